@@ -1,0 +1,17 @@
+// Date, time and the 18.2-per-second tick. The real clock reads the system and sleeps; the
+// test clock is virtual: it stands still until a pause moves it, and its date is pinned.
+#pragma once
+#include <string>
+
+struct Clock {
+  bool virtualTime = false;
+  double virtualSeconds = 0;        // seconds since the virtual clock's midnight
+  int year = 2026, month = 12, day = 20;  // the virtual clock's date
+};
+
+double ClockSeconds(const Clock& clk);       // seconds on a monotonic scale
+void ClockSleep(Clock& clk, double seconds);  // sleeps (virtual: moves on at once)
+std::string DateText(const Clock& clk);       // mm-dd-yyyy
+std::string ShortDateText(const Clock& clk);  // mm-dd-yy, what F2 types
+std::string TimeText(const Clock& clk);       // hh:mm:ss, 24-hour
+long ClockTicks(const Clock& clk);            // 18.2 a second since midnight

@@ -1,0 +1,27 @@
+// The terminal people use: ncursesw shows page 0 of text memory as code page 437 glyphs in
+// the terminal's colours and reads keys and the mouse, turning terminal escape sequences into
+// the PC scan codes the screens compare against.
+#pragma once
+#include <string>
+
+#include "console/terminal.h"
+
+class CursesTerminal : public Terminal {
+ public:
+  CursesTerminal();
+  ~CursesTerminal() override;
+  // Takes over the terminal; false with the reason when it cannot.
+  bool Open(std::string& why);
+  // Gives the terminal back as it was. Safe to call more than once.
+  void Close();
+
+  void Present(const Console& con) override;
+  bool Read(TermEvent& ev, int timeoutMs) override;
+  void Beep() override;
+  bool HasMouse() const override;
+  bool HasColour() const override;
+
+ private:
+  struct State;
+  State* s_;
+};

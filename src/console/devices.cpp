@@ -1,0 +1,178 @@
+#include "console/devices.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/terminal.h"
+
+namespace {
+struct Note {
+  int hz, ticks;
+};
+
+std::vector<Note> EffectNotes(int effect) {
+  std::vector<Note> notes;
+  switch (effect) {
+    case 1: notes = {{100, 5}}; break;
+    case 2: notes = {{200, 5}}; break;
+    case 3: notes = {{400, 5}}; break;
+    case 4: notes = {{800, 5}}; break;
+    case 5: notes = {{1600, 5}}; break;
+    case 6: notes = {{659, 1}, {523, 1}, {659, 1}, {523, 1}}; break;
+    case 7:
+      for (int f = 300; f <= 750; f += 50) notes.push_back({f, 1});
+      break;
+    case 8:
+      for (int f = 1000; f <= 1700; f += 100) notes.push_back({f, 1});
+      break;
+    case 9: notes = {{200, 1}, {400, 1}, {800, 1}, {1600, 1}, {3200, 1}, {6400, 1}}; break;
+    case 10: notes = {{220, 1}, {330, 1}, {440, 1}, {660, 1}, {880, 1}, {1319, 1}, {1760, 1}}; break;
+    default: break;
+  }
+  return notes;
+}
+
+void Ring(Console& c) {
+  ++c.bells;
+  if (c.soundOn && c.term) c.term->Beep();
+}
+}  // namespace
+
+double EffectSeconds(int effect) {
+  int ticks = 0;
+  for (const Note& n : EffectNotes(effect)) ticks += n.ticks;
+  return ticks / 18.2;
+}
+
+void PlayEffect(Console& c, int effect) {
+  if (effect < 1 || effect > 10) return;
+  c.effectsPlayed.push_back(effect);
+  Flush(c);
+  // The tune starts on the next clock tick.
+  double now = ClockSeconds(c.clock);
+  double toTick = (std::floor(now * 18.2) + 1) / 18.2 - now;
+  ClockSleep(c.clock, toTick);
+  if (effect <= 2) Ring(c);
+  ClockSleep(c.clock, EffectSeconds(effect));
+}
+
+void PlayErrorTune(Console& c) {
+  c.effectsPlayed.push_back(-1);
+  Flush(c);
+  Ring(c);
+  ClockSleep(c.clock, 0.25);  // two sixteenth notes at the default tempo
+}
+
+std::string PrinterDestination() {
+  const char* p = std::getenv("QUILLON_PRINTER");
+  return (p && *p) ? p : "lpt1.prn";
+}
+
+bool ProbePrinter(int printer) {
+  (void)printer;
+  std::string dest = PrinterDestination();
+  if (!dest.empty() && dest[0] == '|') {
+    // A print command is ready when the program it starts can be found.
+    std::string cmd = dest.substr(1);
+    size_t b = cmd.find_first_not_of(" \t");
+    if (b == std::string::npos) return false;
+    cmd = cmd.substr(b, cmd.find_first_of(" \t", b) - b);
+    std::string probe = "command -v '" + cmd + "' >/dev/null 2>&1";
+    for (char ch : cmd)
+      if (ch == '\'') return false;
+    return std::system(probe.c_str()) == 0;
+  }
+  int fd = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool PrinterOpen(PrinterJob& job) {
+  std::string dest = PrinterDestination();
+  job.pipe = !dest.empty() && dest[0] == '|';
+  job.failed = false;
+  if (job.pipe) {
+    std::signal(SIGPIPE, SIG_IGN);
+    job.f = popen(dest.c_str() + 1, "w");
+  } else {
+    job.f = std::fopen(dest.c_str(), "ab");
+  }
+  job.failed = job.f == nullptr;
+  return !job.failed;
+}
+
+void PrinterSend(PrinterJob& job, const std::string& bytes) {
+  if (!job.f) {
+    job.failed = true;
+    return;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), job.f) != bytes.size()) job.failed = true;
+}
+
+void PrinterLine(PrinterJob& job, const std::string& text) { PrinterSend(job, text + "\r\n"); }
+
+bool PrinterClose(PrinterJob& job) {
+  if (!job.f) return false;
+  bool ok;
+  if (job.pipe) {
+    int rc = pclose(job.f);
+    ok = rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
+  } else {
+    ok = std::fclose(job.f) == 0;
+  }
+  job.f = nullptr;
+  return ok && !job.failed;
+}
+
+void SendPageLength(PrinterJob& job, int lines, int laserFlag) {
+  if (laserFlag != 0) return;
+  std::string cmd = "\x1b" "C";
+  cmd += static_cast<char>(lines & 0xFF);
+  PrinterSend(job, cmd);
+}
+
+std::string SerialDevice(int port) {
+  const char* name = port == 2 ? "QUILLON_COM2" : "QUILLON_COM1";
+  const char* p = std::getenv(name);
+  if (p && *p) return p;
+  return port == 2 ? "/dev/ttyS1" : "/dev/ttyS0";
+}
+
+int OpenSerialPort(int port) {
+  int fd = ::open(SerialDevice(port).c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  termios tio{};
+  if (tcgetattr(fd, &tio) == 0) {
+    // Speed and stop bits stay as the system has them; 8 data bits, no parity, raw output.
+    tio.c_cflag &= ~(PARENB | CSIZE);
+    tio.c_cflag |= CS8 | CLOCAL;
+    tio.c_oflag &= ~OPOST;
+    tcsetattr(fd, TCSANOW, &tio);
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+bool SerialWrite(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void CloseSerialPort(int fd) {
+  if (fd >= 0) ::close(fd);
+}

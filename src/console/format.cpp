@@ -1,0 +1,231 @@
+#include "console/format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool IsSkipped(char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; }
+
+// Digits of |value| with 16 significant digits, trailing zeros dropped; "" for zero.
+std::string PlainDigits(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
+  // buf: d.ddddddddddddddde[+-]xx
+  std::string mant;
+  mant += buf[0];
+  mant.append(buf + 2, 15);
+  int exp = std::atoi(std::strchr(buf, 'e') + 1);
+  while (!mant.empty() && mant.back() == '0') mant.pop_back();
+  if (mant.empty()) return "0";
+  // exp is the position of the first digit: value = 0.mant * 10^(exp+1)
+  int pointPos = exp + 1;  // digits before the point
+  if (pointPos > 16 || pointPos < -15) {
+    char e[64];
+    std::snprintf(e, sizeof e, "%.15E", std::fabs(value));
+    std::string s = e;
+    size_t epos = s.find('E');
+    std::string m = s.substr(0, epos), x = s.substr(epos + 1);
+    while (m.size() > 1 && m.back() == '0') m.pop_back();
+    if (m.back() == '.') m.pop_back();
+    int xv = std::atoi(x.c_str());
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%02d", xv < 0 ? '-' : '+', std::abs(xv));
+    return m + tail;
+  }
+  std::string out;
+  if (pointPos <= 0) {
+    out = "." + std::string(static_cast<size_t>(-pointPos), '0') + mant;
+  } else if (static_cast<int>(mant.size()) <= pointPos) {
+    out = mant + std::string(pointPos - mant.size(), '0');
+  } else {
+    out = mant.substr(0, pointPos) + "." + mant.substr(pointPos);
+  }
+  return out;
+}
+// |value| with exactly `places` decimals, rounded half away from zero on its decimal form of
+// 16 significant digits (so 999999.995 rounds up although the double lies just below it).
+std::string DecimalDigits(double value, int places) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
+  std::string mant;
+  mant += buf[0];
+  mant.append(buf + 2, 15);
+  int exp = std::atoi(std::strchr(buf, 'e') + 1);
+  // Digits as an integer string scaled so that the last `places` digits are decimals.
+  int shift = exp - 15 + places;  // value = mant * 10^(exp-15); times 10^places
+  std::string n = mant;
+  if (shift >= 0) {
+    n += std::string(static_cast<size_t>(shift), '0');
+  } else {
+    size_t cut = static_cast<size_t>(-shift);
+    bool up = false;
+    if (cut > n.size()) {
+      n = "0";
+    } else {
+      up = n[n.size() - cut] >= '5';
+      n = n.substr(0, n.size() - cut);
+      if (n.empty()) n = "0";
+    }
+    if (up) {
+      int i = static_cast<int>(n.size()) - 1;
+      while (i >= 0 && n[i] == '9') n[i--] = '0';
+      if (i < 0) {
+        n = "1" + n;
+      } else {
+        ++n[i];
+      }
+    }
+  }
+  size_t nz = n.find_first_not_of('0');
+  n = nz == std::string::npos ? "0" : n.substr(nz);
+  if (static_cast<int>(n.size()) <= places) n = std::string(places + 1 - n.size(), '0') + n;
+  if (places == 0) return n;
+  return n.substr(0, n.size() - places) + "." + n.substr(n.size() - places);
+}
+}  // namespace
+
+std::string NumberText(int16_t value) { return NumberText(static_cast<int32_t>(value)); }
+
+std::string NumberText(int32_t value) {
+  long long v = value;
+  return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v);
+}
+
+std::string NumberText(double value) {
+  if (value == 0 || std::isnan(value)) return " 0";
+  return (value < 0 ? "-" : " ") + PlainDigits(value);
+}
+
+std::string NumberTextTrimmed(double value) { return TrimLeft(NumberText(value)); }
+
+double NumberValue(const std::string& text) {
+  std::string s;
+  for (char ch : text)
+    if (!IsSkipped(ch)) s += ch;
+  size_t i = 0;
+  std::string num;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
+  bool digits = false, point = false;
+  while (i < s.size()) {
+    if (std::isdigit(static_cast<unsigned char>(s[i]))) {
+      digits = true;
+      num += s[i++];
+    } else if (s[i] == '.' && !point) {
+      point = true;
+      num += s[i++];
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    size_t j = i + 1;
+    std::string ex = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ex += s[j++];
+    size_t start = j;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ex += s[j++];
+    if (j > start) num += ex;
+  }
+  double v = std::strtod(num.c_str(), nullptr);
+  if (std::isinf(v)) v = v < 0 ? -1.7976931348623157e308 : 1.7976931348623157e308;
+  return v;
+}
+
+long RoundToInteger(double value) {
+  if (!std::isfinite(value)) return 0;
+  if (value > 2147483647.0) return 2147483647L;
+  if (value < -2147483648.0) return -2147483647L - 1;
+  return std::lrint(value);  // the default rounding mode sends halves to the even neighbour
+}
+
+double RoundToPlaces(double x, int places) {
+  if (places < 0) places = 0;
+  std::string h = "0." + std::string(static_cast<size_t>(places), '0') + "5";
+  std::string f = "1" + std::string(static_cast<size_t>(places), '0');
+  double hv = std::strtod(h.c_str(), nullptr), fv = std::strtod(f.c_str(), nullptr);
+  // The sum and the product are kept in extended precision, so that a value stored just
+  // below a half (2.675 is 2.67499999...) is not pushed over it by the rounding of x + h.
+  long double s = x > 0 ? 1 : (x < 0 ? -1 : 0);
+  long double scaled = (static_cast<long double>(x) + s * hv) * fv;
+  return static_cast<double>(std::trunc(scaled) / fv);
+}
+
+std::string FormatNumber(const std::string& tmpl, double value) {
+  // Find the numeric field: an optional "$$", then "#"s, then optionally "." and "#"s.
+  size_t start = std::string::npos;
+  for (size_t i = 0; i < tmpl.size(); ++i) {
+    if (tmpl[i] == '#' || (tmpl[i] == '.' && i + 1 < tmpl.size() && tmpl[i + 1] == '#')) {
+      start = i;
+      break;
+    }
+  }
+  if (start == std::string::npos) return tmpl;
+  bool floating = start >= 2 && tmpl.compare(start - 2, 2, "$$") == 0;
+  size_t fieldStart = floating ? start - 2 : start;
+  size_t i = start;
+  int intPos = 0, decimals = 0;
+  bool point = false;
+  while (i < tmpl.size() && tmpl[i] == '#') ++intPos, ++i;
+  if (i < tmpl.size() && tmpl[i] == '.') {
+    point = true;
+    ++i;
+    while (i < tmpl.size() && tmpl[i] == '#') ++decimals, ++i;
+  }
+  size_t fieldEnd = i;
+  int positions = intPos + (floating ? 2 : 0);
+
+  std::string digits = DecimalDigits(value, decimals);  // "1234.50"
+  size_t dotAt = digits.find('.');
+  std::string intPart = digits.substr(0, dotAt);
+  std::string frac = point ? (dotAt == std::string::npos ? "." : digits.substr(dotAt)) : "";
+  bool negative = value < 0 && digits.find_first_not_of("0.") != std::string::npos;
+  if (intPart == "0" && intPos == 0) intPart.clear();
+  std::string lead = intPart;
+  if (floating) lead = "$" + lead;
+  if (negative) lead = "-" + lead;
+  std::string field;
+  if (static_cast<int>(lead.size()) > positions) {
+    field = "%" + lead + frac;
+  } else {
+    field = std::string(positions - lead.size(), ' ') + lead + frac;
+  }
+  return tmpl.substr(0, fieldStart) + field + tmpl.substr(fieldEnd);
+}
+
+std::string MoneyText(double amount) {
+  std::string t = TrimRight(NumberText(amount));
+  size_t dot = t.find('.');
+  if (dot == std::string::npos) {
+    t += ".00";
+  } else if (dot + 1 <= 6 && t.size() - dot - 1 < 2) {
+    t += "0";
+  }
+  return TrimLeft(t);
+}
+
+std::string TrimLeft(const std::string& s) {
+  size_t i = s.find_first_not_of(' ');
+  return i == std::string::npos ? "" : s.substr(i);
+}
+
+std::string TrimRight(const std::string& s) {
+  size_t i = s.find_last_not_of(' ');
+  return i == std::string::npos ? "" : s.substr(0, i + 1);
+}
+
+std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+
+std::string UpperCase(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return s;
+}
+
+std::string PadRight(const std::string& s, size_t width) {
+  if (s.size() >= width) return s.substr(0, width);
+  return s + std::string(width - s.size(), ' ');
+}
+
+std::string Spaces(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : ""; }

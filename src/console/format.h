@@ -1,0 +1,29 @@
+// Number and text conversions shared by every screen, report and file.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Number text: a leading blank for zero and positive values, "-" for negative ones, then the
+// digits; doubles to 16 significant digits with no zero before the point below 1.
+std::string NumberText(int16_t value);
+std::string NumberText(int32_t value);
+std::string NumberText(double value);
+// The number text without its leading blank, as numbers are written into files.
+std::string NumberTextTrimmed(double value);
+
+// The leading number of a text: blanks, tabs and line feeds skipped anywhere; sign, digits,
+// one point, an optional E or D exponent; reading stops at the first other character.
+double NumberValue(const std::string& text);
+// The value rounded to the nearest integer, halves to the even neighbour.
+long RoundToInteger(double value);
+
+std::string FormatNumber(const std::string& tmpl, double value);
+double RoundToPlaces(double x, int places);
+std::string MoneyText(double amount);
+
+std::string TrimLeft(const std::string& s);
+std::string TrimRight(const std::string& s);
+std::string Trim(const std::string& s);
+std::string UpperCase(std::string s);  // a-z to A-Z, nothing else
+std::string PadRight(const std::string& s, size_t width);  // cut or blank-padded
+std::string Spaces(int n);

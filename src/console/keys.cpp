@@ -1,0 +1,253 @@
+#include "console/keys.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "console/terminal.h"
+
+namespace {
+// The PC keyboard rows as scan codes see them: position = scan code.
+const char kKeyboardRows[] = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
+
+int TrapFor(int key) {
+  switch (key) {
+    case Key::F1: return kTrapF1;
+    case Key::F5: return kTrapF5;
+    case Key::F8: return kTrapF8;
+    default: return -1;
+  }
+}
+
+void RunTrap(Console& c, int t) {
+  Trap& trap = c.traps[t];
+  if (trap.running) {
+    trap.pending = true;  // held until its own pop-up closes
+    return;
+  }
+  do {
+    trap.pending = false;
+    trap.running = true;
+    int row = c.row, col = c.col;
+    bool visible = c.cursorVisible, insert = c.insertCursor;
+    try {
+      if (trap.handler) trap.handler();
+    } catch (...) {
+      trap.running = false;
+      throw;
+    }
+    trap.running = false;
+    c.row = row, c.col = col, c.cursorVisible = visible, c.insertCursor = insert;
+  } while (trap.pending);
+}
+
+void Take(Console& c, const TermEvent& ev) {
+  MouseState& m = c.mouse;
+  switch (ev.kind) {
+    case TermEvent::Key: {
+      int t = TrapFor(ev.key);
+      if (t >= 0 && c.traps[t].enabled) {
+        RunTrap(c, t);
+        return;
+      }
+      c.keys.push_back(ev.key);
+      c.keyAlt.push_back(ev.alt);
+      return;
+    }
+    case TermEvent::MouseDown:
+    case TermEvent::MouseUp:
+    case TermEvent::MouseMove:
+      if (!c.mousePresent) return;
+      m.row = std::clamp(ev.row, m.limitTop, m.limitBottom);
+      m.col = std::clamp(ev.col, m.limitLeft, m.limitRight);
+      if (ev.kind != TermEvent::MouseMove && ev.button >= 1 && ev.button <= 3) {
+        int bit = 1 << (ev.button - 1);
+        if (ev.kind == TermEvent::MouseDown) {
+          m.buttons |= bit;
+          ++m.presses[ev.button - 1];
+          m.pressRow[ev.button - 1] = m.row, m.pressCol[ev.button - 1] = m.col;
+        } else {
+          m.buttons &= ~bit;
+        }
+      }
+      return;
+    case TermEvent::None:
+      return;
+  }
+}
+
+int PopKey(Console& c) {
+  int k = c.keys.front();
+  c.lastKeyAlt = c.keyAlt.front();
+  c.keys.pop_front();
+  c.keyAlt.pop_front();
+  return k;
+}
+}  // namespace
+
+int AltScanCode(char ch) {
+  char u = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (u >= '1' && u <= '9') return 120 + (u - '1');
+  if (u == '0') return 129;
+  if (u < 'A' || u > 'Z') return 0;
+  const char* p = std::strchr(kKeyboardRows + 10, u);
+  return p ? static_cast<int>(p - kKeyboardRows) + 1 : 0;
+}
+
+void PumpInput(Console& c, bool block) {
+  Flush(c);
+  if (!c.term) return;
+  size_t keysBefore = c.keys.size();
+  MouseState before = c.mouse;
+  do {
+    TermEvent ev;
+    if (!c.term->Read(ev, block ? -1 : 0)) return;
+    Take(c, ev);
+    if (c.keys.size() != keysBefore || c.mouse.buttons != before.buttons ||
+        c.mouse.row != before.row || c.mouse.col != before.col)
+      return;
+  } while (block);
+}
+
+bool WaitInput(Console& c, double seconds) {
+  Flush(c);
+  if (!c.keys.empty()) return true;
+  double end = ClockSeconds(c.clock) + seconds;
+  while (c.keys.empty()) {
+    double left = end - ClockSeconds(c.clock);
+    if (left <= 0) break;
+    TermEvent ev;
+    int ms = static_cast<int>(std::ceil(left * 1000));
+    if (c.term && c.term->Read(ev, ms)) {
+      Take(c, ev);
+    } else if (c.clock.virtualTime || !c.term) {
+      ClockSleep(c.clock, left);
+    }
+  }
+  return !c.keys.empty();
+}
+
+int KeyWaiting(Console& c) {
+  if (c.keys.empty()) PumpInput(c, false);
+  return c.keys.empty() ? 0 : c.keys.front();
+}
+
+bool AltKeyDown(Console& c) {
+  if (c.keys.empty()) PumpInput(c, false);
+  return !c.keyAlt.empty() && c.keyAlt.front();
+}
+
+void DiscardTypeAhead(Console& c) {
+  c.keys.clear();
+  c.keyAlt.clear();
+  c.typing.clear();
+}
+
+int WaitKeyOrClick(Console& c, int& row, int& col) {
+  DiscardTypeAhead(c);
+  if (c.mousePresent) {
+    // A button already held when the wait starts counts only after it is released.
+    while (c.mouse.buttons != 0 && c.keys.empty()) PumpInput(c, true);
+  }
+  for (;;) {
+    if (!c.keys.empty()) return PopKey(c);
+    if (c.mousePresent) {
+      int b = c.mouse.buttons;
+      if (b == 1 || b == 2 || b == 4) {
+        row = c.mouse.row, col = c.mouse.col;
+        return b == 1 ? Key::MouseLeft : b == 2 ? Key::MouseRight : Key::MouseMiddle;
+      }
+    }
+    PumpInput(c, true);
+  }
+}
+
+int WaitKeyOrClick(Console& c) {
+  int row = 0, col = 0;
+  return WaitKeyOrClick(c, row, col);
+}
+
+std::string InkeyText(Console& c) {
+  if (c.typing.empty()) {
+    if (c.keys.empty()) PumpInput(c, false);
+    if (c.keys.empty()) return "";
+    int k = PopKey(c);
+    if (k > 0 && k < 256) return std::string(1, static_cast<char>(k));
+    if (k >= 1000) return "";
+    auto soft = c.softKeys.find(-k);
+    if (soft == c.softKeys.end() || soft->second.empty())
+      return std::string(1, '\0') + static_cast<char>(-k);
+    c.typing = soft->second;
+  }
+  std::string one(1, c.typing.front());
+  c.typing.erase(0, 1);
+  return one;
+}
+
+std::string WaitKeyText(Console& c) {
+  for (;;) {
+    std::string k = InkeyText(c);
+    if (!k.empty()) return k;
+    if (c.keys.empty() && c.typing.empty()) PumpInput(c, true);
+  }
+}
+
+void SetSoftKey(Console& c, int fnNumber, const std::string& text) {
+  if (fnNumber >= 1 && fnNumber <= 10) c.softKeys[58 + fnNumber] = text;
+}
+
+void ClearSoftKey(Console& c, int fnNumber) { c.softKeys.erase(58 + fnNumber); }
+
+void SetTrap(Console& c, TrapKey key, std::function<void()> handler) {
+  c.traps[key].handler = std::move(handler);
+}
+
+void EnableTraps(Console& c, bool on) {
+  for (Trap& t : c.traps) t.enabled = on;
+}
+
+bool MouseReset(Console& c) {
+  c.mousePresent = c.term && c.term->HasMouse();
+  c.mouse = MouseState{};
+  return c.mousePresent;
+}
+
+void ShowPointer(Console& c) {
+  if (c.mousePresent) c.mouse.pointerShown = true;
+}
+
+void HidePointer(Console& c) {
+  if (c.mousePresent) c.mouse.pointerShown = false;
+}
+
+void ReadMouse(Console& c, int& x, int& y, int& buttons) {
+  x = y = buttons = 0;
+  if (!c.mousePresent) return;
+  x = (c.mouse.col - 1) * 8, y = (c.mouse.row - 1) * 8, buttons = c.mouse.buttons;
+}
+
+void ReadMousePresses(Console& c, int button, int& buttons, int& count, int& x, int& y) {
+  buttons = count = x = y = 0;
+  if (!c.mousePresent || button < 1 || button > 3) return;
+  int i = button - 1;
+  buttons = c.mouse.buttons;
+  count = c.mouse.presses[i];
+  c.mouse.presses[i] = 0;
+  x = (c.mouse.pressCol[i] - 1) * 8, y = (c.mouse.pressRow[i] - 1) * 8;
+}
+
+void SetPointerLimits(Console& c, int top, int left, int bottom, int right) {
+  if (!c.mousePresent) return;
+  c.mouse.limitTop = top, c.mouse.limitLeft = left;
+  c.mouse.limitBottom = bottom, c.mouse.limitRight = right;
+}
+
+int MouseCellRow(int y) { return y / 8 + 1; }
+int MouseCellCol(int x) { return x / 8 + 1; }
+
+void Pause(Console& c, double seconds) { WaitInput(c, seconds); }
+
+void WaitTicks(Console& c, int ticks) {
+  if (ticks <= 0) return;
+  Flush(c);
+  ClockSleep(c.clock, ticks / 18.2);
+}

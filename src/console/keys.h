@@ -1,0 +1,59 @@
+// The key pipeline: back-end events become KeyCodes in the keyboard buffer, trapped keys are
+// serviced on the way, soft keys type their text where a screen reads keys as text.
+// KeyCode: a plain key is its character code (1-255), an extended key minus its scan code,
+// a mouse button 1000 (left), 1001 (right) or 1002 (middle).
+#pragma once
+#include <string>
+
+#include "console/screen.h"
+
+namespace Key {
+constexpr int Backspace = 8, Tab = 9, Enter = 13, Esc = 27;
+constexpr int ShiftTab = -15, AltR = -19, AltC = -46;
+constexpr int F1 = -59, F2 = -60, F3 = -61, F4 = -62, F5 = -63, F6 = -64, F7 = -65, F8 = -66,
+              F9 = -67, F10 = -68;
+constexpr int Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79, Down = -80,
+              PgDn = -81, Ins = -82, Del = -83;
+constexpr int CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117;
+constexpr int MouseLeft = 1000, MouseRight = 1001, MouseMiddle = 1002;
+}  // namespace Key
+
+// Scan code of Alt+letter or Alt+digit (the PC keyboard rows), 0 when there is none.
+int AltScanCode(char ch);
+
+// Takes events from the terminal: once when block is false (a poll), or until one key has
+// arrived in the buffer or the mouse changed when block is true. Services trapped keys.
+void PumpInput(Console& c, bool block);
+// Waits up to seconds for input; true when a key is waiting at the end.
+bool WaitInput(Console& c, double seconds);
+
+int KeyWaiting(Console& c);                       // next KeyCode, left in the buffer; 0: none
+int WaitKeyOrClick(Console& c, int& row, int& col);
+int WaitKeyOrClick(Console& c);
+bool AltKeyDown(Console& c);                      // the next waiting key was typed with Alt
+void DiscardTypeAhead(Console& c);
+
+// Keys read as text: "" when nothing is waiting, a one-character string for a plain key, "\0"
+// and the scan code for an extended key. Soft keys type their text one character at a time.
+// Mouse buttons do not appear here.
+std::string InkeyText(Console& c);
+std::string WaitKeyText(Console& c);  // blocks until a key comes
+
+void SetSoftKey(Console& c, int fnNumber, const std::string& text);  // fnNumber 1-10
+void ClearSoftKey(Console& c, int fnNumber);
+void SetTrap(Console& c, TrapKey key, std::function<void()> handler);
+void EnableTraps(Console& c, bool on);
+
+// Mouse operations; without a mouse they return zeros and do nothing.
+bool MouseReset(Console& c);
+void ShowPointer(Console& c);
+void HidePointer(Console& c);
+void ReadMouse(Console& c, int& x, int& y, int& buttons);
+void ReadMousePresses(Console& c, int button, int& buttons, int& count, int& x, int& y);
+void SetPointerLimits(Console& c, int top, int left, int bottom, int right);
+int MouseCellRow(int y);
+int MouseCellCol(int x);
+
+// Timed pauses end early on a key press (the key stays in the buffer).
+void Pause(Console& c, double seconds);
+void WaitTicks(Console& c, int ticks);

@@ -1,0 +1,326 @@
+#include "console/screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "console/format.h"
+#include "console/terminal.h"
+
+namespace {
+int PageOf(int page) { return page < 0 ? 0 : (page & 3); }
+
+bool InScreen(int row, int col) {
+  return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
+}
+
+void SetCell(Console& c, int row, int col, uint8_t ch, int attr, int page) {
+  if (!InScreen(row, col)) return;
+  int off = CellOffset(row, col, PageOf(page));
+  c.mem[off] = ch;
+  if (attr != 255 && attr != -1) c.mem[off + 1] = static_cast<uint8_t>(attr);
+}
+
+// Clamps a rectangle to the screen; false when nothing of it is left.
+bool Clamp(int& top, int& left, int& bottom, int& right) {
+  top = std::max(top, 1), left = std::max(left, 1);
+  bottom = std::min(bottom, kScreenRows), right = std::min(right, kScreenCols);
+  return top <= bottom && left <= right;
+}
+
+void ScrollBandUp(Console& c) {
+  ScrollArea(c, c.bandTop, 1, c.bandBottom, kScreenCols, 1, kScrollUp, 0);
+}
+}  // namespace
+
+int CellOffset(int row, int col, int page) {
+  return page * kPageBytes + ((row - 1) * kScreenCols + (col - 1)) * 2;
+}
+
+uint8_t CharAt(const Console& c, int row, int col, int page) {
+  return InScreen(row, col) ? c.mem[CellOffset(row, col, PageOf(page))] : 0;
+}
+
+uint8_t AttrAt(const Console& c, int row, int col, int page) {
+  return InScreen(row, col) ? c.mem[CellOffset(row, col, PageOf(page)) + 1] : 0;
+}
+
+std::string RowText(const Console& c, int row, int page) {
+  std::string s;
+  for (int col = 1; col <= kScreenCols; ++col) s += static_cast<char>(CharAt(c, row, col, page));
+  return s;
+}
+
+std::string ScreenText(const Console& c) {
+  std::string s;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row > 1) s += '\n';
+    s += RowText(c, row);
+  }
+  return s;
+}
+
+uint8_t MakeAttribute(int fg, int bg) {
+  return static_cast<uint8_t>((fg & 15) + 16 * (bg & 7) + (fg >= 16 ? 128 : 0));
+}
+
+void SetColour(Console& c, int fg, int bg) {
+  c.fg = fg, c.bg = bg;
+  c.attr = MakeAttribute(fg, bg);
+}
+
+void SetForeground(Console& c, int fg) { SetColour(c, fg, c.bg); }
+
+void Locate(Console& c, int row, int col) {
+  c.row = std::clamp(row, 1, kScreenRows);
+  c.col = std::clamp(col, 1, kScreenCols);
+}
+
+void NewLine(Console& c) {
+  c.col = 1;
+  if (c.row == c.bandBottom) {
+    ScrollBandUp(c);
+  } else if (c.row < kScreenRows) {
+    ++c.row;
+  }
+}
+
+void Print(Console& c, const std::string& text) {
+  for (unsigned char ch : text) {
+    if (ch == '\r' || ch == '\n') {
+      NewLine(c);
+      continue;
+    }
+    SetCell(c, c.row, c.col, ch, c.attr, 0);
+    if (c.col < kScreenCols) {
+      ++c.col;
+    } else {
+      NewLine(c);
+    }
+  }
+}
+
+void PrintLine(Console& c, const std::string& text) {
+  Print(c, text);
+  NewLine(c);
+}
+
+void PrintAt(Console& c, int row, int col, const std::string& text) {
+  Locate(c, row, col);
+  Print(c, text);
+}
+
+void PrintNumber(Console& c, double value) { Print(c, NumberText(value) + " "); }
+
+void NextPrintZone(Console& c) {
+  int next = ((c.col - 1) / 14 + 1) * 14 + 1;
+  if (next + 14 - 1 > kScreenCols) {
+    NewLine(c);
+    return;
+  }
+  while (c.col < next) Print(c, " ");
+}
+
+void SetScrollBand(Console& c, int top, int bottom) {
+  c.bandTop = std::clamp(top, 1, kScreenRows);
+  c.bandBottom = std::clamp(bottom, c.bandTop, kScreenRows);
+  Locate(c, c.bandTop, 1);
+}
+
+void ResetScrollBand(Console& c) { c.bandTop = 1, c.bandBottom = kScreenRows; }
+
+void ClearScreen(Console& c) {
+  ClearArea(c, c.bandTop, 1, c.bandBottom, kScreenCols, c.attr, 0);
+  Locate(c, c.bandTop, 1);
+}
+
+void ShowCursor(Console& c, bool visible) { c.cursorVisible = visible; }
+
+void PutText(Console& c, const std::string& text, int attr, int page) {
+  PutTextAt(c, text, c.row, c.col, attr, page);
+}
+
+void PutTextAt(Console& c, const std::string& text, int row, int col, int attr, int page) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    int cc = col + static_cast<int>(i);
+    int r = row + (cc - 1) / kScreenCols;
+    cc = (cc - 1) % kScreenCols + 1;
+    SetCell(c, r, cc, static_cast<uint8_t>(text[i]), attr, page);
+  }
+}
+
+void ReadScreenText(const Console& c, int row, int col, std::string& text, int page) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    int cc = col + static_cast<int>(i);
+    int r = row + (cc - 1) / kScreenCols;
+    cc = (cc - 1) % kScreenCols + 1;
+    text[i] = static_cast<char>(CharAt(c, r, cc, PageOf(page)));
+  }
+}
+
+void DrawFrame(Console& c, int top, int left, int bottom, int right, int style, int attr,
+               int page) {
+  // horizontal, vertical, top-left, top-right, bottom-left, bottom-right
+  static const uint8_t kStyles[4][6] = {{196, 179, 218, 191, 192, 217},
+                                        {205, 186, 201, 187, 200, 188},
+                                        {205, 179, 213, 184, 212, 190},
+                                        {196, 186, 214, 183, 211, 189}};
+  uint8_t set[6];
+  if (style >= 1 && style <= 4) {
+    std::copy(kStyles[style - 1], kStyles[style - 1] + 6, set);
+  } else {
+    std::fill(set, set + 6, static_cast<uint8_t>(style));
+  }
+  for (int col = left + 1; col < right; ++col) {
+    SetCell(c, top, col, set[0], attr, page);
+    SetCell(c, bottom, col, set[0], attr, page);
+  }
+  for (int row = top + 1; row < bottom; ++row) {
+    SetCell(c, row, left, set[1], attr, page);
+    SetCell(c, row, right, set[1], attr, page);
+  }
+  SetCell(c, top, left, set[2], attr, page);
+  SetCell(c, top, right, set[3], attr, page);
+  SetCell(c, bottom, left, set[4], attr, page);
+  SetCell(c, bottom, right, set[5], attr, page);
+}
+
+void FillAttribute(Console& c, int top, int left, int bottom, int right, int attr, int page) {
+  if (!Clamp(top, left, bottom, right) || attr == 255 || attr == -1) return;
+  for (int row = top; row <= bottom; ++row)
+    for (int col = left; col <= right; ++col)
+      c.mem[CellOffset(row, col, PageOf(page)) + 1] = static_cast<uint8_t>(attr);
+}
+
+void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page) {
+  if (!Clamp(top, left, bottom, right)) return;
+  for (int row = top; row <= bottom; ++row)
+    for (int col = left; col <= right; ++col) SetCell(c, row, col, ' ', attr, page);
+}
+
+void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBuffer& buffer,
+              int page) {
+  buffer.clear();
+  if (!Clamp(top, left, bottom, right)) return;
+  buffer.reserve(static_cast<size_t>((bottom - top + 1) * (right - left + 1)));
+  for (int row = top; row <= bottom; ++row) {
+    const uint8_t* p = &c.mem[CellOffset(row, left, PageOf(page))];
+    for (int col = left; col <= right; ++col, p += 2)
+      buffer.push_back(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+  }
+}
+
+void RestoreArea(Console& c, int top, int left, int bottom, int right, const CellBuffer& buffer,
+                 int page) {
+  if (!Clamp(top, left, bottom, right)) return;
+  size_t i = 0;
+  for (int row = top; row <= bottom; ++row) {
+    uint8_t* p = &c.mem[CellOffset(row, left, PageOf(page))];
+    for (int col = left; col <= right && i < buffer.size(); ++col, p += 2, ++i) {
+      p[0] = static_cast<uint8_t>(buffer[i] & 0xFF);
+      p[1] = static_cast<uint8_t>(buffer[i] >> 8);
+    }
+  }
+}
+
+void ScrollArea(Console& c, int top, int left, int bottom, int right, int cells,
+                ScrollDirection dir, int page) {
+  if (!Clamp(top, left, bottom, right) || cells <= 0) return;
+  int pg = PageOf(page);
+  int height = bottom - top + 1, width = right - left + 1;
+  auto at = [&](int r, int col) -> uint8_t* { return &c.mem[CellOffset(r, col, pg)]; };
+  auto blank = [&](int r, int col) { at(r, col)[0] = ' ', at(r, col)[1] = c.attr; };
+  auto copy = [&](int r, int col, int fr, int fc) {
+    at(r, col)[0] = at(fr, fc)[0], at(r, col)[1] = at(fr, fc)[1];
+  };
+  switch (dir) {
+    case kScrollUp:
+      for (int r = top; r <= bottom; ++r)
+        for (int col = left; col <= right; ++col)
+          r + cells <= bottom ? copy(r, col, r + cells, col) : blank(r, col);
+      break;
+    case kScrollDown:
+      for (int r = bottom; r >= top; --r)
+        for (int col = left; col <= right; ++col)
+          r - cells >= top ? copy(r, col, r - cells, col) : blank(r, col);
+      break;
+    case kScrollLeft:
+      for (int r = top; r <= bottom; ++r)
+        for (int col = left; col <= right; ++col)
+          col + cells <= right ? copy(r, col, r, col + cells) : blank(r, col);
+      break;
+    case kScrollRight:
+      for (int r = top; r <= bottom; ++r)
+        for (int col = right; col >= left; --col)
+          col - cells >= left ? copy(r, col, r, col - cells) : blank(r, col);
+      break;
+  }
+  (void)height, (void)width;
+}
+
+std::vector<uint8_t> ScreenImageBytes(const Console& c) {
+  std::vector<uint8_t> out;
+  out.reserve(7 + kTextMemoryBytes);
+  uint16_t seg = c.videoMode == 7 ? 0xB000 : 0xB800;
+  out.push_back(0xFD);
+  out.push_back(seg & 0xFF), out.push_back(seg >> 8);
+  out.push_back(0), out.push_back(0);
+  out.push_back(kTextMemoryBytes & 0xFF), out.push_back(kTextMemoryBytes >> 8);
+  out.insert(out.end(), c.mem.begin(), c.mem.end());
+  return out;
+}
+
+bool LoadScreenImage(Console& c, const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 7 || bytes[0] != 0xFD) return false;
+  size_t length = bytes[5] | (bytes[6] << 8);
+  size_t n = std::min({length, bytes.size() - 7, static_cast<size_t>(kTextMemoryBytes)});
+  std::copy_n(bytes.begin() + 7, n, c.mem.begin());
+  return true;
+}
+
+bool LoadScreenImageFile(Console& c, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return LoadScreenImage(c, bytes);
+}
+
+bool SaveScreenImageFile(const Console& c, const std::string& path) {
+  std::vector<uint8_t> bytes = ScreenImageBytes(c);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+int DetectAdapter(Console& c) {
+  if (c.adapterType == 0) {
+    // A colour-capable terminal counts as a colour VGA, any other as a monochrome adapter.
+    c.adapterType = (c.term && !c.term->HasColour()) ? 1 : 7;
+  }
+  return c.adapterType;
+}
+
+void ChooseMenuColours(Console& c, const std::string& commandLine) {
+  int t = DetectAdapter(c);
+  c.colourDisplay = t == 3 || (t >= 5 && t <= 9) || t == 11;
+  std::string upper = commandLine;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (upper.find("/B") != std::string::npos) c.colourDisplay = false;
+  static const uint8_t kColour[5] = {48, 49, 48, 52, 31};
+  static const uint8_t kMono[5] = {112, 112, 112, 112, 15};
+  std::copy_n(c.colourDisplay ? kColour : kMono, 5, c.menuColours);
+}
+
+void ChooseScreenPairs(Console& c) {
+  bool mono = c.videoMode == 7;
+  c.editMenuFg = mono ? 0 : 7, c.editMenuBg = mono ? 7 : 1;
+  c.restoreFg = mono ? 7 : 0;
+  c.statusBg = mono ? 0 : 9;
+}
+
+void Flush(Console& c) {
+  if (c.term) c.term->Present(c);
+}

@@ -1,0 +1,134 @@
+// Text memory and the operations every screen draws with. The screen is 16 384 bytes laid out
+// as on a PC colour text adapter: four pages of 4 096 bytes, 80 x 25 cells of a code page 437
+// character byte followed by its attribute byte. Page 0 is the page shown. Rows and columns
+// count from 1; a page argument of -1 means the page shown.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/clock.h"
+
+class Terminal;
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenCols = 80;
+constexpr int kTextMemoryBytes = 16384;
+constexpr int kPageBytes = 4096;
+
+// The three keys that interrupt whatever screen is running (help, calculator, memo pad).
+enum TrapKey { kTrapF1 = 0, kTrapF5 = 1, kTrapF8 = 2, kTrapCount = 3 };
+
+struct Trap {
+  bool enabled = false;
+  bool running = false;  // its pop-up is open: a second press waits until it closes
+  bool pending = false;
+  std::function<void()> handler;
+};
+
+struct MouseState {
+  int row = 1, col = 1;          // pointer cell
+  int buttons = 0;               // held: bit 0 left, bit 1 right, bit 2 middle
+  int presses[3] = {0, 0, 0};    // presses since the last ReadMousePresses of that button
+  int pressRow[3] = {1, 1, 1}, pressCol[3] = {1, 1, 1};
+  bool pointerShown = false;
+  int limitTop = 1, limitLeft = 1, limitBottom = 25, limitRight = 80;
+};
+
+struct Console {
+  std::array<uint8_t, kTextMemoryBytes> mem{};
+  Terminal* term = nullptr;
+  Clock clock;
+
+  // Cursor printing.
+  int row = 1, col = 1;
+  uint8_t attr = 7;  // current colour pair as an attribute
+  int fg = 7, bg = 0;
+  int bandTop = 1, bandBottom = kScreenRows;  // scroll band
+  bool cursorVisible = false;
+  bool insertCursor = false;  // the insert-mode cursor shape
+
+  // Display.
+  int videoMode = 3;  // 7 is the monochrome text mode
+  int adapterType = 0;
+  bool colourDisplay = true;
+  uint8_t menuColours[5] = {48, 49, 48, 52, 31};
+  // Screen colour pairs chosen with the start screen.
+  int editMenuFg = 7, editMenuBg = 1, restoreFg = 0, statusBg = 9;
+
+  // Keys.
+  std::deque<int> keys;        // KeyCodes waiting (the keyboard buffer)
+  std::deque<bool> keyAlt;     // whether each waiting key came with Alt
+  std::string typing;          // rest of a soft key's text being typed
+  std::map<int, std::string> softKeys;  // scan code -> text it types
+  Trap traps[kTrapCount];
+  bool lastKeyAlt = false;
+  bool mousePresent = false;
+  MouseState mouse;
+
+  bool soundOn = true;   // QUILLON_SOUND=off silences the bell
+  int bells = 0;         // bells rung, for tests
+  std::vector<int> effectsPlayed;  // effect numbers (and -1 for the error tune), for tests
+};
+
+// Offsets and cells.
+int CellOffset(int row, int col, int page = 0);
+uint8_t CharAt(const Console& c, int row, int col, int page = 0);
+uint8_t AttrAt(const Console& c, int row, int col, int page = 0);
+std::string RowText(const Console& c, int row, int page = 0);  // 80 characters
+std::string ScreenText(const Console& c);                       // 25 lines joined by '\n'
+
+// Colour.
+uint8_t MakeAttribute(int fg, int bg);
+void SetColour(Console& c, int fg, int bg);
+void SetForeground(Console& c, int fg);
+
+// Cursor printing.
+void Locate(Console& c, int row, int col);
+void Print(Console& c, const std::string& text);      // at the cursor, advancing it
+void PrintLine(Console& c, const std::string& text);  // then to the start of the next line
+void NewLine(Console& c);
+void PrintAt(Console& c, int row, int col, const std::string& text);
+void PrintNumber(Console& c, double value);           // number text and a blank after it
+void NextPrintZone(Console& c);
+void SetScrollBand(Console& c, int top, int bottom);
+void ResetScrollBand(Console& c);
+void ClearScreen(Console& c);  // clears the scroll band in the current colours, cursor to its top
+void ShowCursor(Console& c, bool visible);
+
+// Direct text-memory operations.
+void PutText(Console& c, const std::string& text, int attr, int page = -1);
+void PutTextAt(Console& c, const std::string& text, int row, int col, int attr, int page = -1);
+void ReadScreenText(const Console& c, int row, int col, std::string& text, int page = -1);
+void DrawFrame(Console& c, int top, int left, int bottom, int right, int style, int attr,
+               int page = -1);
+void FillAttribute(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
+void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
+using CellBuffer = std::vector<uint16_t>;
+void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBuffer& buffer,
+              int page = -1);
+void RestoreArea(Console& c, int top, int left, int bottom, int right, const CellBuffer& buffer,
+                 int page = -1);
+enum ScrollDirection { kScrollUp, kScrollDown, kScrollLeft, kScrollRight };
+void ScrollArea(Console& c, int top, int left, int bottom, int right, int cells,
+                ScrollDirection dir, int page = -1);
+
+// Screen image files: a 7-byte header (0xFD, segment, offset, length) and raw text memory.
+std::vector<uint8_t> ScreenImageBytes(const Console& c);
+// Copies what the image holds (as much as its length field says and the bytes allow) into
+// text memory from offset 0. False when the bytes are not a screen image at all.
+bool LoadScreenImage(Console& c, const std::vector<uint8_t>& bytes);
+bool LoadScreenImageFile(Console& c, const std::string& path);
+bool SaveScreenImageFile(const Console& c, const std::string& path);
+
+// Display adapter and the menu colours.
+int DetectAdapter(Console& c);
+void ChooseMenuColours(Console& c, const std::string& commandLine);
+void ChooseScreenPairs(Console& c);
+
+// Flushes text memory to the terminal; the key waits call it.
+void Flush(Console& c);

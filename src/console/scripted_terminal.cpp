@@ -1,0 +1,60 @@
+#include "console/scripted_terminal.h"
+
+#include "console/keys.h"
+
+void ScriptedTerminal::Present(const Console&) { ++presents; }
+
+bool ScriptedTerminal::Read(TermEvent& ev, int timeoutMs) {
+  // A timed wait passes without taking scripted input: the test clock moves on instead.
+  if (timeoutMs > 0) return false;
+  if (script.empty()) throw ScriptEnded();
+  ev = script.front();
+  script.pop_front();
+  return true;
+}
+
+ScriptedTerminal& ScriptedTerminal::Key(int code, bool alt) {
+  TermEvent ev;
+  ev.kind = TermEvent::Key;
+  ev.key = code;
+  ev.alt = alt;
+  script.push_back(ev);
+  return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::Type(const std::string& text) {
+  for (unsigned char ch : text) Key(ch);
+  return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::Alt(char letterOrDigit) {
+  return Key(-AltScanCode(letterOrDigit), true);
+}
+
+ScriptedTerminal& ScriptedTerminal::Press(int row, int col, int button) {
+  TermEvent ev;
+  ev.kind = TermEvent::MouseDown;
+  ev.button = button, ev.row = row, ev.col = col;
+  script.push_back(ev);
+  return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::Release(int row, int col, int button) {
+  TermEvent ev;
+  ev.kind = TermEvent::MouseUp;
+  ev.button = button, ev.row = row, ev.col = col;
+  script.push_back(ev);
+  return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::Click(int row, int col, int button) {
+  return Press(row, col, button).Release(row, col, button);
+}
+
+ScriptedTerminal& ScriptedTerminal::Move(int row, int col) {
+  TermEvent ev;
+  ev.kind = TermEvent::MouseMove;
+  ev.row = row, ev.col = col;
+  script.push_back(ev);
+  return *this;
+}

@@ -1,0 +1,30 @@
+// The one seam between Quillon and whatever shows its screen: the curses terminal for people,
+// the scripted terminal for tests. Everything else draws into text memory (screen.h).
+#pragma once
+#include <cstdint>
+
+struct Console;
+
+// One input event as a back end delivers it. Keys are already KeyCodes (character code,
+// or minus the PC scan code for an extended key); mouse rows and columns are screen cells.
+struct TermEvent {
+  enum Kind { None, Key, MouseDown, MouseUp, MouseMove };
+  Kind kind = None;
+  int key = 0;        // Key: the KeyCode
+  bool alt = false;   // Key: typed with Alt held (Esc-prefixed on a terminal)
+  int button = 0;     // MouseDown/MouseUp: 1 left, 2 right, 3 middle
+  int row = 0, col = 0;
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Shows page 0 of text memory and the cursor; only what changed needs sending.
+  virtual void Present(const Console& con) = 0;
+  // Next input event. timeoutMs < 0 waits for one; 0 is a poll (a back end may idle briefly
+  // so that polling loops do not spin); > 0 waits at most that long. False: nothing came.
+  virtual bool Read(TermEvent& ev, int timeoutMs) = 0;
+  virtual void Beep() = 0;
+  virtual bool HasMouse() const = 0;
+  virtual bool HasColour() const = 0;
+};

@@ -1,0 +1,11 @@
+// Program-wide state: one plain struct per subsystem, gathered here. Screens take the program
+// by reference; tests build a fresh one in a temporary folder.
+#pragma once
+#include <string>
+
+#include "console/screen.h"
+
+struct Program {
+  Console con;
+  std::string commandLine;  // the switches the program was started with ("/B")
+};

@@ -1,0 +1,76 @@
+#include "console/format.h"
+
+#include <gtest/gtest.h>
+
+TEST(NumberText, FormsOfIntegersAndDoubles) {
+  EXPECT_EQ(NumberText(0.0), " 0");
+  EXPECT_EQ(NumberText(-0.5), "-.5");
+  EXPECT_EQ(NumberText(int32_t{100000}), " 100000");
+  EXPECT_EQ(NumberText(int16_t{-3}), "-3");
+  EXPECT_EQ(NumberText(12.5), " 12.5");
+  EXPECT_EQ(NumberText(0.05), " .05");
+  EXPECT_EQ(NumberText(100.0), " 100");
+  EXPECT_EQ(NumberText(0.1 + 0.2), " .3");
+  EXPECT_EQ(NumberText(-1234.25), "-1234.25");
+  EXPECT_EQ(NumberText(1e15), " 1000000000000000");
+}
+
+TEST(NumberValue, ReadsTheLeadingNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"12.50*", 12.5}, {"  1 234", 1234}, {"$12", 0},    {"", 0},
+               {"-.5", -0.5},    {"1,234", 1},      {"0.06", 0.06}, {"1E3x", 1000},
+               {"2D-1", 0.2},    {"\t-7\n", -7},    {"1.2.3", 1.2}, {"+", 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(NumberValue(c.text), c.value) << c.text;
+}
+
+TEST(RoundToInteger, HalvesGoToTheEvenNeighbour) {
+  EXPECT_EQ(RoundToInteger(8.5), 8);
+  EXPECT_EQ(RoundToInteger(9.5), 10);
+  EXPECT_EQ(RoundToInteger(-2.5), -2);
+  EXPECT_EQ(RoundToInteger(2.51), 3);
+}
+
+TEST(RoundToPlaces, HalvesAwayFromZeroAsTheDoubleAllows) {
+  EXPECT_DOUBLE_EQ(RoundToPlaces(2.675, 2), 2.67);
+  EXPECT_DOUBLE_EQ(RoundToPlaces(-2.345, 2), -2.35);
+  EXPECT_DOUBLE_EQ(RoundToPlaces(0, 2), 0);
+  EXPECT_DOUBLE_EQ(RoundToPlaces(1.005, 2), 1.0);  // stored just below 1.005
+  EXPECT_DOUBLE_EQ(RoundToPlaces(12.125, 2), 12.13);
+  EXPECT_DOUBLE_EQ(RoundToPlaces(7.5, 0), 8);
+}
+
+TEST(FormatNumber, Templates) {
+  struct Case {
+    const char* tmpl;
+    double value;
+    const char* out;
+  } cases[] = {
+      {"$#####.##", 1234.5, "$ 1234.50"},
+      {"$#####.##", -12.345, "$  -12.35"},
+      {"$#####.##", 0.5, "$    0.50"},
+      {"$#####.##", 123456, "$%123456.00"},
+      {"$######.##", 999999.995, "$%1000000.00"},
+      {"$######.##", 999999.99, "$999999.99"},
+      {"$####.##", -1234, "$%-1234.00"},
+      {" Unit Price: $$####.##", 12.5, " Unit Price:    $12.50"},
+      {"       Cost: $$####.##", 0, "       Cost:     $0.00"},
+      {"BALANCE DUE:$#####.##", 40, "BALANCE DUE:$   40.00"},
+      {"###########.## *", 3.5, "          3.50 *"},
+      {"$#####.##  ", 1, "$    1.00  "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.tmpl, c.value), c.out) << c.tmpl;
+}
+
+TEST(MoneyText, CompletesCentsUpToFourIntegerDigits) {
+  EXPECT_EQ(MoneyText(12), "12.00");
+  EXPECT_EQ(MoneyText(12.5), "12.50");
+  EXPECT_EQ(MoneyText(1234.5), "1234.50");
+  EXPECT_EQ(MoneyText(12345.5), "12345.5");
+  EXPECT_EQ(MoneyText(1234567.5), "1234567.5");
+  EXPECT_EQ(MoneyText(5), "5.00");
+  EXPECT_EQ(MoneyText(5.25), "5.25");
+  EXPECT_EQ(MoneyText(-3.5), "-3.50");
+  EXPECT_EQ(MoneyText(0.5), ".50");
+}
