@@ -70,6 +70,11 @@ struct Console {
   bool mousePresent = false;
   MouseState mouse;
 
+  // The message box shown last (at most one at a time).
+  bool boxShown = false;
+  int boxTop = 0, boxBottom = 0;
+  std::vector<uint16_t> boxSaved;
+
   bool soundOn = true;   // QUILLON_SOUND=off silences the bell
   int bells = 0;         // bells rung, for tests
   std::vector<int> effectsPlayed;  // effect numbers (and -1 for the error tune), for tests

@@ -1,0 +1,105 @@
+#include "console/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+bool IsRegular(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+bool FileExists(const std::string& name) {
+  if (name.empty() || name.size() > 78) return false;
+  if (name.find_first_of("*?") == std::string::npos) return IsRegular(name);
+  size_t slash = name.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : name.substr(0, slash);
+  std::string pattern = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (dir.empty()) dir = "/";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = ::readdir(d)) {
+    if (fnmatch(pattern.c_str(), e->d_name, FNM_PERIOD) == 0 &&
+        IsRegular(dir + "/" + e->d_name)) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  if (!IsRegular(path)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  if (fd < 0) return false;
+  ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+  bool ok = n == static_cast<ssize_t>(bytes.size());
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes) {
+  bytes.clear();
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bytes.resize(n);
+  ssize_t got = ::pread(fd, bytes.data(), n, offset);
+  ::close(fd);
+  if (got < 0) {
+    bytes.clear();
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(got));
+  return true;
+}
+
+int64_t FileSize(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -1,0 +1,19 @@
+// File access as the whole system does it: open, do one thing, close. Whole-file rewrites go
+// through a temporary file in the same folder and a rename, so that an interrupted run never
+// leaves a half-written file; a fixed-length record is one write at its offset.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// -1 (true) when a file matches the name, which may hold the wildcards "*" and "?"; folders
+// do not count. Never fails loudly: any trouble is "not found".
+bool FileExists(const std::string& name);
+bool ReadWholeFile(const std::string& path, std::string& bytes);  // false when unreadable
+// Writes the bytes to a temporary file, flushes it to disk and renames it over the path.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// Writes the bytes at the offset in one write (the file is made when missing).
+bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes);
+// Reads up to n bytes at the offset; the result is shorter at the end of the file.
+bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes);
+int64_t FileSize(const std::string& path);  // -1 when missing
+bool RemoveFile(const std::string& path);

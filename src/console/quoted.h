@@ -1,0 +1,23 @@
+// Quoted-value text files: values between double quotes, one or more to a line, lines ended by
+// CR LF. Quoted values on a line may be separated by a comma or follow each other directly;
+// an unquoted value ends at a comma or the end of the line.
+#pragma once
+#include <string>
+#include <vector>
+
+using QuotedLine = std::vector<std::string>;
+
+// Every value of the bytes in order, line by line. An unclosed quote takes the rest of its
+// line; a last line without its line end still counts.
+std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes);
+// All values of all lines, in order.
+std::vector<std::string> ParseQuotedValues(const std::string& bytes);
+// Reads a file; false when it is missing or unreadable (values then empty).
+bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values);
+// One line of quoted values written back to back, ended by CR LF.
+std::string QuotedLineText(const QuotedLine& values);
+// Each value on a line of its own; the file is rewritten whole.
+bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values);
+// Free text cannot hold a double quote in these files: 127 stands in for it.
+std::string QuotesToDel(const std::string& text);
+std::string DelToQuotes(const std::string& text);
