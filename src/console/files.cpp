@@ -19,9 +19,10 @@ bool FileExists(const std::string& name) {
   if (name.empty() || name.size() > 78) return false;
   if (name.find_first_of("*?") == std::string::npos) return IsRegular(name);
   size_t slash = name.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : name.substr(0, slash);
+  std::string dir = slash == std::string::npos ? std::string(".")
+                    : slash == 0                ? std::string(1, '/')
+                                                : name.substr(0, slash);
   std::string pattern = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (dir.empty()) dir = "/";
   DIR* d = ::opendir(dir.c_str());
   if (!d) return false;
   bool found = false;
