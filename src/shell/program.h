@@ -4,8 +4,11 @@
 #include <string>
 
 #include "console/screen.h"
+#include "shell/settings.h"
 
 struct Program {
+  Program() { settings.labels = BuiltInFieldLabels(); }
   Console con;
+  Settings settings;
   std::string commandLine;  // the switches the program was started with ("/B")
 };
