@@ -251,3 +251,8 @@ void WaitTicks(Console& c, int ticks) {
   Flush(c);
   ClockSleep(c.clock, ticks / 18.2);
 }
+
+int InkeyCode(Console& c) {
+  if (c.keys.empty()) PumpInput(c, false);
+  return c.keys.empty() ? 0 : PopKey(c);
+}

@@ -57,3 +57,6 @@ int MouseCellCol(int x);
 // Timed pauses end early on a key press (the key stays in the buffer).
 void Pause(Console& c, double seconds);
 void WaitTicks(Console& c, int ticks);
+
+// The next KeyCode if one is waiting (taken from the buffer), else 0. No soft-key expansion.
+int InkeyCode(Console& c);

@@ -1,12 +1,12 @@
-// Quillon's entry: the curses terminal, then the program itself.
-#include <clocale>
+// Quillon's entry: take over the terminal, start up, run the main menu until Exit.
 #include <cstdio>
 #include <string>
 
 #include "console/curses_terminal.h"
-#include "console/keys.h"
-#include "console/format.h"
+#include "shell/mainmenu.h"
 #include "shell/program.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   Program prog;
@@ -18,21 +18,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   prog.con.term = &term;
-  MouseReset(prog.con);
-  ChooseMenuColours(prog.con, prog.commandLine);
-  SetColour(prog.con, 7, 0);
-  ClearScreen(prog.con);
-  PrintAt(prog.con, 1, 1, "Quillon 5.7 key test - press keys, Esc twice to leave");
-  int escapes = 0;
-  while (escapes < 2) {
-    int row = 0, col = 0;
-    int k = WaitKeyOrClick(prog.con, row, col);
-    escapes = k == 27 ? escapes + 1 : 0;
-    PrintAt(prog.con, 3, 1, "KeyCode:" + NumberText(static_cast<int32_t>(k)) + "          ");
-    if (k >= 1000)
-      PrintAt(prog.con, 4, 1, "Click at" + NumberText(static_cast<int32_t>(row)) + "," +
-                                  NumberText(static_cast<int32_t>(col)) + "      ");
-  }
+  RunStartup(prog);
+  RunMainMenu(prog);
   term.Close();
+  std::printf("%s\n", kClosingMessage);
   return 0;
 }

@@ -10,5 +10,7 @@ struct Program {
   Program() { settings.labels = BuiltInFieldLabels(); }
   Console con;
   Settings settings;
-  std::string commandLine;  // the switches the program was started with ("/B")
+  std::string commandLine;
+  int recordCapacity = 0;
+  bool exitRequested = false;  // the switches the program was started with ("/B")
 };

@@ -1,0 +1,185 @@
+#include "shell/mainmenu.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "console/clock.h"
+#include "console/format.h"
+#include "console/keys.h"
+#include "console/yesno.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+
+namespace {
+// Columns 1-10 of the menu as built in: row 0 the titles, then the items.
+const char* const kTitles[kMenuColumns] = {"\x01",  "Look-up", "Create",  "Search",
+                                           "sOrts", "Invoice", "Accts",   "Utils",
+                                           "iNvty", "Reports", "Exit"};
+
+const std::vector<std::vector<std::string>>& BuiltInItems() {
+  static const std::vector<std::vector<std::string>> items = {
+      {},
+      {"Read a db record by customer name.", "Read a db record by rec# or acct.#.",
+       "Read current active db record."},
+      {"Write a customer data-base record."},
+      {},  // Search: the field labels, then two more
+      {},  // sOrts: the field labels, then one more
+      {"Read/Edit Invoices", "Create Invoice", "Edit Invoice line-items", "Print Current Invoice",
+       "Post Payment or Debit", "Print Shipping Label(s)"},
+      {"Credit or debit current invoice.", "Accounts received ledger. ",
+       "Credit by Customer Acct#"},
+      {"Change company header for invoices & statements.",
+       "Print mailing labels from last data-base search.",
+       "Change field headings from current or default.",
+       "Change security code from current or default.", "Change forms length and select printer.",
+       "Toggle menu sound on or off.", "Monthly accounts ledger utility.",
+       "Change Invoice closing remark from current or default.",
+       "Change Main Menu background color.", "Change default sales tax rate.",
+       "Galvanex Data-base"},
+      {"Find stock item", "Add stock item", "Delete stock item", "Print inventory",
+       "Edit stock item"},
+      {"Display Customer Statements.", "Print Customer Statements.(batch)",
+       "Print Customer Statement.(individual)"},
+      {"PRESS <ENTER> TO EXIT AND CLOSE FILES"},
+  };
+  return items;
+}
+
+std::string RightJustified(const std::string& s, size_t width) {
+  std::string t = TrimRight(s);
+  return t.size() >= width ? t.substr(0, width) : std::string(width - t.size(), ' ') + t;
+}
+
+// Digits with one blank before and one after, as numbers are printed on the screen.
+std::string Printed(long long n) { return " " + std::to_string(n) + " "; }
+
+// An item whose screens are not in this version yet: say so and go back to the menu.
+void NotYetNotice(Program& prog, const std::string& item) {
+  Console& c = prog.con;
+  SetColour(c, 7, 0);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  std::string t = " " + Trim(item) + " ";
+  PutTextAt(c, t, 10, (80 - static_cast<int>(t.size())) / 2, 112);
+  std::string msg = "This part of Quillon is not installed in this version yet.";
+  PutTextAt(c, msg, 12, (80 - static_cast<int>(msg.size())) / 2, 15);
+  PressAnyKey(c);
+}
+}  // namespace
+
+MenuTable MainMenuTable(const Program& prog) {
+  MenuTable m;
+  for (int col = 0; col < kMenuColumns; ++col) m.text[0][col] = kTitles[col];
+  const auto& items = BuiltInItems();
+  for (int col = 1; col < kMenuColumns; ++col)
+    for (size_t r = 0; r < items[col].size(); ++r) m.text[r + 1][col] = items[col][r];
+  for (int r = 1; r <= 20; ++r) {
+    std::string label = RightJustified(FieldLabel(prog.settings, r), 15);
+    m.text[r][3] = label;
+    m.text[r][4] = label;
+  }
+  m.text[21][3] = "  DISPLAY LAST";
+  m.text[22][3] = "   ALL FIELDS";
+  m.text[21][4] = "    UTILITIES:";
+  return m;
+}
+
+long long FreeMemoryBytes() {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  long long kb = 0;
+  std::string unit;
+  while (in >> key >> kb >> unit)
+    if (key == "MemAvailable:") return kb * 1024;
+  return 0;
+}
+
+void SetHotKeys(Program& prog) {
+  Console& c = prog.con;
+  EnableTraps(c, true);
+  SetSoftKey(c, 9, "*\r");
+  SetSoftKey(c, 2, ShortDateText(c.clock) + "\r");
+  SetSoftKey(c, 3, "-");
+}
+
+void PaintMainScreen(Program& prog) {
+  Console& c = prog.con;
+  SetColour(c, 7, 0);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  for (int r = 1; r <= kScreenRows; ++r)
+    PutTextAt(c, std::string(kScreenCols, '\xB0'), r, 1, prog.settings.backgroundAttr);
+  int status = MakeAttribute(7, c.statusBg);
+  PutTextAt(c,
+            " Then use <crsr keys> to highlight option... And press <Enter> to select. ", 24,
+            4, status);
+  PutTextAt(c, " Free Ram: " + Printed(FreeMemoryBytes()), 21, 31, status);
+  int plain = c.videoMode == 7 ? MakeAttribute(0, 7) : MakeAttribute(7, 0);
+  PutTextAt(c, " - Top of database: Record # " + Printed(TopRecordNumber(prog)) + " - ", 19, 22,
+            plain);
+  PutTextAt(c, " Press <F1> for menu-sensitive help. ", 10, 21, plain);
+  PutTextAt(c, " To start the menu, <CRSR> or press Alt-L, C, S, O, I, A, U, N, R, E ", 23, 6,
+            status);
+}
+
+void ShowInformationScreen(Program& prog) {
+  Console& c = prog.con;
+  ResetScrollBand(c);
+  ClearScreen(c);
+  Locate(c, 2, 1);
+  static const char* const kLines[] = {
+      "",
+      "For Pop-up Memo-Pad, Press <F8> at any time.",
+      "For Pop-up Calculator,  Press <F5> at any time.",
+      "For Todays Date to be inserted in an entry, Press <F2> ",
+      "For Menu Sensitive Help,  press <F1> at any time.",
+      "",
+      "If possible, use a mouse. With a mouse, you can speed read an invoice",
+      "simply by clicking on the invoice summaries provided on each data-base look-up",
+      "display without having to go to the invoice menu. - Also the mouse provides",
+      "'point and click' for <ESC>, <Enter>, Record Scan up or down,  and more...",
+      "In some cases, although you may not see a mouse cursor, you may click to ",
+      "continue, instead of pressing the indicated key(s).",
+      "",
+      "Click on Happy Face Icon on Main Menu to see this screen."};
+  for (const char* line : kLines) PrintLine(c, line);
+  PressAnyKey(c);
+}
+
+bool DispatchMenu(Program& prog, int column, int row) {
+  Console& c = prog.con;
+  MenuTable m = MainMenuTable(prog);
+  std::string item = row >= 1 && row < kMenuRows ? m.text[row][column] : "";
+  switch (column) {
+    case 0:
+      ShowInformationScreen(prog);
+      return true;
+    case 10:
+      return !ConfirmAndShutDown(prog);
+    default:
+      SetColour(c, 7, 0);
+      NotYetNotice(prog, item.empty() ? m.text[0][column] : item);
+      return true;
+  }
+}
+
+bool MainMenuPass(Program& prog) {
+  Console& c = prog.con;
+  SetHotKeys(prog);
+  MenuState st;
+  PaintMainScreen(prog);
+  MenuTable m = MainMenuTable(prog);
+  DrawFrame(c, 2, 1, 25, 80, 3, prog.settings.backgroundAttr);
+  st.row = 1;
+  st.action = 0;
+  ShowPointer(c);
+  PullDownMenu(c, m, st);
+  HidePointer(c);
+  if (st.key == "\x1b") return true;
+  return DispatchMenu(prog, st.column, st.row);
+}
+
+void RunMainMenu(Program& prog) {
+  while (MainMenuPass(prog)) {
+  }
+}
