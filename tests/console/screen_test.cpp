@@ -1,0 +1,312 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/harness.h"
+
+namespace {
+// Every cell different in character and attribute, so a cell changed by mistake shows.
+void FillPattern(Console& c) {
+  for (int i = 0; i < kTextMemoryBytes / 2; ++i) {
+    c.mem[2 * i] = static_cast<uint8_t>(33 + i % 90);
+    c.mem[2 * i + 1] = static_cast<uint8_t>(i * 7 + 1);
+  }
+}
+
+// The cells of the shown page that differ between two copies of text memory.
+int CellsChanged(const std::array<uint8_t, kTextMemoryBytes>& a, const Console& c, int top,
+                 int left, int bottom, int right) {
+  int n = 0;
+  for (int r = 1; r <= kScreenRows; ++r)
+    for (int col = 1; col <= kScreenCols; ++col) {
+      bool inside = r >= top && r <= bottom && col >= left && col <= right;
+      int off = CellOffset(r, col);
+      if (!inside && (a[off] != c.mem[off] || a[off + 1] != c.mem[off + 1])) ++n;
+    }
+  return n;
+}
+}  // namespace
+
+TEST(DrawFrame, StylesPutTheirCornersAndSidesAndLeaveTheInside) {
+  struct Case {
+    int style;
+    uint8_t h, v, tl, tr, bl, br;
+  } cases[] = {{1, 196, 179, 218, 191, 192, 217},
+               {2, 205, 186, 201, 187, 200, 188},
+               {3, 205, 179, 213, 184, 212, 190},
+               {4, 196, 186, 214, 183, 211, 189},
+               {'*', '*', '*', '*', '*', '*', '*'},
+               {219, 219, 219, 219, 219, 219, 219}};
+  for (const Case& k : cases) {
+    Harness h;
+    Console& c = h.con;
+    FillPattern(c);
+    const auto before = c.mem;
+    DrawFrame(c, 3, 5, 8, 20, k.style, 0x1E);
+    EXPECT_EQ(CharAt(c, 3, 5), k.tl) << k.style;
+    EXPECT_EQ(CharAt(c, 3, 20), k.tr) << k.style;
+    EXPECT_EQ(CharAt(c, 8, 5), k.bl) << k.style;
+    EXPECT_EQ(CharAt(c, 8, 20), k.br) << k.style;
+    EXPECT_EQ(CharAt(c, 3, 6), k.h) << k.style;
+    EXPECT_EQ(CharAt(c, 8, 19), k.h) << k.style;
+    EXPECT_EQ(CharAt(c, 4, 5), k.v) << k.style;
+    EXPECT_EQ(CharAt(c, 7, 20), k.v) << k.style;
+    EXPECT_EQ(AttrAt(c, 8, 20), 0x1E) << k.style;
+    EXPECT_EQ(AttrAt(c, 5, 5), 0x1E) << k.style;
+    EXPECT_EQ(CellsChanged(before, c, 3, 5, 8, 20), 0) << k.style;
+    for (int r = 4; r <= 7; ++r)
+      for (int col = 6; col <= 19; ++col)
+        ASSERT_EQ(c.mem[CellOffset(r, col)], before[CellOffset(r, col)]) << k.style;
+  }
+}
+
+TEST(DrawFrame, Attribute255KeepsTheColoursAndAPageArgumentDrawsThere) {
+  Harness h;
+  Console& c = h.con;
+  FillPattern(c);
+  const auto before = c.mem;
+  DrawFrame(c, 2, 2, 4, 4, 1, 255);
+  EXPECT_EQ(CharAt(c, 2, 2), 218);
+  EXPECT_EQ(AttrAt(c, 2, 2), before[CellOffset(2, 2) + 1]);
+  DrawFrame(c, 10, 10, 12, 12, 2, 0x70, 1);
+  EXPECT_EQ(CharAt(c, 10, 10, 1), 201);
+  EXPECT_EQ(CharAt(c, 10, 10), before[CellOffset(10, 10)]);
+}
+
+TEST(FillAndClear, FillAttributeKeepsCharactersAndClearArea255KeepsAttributes) {
+  Harness h;
+  Console& c = h.con;
+  FillPattern(c);
+  const auto before = c.mem;
+  FillAttribute(c, 5, 10, 6, 12, 0x4F);
+  EXPECT_EQ(CellsChanged(before, c, 5, 10, 6, 12), 0);
+  for (int r = 5; r <= 6; ++r)
+    for (int col = 10; col <= 12; ++col) {
+      EXPECT_EQ(AttrAt(c, r, col), 0x4F);
+      EXPECT_EQ(CharAt(c, r, col), before[CellOffset(r, col)]);
+    }
+
+  ClearArea(c, 8, 1, 8, 80, 0x17);
+  EXPECT_EQ(h.Row(8), std::string(80, ' '));
+  EXPECT_EQ(AttrAt(c, 8, 80), 0x17);
+  ClearArea(c, 9, 3, 10, 4, 255);
+  EXPECT_EQ(h.Text(9, 3, 2), "  ");
+  EXPECT_EQ(AttrAt(c, 10, 4), before[CellOffset(10, 4) + 1]);
+  EXPECT_EQ(CharAt(c, 10, 5), before[CellOffset(10, 5)]);
+  EXPECT_EQ(CellsChanged(before, c, 5, 1, 10, 80), 0);
+}
+
+TEST(SaveRestore, RoundTripAndTheCellLayout) {
+  Harness h;
+  Console& c = h.con;
+  FillPattern(c);
+  const auto before = c.mem;
+  CellBuffer saved;
+  SaveArea(c, 4, 70, 6, 80, saved);
+  ASSERT_EQ(saved.size(), 33u);
+  EXPECT_EQ(saved[0], before[CellOffset(4, 70)] | before[CellOffset(4, 70) + 1] << 8);
+  EXPECT_EQ(saved[11], before[CellOffset(5, 70)] | before[CellOffset(5, 70) + 1] << 8);
+  ClearArea(c, 1, 1, 25, 80, 0);
+  RestoreArea(c, 4, 70, 6, 80, saved);
+  for (int r = 4; r <= 6; ++r)
+    for (int col = 70; col <= 80; ++col) {
+      ASSERT_EQ(CharAt(c, r, col), before[CellOffset(r, col)]);
+      ASSERT_EQ(AttrAt(c, r, col), before[CellOffset(r, col) + 1]);
+    }
+  EXPECT_EQ(CharAt(c, 7, 70), ' ');
+  EXPECT_EQ(CharAt(c, 4, 69), ' ');
+}
+
+TEST(ScrollArea, MovesTheContentAndBlanksWhatIsUncovered) {
+  struct Case {
+    ScrollDirection dir;
+    int dr, dc;  // a cell now holds what was dr rows and dc columns away
+  } cases[] = {{kScrollUp, 2, 0}, {kScrollDown, -2, 0}, {kScrollLeft, 0, 2}, {kScrollRight, 0, -2}};
+  const int top = 5, left = 10, bottom = 9, right = 20;
+  for (const Case& k : cases) {
+    Harness h;
+    Console& c = h.con;
+    FillPattern(c);
+    SetColour(c, 7, 1);
+    const auto before = c.mem;
+    ScrollArea(c, top, left, bottom, right, 2, k.dir);
+    for (int r = top; r <= bottom; ++r)
+      for (int col = left; col <= right; ++col) {
+        int fr = r + k.dr, fc = col + k.dc;
+        bool fromInside = fr >= top && fr <= bottom && fc >= left && fc <= right;
+        uint8_t ch = fromInside ? before[CellOffset(fr, fc)] : ' ';
+        uint8_t at = fromInside ? before[CellOffset(fr, fc) + 1] : 0x17;
+        ASSERT_EQ(CharAt(c, r, col), ch) << k.dir << " " << r << "," << col;
+        ASSERT_EQ(AttrAt(c, r, col), at) << k.dir << " " << r << "," << col;
+      }
+    EXPECT_EQ(CellsChanged(before, c, top, left, bottom, right), 0) << k.dir;
+  }
+  // More cells than the area holds blanks it all.
+  Harness h;
+  FillPattern(h.con);
+  ScrollArea(h.con, 1, 1, 2, 80, 5, kScrollUp);
+  EXPECT_EQ(h.Row(2), std::string(80, ' '));
+}
+
+TEST(MakeAttribute, BlinkFromForeground16AndThreeBitsOfBackground) {
+  struct Case {
+    int fg, bg, attr;
+  } cases[] = {{7, 0, 7},     {0, 7, 112},  {15, 1, 31},  {16, 0, 128}, {26, 0, 138},
+               {31, 7, 255},  {7, 9, 23},   {14, 15, 126}, {12, 8, 12}};
+  for (const Case& k : cases)
+    EXPECT_EQ(MakeAttribute(k.fg, k.bg), k.attr) << k.fg << "," << k.bg;
+}
+
+TEST(PutTextAt, WritesWithoutMovingTheCursorAnd255KeepsAttributes) {
+  Harness h;
+  Console& c = h.con;
+  FillPattern(c);
+  const auto before = c.mem;
+  Locate(c, 2, 2);
+  PutTextAt(c, "Hello", 7, 10, 255);
+  EXPECT_EQ(h.Text(7, 10, 5), "Hello");
+  EXPECT_EQ(AttrAt(c, 7, 12), before[CellOffset(7, 12) + 1]);
+  PutTextAt(c, "Hi", 7, 30, 0x2E);
+  EXPECT_EQ(AttrAt(c, 7, 31), 0x2E);
+  PutText(c, "at", 0x1F);
+  EXPECT_EQ(h.Text(2, 2, 2), "at");
+  EXPECT_EQ(c.row, 2);
+  EXPECT_EQ(c.col, 2);
+  EXPECT_EQ(CellsChanged(before, c, 2, 2, 7, 31), 0);
+  PutTextAt(c, "", 3, 3, 0);  // nothing at all
+  EXPECT_EQ(CharAt(c, 3, 3), before[CellOffset(3, 3)]);
+}
+
+TEST(ReadScreenText, FillsTheStringFromTheCellOn) {
+  Harness h;
+  PutTextAt(h.con, "total", 4, 78, 7);  // runs on into row 5
+  std::string s(5, '?');
+  ReadScreenText(h.con, 4, 78, s);
+  EXPECT_EQ(s, "total");
+  std::string none;
+  ReadScreenText(h.con, 4, 78, none);
+  EXPECT_EQ(none, "");
+}
+
+TEST(CursorPrinting, WrapsAtColumn80AndScrollsOnlyTheBand) {
+  Harness h;
+  Console& c = h.con;
+  SetColour(c, 14, 1);
+  PrintAt(c, 1, 78, "ABCDE");
+  EXPECT_EQ(h.Text(1, 78, 3), "ABC");
+  EXPECT_EQ(h.Text(2, 1, 2), "DE");
+  EXPECT_EQ(c.row, 2);
+  EXPECT_EQ(c.col, 3);
+  EXPECT_EQ(AttrAt(c, 2, 1), 0x1E);
+
+  for (int r = 1; r <= 25; ++r) PutTextAt(c, "row" + std::to_string(r), r, 1, 7);
+  SetScrollBand(c, 4, 10);
+  EXPECT_EQ(c.row, 4);
+  Locate(c, 10, 1);
+  PrintLine(c, "new");
+  EXPECT_EQ(h.Text(9, 1, 3), "new");
+  EXPECT_EQ(h.Text(4, 1, 4), "row5");
+  EXPECT_EQ(h.Row(10), std::string(80, ' '));
+  EXPECT_EQ(h.Text(3, 1, 4), "row3");
+  EXPECT_EQ(h.Text(11, 1, 5), "row11");
+  EXPECT_EQ(h.Text(25, 1, 5), "row25");
+  EXPECT_EQ(c.row, 10);
+  // A line running past column 80 on the band's last row scrolls the band too.
+  Locate(c, 10, 75);
+  Print(c, "0123456789");
+  EXPECT_EQ(h.Text(9, 75, 6), "012345");
+  EXPECT_EQ(h.Text(10, 1, 4), "6789");
+  EXPECT_EQ(h.Text(11, 1, 5), "row11");
+
+  ClearScreen(c);
+  for (int r = 4; r <= 10; ++r) EXPECT_EQ(h.Row(r), std::string(80, ' ')) << r;
+  EXPECT_EQ(AttrAt(c, 7, 40), 0x1E);
+  EXPECT_EQ(h.Text(3, 1, 4), "row3");
+  EXPECT_EQ(h.Text(11, 1, 5), "row11");
+  EXPECT_EQ(c.row, 4);
+  EXPECT_EQ(c.col, 1);
+
+  ResetScrollBand(c);
+  ClearScreen(c);
+  EXPECT_EQ(h.Row(1), std::string(80, ' '));
+  EXPECT_EQ(h.Row(25), std::string(80, ' '));
+}
+
+TEST(CursorPrinting, PrintZonesEvery14ColumnsThenTheNextLine) {
+  struct Case {
+    int from, row, col;
+  } cases[] = {{1, 5, 15},  {2, 5, 15},  {14, 5, 15}, {15, 5, 29}, {30, 5, 43},
+               {43, 5, 57}, {56, 5, 57}, {57, 6, 1},  {70, 6, 1},  {80, 6, 1}};
+  for (const Case& k : cases) {
+    Harness h;
+    Locate(h.con, 5, k.from);
+    NextPrintZone(h.con);
+    EXPECT_EQ(h.con.row, k.row) << k.from;
+    EXPECT_EQ(h.con.col, k.col) << k.from;
+  }
+  Harness h;
+  Locate(h.con, 5, 1);
+  for (const char* item : {"A", "B", "C", "D", "E", "F"}) {
+    Print(h.con, item);
+    NextPrintZone(h.con);
+  }
+  EXPECT_EQ(h.Text(5, 1, 57), "A             B             C             D             E");
+  EXPECT_EQ(h.Text(6, 1, 1), "F");
+}
+
+TEST(ScreenImage, SaveWritesTheHeaderAndAllOfTextMemory) {
+  Harness h;
+  FillPattern(h.con);
+  ASSERT_TRUE(SaveScreenImageFile(h.con, "shot.bsv"));
+  std::string bytes = h.folder.Read("shot.bsv");
+  ASSERT_EQ(bytes.size(), 16391u);
+  EXPECT_EQ(bytes.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7));
+  EXPECT_EQ(bytes.substr(7), std::string(h.con.mem.begin(), h.con.mem.end()));
+  h.con.videoMode = 7;
+  EXPECT_EQ(ScreenImageBytes(h.con)[2], 0xB0);
+
+  const auto saved = h.con.mem;
+  h.con.mem.fill(0);
+  ASSERT_TRUE(LoadScreenImageFile(h.con, "shot.bsv"));
+  EXPECT_TRUE(h.con.mem == saved);
+  EXPECT_FALSE(LoadScreenImageFile(h.con, "missing.bsv"));
+}
+
+TEST(ScreenImage, LoadTakesWhatTheFileHoldsAndNeverMore) {
+  auto image = [](size_t dataBytes, int length, uint8_t tag = 0xFD) {
+    std::vector<uint8_t> b = {tag, 0x00, 0xB8, 0x34, 0x12, static_cast<uint8_t>(length & 0xFF),
+                              static_cast<uint8_t>(length >> 8)};
+    for (size_t i = 0; i < dataBytes; ++i) b.push_back(static_cast<uint8_t>('a' + i % 26));
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool loads;
+    size_t copied;
+  } cases[] = {
+      {"short data", image(100, 16384), true, 100},
+      {"long data", image(20000, 16384), true, 16384},
+      {"length beyond the data", image(500, 0xFFFF), true, 500},
+      {"length shorter than the data", image(300, 200), true, 200},
+      {"wrong first byte", image(100, 100, 0xFE), false, 0},
+      {"header cut short", {0xFD, 0x00, 0xB8}, false, 0},
+      {"empty", {}, false, 0},
+  };
+  for (const Case& k : cases) {
+    Harness h;
+    h.con.mem.fill(0x55);
+    {
+      std::ofstream out("image.bsv", std::ios::binary);
+      out.write(reinterpret_cast<const char*>(k.bytes.data()),
+                static_cast<std::streamsize>(k.bytes.size()));
+    }
+    EXPECT_EQ(LoadScreenImageFile(h.con, "image.bsv"), k.loads) << k.name;
+    for (size_t i = 0; i < h.con.mem.size(); ++i) {
+      uint8_t want = i < k.copied ? static_cast<uint8_t>('a' + i % 26) : 0x55;
+      ASSERT_EQ(h.con.mem[i], want) << k.name << " at " << i;
+    }
+  }
+}
