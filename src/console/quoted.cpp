@@ -54,7 +54,13 @@ bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values) {
 
 std::string QuotedLineText(const QuotedLine& values) {
   std::string out;
-  for (const std::string& v : values) out += "\"" + v + "\"";
+  for (const std::string& v : values) {
+    // A double quote or a line end inside a value would end it early, and every value after
+    // it would be read one place off: they are written as 127 and as blanks.
+    out += '"';
+    for (char ch : v) out += ch == '"' ? '\x7f' : (ch == '\r' || ch == '\n') ? ' ' : ch;
+    out += '"';
+  }
   return out + "\r\n";
 }
 

@@ -14,7 +14,8 @@ std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes);
 std::vector<std::string> ParseQuotedValues(const std::string& bytes);
 // Reads a file; false when it is missing or unreadable (values then empty).
 bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values);
-// One line of quoted values written back to back, ended by CR LF.
+// One line of quoted values written back to back, ended by CR LF. A double quote inside a
+// value is written as 127 (read it back with DelToQuotes), a CR or LF as a blank.
 std::string QuotedLineText(const QuotedLine& values);
 // Each value on a line of its own; the file is rewritten whole.
 bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values);

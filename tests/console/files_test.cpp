@@ -1,0 +1,133 @@
+#include "console/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/harness.h"
+
+using namespace std::string_literals;
+
+TEST(FileExists, PlainNamesAndWildcards) {
+  TempFolder folder;
+  folder.Write("Memopad.pad", "x");
+  folder.Write("cohead.dta", "");
+  folder.Write("invoice/INV1.dat", "y");
+  std::filesystem::create_directory("folder.pad");
+  std::filesystem::create_directory("notes.dir");
+
+  struct Case {
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"Memopad.pad", true},     {"cohead.dta", true},   // an empty file is a file
+      {"*.pad", true},           {"co?ead.dta", true},   {"c*.d?a", true},
+      {"memopad.pad", false},    // names are spelled as stored, case included
+      {"co?ead.dat", false},     {"*.dir", false},       // only a folder matches
+      {"folder.pad", false},     {"notes.dir", false},   {"invoice", false},
+      {"invoice/INV1.dat", true}, {"invoice/*.dat", true}, {"invoice/*.pad", false},
+      {"nosuch/*.pad", false},   {"nosuch/Memopad.pad", false},
+      {"", false},               {"?", false},           {"Memopad.pad/", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileExists(c.name), c.found) << c.name;
+}
+
+TEST(FileExists, OnlyFolderOfMatchingNameIsNotAFile) {
+  TempFolder folder;
+  std::filesystem::create_directory("a.pad");
+  EXPECT_FALSE(FileExists("*.pad"));
+  folder.Write("b.pad", "");
+  EXPECT_TRUE(FileExists("*.pad"));  // the folder comes first or not: the file is found
+}
+
+TEST(FileExists, ReadOnlyFilesCountAndLongNamesAreRefused) {
+  TempFolder folder;
+  folder.Write("locked.dta", "z");
+  ::chmod("locked.dta", 0);  // not even readable
+  EXPECT_TRUE(FileExists("locked.dta"));
+  EXPECT_TRUE(FileExists("lock?d.dta"));
+
+  std::string name78(74, 'n'), name79(75, 'n');
+  name78 += ".dta";
+  name79 += ".dta";
+  folder.Write(name78, "1");
+  folder.Write(name79, "1");
+  EXPECT_TRUE(FileExists(name78));
+  EXPECT_FALSE(FileExists(name79));   // 79 characters: too long a name
+  EXPECT_FALSE(FileExists(std::string(300, '*')));
+  EXPECT_FALSE(FileExists(std::string(5000, 'x')));
+}
+
+TEST(WriteFileAtomic, ReplacesTheWholeFileAndLeavesNoTemporary) {
+  TempFolder folder;
+  folder.Write("toprec.dta", "a much longer old content\r\n");
+  ASSERT_TRUE(WriteFileAtomic("toprec.dta", "\"12\"\r\n"));
+  EXPECT_EQ(folder.Read("toprec.dta"), "\"12\"\r\n");
+  struct stat st{};
+  ASSERT_EQ(::stat("toprec.dta", &st), 0);
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0644u & ~mask);  // an ordinary file, not a private temporary
+  EXPECT_FALSE(WriteFileAtomic("invoice/G0.dat", "a"));  // no such folder: a failure
+  std::filesystem::create_directory("invoice");
+  ASSERT_TRUE(WriteFileAtomic("invoice/G0.dat", "a\0b"s));
+  EXPECT_EQ(folder.Read("invoice/G0.dat"), "a\0b"s);
+  ASSERT_TRUE(WriteFileAtomic("empty.dat", ""));
+  EXPECT_TRUE(folder.Exists("empty.dat"));
+  EXPECT_EQ(FileSize("empty.dat"), 0);
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder.path())) {
+    if (e.is_regular_file()) ++files;
+    EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
+  }
+  EXPECT_EQ(files, 3);
+}
+
+TEST(WriteFileAtomic, AFailedWriteLeavesNoTemporaryAndSparesOtherFiles) {
+  TempFolder folder;
+  std::filesystem::create_directory("record.dta");  // cannot be replaced by a file
+  EXPECT_FALSE(WriteFileAtomic("record.dta", "new"));
+  EXPECT_TRUE(std::filesystem::is_directory("record.dta"));
+  // A file that merely has the temporary-looking name of another is not touched.
+  folder.Write("Memopad.pad.tmp", "the user's own file");
+  ASSERT_TRUE(WriteFileAtomic("Memopad.pad", "memo\r\n"));
+  EXPECT_EQ(folder.Read("Memopad.pad.tmp"), "the user's own file");
+  EXPECT_EQ(folder.Read("Memopad.pad"), "memo\r\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 3);  // record.dta, Memopad.pad, Memopad.pad.tmp: nothing left over
+}
+
+TEST(WriteAt, WritesInPlaceAndPastTheEnd) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteAt("STOCK.DAT", 0, "abcdef"));  // made when missing
+  ASSERT_TRUE(WriteAt("STOCK.DAT", 2, "XY"));
+  EXPECT_EQ(folder.Read("STOCK.DAT"), "abXYef");
+  ASSERT_TRUE(WriteAt("STOCK.DAT", 10, "end"));   // the gap reads as NULs
+  EXPECT_EQ(folder.Read("STOCK.DAT"), "abXYef\0\0\0\0end"s);
+  EXPECT_EQ(FileSize("STOCK.DAT"), 13);
+  EXPECT_FALSE(WriteAt("STOCK.DAT", -1, "x"));
+  EXPECT_FALSE(WriteAt("nosuch/STOCK.DAT", 0, "x"));
+  EXPECT_EQ(folder.Read("STOCK.DAT"), "abXYef\0\0\0\0end"s);
+
+  std::string got;
+  ASSERT_TRUE(ReadAt("STOCK.DAT", 4, 4, got));
+  EXPECT_EQ(got, "ef\0\0"s);
+  ASSERT_TRUE(ReadAt("STOCK.DAT", 11, 100, got));  // shorter at the end of the file
+  EXPECT_EQ(got, "nd");
+  ASSERT_TRUE(ReadAt("STOCK.DAT", 50, 4, got));
+  EXPECT_EQ(got, "");
+  EXPECT_FALSE(ReadAt("missing.dat", 0, 4, got));
+  EXPECT_EQ(FileSize("missing.dat"), -1);
+  std::filesystem::create_directory("invoice");
+  EXPECT_EQ(FileSize("invoice"), -1);
+  std::string whole;
+  EXPECT_FALSE(ReadWholeFile("invoice", whole));
+  EXPECT_TRUE(ReadWholeFile("STOCK.DAT", whole));
+  EXPECT_EQ(whole.size(), 13u);
+}
