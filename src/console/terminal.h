@@ -27,4 +27,7 @@ class Terminal {
   virtual void Beep() = 0;
   virtual bool HasMouse() const = 0;
   virtual bool HasColour() const = 0;
+  // Hands the terminal over to another program, and takes it back if that program never ran.
+  virtual void Release() {}
+  virtual void Resume() {}
 };
