@@ -1,0 +1,150 @@
+#include "console/devices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "support/harness.h"
+
+namespace {
+class PrinterEnv {
+ public:
+  explicit PrinterEnv(const std::string& value) {
+    if (const char* old = std::getenv("QUILLON_PRINTER")) old_ = old;
+    setenv("QUILLON_PRINTER", value.c_str(), 1);
+  }
+  ~PrinterEnv() {
+    if (old_) {
+      setenv("QUILLON_PRINTER", old_->c_str(), 1);
+    } else {
+      unsetenv("QUILLON_PRINTER");
+    }
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+std::vector<int> Colours(const Console& c) { return {c.menuColours, c.menuColours + 5}; }
+const std::vector<int> kColourScheme = {48, 49, 48, 52, 31};
+const std::vector<int> kMonoScheme = {112, 112, 112, 112, 15};
+}  // namespace
+
+TEST(PlayEffect, NumbersOutside1To10AreSilentAndInstant) {
+  for (int effect : {0, 11, -1}) {
+    Harness h;
+    double before = h.con.clock.virtualSeconds;
+    PlayEffect(h.con, effect);
+    EXPECT_EQ(h.con.clock.virtualSeconds, before) << effect;
+    EXPECT_EQ(h.con.bells, 0) << effect;
+    EXPECT_TRUE(h.con.effectsPlayed.empty()) << effect;
+  }
+}
+
+TEST(PlayEffect, EffectsLastAsLongAsTheirNotes) {
+  struct Case {
+    int effect, ticks, bells;
+  } cases[] = {{1, 5, 1}, {2, 5, 1}, {3, 5, 0}, {6, 4, 0}, {7, 10, 0}, {8, 8, 0}, {10, 7, 0}};
+  for (const Case& k : cases) {
+    Harness h;
+    double before = h.con.clock.virtualSeconds;
+    PlayEffect(h.con, k.effect);
+    double took = h.con.clock.virtualSeconds - before;
+    EXPECT_NEAR(EffectSeconds(k.effect), k.ticks / 18.2, 1e-9) << k.effect;
+    // The tune waits for the next tick first, so it takes at most one tick more.
+    EXPECT_GE(took, k.ticks / 18.2 - 1e-9) << k.effect;
+    EXPECT_LE(took, (k.ticks + 1) / 18.2 + 1e-9) << k.effect;
+    EXPECT_EQ(h.con.bells, k.bells) << k.effect;
+    EXPECT_EQ(h.term.beeps, k.bells) << k.effect;
+  }
+}
+
+TEST(ChooseMenuColours, AdapterAndTheMonochromeSwitch) {
+  struct Case {
+    int adapter;
+    const char* commandLine;
+    bool colour;
+    std::vector<int> scheme;
+  } cases[] = {
+      {7, "", true, kColourScheme},   {7, "/b", false, kMonoScheme},
+      {7, "x /B", false, kMonoScheme}, {4, "", false, kMonoScheme},
+      {11, "", true, kColourScheme},  {3, "", true, kColourScheme},
+      {10, "", false, kMonoScheme},   {1, "", false, kMonoScheme},
+      {2, "", false, kMonoScheme},    {5, "/c", true, kColourScheme},
+  };
+  for (const Case& k : cases) {
+    Harness h;
+    h.con.adapterType = k.adapter;
+    ChooseMenuColours(h.con, k.commandLine);
+    EXPECT_EQ(h.con.colourDisplay, k.colour) << k.adapter << " " << k.commandLine;
+    EXPECT_EQ(Colours(h.con), k.scheme) << k.adapter << " " << k.commandLine;
+  }
+}
+
+TEST(ChooseMenuColours, TheSwitchLeavesTheVideoModeAndScreenPairs) {
+  Harness h;
+  h.con.adapterType = 7;
+  ChooseMenuColours(h.con, "/b");
+  ChooseScreenPairs(h.con);
+  EXPECT_EQ(h.con.videoMode, 3);
+  EXPECT_EQ(h.con.editMenuFg, 7);
+  EXPECT_EQ(h.con.editMenuBg, 1);
+  EXPECT_EQ(h.con.statusBg, 9);
+  EXPECT_EQ(ScreenImageBytes(h.con)[2], 0xB8);
+}
+
+TEST(SendPageLength, SendsEscCAndTheLinesUnlessTheLaserFlagIsOn) {
+  struct Case {
+    int lines, laser;
+    std::string bytes;
+  } cases[] = {{66, 0, "\x1b" "CB"}, {65, 0, "\x1b" "CA"}, {66, 1, ""}, {66, -1, ""}};
+  for (const Case& k : cases) {
+    Harness h;
+    PrinterEnv env("out.prn");
+    PrinterJob job;
+    ASSERT_TRUE(PrinterOpen(job));
+    SendPageLength(job, k.lines, k.laser);
+    ASSERT_TRUE(PrinterClose(job));
+    EXPECT_EQ(h.folder.Read("out.prn"), k.bytes) << k.lines << " " << k.laser;
+  }
+}
+
+TEST(Printer, JobsAppendAndAFailingCommandIsReported) {
+  Harness h;
+  {
+    PrinterEnv env("out.prn");
+    for (const char* line : {"one", "two"}) {
+      PrinterJob job;
+      ASSERT_TRUE(PrinterOpen(job));
+      PrinterLine(job, line);
+      EXPECT_TRUE(PrinterClose(job));
+    }
+    EXPECT_EQ(h.folder.Read("out.prn"), "one\r\ntwo\r\n");
+    EXPECT_TRUE(ProbePrinter());
+  }
+  {
+    PrinterEnv env("|cat > piped.prn");
+    EXPECT_TRUE(ProbePrinter());
+    PrinterJob job;
+    ASSERT_TRUE(PrinterOpen(job));
+    PrinterLine(job, "three");
+    EXPECT_TRUE(PrinterClose(job));
+    EXPECT_EQ(h.folder.Read("piped.prn"), "three\r\n");
+  }
+  {
+    PrinterEnv env("|exit 3");
+    PrinterJob job;
+    ASSERT_TRUE(PrinterOpen(job));
+    PrinterLine(job, "lost");
+    EXPECT_FALSE(PrinterClose(job));
+  }
+  {
+    PrinterEnv env("no-such-dir/out.prn");
+    EXPECT_FALSE(ProbePrinter());
+    PrinterJob job;
+    EXPECT_FALSE(PrinterOpen(job));
+    PrinterSend(job, "x");
+    EXPECT_FALSE(PrinterClose(job));
+  }
+}
