@@ -4,13 +4,16 @@
 #include <string>
 
 #include "console/screen.h"
+#include "customers/custdb.h"
+#include "customers/custscreens.h"
 #include "shell/settings.h"
 
 struct Program {
   Program() { settings.labels = BuiltInFieldLabels(); }
   Console con;
   Settings settings;
-  std::string commandLine;
-  int recordCapacity = 0;
-  bool exitRequested = false;  // the switches the program was started with ("/B")
+  CustomerDb db;  // the customer data base: current record, counters, index and tables
+  CustomerScreens screens;  // record screen and look-up state kept between screens
+  std::string commandLine;  // the switches the program was started with ("/B")
+  bool exitRequested = false;  // Exit confirmed: the main loop ends
 };

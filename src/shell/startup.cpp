@@ -8,14 +8,6 @@
 #include "shell/mainmenu.h"
 
 namespace {
-// Record capacity: free memory at 28 bytes a record slot, within 16-bit record numbers.
-int RecordCapacity() {
-  long long slots = FreeMemoryBytes() / 28;
-  if (slots > 32767) slots = 32767;
-  if (slots < 1) slots = 1;
-  return static_cast<int>(slots);
-}
-
 void ShowCapacity(Program& prog, int capacity) {
   Console& c = prog.con;
   SetColour(c, 9, 0);
@@ -66,9 +58,9 @@ void SaveCustomerBaseAtExit(Program&) {}
 
 void RunStartup(Program& prog) {
   Console& c = prog.con;
-  int capacity = RecordCapacity();                  // 1
+  int capacity = RecordCapacityFromMemory();                  // 1
   ShowCapacity(prog, capacity);
-  prog.recordCapacity = capacity;                   // 2: the tables sized by the capacity
+  SizeCustomerTables(prog.db, capacity);            // 2: the tables sized by the capacity
   MouseReset(c);                                    // 3
   DetectAdapter(c);
   ChooseMenuColours(c, prog.commandLine);

@@ -1,0 +1,9 @@
+// The modem dialer: dials a number through a Hayes-command modem on a serial port and hangs the
+// modem up once the user has picked up the handset.
+#pragma once
+#include <string>
+
+#include "console/screen.h"
+
+// port 1 or 2; tone: "atdt" (else "atd"). A port that cannot be opened is reported.
+void Dial(Console& c, const std::string& number, int port, bool tone);
