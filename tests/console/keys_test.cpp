@@ -134,12 +134,16 @@ TEST(TrappedKeys, RunTheirHandlerInsteadOfReachingTheScreen) {
   SetTrap(c, kTrapF1, [&] {
     log += "[";
     Locate(c, 20, 20);
+    SetColour(c, 15, 4);
+    SetScrollBand(c, 5, 6);
     if (++f1Runs == 1) log += WaitKeyText(c);  // F1 again (held) and F5 come in meanwhile
     log += "]";
   });
   SetTrap(c, kTrapF5, [&] { log += "5"; });
   EnableTraps(c, true);
   h.term.Key(Key::F1).Key(Key::F1).Key(Key::F5).Key('q').Key('b');
+  SetColour(c, 14, 1);
+  SetScrollBand(c, 2, 22);
   Locate(c, 3, 4);
   std::string got;
   ASSERT_TRUE(h.Run([&] { got = WaitKeyText(c); }));
@@ -147,6 +151,9 @@ TEST(TrappedKeys, RunTheirHandlerInsteadOfReachingTheScreen) {
   EXPECT_EQ(log, "[5q][]");  // the held F1 ran once, after the first returned
   EXPECT_EQ(c.row, 3);
   EXPECT_EQ(c.col, 4);
+  EXPECT_EQ(c.attr, 0x1E);  // colours and scroll band of the interrupted screen
+  EXPECT_EQ(c.bandTop, 2);
+  EXPECT_EQ(c.bandBottom, 22);
   EXPECT_FALSE(c.traps[kTrapF1].running);
 
   // Switched off, the key reaches the screen like any other.

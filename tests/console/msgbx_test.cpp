@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/keys.h"
 #include "support/harness.h"
 
 namespace {
@@ -146,5 +147,28 @@ TEST(MessageBox, NearTheBottomRowItStaysOnScreenAndRestores) {
   MessageBox(c, "one two three four five six seven eight nine ten", 10);
   EXPECT_EQ(h.Text(22, 33, 1), "\xC9");
   MessageBox(c, "", 10);
+  EXPECT_TRUE(c.mem == before);
+}
+
+TEST(MessageBox, APopUpWithItsOwnBoxLeavesTheInterruptedBoxRemovable) {
+  Harness h;
+  Console& c = h.con;
+  FillPattern(c);
+  const auto before = c.mem;
+  Locate(c, 5, 1);
+  MessageBox(c, "DIALING 555-0101...Please wait...", 40);
+  SetTrap(c, kTrapF8, [&] {
+    CellBuffer under;
+    SaveArea(c, 1, 1, 25, 80, under);
+    Locate(c, 15, 1);
+    MessageBox(c, "memo pad note", 20);
+    MessageBox(c, "", 20);
+    RestoreArea(c, 1, 1, 25, 80, under);
+  });
+  EnableTraps(c, true);
+  h.term.Key(Key::F8).Key('k');
+  ASSERT_TRUE(h.Run([&] { WaitKeyText(c); }));
+  EXPECT_TRUE(c.boxShown);
+  MessageBox(c, "", 40);
   EXPECT_TRUE(c.mem == before);
 }
