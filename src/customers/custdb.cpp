@@ -1,0 +1,330 @@
+#include "customers/custdb.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <limits>
+
+#include "console/devices.h"
+#include "console/files.h"
+#include "console/format.h"
+#include "console/keys.h"
+#include "console/msgbx.h"
+#include "console/quoted.h"
+#include "console/yesno.h"
+
+const char* const kRecordFile = "record.dta";
+const char* const kIndexFile = "nameindx.dat";
+const char* const kTopRecordFile = "toprec.dta";
+const char* const kInvoiceFolder = "invoice";
+
+namespace {
+constexpr int kReadBlockRecords = 256;  // records read at once by the rebuild
+
+int64_t RecordOffset(int n) { return static_cast<int64_t>(n - 1) * kRecordBytes; }
+
+// The 768 bytes of record n, or "" when the file does not hold it whole.
+std::string RecordBytes(int n) {
+  std::string bytes;
+  if (n < 1) return bytes;
+  if (!ReadAt(kRecordFile, RecordOffset(n), kRecordBytes, bytes) ||
+      bytes.size() != static_cast<size_t>(kRecordBytes))
+    bytes.clear();
+  return bytes;
+}
+
+// The entry of record n from its bytes; a record not in the file is vacant.
+IndexEntry EntryFromBytes(int n, const std::string& bytes) {
+  if (bytes.empty()) {
+    IndexEntry e;
+    e.record = static_cast<int16_t>(n);
+    return e;
+  }
+  return EntryForRecordBytes(static_cast<int16_t>(n), bytes);
+}
+
+void ClampTop(CustomerDb& db) {
+  if (db.top > db.capacity) db.top = db.capacity;
+  if (db.top < 0) db.top = 0;
+}
+
+int LastScanned(const CustomerDb& db) { return std::max<int>(db.top, 1); }
+
+// Makes positions 1..top hold exactly one entry for each record 1..top. Entries naming a
+// record outside that range, or one named before, give way to the entries of the records
+// missing, computed from record.dta. The order of the sound entries is kept.
+void RepairIndexRange(CustomerDb& db) {
+  int top = db.top;
+  std::vector<char> seen(static_cast<size_t>(top) + 1, 0);
+  std::vector<int> freed;
+  for (int p = 1; p <= top; ++p) {
+    int r = db.index[static_cast<size_t>(p)].record;
+    if (r >= 1 && r <= top && !seen[static_cast<size_t>(r)]) {
+      seen[static_cast<size_t>(r)] = 1;
+    } else {
+      freed.push_back(p);
+    }
+  }
+  size_t k = 0;
+  for (int r = 1; r <= top && k < freed.size(); ++r)
+    if (!seen[static_cast<size_t>(r)])
+      db.index[static_cast<size_t>(freed[k++])] = EntryFromBytes(r, RecordBytes(r));
+}
+
+// Drops the top record out of the range in use. Its entry goes to the position being
+// dropped, so that a sorted index keeps every record below the new top within 1..top.
+void LowerTop(CustomerDb& db) {
+  int old = db.top;
+  if (old < 1) return;
+  int p = FindIndexPosition(db, old);
+  if (p > 0 && p != old) std::swap(db.index[static_cast<size_t>(p)], db.index[static_cast<size_t>(old)]);
+  db.top = static_cast<int16_t>(old - 1);
+  RepairIndexRange(db);
+}
+
+void ShowWriteFailure(Console& c) {
+  PlayEffect(c, 1);
+  ShowCentred(c, " Error - the record could not be written to disk. ", MakeAttribute(0, 7), 14);
+  PressAnyKey(c);
+}
+}  // namespace
+
+// ---- Capacity and tables ----------------------------------------------------------------
+
+int16_t RecordCapacityFromMemory() {
+  long long bytes = -1;
+  std::ifstream in("/proc/meminfo");
+  std::string key, unit;
+  long long kb = 0;
+  while (in >> key >> kb >> unit) {
+    if (key == "MemAvailable:") {
+      bytes = kb * 1024;
+      break;
+    }
+  }
+  if (bytes < 0) {
+    long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    bytes = (pages > 0 && size > 0) ? static_cast<long long>(pages) * size
+                                     : static_cast<long long>(kMaxRecords) * kBytesPerRecordSlot;
+  }
+  long long slots = bytes / kBytesPerRecordSlot;
+  return static_cast<int16_t>(std::clamp<long long>(slots, 1, kMaxRecords));
+}
+
+void SizeCustomerTables(CustomerDb& db, int capacity) {
+  int cap = std::clamp(capacity, 1, kMaxRecords);
+  db.capacity = static_cast<int16_t>(cap);
+  db.index.assign(static_cast<size_t>(cap) + 1, IndexEntry{});
+  db.sortTable.assign(static_cast<size_t>(cap) + 1, SortTableEntry{});
+  db.matchFlags.assign(static_cast<size_t>(cap) + 1, 0);
+  ClampTop(db);
+}
+
+int WholeRecordsInFile() {
+  int64_t size = FileSize(kRecordFile);
+  if (size < kRecordBytes) return 0;
+  return static_cast<int>(std::min<int64_t>(size / kRecordBytes, INT_MAX));
+}
+
+// ---- Records ----------------------------------------------------------------------------
+
+void ReadRecordInto(int n, CustomerRecord& rec) {
+  std::string bytes = RecordBytes(n);
+  rec = bytes.empty() ? BlankRecord() : UnpackRecord(bytes);
+}
+
+void ReadRecord(CustomerDb& db) {
+  if (db.current == 0) db.current = 1;
+  ReadRecordInto(db.current, db.record);
+}
+
+bool WriteRecord(Console& c, CustomerDb& db) {
+  SetColour(c, 0, 9);
+  ClearScreen(c);
+  SetColour(c, 0, 7);
+  PrintAt(c, 12, 27, " Writing record to disk ");
+  Flush(c);
+  int n = db.current;
+  if (n < 1 || n > db.capacity) {
+    ShowWriteFailure(c);
+    return false;
+  }
+  int oldTop = db.top;
+  // A record beyond top + 1 (never chosen by FindFreeRecord): the records between that the
+  // file lacks are written vacant first, so that record.dta holds no gap of unwritten bytes.
+  for (int r = std::max(oldTop + 1, WholeRecordsInFile() + 1); r < n; ++r) {
+    if (!WriteAt(kRecordFile, RecordOffset(r), PackRecord(VacantRecord()))) {
+      ShowWriteFailure(c);
+      return false;
+    }
+  }
+  if (!WriteAt(kRecordFile, RecordOffset(n), PackRecord(db.record))) {
+    ShowWriteFailure(c);
+    return false;
+  }
+  if (n >= db.top) db.top = static_cast<int16_t>(n);
+  SaveTopRecord(db);
+  if (db.top > oldTop) RepairIndexRange(db);
+  UpdateIndexEntry(db);
+  return true;
+}
+
+// ---- Counters (toprec.dta) ----------------------------------------------------------------
+
+bool ReadTopRecord(CustomerDb& db) {
+  db.top = 0;
+  db.lastInvoice = 0;
+  std::string bytes;
+  if (!ReadWholeFile(kTopRecordFile, bytes)) return false;
+  std::vector<std::string> values = ParseQuotedValues(bytes);
+  // A value whose closing quote is missing was cut short: it does not count.
+  if (std::count(bytes.begin(), bytes.end(), '"') % 2 != 0 && !values.empty()) values.pop_back();
+  if (values.size() >= 1)
+    db.top = static_cast<int16_t>(std::clamp<long>(RoundToInteger(NumberValue(values[0])), 0,
+                                                   kMaxRecords));
+  if (values.size() >= 2)
+    db.lastInvoice = static_cast<int32_t>(
+        std::clamp<long>(RoundToInteger(NumberValue(values[1])), 0, INT32_MAX));
+  return true;
+}
+
+bool SaveTopRecord(const CustomerDb& db) {
+  return WriteFileAtomic(kTopRecordFile,
+                         QuotedLineText({std::to_string(db.top), std::to_string(db.lastInvoice)}));
+}
+
+// ---- Name index ---------------------------------------------------------------------------
+
+void MarkIndexVacant(CustomerDb& db) {
+  std::fill(db.index.begin(), db.index.end(), IndexEntry{});
+}
+
+void LoadIndex(Console& c, CustomerDb& db) {
+  ClampTop(db);
+  PrintAt(c, 20, 13, " Now Reading Customer Index From Disk... Please Wait. ");
+  Flush(c);
+  std::string bytes;
+  ReadAt(kIndexFile, 0, static_cast<size_t>(db.top) * kIndexEntryBytes, bytes);
+  for (int p = 1; p <= db.top; ++p) db.index[static_cast<size_t>(p)] = IndexEntry{};
+  UnpackIndexEntries(db.index, bytes);
+  RepairIndexRange(db);
+}
+
+bool SaveIndex(Console& c, CustomerDb& db) {
+  ClampTop(db);
+  SetColour(c, 7, 0);
+  ClearScreen(c);
+  PrintAt(c, 16, 23, " Now Storing Customer Index to Disk... Please Wait. ");
+  Flush(c);
+  bool ok = WriteFileAtomic(kIndexFile, PackIndexEntries(db.index, db.top));
+  Print(c, ok ? "Done" : "Not saved - it will be rebuilt at the next start.");
+  Flush(c);
+  return ok;
+}
+
+void RebuildIndex(Console& c, CustomerDb& db) {
+  ClampTop(db);
+  SetColour(c, 0, 7);
+  PrintAt(c, 18, 21, "  Number of records in database:  " + std::to_string(db.top));
+  SetColour(c, 7, 0);
+  Flush(c);  // the count stays in view while the records are read
+  int whole = WholeRecordsInFile();
+  for (int first = 1; first <= db.top; first += kReadBlockRecords) {
+    int count = std::min(kReadBlockRecords, db.top - first + 1);
+    std::string block;
+    if (first <= whole)
+      ReadAt(kRecordFile, RecordOffset(first), static_cast<size_t>(count) * kRecordBytes, block);
+    for (int k = 0; k < count; ++k) {
+      size_t off = static_cast<size_t>(k) * kRecordBytes;
+      std::string bytes = off + kRecordBytes <= block.size() ? block.substr(off, kRecordBytes)
+                                                             : std::string();
+      db.index[static_cast<size_t>(first + k)] = EntryFromBytes(first + k, bytes);
+    }
+  }
+  db.current = 0;
+}
+
+void UpdateIndexEntry(CustomerDb& db, bool fallBackToTop) {
+  if (db.current == 0) db.current = 1;
+  int last = std::min<int>(LastScanned(db), db.capacity);
+  int pos = 0;
+  for (int i = 1; i <= last; ++i) {
+    if (db.index[static_cast<size_t>(i)].record == db.current) {
+      pos = i;
+      break;
+    }
+  }
+  // The fall-back serves the record just appended at top; for any other record it would
+  // overwrite the entry of another customer.
+  if (pos == 0 && fallBackToTop && db.current == db.top) pos = db.top;
+  if (pos > 0) db.index[static_cast<size_t>(pos)] = EntryForRecord(db.current, db.record);
+}
+
+int FindIndexPosition(const CustomerDb& db, int n) {
+  for (int p = 1; p <= db.top; ++p)
+    if (db.index[static_cast<size_t>(p)].record == n) return p;
+  return 0;
+}
+
+int FindDuplicateAccount(const CustomerDb& db, double value) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  float v = static_cast<float>(std::clamp(value, -kMax, kMax));
+  for (int p = db.top; p >= 1; --p)
+    if (db.index[static_cast<size_t>(p)].account == v) return db.index[static_cast<size_t>(p)].record;
+  return 0;
+}
+
+// ---- New and deleted records --------------------------------------------------------------
+
+int FindFreeRecord(Console& c, CustomerDb& db) {
+  db.current = 0;
+  PrintAt(c, 20, 11, "Searching for free space... Please Wait...");
+  Flush(c);
+  int last = std::min<int>(LastScanned(db), db.capacity);
+  for (int i = 1; i <= last; ++i) {
+    const IndexEntry& e = db.index[static_cast<size_t>(i)];
+    if (!IsVacantKey(e)) continue;
+    // A vacant key is trusted only when record.dta agrees: a customer whose NAME happens to
+    // begin with "~" is never overwritten.
+    if (e.record >= 1 && e.record <= db.top && IsVacantRecordBytes(RecordBytes(e.record))) {
+      db.current = e.record;
+      break;
+    }
+  }
+  ClearScreen(c);
+  if (db.current == 0 && db.top < db.capacity) db.current = static_cast<int16_t>(db.top + 1);
+  if (db.current == 0) {
+    SetForeground(c, 18);
+    Locate(c, 20, 28);
+    PlayEffect(c, 1);
+    Print(c, "ALL " + std::to_string(db.capacity) + " RECORDS ARE FULL");
+    Pause(c, 2);
+    PressAnyKey(c);
+    SetForeground(c, 10);
+  }
+  return db.current;
+}
+
+bool DeleteRecord(Console& c, CustomerDb& db) {
+  int n = db.current;
+  if (n < 1 || n > db.top) return false;
+  ClearScreen(c);
+  for (int f = 1; f <= 20; ++f) Field(db.record, f).clear();
+  Field(db.record, 2) = "~";
+  Field(db.record, 3) = "~";
+  int pos = FindIndexPosition(db, n);
+  if (pos > 0) {
+    IndexEntry& e = db.index[static_cast<size_t>(pos)];
+    e.key = {'~', ' '};
+    PrintLine(c, "INDEX # " + std::to_string(pos) + " " + KeyText(e) + " Deleted.");
+  }
+  for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
+  if (!WriteRecord(c, db)) return false;
+  PrintAt(c, 20, 30, "RECORD " + std::to_string(n) + " DELETED");
+  Pause(c, 1);
+  if (n >= db.top) LowerTop(db);
+  SaveTopRecord(db);
+  return true;
+}

@@ -1,0 +1,35 @@
+// One customer: 40 text fields, held as two sets of 20 (set 1 = fields 1-20, the customer data;
+// set 2 = fields 21-40, the four invoice slots and their sales-tax texts), stored in record.dta
+// as one 768-byte record of the fields laid end to end, each blank-padded or cut to its width.
+#pragma once
+#include <array>
+#include <string>
+
+constexpr int kCustomerFields = 40;
+constexpr int kRecordBytes = 768;
+
+struct CustomerRecord {
+  std::array<std::string, 20> set1;  // fields 1-20
+  std::array<std::string, 20> set2;  // fields 21-40
+};
+
+// Field n (1-40); any other n is a programming error and throws std::out_of_range.
+std::string& Field(CustomerRecord& rec, int n);
+const std::string& Field(const CustomerRecord& rec, int n);
+
+// Width of field n (1-40) in record.dta and its byte offset within the record.
+int FieldWidth(int n);
+int FieldOffset(int n);
+
+// The 768 bytes of a record: every field left-justified, blank-padded or cut to its width.
+std::string PackRecord(const CustomerRecord& rec);
+// The fields of a record's bytes, each at its full width; fields 1-20 upper-cased (a-z only),
+// fields 21-40 as stored. Bytes missing at the end read as blanks.
+CustomerRecord UnpackRecord(const std::string& bytes);
+// All 40 fields blank at their full widths (a record that is not in the file).
+CustomerRecord BlankRecord();
+// The vacant (deleted) record: ACCOUNT # and NAME hold "~", every other field is empty.
+CustomerRecord VacantRecord();
+// True when the record's bytes are those of a vacant record, or hold nothing but blanks and
+// NULs (a slot that never held a customer).
+bool IsVacantRecordBytes(const std::string& bytes);
