@@ -9,6 +9,7 @@
 #include "console/yesno.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "shell/utils.h"
 
 namespace {
 // Columns 1-10 of the menu as built in: row 0 the titles, then the items.
@@ -154,13 +155,18 @@ bool DispatchMenu(Program& prog, int column, int row) {
     case 0:
       ShowInformationScreen(prog);
       return true;
+    case 7:
+      if (row == 2 || row == 7) break;
+      RunUtils(prog, row);
+      return true;
     case 10:
       return !ConfirmAndShutDown(prog);
     default:
-      SetColour(c, 7, 0);
-      NotYetNotice(prog, item.empty() ? m.text[0][column] : item);
-      return true;
+      break;
   }
+  SetColour(c, 7, 0);
+  NotYetNotice(prog, item.empty() ? m.text[0][column] : item);
+  return true;
 }
 
 bool MainMenuPass(Program& prog) {

@@ -6,6 +6,7 @@
 #include "console/keys.h"
 #include "console/yesno.h"
 #include "shell/mainmenu.h"
+#include "shell/settingsfiles.h"
 
 namespace {
 void ShowCapacity(Program& prog, int capacity) {
@@ -52,28 +53,43 @@ void LoadStartScreen(Console& c) {
     LoadScreenImage(c, *builtIn);
 }
 
-int TopRecordNumber(const Program&) { return 0; }
+int TopRecordNumber(const Program& prog) { return prog.db.top; }
 
-void SaveCustomerBaseAtExit(Program&) {}
+void SaveCustomerBaseAtExit(Program& prog) {
+  Console& c = prog.con;
+  SaveTopRecord(prog.db);
+  SetColour(c, 7, 0);
+  PrintAt(c, 20, 10, " Saving Customer Index to Disk...Please Wait. ");
+  SaveCustomerBase(c, prog.db);
+}
 
 void RunStartup(Program& prog) {
   Console& c = prog.con;
-  int capacity = RecordCapacityFromMemory();                  // 1
+  Settings& s = prog.settings;
+  int capacity = RecordCapacityFromMemory();        // 1: record capacity from free memory
   ShowCapacity(prog, capacity);
   SizeCustomerTables(prog.db, capacity);            // 2: the tables sized by the capacity
-  MouseReset(c);                                    // 3
+  MouseReset(c);                                    // 3: video, mouse, adapter, menu colours
   DetectAdapter(c);
   ChooseMenuColours(c, prog.commandLine);
-  prog.settings = Settings{};                       // 4
-  prog.settings.labels = BuiltInFieldLabels();
-  prog.settings.backgroundAttr = c.videoMode == 7 ? 7 : 9;
-  // 5-7: security code, forms length, closing remark (settings files)
-  // 8: the field-width tables are fixed in the record and invoice layouts
-  SetStartupKeys(c);                                // 9
+  s = Settings{};                                   // 4: defaults
+  s.labels = BuiltInFieldLabels();
+  s.backgroundAttr = c.videoMode == 7 ? 7 : 9;
+  LoadSecurityCodeFile(prog);                       // 5: dontread.dta
+  LoadPageSizeFile(prog);                           // 6: pagesize.dat
+  LoadClosingRemarkFile(prog);                      // 7: closing.dat
+  // 8: the field widths are fixed in the record and invoice layouts
+  SetStartupKeys(c);                                // 9: soft keys
   SetColour(c, 0, 7);                               // 10: the stock index comes with invoicing
-  // 11: background colour (settings file)
-  ShowStartScreen(c);                               // 12
-  // 13: company header; 14-15: counters and name index; 16: monochrome text memory
-  // 17: field labels
-  ShowInformationScreen(prog);                      // 18
+  LoadColourFile(prog);                             // 11: colordef.dat
+  ShowStartScreen(c);                               // 12: the start screen
+  LoadCompanyHeaderFile(prog);                      // 13: cohead.dta
+  LoadTopRecord(c, prog.db);                        // 14: toprec.dta
+  StartNameIndex(c, prog.db, [&] {                  // 15: the name index, with taxdef.dat
+    LoadTaxRateFile(prog);                          //     when the base holds records
+  });
+  // 16: one text memory serves both display kinds here
+  s.labels = BuiltInFieldLabels();                  // 17: field labels
+  LoadFieldLabelsFile(prog);
+  ShowInformationScreen(prog);                      // 18: the information screen
 }
