@@ -1,13 +1,651 @@
-// Placeholder until the curses back end lands.
+// The curses terminal. ncursesw draws page 0 of text memory; keys and the mouse are read from
+// standard input by this file itself (keypad off) and decoded by the key parser, so that every
+// terminal's sequences and a lone Esc are handled the same way. The terminal is given back on
+// every way out: Close, the destructor, exit, and the signals that end or stop the program.
 #include "console/curses_terminal.h"
 
-struct CursesTerminal::State {};
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/keyparse.h"
+#include "console/keys.h"
+#include "console/screen.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#if __has_include(<ncursesw/curses.h>)
+#include <ncursesw/curses.h>
+#else
+#include <curses.h>
+#endif
+
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kCells = kScreenRows * kScreenCols;
+constexpr int kEscWaitMs = 25;  // a lone Esc is known when nothing follows it this long
+constexpr int kPollIdleMs = 20;
+const char kMouseOn[] = "\033[?1002h\033[?1006h";
+const char kMouseOff[] = "\033[?1006l\033[?1002l";
+
+// What the signal handlers need to give the terminal back, and to take it again after a stop.
+// Filled in by Open while the terminal is ours; the handlers use only async-signal-safe calls.
+struct TtyRescue {
+  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t continued = 0;
+  volatile sig_atomic_t stopping = 0;  // a stop is under way; SIGCONT ends it
+  int wakeWrite = -1;
+  termios shellModes{}, programModes{};
+  char leave[512] = {};
+  size_t leaveLen = 0;
+  char enter[512] = {};
+  size_t enterLen = 0;
+};
+TtyRescue g_rescue;
+CursesTerminal* g_openTerminal = nullptr;
+bool g_atexitSet = false;
+
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+const int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,   SIGQUIT, SIGSEGV, SIGABRT,
+                               SIGBUS,  SIGFPE,  SIGWINCH, SIGTSTP, SIGCONT};
+struct sigaction g_previous[65];
+
+void WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += w, n -= static_cast<size_t>(w);
+  }
+}
+
+void LeaveTty() {
+  WriteAll(STDOUT_FILENO, g_rescue.leave, g_rescue.leaveLen);
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_rescue.shellModes);
+}
+
+void EnterTty() {
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_rescue.programModes);
+  WriteAll(STDOUT_FILENO, g_rescue.enter, g_rescue.enterLen);
+}
+
+void WakeReader() {
+  if (g_rescue.wakeWrite >= 0) {
+    char b = 1;
+    ssize_t ignored = write(g_rescue.wakeWrite, &b, 1);
+    (void)ignored;
+  }
+}
+
+void OnEndingSignal(int sig) {
+  if (g_rescue.active) {
+    g_rescue.active = 0;
+    LeaveTty();
+  }
+  // Die the way the signal would have killed us (or let the earlier handler have it).
+  sigaction(sig, &g_previous[sig], nullptr);
+  raise(sig);
+}
+
+void OnStopSignal(int) {
+  int saved = errno;
+  if (g_rescue.active) LeaveTty();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction mine {};
+  sigaction(SIGTSTP, &dfl, &mine);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  g_rescue.stopping = 1;
+  raise(SIGTSTP);  // stops here; SIGCONT takes the terminal again
+  sigaction(SIGTSTP, &mine, nullptr);
+  if (g_rescue.stopping) {
+    // Not stopped after all (an orphaned process group ignores the stop): take it back now.
+    g_rescue.stopping = 0;
+    if (g_rescue.active) {
+      EnterTty();
+      g_rescue.continued = 1;
+      WakeReader();
+    }
+  }
+  errno = saved;
+}
+
+void OnContinueSignal(int) {
+  int saved = errno;
+  g_rescue.stopping = 0;
+  if (g_rescue.active) {
+    EnterTty();
+    g_rescue.continued = 1;
+    WakeReader();
+  }
+  errno = saved;
+}
+
+void OnResizeSignal(int) {
+  int saved = errno;
+  g_rescue.resized = 1;
+  WakeReader();
+  errno = saved;
+}
+
+void InstallSignals() {
+  for (int sig : kHandledSignals) {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    if (sig == SIGWINCH) {
+      sa.sa_handler = OnResizeSignal, sa.sa_flags = SA_RESTART;
+    } else if (sig == SIGTSTP) {
+      sa.sa_handler = OnStopSignal, sa.sa_flags = SA_RESTART;
+    } else if (sig == SIGCONT) {
+      sa.sa_handler = OnContinueSignal, sa.sa_flags = SA_RESTART;
+    } else {
+      sa.sa_handler = OnEndingSignal;
+    }
+    sigaction(sig, nullptr, &g_previous[sig]);
+    // A signal the caller chose to ignore (nohup, a background job) stays ignored.
+    if (g_previous[sig].sa_handler == SIG_IGN && sig != SIGWINCH && sig != SIGCONT) continue;
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+void RemoveSignals() {
+  for (int sig : kHandledSignals) sigaction(sig, &g_previous[sig], nullptr);
+}
+
+void AtExitClose() {
+  if (g_openTerminal) g_openTerminal->Close();
+}
+
+// A terminfo string capability, "" when the terminal has none.
+std::string Capability(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
+  return s;
+}
+
+void AppendTo(char* buf, size_t& len, size_t cap, const std::string& s) {
+  size_t n = std::min(s.size(), cap - len);
+  std::memcpy(buf + len, s.data(), n);
+  len += n;
+}
+
+bool Utf8Locale() {
+  const char* cs = nl_langinfo(CODESET);
+  return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+// The curses colour numbers of the PC colours 0-7 (black, blue, green, cyan, red, magenta,
+// brown, light grey).
+const short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Brightness order of the PC colours, for choosing reverse video on a monochrome terminal.
+const int kLightness[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+
+int64_t MsSince(SteadyClock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - t).count();
+}
+
+// Everything the terminal keeps between calls.
+struct TerminalState {
+  bool open = false;
+  SCREEN* screen = nullptr;
+  KeyParser parser;
+  int wakeRead = -1, wakeWrite = -1;
+
+  bool colour = false, colours16 = false, canBlink = false, mouse = false;
+  std::string shapeCap;  // Ss (DECSCUSR); empty: shapes go by curs_set
+  std::string shapeReset;
+  short pairOf[16][8];
+  int nextPair = 1;
+  wchar_t glyph[256];
+
+  // The page to show and what stdscr holds now.
+  std::array<uint8_t, kCells * 2> want{}, drawn{};
+  bool drawnValid = false;
+  bool wantCursor = false, wantInsert = false;
+  int wantRow = 1, wantCol = 1;
+  int shownCursor = -1;  // 0 hidden, 1 normal, 2 insert; -1 unknown
+  int shownRow = -1, shownCol = -1;
+
+  bool changed = true;  // the screen changed since the last poll
+  int emptyPolls = 0;
+  SteadyClock::time_point lastBytes = SteadyClock::now();
+};
+using State = TerminalState;
+
+short PairFor(State& s, int fg, int bg) {
+  short& p = s.pairOf[fg][bg];
+  if (p < 0) {
+    if (s.nextPair >= COLOR_PAIRS || s.nextPair > 32767) return 0;
+    short f = static_cast<short>(kCursesColour[fg & 7] + ((fg & 8) ? 8 : 0));
+    init_pair(static_cast<short>(s.nextPair), f, kCursesColour[bg]);
+    p = static_cast<short>(s.nextPair++);
+  }
+  return p;
+}
+
+void DrawCell(State& s, int r, int c, uint8_t ch, uint8_t at) {
+  wchar_t w[2] = {s.glyph[ch], 0};
+  attr_t a = A_NORMAL;
+  short pair = 0;
+  int fg = at & 15, bg = (at >> 4) & 7;
+  if (s.colour) {
+    if (s.colours16) {
+      pair = PairFor(s, fg, bg);
+    } else {
+      pair = PairFor(s, fg & 7, bg);
+      if (fg & 8) a |= A_BOLD;
+    }
+  } else {
+    // Monochrome: dark text on a lighter ground shows reversed, bright text bold, blue text
+    // underlined (as on a monochrome adapter); text in its own ground colour is invisible.
+    if (kLightness[bg] > kLightness[fg & 7]) a |= A_REVERSE;
+    if (fg & 8) a |= A_BOLD;
+    if ((fg & 7) == 1 && bg == 0) a |= A_UNDERLINE;
+    if ((fg & 7) == bg && !(fg & 8)) w[0] = L' ';
+  }
+  if ((at & 128) && s.canBlink) a |= A_BLINK;
+  cchar_t cc;
+  setcchar(&cc, w, a, pair, nullptr);
+  mvadd_wch(r, c, &cc);
+}
+
+bool TooSmall() { return LINES < kScreenRows || COLS < kScreenCols; }
+
+void ShowTooSmall() {
+  std::string msg = "Quillon needs a window of at least 80 x 25 characters; this one is " +
+                    std::to_string(COLS) + " x " + std::to_string(LINES) +
+                    ". Please enlarge it.";
+  // Word-wrapped to the window, centred.
+  std::vector<std::string> lines;
+  std::string line, word;
+  size_t width = COLS > 2 ? static_cast<size_t>(COLS) - 2 : 1;
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(line), line.clear();
+    while (word.size() > width) lines.push_back(word.substr(0, width)), word.erase(0, width);
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char ch : msg) {
+    if (ch == ' ') flushWord();
+    else word += ch;
+  }
+  flushWord();
+  if (!line.empty()) lines.push_back(line);
+  curs_set(0);
+  attrset(A_NORMAL);
+  erase();
+  int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
+    int left = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
+    mvaddstr(top + static_cast<int>(i), left, lines[i].c_str());
+  }
+  refresh();
+}
+
+void EmitShape(State& s, int shape) {
+  if (s.shapeCap.empty()) return;
+  // Blinking underline for typing over, blinking block for inserting, as on a PC.
+  const char* seq = tiparm(s.shapeCap.c_str(), shape == 2 ? 1 : 3);
+  if (seq) WriteAll(STDOUT_FILENO, seq, std::strlen(seq));
+}
+
+void Paint(State& s) {
+  if (TooSmall()) return;
+  bool full = !s.drawnValid;
+  bool any = full;
+  if (full) erase();
+  for (int i = 0; i < kCells; ++i) {
+    uint8_t ch = s.want[2 * i], at = s.want[2 * i + 1];
+    if (!full && s.drawn[2 * i] == ch && s.drawn[2 * i + 1] == at) continue;
+    DrawCell(s, i / kScreenCols, i % kScreenCols, ch, at);
+    any = true;
+  }
+  s.drawn = s.want;
+  s.drawnValid = true;
+
+  int cursor = s.wantCursor ? (s.wantInsert ? 2 : 1) : 0;
+  int row = std::clamp(s.wantRow, 1, kScreenRows), col = std::clamp(s.wantCol, 1, kScreenCols);
+  if (cursor != 0) move(row - 1, col - 1);
+  bool cursorChanged = cursor != s.shownCursor ||
+                       (cursor != 0 && (row != s.shownRow || col != s.shownCol));
+  if (!any && !cursorChanged) return;
+  if (cursor == 0 && s.shownCursor != 0) curs_set(0);
+  refresh();
+  if (cursor != 0 && cursor != s.shownCursor) {
+    if (s.shapeCap.empty()) {
+      curs_set(cursor == 2 ? 2 : 1);
+    } else {
+      EmitShape(s, cursor);
+      curs_set(1);
+    }
+  }
+  s.shownCursor = cursor, s.shownRow = row, s.shownCol = col;
+  s.changed = true;
+}
+
+// Notices a resize or a return from a stop; true when the screen must be drawn again.
+bool TakeSignals(State& s) {
+  bool redo = false;
+  if (g_rescue.resized) {
+    g_rescue.resized = 0;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+      resizeterm(ws.ws_row, ws.ws_col);
+    redo = true;
+  }
+  if (g_rescue.continued) {
+    g_rescue.continued = 0;
+    redo = true;
+  }
+  if (redo) {
+    clearok(curscr, TRUE);
+    s.drawnValid = false;
+    s.shownCursor = -1;
+  }
+  return redo;
+}
+
+void DrainWake(State& s) {
+  char buf[64];
+  while (read(s.wakeRead, buf, sizeof buf) > 0) {
+  }
+}
+
+// The terminal went away under us: nothing more can be shown or typed.
+[[noreturn]] void HangUp(CursesTerminal& t) {
+  t.Close();
+  raise(SIGHUP);
+  std::exit(129);
+}
+
+// While the window is smaller than the screen: say so, swallow what is typed, and wait for a
+// resize. Everything is drawn again afterwards.
+void WaitForRoom(State& s, CursesTerminal& t) {
+  if (!TooSmall()) return;
+  while (TooSmall()) {
+    ShowTooSmall();
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.wakeRead, POLLIN, 0}};
+    int r = poll(fds, 2, -1);
+    if (r < 0 && errno != EINTR) break;
+    if (fds[1].revents & POLLIN) DrainWake(s);
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buf[1024];
+      ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) HangUp(t);
+    }
+    TakeSignals(s);
+  }
+  ClearKeyInput(s.parser);
+  clearok(curscr, TRUE);
+  s.drawnValid = false;
+  s.shownCursor = -1;
+}
+}  // namespace
+
+struct CursesTerminal::State : TerminalState {};
+
 CursesTerminal::CursesTerminal() : s_(new State) {}
-CursesTerminal::~CursesTerminal() { delete s_; }
-bool CursesTerminal::Open(std::string& why) { why = "no terminal yet"; return false; }
-void CursesTerminal::Close() {}
-void CursesTerminal::Present(const Console&) {}
-bool CursesTerminal::Read(TermEvent&, int) { return false; }
-void CursesTerminal::Beep() {}
-bool CursesTerminal::HasMouse() const { return false; }
-bool CursesTerminal::HasColour() const { return true; }
+
+CursesTerminal::~CursesTerminal() {
+  Close();
+  delete s_;
+}
+
+bool CursesTerminal::Open(std::string& why) {
+  State& s = *s_;
+  if (s.open) return true;
+  if (g_openTerminal) {
+    why = "the terminal is already in use";
+    return false;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    why = "Quillon must be run in a terminal";
+    return false;
+  }
+  // Only the character type comes from the environment: numbers keep their decimal point.
+  setlocale(LC_CTYPE, "");
+  if (!Utf8Locale()) setlocale(LC_CTYPE, "C.UTF-8");
+  if (!Utf8Locale()) setlocale(LC_CTYPE, "C.utf8");
+  if (!Utf8Locale()) {
+    why = "no UTF-8 locale is available to show the screen's characters";
+    return false;
+  }
+  if (tcgetattr(STDIN_FILENO, &g_rescue.shellModes) != 0) {
+    why = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+    return false;
+  }
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    why = std::string("cannot set up input: ") + std::strerror(errno);
+    return false;
+  }
+  for (int fd : pipeFds) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  s.wakeRead = pipeFds[0], s.wakeWrite = pipeFds[1];
+  g_rescue.wakeWrite = s.wakeWrite;
+  // Our handlers go in first, so curses leaves these signals to us.
+  InstallSignals();
+
+  s.screen = newterm(nullptr, stdout, stdin);
+  if (!s.screen) {
+    const char* term = std::getenv("TERM");
+    why = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"";
+    RemoveSignals();
+    close(s.wakeRead), close(s.wakeWrite);
+    s.wakeRead = s.wakeWrite = g_rescue.wakeWrite = -1;
+    return false;
+  }
+  set_term(s.screen);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  curs_set(0);
+  tcgetattr(STDIN_FILENO, &g_rescue.programModes);
+
+  s.colour = has_colors();
+  if (s.colour) {
+    start_color();
+    s.colours16 = COLORS >= 16 && COLOR_PAIRS > 128;
+  }
+  for (auto& row : s.pairOf)
+    for (short& p : row) p = -1;
+  s.canBlink = (termattrs() & A_BLINK) != 0;
+  for (int i = 0; i < 256; ++i) {
+    wchar_t w = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(i)));
+    s.glyph[i] = wcwidth(w) == 1 ? w : L'?';
+  }
+
+  const char* term = std::getenv("TERM");
+  std::string t = term ? term : "";
+  bool xtermLike = t.find("xterm") != std::string::npos || t.find("screen") != std::string::npos ||
+                   t.find("tmux") != std::string::npos || t.find("rxvt") != std::string::npos;
+  s.mouse = xtermLike || !Capability("kmous").empty();
+  s.shapeCap = Capability("Ss");
+  s.shapeReset = Capability("Se");
+  if (s.shapeCap.empty() && xtermLike && t.find("screen") == std::string::npos) {
+    s.shapeCap = "\033[%p1%d q";
+  }
+  if (!s.shapeCap.empty() && s.shapeReset.empty()) s.shapeReset = "\033[0 q";
+
+  // The terminal's own key strings, beside the built-in readings.
+  static const struct {
+    const char* cap;
+    int key;
+  } kKeyCaps[] = {
+      {"kf1", Key::F1},   {"kf2", Key::F2},     {"kf3", Key::F3},         {"kf4", Key::F4},
+      {"kf5", Key::F5},   {"kf6", Key::F6},     {"kf7", Key::F7},         {"kf8", Key::F8},
+      {"kf9", Key::F9},   {"kf10", Key::F10},   {"kf11", -133},           {"kf12", -134},
+      {"khome", Key::Home}, {"kend", Key::End}, {"kpp", Key::PgUp},       {"knp", Key::PgDn},
+      {"kich1", Key::Ins}, {"kdch1", Key::Del}, {"kcuu1", Key::Up},       {"kcud1", Key::Down},
+      {"kcub1", Key::Left}, {"kcuf1", Key::Right}, {"kcbt", Key::ShiftTab},
+      {"kLFT5", Key::CtrlLeft}, {"kRIT5", Key::CtrlRight}, {"kEND5", Key::CtrlEnd},
+  };
+  s.parser = KeyParser{};
+  for (const auto& k : kKeyCaps) AddKeySequence(s.parser, Capability(k.cap), k.key);
+
+  // What puts the terminal back (with a CAN first, to end any sequence cut off mid-way) and
+  // what takes it again after a stop.
+  g_rescue.leaveLen = g_rescue.enterLen = 0;
+  auto addLeave = [](const std::string& x) {
+    AppendTo(g_rescue.leave, g_rescue.leaveLen, sizeof g_rescue.leave, x);
+  };
+  auto addEnter = [](const std::string& x) {
+    AppendTo(g_rescue.enter, g_rescue.enterLen, sizeof g_rescue.enter, x);
+  };
+  addLeave("\030");
+  if (s.mouse) addLeave(kMouseOff);
+  addLeave(s.shapeReset);
+  addLeave(Capability("sgr0"));
+  addLeave(Capability("cnorm"));
+  addLeave(Capability("rmcup"));
+  addEnter(Capability("smcup"));
+  addEnter(Capability("civis"));
+  if (s.mouse) addEnter(kMouseOn);
+
+  erase();
+  refresh();
+  if (s.mouse) WriteAll(STDOUT_FILENO, kMouseOn, sizeof kMouseOn - 1);
+  s.open = true;
+  s.drawnValid = false;
+  s.shownCursor = 0;
+  g_openTerminal = this;
+  g_rescue.resized = 0;
+  g_rescue.continued = 0;
+  g_rescue.active = 1;
+  if (!g_atexitSet) {
+    std::atexit(AtExitClose);
+    g_atexitSet = true;
+  }
+  return true;
+}
+
+void CursesTerminal::Close() {
+  State& s = *s_;
+  if (!s.open) return;
+  s.open = false;
+  g_rescue.active = 0;
+  if (s.mouse) WriteAll(STDOUT_FILENO, kMouseOff, sizeof kMouseOff - 1);
+  if (!s.shapeReset.empty()) WriteAll(STDOUT_FILENO, s.shapeReset.data(), s.shapeReset.size());
+  curs_set(1);
+  endwin();
+  delscreen(s.screen);
+  s.screen = nullptr;
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_rescue.shellModes);
+  RemoveSignals();
+  g_rescue.wakeWrite = -1;
+  close(s.wakeRead);
+  close(s.wakeWrite);
+  s.wakeRead = s.wakeWrite = -1;
+  if (g_openTerminal == this) g_openTerminal = nullptr;
+}
+
+void CursesTerminal::Present(const Console& con) {
+  State& s = *s_;
+  if (!s.open) return;
+  std::copy_n(con.mem.begin(), kCells * 2, s.want.begin());
+  s.wantCursor = con.cursorVisible;
+  s.wantInsert = con.insertCursor;
+  s.wantRow = con.row, s.wantCol = con.col;
+  TakeSignals(s);
+  WaitForRoom(s, *this);
+  Paint(s);
+}
+
+bool CursesTerminal::Read(TermEvent& ev, int timeoutMs) {
+  State& s = *s_;
+  if (!s.open) return false;
+  SteadyClock::time_point start = SteadyClock::now();
+  // A poll that finds nothing, again and again, with the screen standing still, is a loop
+  // waiting for a key: let it idle a little instead of spinning.
+  bool idle = timeoutMs == 0 && !s.changed && s.emptyPolls >= 2;
+  s.changed = false;
+  bool polled = false;
+  for (;;) {
+    if (TakeSignals(s)) {
+      WaitForRoom(s, *this);
+      Paint(s);
+    }
+    if (TakeKeyEvent(s.parser, ev)) {
+      s.emptyPolls = 0;
+      return true;
+    }
+    int wait;
+    if (KeyInputUndecided(s.parser)) {
+      int64_t left = kEscWaitMs - MsSince(s.lastBytes);
+      if (left <= 0) {
+        KeyInputPaused(s.parser);
+        continue;
+      }
+      wait = static_cast<int>(left);
+    } else if (timeoutMs < 0) {
+      wait = -1;
+    } else {
+      int64_t budget = timeoutMs > 0 ? timeoutMs : (idle ? kPollIdleMs : 0);
+      int64_t left = budget - MsSince(start);
+      wait = left > 0 ? static_cast<int>(left) : 0;
+      if (wait == 0 && polled) {
+        ++s.emptyPolls;
+        return false;
+      }
+    }
+    polled = true;
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.wakeRead, POLLIN, 0}};
+    int r = poll(fds, 2, wait);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (fds[1].revents & POLLIN) DrainWake(s);
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buf[4096];
+      ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        FeedKeyBytes(s.parser, std::string(buf, static_cast<size_t>(n)));
+        s.lastBytes = SteadyClock::now();
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        HangUp(*this);
+      }
+    }
+  }
+}
+
+void CursesTerminal::Beep() {
+  if (s_->open) beep();
+}
+
+bool CursesTerminal::HasMouse() const { return s_->open && s_->mouse; }
+
+bool CursesTerminal::HasColour() const { return s_->open ? s_->colour : true; }
