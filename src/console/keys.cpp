@@ -251,6 +251,11 @@ void SetPointerLimits(Console& c, int top, int left, int bottom, int right) {
   c.mouse.limitBottom = bottom, c.mouse.limitRight = right;
 }
 
+void SetTextPointer(Console& c, int character, int colour) {
+  if (!c.mousePresent) return;
+  c.mouse.pointerChar = character, c.mouse.pointerColour = colour;
+}
+
 int MouseCellRow(int y) { return y / 8 + 1; }
 int MouseCellCol(int x) { return x / 8 + 1; }
 

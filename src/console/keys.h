@@ -51,6 +51,9 @@ void HidePointer(Console& c);
 void ReadMouse(Console& c, int& x, int& y, int& buttons);
 void ReadMousePresses(Console& c, int button, int& buttons, int& count, int& x, int& y);
 void SetPointerLimits(Console& c, int top, int left, int bottom, int right);
+// The text-mode pointer: character (-1 keep the screen's, -2 solid block), colour (-1 invert,
+// -2 grey).
+void SetTextPointer(Console& c, int character, int colour);
 int MouseCellRow(int y);
 int MouseCellCol(int x);
 

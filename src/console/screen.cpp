@@ -295,6 +295,10 @@ bool SaveScreenImageFile(const Console& c, const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
+void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows) {
+  mode = c.videoMode, columns = kScreenCols, page = 0, rows = kScreenRows;
+}
+
 int DetectAdapter(Console& c) {
   if (c.adapterType == 0) {
     // A colour-capable terminal counts as a colour VGA, any other as a monochrome adapter.

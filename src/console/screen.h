@@ -36,6 +36,8 @@ struct MouseState {
   int presses[3] = {0, 0, 0};    // presses since the last ReadMousePresses of that button
   int pressRow[3] = {1, 1, 1}, pressCol[3] = {1, 1, 1};
   bool pointerShown = false;
+  int pointerChar = -1;   // text pointer shape: -1 keeps the screen character, -2 a solid block
+  int pointerColour = -1; // -1 inverts the cell, -2 grey
   int limitTop = 1, limitLeft = 1, limitBottom = 25, limitRight = 80;
 };
 
@@ -129,6 +131,9 @@ std::vector<uint8_t> ScreenImageBytes(const Console& c);
 bool LoadScreenImage(Console& c, const std::vector<uint8_t>& bytes);
 bool LoadScreenImageFile(Console& c, const std::string& path);
 bool SaveScreenImageFile(const Console& c, const std::string& path);
+
+// The video mode, columns, page shown and rows of the text screen.
+void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows);
 
 // Display adapter and the menu colours.
 int DetectAdapter(Console& c);
