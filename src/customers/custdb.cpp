@@ -311,17 +311,24 @@ bool DeleteRecord(Console& c, CustomerDb& db) {
   int n = db.current;
   if (n < 1 || n > db.top) return false;
   ClearScreen(c);
+  const CustomerRecord before = db.record;
+  int pos = FindIndexPosition(db, n);
+  const IndexEntry entryBefore = pos > 0 ? db.index[static_cast<size_t>(pos)] : IndexEntry{};
   for (int f = 1; f <= 20; ++f) Field(db.record, f).clear();
   Field(db.record, 2) = "~";
   Field(db.record, 3) = "~";
-  int pos = FindIndexPosition(db, n);
   if (pos > 0) {
     IndexEntry& e = db.index[static_cast<size_t>(pos)];
     e.key = {'~', ' '};
     PrintLine(c, "INDEX # " + std::to_string(pos) + " " + KeyText(e) + " Deleted.");
   }
   for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
-  if (!WriteRecord(c, db)) return false;
+  if (!WriteRecord(c, db)) {
+    // The record is still in use on disk: the index and the record in memory say so again.
+    if (pos > 0) db.index[static_cast<size_t>(pos)] = entryBefore;
+    db.record = before;
+    return false;
+  }
   PrintAt(c, 20, 30, "RECORD " + std::to_string(n) + " DELETED");
   Pause(c, 1);
   if (n >= db.top) LowerTop(db);

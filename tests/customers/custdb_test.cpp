@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "console/format.h"
@@ -306,7 +307,10 @@ TEST(CustomerDbIndex, SaveWritesEntriesOneToTopRawAndSaysDone) {
                         "\x02\x00" "B " "\x80\x41\x1C\x47", 16));
   EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"100004\"\r\n");
   EXPECT_EQ(h.Text(16, 23, 56), " Now Storing Customer Index to Disk... Please Wait. Done");
-  EXPECT_FALSE(h.folder.Exists("nameindx.dat.tmp"));
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(h.folder.path()))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"nameindx.dat", "record.dta", "toprec.dta"}));
 }
 
 TEST(CustomerDbFreeRecords, NewRecordsReuseTheLowestVacantRecordThenGrow) {
@@ -430,6 +434,34 @@ TEST(CustomerDbDelete, LoweringTopAfterASortKeepsEveryLiveRecordInRange) {
   ASSERT_TRUE(WriteRecord(h.con, db));
   EXPECT_EQ(RecordsInRange(db), OneToN(5));
   EXPECT_EQ(KeyText(db.index[static_cast<size_t>(FindIndexPosition(db, 5))]), "G ");
+}
+
+TEST(CustomerDbDelete, AFailedWriteLeavesTheRecordInUse) {
+  Harness h;
+  CustomerDb& db = h.prog.db;
+  AddCustomers(h, {Customer("ADAMS"), Customer("BAKER")});
+  std::filesystem::remove(h.folder.path() / "record.dta");
+  std::filesystem::create_directory(h.folder.path() / "record.dta");  // cannot be written
+  db.current = 2;
+  ReadRecord(db);
+  Field(db.record, 3) = "BAKER";
+  h.term.Key('x');
+  bool deleted = true;
+  EXPECT_TRUE(h.Run([&] { deleted = DeleteRecord(h.con, db); }));
+  EXPECT_FALSE(deleted);
+  EXPECT_EQ(h.Text(14, 15, 50), " Error - the record could not be written to disk. ");
+  EXPECT_EQ(db.top, 2);
+  EXPECT_EQ(KeyText(db.index[2]), "B ");
+  EXPECT_EQ(Field(db.record, 3), "BAKER");
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
+
+  db.current = 3;  // a new record that cannot be written does not raise top
+  h.term.Key('x');
+  bool written = true;
+  EXPECT_TRUE(h.Run([&] { written = WriteRecord(h.con, db); }));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(db.top, 2);
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
 }
 
 TEST(CustomerDbTables, SizingCreatesThreeTablesAndCapacityComesFromMemory) {
