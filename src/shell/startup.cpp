@@ -55,13 +55,7 @@ void LoadStartScreen(Console& c) {
 
 int TopRecordNumber(const Program& prog) { return prog.db.top; }
 
-void SaveCustomerBaseAtExit(Program& prog) {
-  Console& c = prog.con;
-  SaveTopRecord(prog.db);
-  SetColour(c, 7, 0);
-  PrintAt(c, 20, 10, " Saving Customer Index to Disk...Please Wait. ");
-  SaveCustomerBase(c, prog.db);
-}
+void SaveCustomerBaseAtExit(Program& prog) { SaveCustomerBase(prog.con, prog.db); }
 
 void RunStartup(Program& prog) {
   Console& c = prog.con;
