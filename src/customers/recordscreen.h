@@ -1,29 +1,50 @@
 // The record screen on which a customer is typed in or changed, the field editor it shares with
 // the invoice header screen, and the security code gate in front of editing and deleting.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
+#include "customers/record.h"
 #include "shell/program.h"
 
 // Runs the record screen in prog.screens.entryMode (0 new, 1 edit, 2 headings only then the
 // look-up display) until the record is written, the entry is cancelled or a duplicate account
-// number hands over to the look-up.
+// number hands over to the look-up (LookUpDuplicate). The entry mode is 0 afterwards. After
+// "-" (F3) at " Select Option: " the record is written and prog.screens.newInvoiceRequested
+// is set for the invoice screens.
 void RecordScreen(Program& prog);
 // The 20 field headings on rows 3-22 in their black-on-white boxes, each followed by the
-// field-end marker when prog.screens.headingStyle is -1.
+// field-end marker "}" when prog.screens.headingStyle is -1.
 void DrawRecordHeadings(Program& prog);
 // Step 12 of the record screen: "RECORD #" and the number at row 2, column 33, the 20 fields
-// at rows 3-22, column 27; also sets prog.screens.skipAccountCheck.
+// at rows 3-22, column 27 (each shown at its stored width, as it will be written); also sets
+// prog.screens.skipAccountCheck, so that a following edit does not test the account number.
 void RecordDisplay(Program& prog);
-// Asks for the editing security code, typed where it cannot be seen; true on a match.
+// Asks for the editing security code, typed where it cannot be seen; true on a match. On a
+// mismatch the screen is cleared and the caller goes back to the main menu.
 bool SecurityCodeGate(Program& prog);
 
 // Result of the field editor.
 enum class FormResult { Finished, DuplicateAccount };
+
+// What the F9 ("*") copy takes on the first five rows of the form: DATE, NAME, COMPANY NAME,
+// ADDRESS and CITY,ST,ZIP of the current customer, for elements 1-5 in that order.
+using FormCopySource = std::array<std::string, 5>;
+FormCopySource CopySourceOf(const CustomerRecord& rec);
+
 // Edits fields laid out one per row from topRow down, all starting at leftCol, each as wide as
-// its width. copySource: the texts the F9 ("*") copy takes on rows 3-7 (DATE, NAME, COMPANY
-// NAME, ADDRESS, CITY,ST,ZIP of the current customer). Returns on Esc, or early with
-// DuplicateAccount (the account text is then in prog.screens.pendingAccount).
+// its width, in overwrite mode. Keys are read as text, so soft keys type their text (F2 the
+// date and Enter, F9 "*" and Enter, F3 "-"). A "*" on the first five rows copies the matching
+// copySource text (trailing blanks dropped, upper-cased, cut to the field's width) into the
+// field instead of being typed. accountCheck (the record screen): unless
+// prog.screens.skipAccountCheck is set, the ACCOUNT # (field 2) is tested once, when the cursor
+// first stands on the third row; a duplicate returns DuplicateAccount at once with the account
+// text in prog.screens.pendingAccount. skipAccountCheck is cleared on entry in any case.
+// Returns Finished on Esc.
 FormResult FormEditor(Program& prog, int topRow, int leftCol, std::vector<std::string>& fields,
-                      const std::vector<int>& widths);
+                      const std::vector<int>& widths, const FormCopySource& copySource,
+                      bool accountCheck = false);
+
+// Account numbers below this draw a warning (they could be taken for record numbers).
+constexpr int kLowestAccountNumber = 32000;

@@ -1,0 +1,231 @@
+// The record entry and edit screen, its heading drawing, the record display and the security
+// code gate.
+#include "customers/recordscreen.h"
+
+#include <algorithm>
+
+#include "console/devices.h"
+#include "console/format.h"
+#include "console/keys.h"
+#include "console/msgbx.h"
+#include "console/txtin.h"
+#include "customers/custdb.h"
+#include "customers/lookup.h"
+#include "shell/securitycode.h"
+
+namespace {
+constexpr int kFirstRow = 3;        // field 1 is on row 3, field n on row n + 2
+constexpr int kFieldCol = 27;       // where every field starts
+constexpr int kHeadingCol = 6;      // the heading boxes run from column 6 to column 25
+constexpr int kHeadingBox = 19;     // heading and its leading blanks; one more blank follows
+constexpr int kTaxRateField = 20;
+constexpr int kFields = 20;
+
+const uint8_t kBlackOnWhite = MakeAttribute(0, 7);
+
+// The record number as numbers are printed on the screen: a blank, the digits, a blank.
+std::string Printed(int n) { return NumberText(static_cast<int16_t>(n)) + " "; }
+
+void PrintHeaderLine(Program& prog) {
+  Console& c = prog.con;
+  const uint8_t green = MakeAttribute(15, 2);
+  std::string first = "      rec #" + Printed(prog.db.current) + " / PRESS ";
+  int col = 1;
+  auto put = [&](const std::string& text, uint8_t attr) {
+    PutTextAt(c, text, 1, col, attr);
+    col += static_cast<int>(text.size());
+  };
+  put(first, MakeAttribute(7, 0));
+  put(" <Enter> ", kBlackOnWhite);
+  put(" after each line, ", green);
+  put("  ", green);
+  put(" <Esc> ", kBlackOnWhite);
+  put(" when finished. ", green);
+}
+
+// A blank TAX RATE takes the default rate, which is also shown on its row.
+void ApplyTaxDefault(Program& prog) {
+  std::string& rate = Field(prog.db.record, kTaxRateField);
+  if (!Trim(rate).empty()) return;
+  PrintAt(prog.con, kTaxRateField + 2, kFieldCol, prog.settings.defaultTaxRate);
+  rate = prog.settings.defaultTaxRate;
+}
+
+// The 20 customer fields as the editor works on them, and their widths.
+std::vector<std::string> EditedFields(const CustomerRecord& rec) {
+  std::vector<std::string> f;
+  for (int i = 1; i <= kFields; ++i) f.push_back(Field(rec, i));
+  return f;
+}
+
+std::vector<int> FieldWidths() {
+  std::vector<int> w;
+  for (int i = 1; i <= kFields; ++i) w.push_back(FieldWidth(i));
+  return w;
+}
+
+// The invoice the user was working on is no longer current after a cancelled entry.
+void ClearCurrentInvoiceNumber(Program& prog) {
+  // Hook for the invoice model: once Program holds the current invoice, empty its number text
+  // and set its number to 0 here, so that no invoice action works on the abandoned customer.
+  (void)prog;
+}
+
+enum class Confirmation { Yes, No, Cancel };
+
+Confirmation Confirm(Console& c) {
+  const std::string prompt = " IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel ";
+  for (;;) {
+    PutTextAt(c, prompt, 23, 15, MakeAttribute(15, 4));
+    int key = WaitKeyOrClick(c);
+    PutTextAt(c, std::string(51, ' '), 23, 15, MakeAttribute(8, 0));
+    if (key == 'y' || key == 'Y') return Confirmation::Yes;
+    if (key == 'n' || key == 'N') return Confirmation::No;
+    if (key == Key::Esc) return Confirmation::Cancel;
+  }
+}
+
+void CancelEntry(Program& prog) {
+  Console& c = prog.con;
+  SetColour(c, 7, 0);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  DrawStandardFrame(c);
+  PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
+  Pause(c, 1);
+  prog.screens.entryMode = 0;
+  ClearCurrentInvoiceNumber(prog);
+  prog.db.current = 0;
+  if (prog.settings.menuSound) PlayEffect(c, 1);
+}
+
+// " Select Option: ": the record is written after "-" (F3), Esc, "1" or "2"; true after "-".
+bool SelectOption(Program& prog) {
+  Console& c = prog.con;
+  SetColour(c, 7, 0);
+  ClearScreen(c);
+  if (c.colourDisplay)
+    SetColour(c, 15, 1);
+  else
+    SetColour(c, 7, 0);
+  PrintAt(c, 12, 32, " Select Option: ");
+  NewLine(c);
+  PrintAt(c, 14, 29, " <F3> Write New Invoice ");
+  PrintAt(c, 15, 29, " <Esc> Go to Main Menu  ");
+  SetColour(c, 7, 0);
+  std::string key;
+  for (;;) {
+    key = WaitKeyText(c);
+    if (key == "-" || key == "\x1b" || key == "1" || key == "2") break;
+  }
+  if (prog.settings.menuSound) PlayEffect(c, 1);
+  bool written = WriteRecord(c, prog.db);
+  return written && key == "-";
+}
+}  // namespace
+
+void DrawRecordHeadings(Program& prog) {
+  Console& c = prog.con;
+  const uint8_t marker = c.colourDisplay ? MakeAttribute(1, 0) : MakeAttribute(7, 0);
+  for (int i = 1; i <= kFields; ++i) {
+    std::string h = FieldLabel(prog.settings, i).substr(0, kHeadingBox);
+    std::string box = std::string(static_cast<size_t>(kHeadingBox) - h.size(), ' ') + h + " ";
+    PutTextAt(c, box, i + 2, kHeadingCol, kBlackOnWhite);
+    if (prog.screens.headingStyle == -1)
+      PutTextAt(c, "}", i + 2, kFieldCol + FieldWidth(i), marker);
+  }
+}
+
+void RecordDisplay(Program& prog) {
+  Console& c = prog.con;
+  SetColour(c, 7, 0);
+  prog.screens.skipAccountCheck = true;
+  Locate(c, 2, 33);
+  Print(c, "RECORD #" + Printed(prog.db.current));
+  for (int i = 1; i <= kFields; ++i)
+    PrintAt(c, i + 2, kFieldCol,
+            PadRight(Field(prog.db.record, i), static_cast<size_t>(FieldWidth(i))));
+}
+
+bool SecurityCodeGate(Program& prog) {
+  Console& c = prog.con;
+  ClearScreen(c);
+  Locate(c, 12, 22);
+  EntryOptions opts;
+  opts.hidden = true;
+  std::string typed = LineEntry(c, "Please Enter Security Code. ", opts);
+  SetColour(c, 7, 0);
+  bool match = SecurityCodeMatches(prog.settings, typed);
+  WipeText(typed);
+  if (!match) ClearScreen(c);
+  return match;
+}
+
+void RecordScreen(Program& prog) {
+  Console& c = prog.con;
+  CustomerDb& db = prog.db;
+  int& mode = prog.screens.entryMode;
+  for (;;) {
+    // 1-4: a new record empties its invoice slots and tax rate and takes a free record number.
+    ShowCursor(c, false);
+    Locate(c, 1, 1);
+    SetColour(c, 7, 0);
+    if (mode != 2) {
+      if (mode == 0) {
+        for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
+        Field(db.record, kTaxRateField).clear();
+      }
+      if (mode != 1 && FindFreeRecord(c, db) == 0) {
+        mode = 0;
+        return;
+      }
+      PrintHeaderLine(prog);
+    }
+    // 5-8.
+    DrawRecordHeadings(prog);
+    ApplyTaxDefault(prog);
+    if (mode == 2) {
+      mode = 0;
+      LookUpDisplay(prog);
+      return;
+    }
+    if (mode == 0) {
+      for (int f = 1; f <= kFields; ++f)
+        Field(db.record, f) = std::string(static_cast<size_t>(FieldWidth(f)), ' ');
+    }
+    mode = 0;
+
+    // 9-10: the editor; a duplicate account number goes to the record that has it.
+    std::vector<std::string> fields = EditedFields(db.record);
+    FormResult result = FormEditor(prog, kFirstRow, kFieldCol, fields, FieldWidths(),
+                                   CopySourceOf(db.record), true);
+    if (result == FormResult::DuplicateAccount) {
+      mode = 0;
+      LookUpDuplicate(prog, prog.screens.pendingAccount);
+      return;
+    }
+    for (int f = 1; f <= kFields; ++f) Field(db.record, f) = fields[static_cast<size_t>(f - 1)];
+
+    // 11-13: the record as it will be written, and the confirmation.
+    DrawRecordHeadings(prog);
+    ApplyTaxDefault(prog);
+    RecordDisplay(prog);
+    Confirmation answer = Confirm(c);
+    if (answer == Confirmation::No) {
+      mode = 1;
+      continue;
+    }
+    if (answer == Confirmation::Cancel) {
+      CancelEntry(prog);
+      return;
+    }
+
+    // 14-16.
+    mode = 0;
+    if (db.current == 0) db.current = 1;
+    UpdateIndexEntry(db, false);
+    if (SelectOption(prog)) prog.screens.newInvoiceRequested = true;
+    mode = 0;
+    return;
+  }
+}
