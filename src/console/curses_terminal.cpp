@@ -464,6 +464,20 @@ bool CursesTerminal::Open(std::string& why) {
     return false;
   }
   set_term(s.screen);
+  if (Capability("cup").empty()) {
+    // A terminal that cannot place the cursor cannot show a screen of cells.
+    const char* term = std::getenv("TERM");
+    why = std::string("the terminal type \"") + (term ? term : "") +
+          "\" cannot place the cursor; Quillon needs a full-screen terminal";
+    endwin();
+    delscreen(s.screen);
+    s.screen = nullptr;
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_rescue.shellModes);
+    RemoveSignals();
+    close(s.wakeRead), close(s.wakeWrite);
+    s.wakeRead = s.wakeWrite = g_rescue.wakeWrite = -1;
+    return false;
+  }
   raw();
   noecho();
   nonl();
