@@ -259,7 +259,12 @@ void SetTextPointer(Console& c, int character, int colour) {
 int MouseCellRow(int y) { return y / 8 + 1; }
 int MouseCellCol(int x) { return x / 8 + 1; }
 
-void Pause(Console& c, double seconds) { WaitInput(c, seconds); }
+void Pause(Console& c, double seconds) {
+  if (WaitInput(c, seconds)) {
+    c.keys.pop_front();
+    c.keyAlt.pop_front();
+  }
+}
 
 void WaitTicks(Console& c, int ticks) {
   if (ticks <= 0) return;

@@ -57,7 +57,8 @@ void SetTextPointer(Console& c, int character, int colour);
 int MouseCellRow(int y);
 int MouseCellCol(int x);
 
-// Timed pauses end early on a key press (the key stays in the buffer).
+// Timed pauses end early on a key press. The key that ends a pause is used up by it, so one
+// press skips one notice and does not run on through the next ones.
 void Pause(Console& c, double seconds);
 void WaitTicks(Console& c, int ticks);
 
