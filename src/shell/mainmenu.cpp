@@ -7,6 +7,8 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/yesno.h"
+#include "customers/lookup.h"
+#include "customers/recordscreen.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "shell/utils.h"
@@ -155,6 +157,21 @@ bool DispatchMenu(Program& prog, int column, int row) {
     case 0:
       ShowInformationScreen(prog);
       return true;
+    case 1:
+      if (row < 1 || row > 3) break;
+      SetColour(c, 7, 0);
+      prog.screens.banner =
+          "         Look-up Record Mode:    Answer prompt and press <Enter>            ";
+      LookUp(prog, row);
+      return true;
+    case 2:
+      SetColour(c, 7, 0);
+      ResetScrollBand(c);
+      ClearScreen(c);
+      prog.screens.headingStyle = -1;
+      prog.screens.entryMode = 0;
+      RecordScreen(prog);
+      return true;
     case 7:
       if (row == 2 || row == 7) break;
       RunUtils(prog, row);
@@ -172,6 +189,8 @@ bool DispatchMenu(Program& prog, int column, int row) {
 bool MainMenuPass(Program& prog) {
   Console& c = prog.con;
   SetHotKeys(prog);
+  prog.screens.pendingAccount.clear();
+  prog.screens.skipAccountCheck = false;
   MenuState st;
   PaintMainScreen(prog);
   MenuTable m = MainMenuTable(prog);
