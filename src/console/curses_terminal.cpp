@@ -509,9 +509,13 @@ bool CursesTerminal::Open(std::string& why) {
   s.mouse = xtermLike || !Capability("kmous").empty();
   s.shapeCap = Capability("Ss");
   s.shapeReset = Capability("Se");
-  if (s.shapeCap.empty() && xtermLike && t.find("screen") == std::string::npos) {
+  // Cursor shapes by DECSCUSR where the terminal is known to take it (screen itself does not).
+  bool insideTmux = std::getenv("TMUX") != nullptr;
+  if (s.shapeCap.empty() && xtermLike && (insideTmux || t.find("screen") == std::string::npos)) {
     s.shapeCap = "\033[%p1%d q";
   }
+  // DECSCUSR 0 gives back the user's own cursor shape (terminfo's Se forces a steady block).
+  if (s.shapeCap.find(" q") != std::string::npos) s.shapeReset = "\033[0 q";
   if (!s.shapeCap.empty() && s.shapeReset.empty()) s.shapeReset = "\033[0 q";
 
   // The terminal's own key strings, beside the built-in readings.

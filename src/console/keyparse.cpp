@@ -388,8 +388,4 @@ bool TakeKeyEvent(KeyParser& p, TermEvent& ev) {
   return true;
 }
 
-void ClearKeyInput(KeyParser& p) {
-  p.pending.clear();
-  p.events.clear();
-  p.x10Button = 0;
-}
+void ClearKeyInput(KeyParser& p) { p.pending.clear(); }

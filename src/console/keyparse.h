@@ -30,5 +30,6 @@ void KeyInputPaused(KeyParser& p);
 // Bytes are held waiting for more (a lone Esc, part of a sequence or of a UTF-8 character).
 bool KeyInputUndecided(const KeyParser& p);
 bool TakeKeyEvent(KeyParser& p, TermEvent& ev);
-// Drops held bytes and undelivered events (input typed while the window was too small).
+// Drops the bytes held waiting for more, when the bytes after them are thrown away (typed
+// while the window was too small); keys already decided stay.
 void ClearKeyInput(KeyParser& p);
