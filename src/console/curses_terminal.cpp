@@ -63,7 +63,6 @@ TtyRescue g_rescue;
 CursesTerminal* g_openTerminal = nullptr;
 bool g_atexitSet = false;
 
-const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 const int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,   SIGQUIT, SIGSEGV, SIGABRT,
                                SIGBUS,  SIGFPE,  SIGWINCH, SIGTSTP, SIGCONT};
 struct sigaction g_previous[65];
