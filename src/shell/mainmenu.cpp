@@ -191,8 +191,23 @@ bool MainMenuPass(Program& prog) {
   SetHotKeys(prog);
   prog.screens.pendingAccount.clear();
   prog.screens.skipAccountCheck = false;
+  prog.screens.headingStyle = 0;
   MenuState st;
   PaintMainScreen(prog);
+  // Requests the customer screens left: read an invoice of the record shown, write a new one
+  // for the record just written, or open the menu on its Invoice column.
+  if (prog.screens.openInvoiceRequested) {
+    prog.screens.openInvoiceRequested = false;
+    return DispatchMenu(prog, 5, 1);
+  }
+  if (prog.screens.newInvoiceRequested) {
+    prog.screens.newInvoiceRequested = false;
+    return DispatchMenu(prog, 5, 2);
+  }
+  if (prog.screens.invoiceColumnRequested) {
+    prog.screens.invoiceColumnRequested = false;
+    st.column = 5;
+  }
   MenuTable m = MainMenuTable(prog);
   DrawFrame(c, 2, 1, 25, 80, 3, prog.settings.backgroundAttr);
   st.row = 1;

@@ -211,3 +211,16 @@ TEST(MainMenu, ExitAskedAndDeclinedReturnsToTheMenu) {
   EXPECT_TRUE(h.prog.exitRequested);
   EXPECT_EQ(h.Text(12, 15, 51), " You may now turn system off or enter Dos commands.");
 }
+
+TEST(MainMenu, InvoiceRequestsFromTheCustomerScreensAreActedOn) {
+  Harness h;
+  h.prog.screens.openInvoiceRequested = true;
+  EXPECT_FALSE(h.Run([&] { RunMainMenu(h.prog); }));
+  EXPECT_FALSE(h.prog.screens.openInvoiceRequested);
+  EXPECT_NE(h.Row(10).find(" Read/Edit Invoices "), std::string::npos);  // its notice, at once
+  Harness k;
+  k.prog.screens.invoiceColumnRequested = true;
+  EXPECT_FALSE(k.Run([&] { RunMainMenu(k.prog); }));
+  EXPECT_EQ(k.Text(3, 38, 18), "Read/Edit Invoices");  // the Invoice box is open
+  EXPECT_EQ(k.Attr(3, 38), 31);
+}
