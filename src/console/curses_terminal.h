@@ -14,6 +14,13 @@ class CursesTerminal : public Terminal {
   bool Open(std::string& why);
   // Gives the terminal back as it was. Safe to call more than once.
   void Close();
+  // For the companion program: the terminal is given back before it starts, and taken again
+  // (the whole screen redrawn) if it could not be started.
+  void Release() override { Close(); }
+  void Resume() override {
+    std::string why;
+    Open(why);
+  }
 
   void Present(const Console& con) override;
   bool Read(TermEvent& ev, int timeoutMs) override;
