@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "console/terminal.h"
 
@@ -138,6 +139,16 @@ void SendPageLength(PrinterJob& job, int lines, int laserFlag) {
   std::string cmd = "\x1b" "C";
   cmd += static_cast<char>(lines & 0xFF);
   PrinterSend(job, cmd);
+}
+
+long long AvailableMemoryBytes() {
+  std::ifstream in("/proc/meminfo");
+  std::string key, unit;
+  long long kb = 0;
+  while (in >> key >> kb >> unit)
+    if (key == "MemAvailable:") return kb * 1024;
+  long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? static_cast<long long>(pages) * size : 0;
 }
 
 std::string SerialDevice(int port) {

@@ -32,6 +32,9 @@ bool PrinterClose(PrinterJob& job);  // false when any of the job was not taken
 // The page-length command (ESC "C" n), unless the laser-printer flag is on.
 void SendPageLength(PrinterJob& job, int lines, int laserFlag);
 
+// Free memory: the memory the system reports available (MemAvailable), in bytes.
+long long AvailableMemoryBytes();
+
 // Serial ports COM1/COM2: device paths from QUILLON_COM1 / QUILLON_COM2
 // (defaults /dev/ttyS0, /dev/ttyS1). A port is opened for output, 8 data bits, no parity.
 std::string SerialDevice(int port);

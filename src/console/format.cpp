@@ -8,15 +8,22 @@
 namespace {
 bool IsSkipped(char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; }
 
-// Digits of |value| with 16 significant digits, trailing zeros dropped; "" for zero.
-std::string PlainDigits(double value) {
+// The 16 significant digits of |value| and the power of ten of the first one:
+// |value| = d.ddddddddddddddd x 10^exp.
+std::string SixteenDigits(double value, int& exp) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
-  // buf: d.ddddddddddddddde[+-]xx
   std::string mant;
   mant += buf[0];
   mant.append(buf + 2, 15);
-  int exp = std::atoi(std::strchr(buf, 'e') + 1);
+  exp = std::atoi(std::strchr(buf, 'e') + 1);
+  return mant;
+}
+
+// Digits of |value| with 16 significant digits, trailing zeros dropped; "" for zero.
+std::string PlainDigits(double value) {
+  int exp = 0;
+  std::string mant = SixteenDigits(value, exp);
   while (!mant.empty() && mant.back() == '0') mant.pop_back();
   if (mant.empty()) return "0";
   // exp is the position of the first digit: value = 0.mant * 10^(exp+1)
@@ -44,15 +51,12 @@ std::string PlainDigits(double value) {
   }
   return out;
 }
+
 // |value| with exactly `places` decimals, rounded half away from zero on its decimal form of
 // 16 significant digits (so 999999.995 rounds up although the double lies just below it).
 std::string DecimalDigits(double value, int places) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
-  std::string mant;
-  mant += buf[0];
-  mant.append(buf + 2, 15);
-  int exp = std::atoi(std::strchr(buf, 'e') + 1);
+  int exp = 0;
+  std::string mant = SixteenDigits(value, exp);
   // Digits as an integer string scaled so that the last `places` digits are decimals.
   int shift = exp - 15 + places;  // value = mant * 10^(exp-15); times 10^places
   std::string n = mant;

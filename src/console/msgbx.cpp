@@ -89,3 +89,10 @@ void MessageBox(Console& c, const std::string& text, int width) {
   FillAttribute(c, top + n + 2, left + 2, top + n + 2, left + width + 5, kShadowAttr);
   c.boxShown = true;
 }
+
+void ClearToStandardFrame(Console& c) {
+  SetColour(c, 7, 0);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  DrawStandardFrame(c);
+}

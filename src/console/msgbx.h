@@ -14,6 +14,9 @@ void ShowCentred(Console& c, const std::string& text, int attr, int row);
 // column 2 to row 21, column 79 with its inside blanked. The cursor is not moved.
 void DrawStandardFrame(Console& c);
 
+// A fresh screen for a notice: colour 7 on 0, the whole screen cleared, the standard frame.
+void ClearToStandardFrame(Console& c);
+
 // The lines a message box shows: blanks at a line start skipped, each line at most width
 // characters, cut back to the last blank when it would split a word; at most 23 lines.
 std::vector<std::string> WrapMessage(const std::string& text, int width);

@@ -2,7 +2,18 @@
 
 #include "console/keys.h"
 
-void ScriptedTerminal::Present(const Console&) { ++presents; }
+void ScriptedTerminal::Present(const Console& con) {
+  ++presents;
+  if (!keepScreens) return;
+  std::string now = ScreenText(con);
+  if (screens.empty() || screens.back() != now) screens.push_back(now);
+}
+
+bool ScriptedTerminal::Shown(const std::string& text) const {
+  for (const std::string& s : screens)
+    if (s.find(text) != std::string::npos) return true;
+  return false;
+}
 
 bool ScriptedTerminal::Read(TermEvent& ev, int timeoutMs) {
   // A timed wait passes without taking scripted input: the test clock moves on instead.

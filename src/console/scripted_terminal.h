@@ -5,6 +5,7 @@
 #include <deque>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "console/terminal.h"
 
@@ -28,6 +29,12 @@ class ScriptedTerminal : public Terminal {
   ScriptedTerminal& Release(int row, int col, int button = 1);
   ScriptedTerminal& Click(int row, int col, int button = 1);  // press and release
   ScriptedTerminal& Move(int row, int col);
+
+  // Every screen shown (each flush that changed it) while keepScreens is on, so that notices
+  // cleared again before the run ends can still be checked.
+  bool keepScreens = false;
+  std::vector<std::string> screens;
+  bool Shown(const std::string& text) const;
 
   std::deque<TermEvent> script;
   bool mouse = true;

@@ -94,21 +94,8 @@ void ShowWriteFailure(Console& c) {
 // ---- Capacity and tables ----------------------------------------------------------------
 
 int16_t RecordCapacityFromMemory() {
-  long long bytes = -1;
-  std::ifstream in("/proc/meminfo");
-  std::string key, unit;
-  long long kb = 0;
-  while (in >> key >> kb >> unit) {
-    if (key == "MemAvailable:") {
-      bytes = kb * 1024;
-      break;
-    }
-  }
-  if (bytes < 0) {
-    long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-    bytes = (pages > 0 && size > 0) ? static_cast<long long>(pages) * size
-                                     : static_cast<long long>(kMaxRecords) * kBytesPerRecordSlot;
-  }
+  long long bytes = AvailableMemoryBytes();
+  if (bytes <= 0) bytes = static_cast<long long>(kMaxRecords) * kBytesPerRecordSlot;
   long long slots = bytes / kBytesPerRecordSlot;
   return static_cast<int16_t>(std::clamp<long long>(slots, 1, kMaxRecords));
 }

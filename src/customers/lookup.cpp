@@ -35,10 +35,7 @@ Step Prompt(Run& run) {
   Program& prog = run.prog;
   Console& c = prog.con;
   CustomerScreens& s = prog.screens;
-  SetColour(c, 7, 0);
-  ResetScrollBand(c);
-  ClearScreen(c);
-  DrawStandardFrame(c);
+  ClearToStandardFrame(c);
   prog.db.current = 0;
   s.scanPosition = prog.db.top + 1;
   s.fromIndexSearch = false;

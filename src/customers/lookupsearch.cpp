@@ -25,10 +25,7 @@ bool BeginsWith(const std::string& field, const std::string& text) {
 
 void ShowNotInFile(Program& prog) {
   Console& c = prog.con;
-  SetColour(c, 7, 0);
-  ResetScrollBand(c);
-  ClearScreen(c);
-  DrawStandardFrame(c);
+  ClearToStandardFrame(c);
   PutTextAt(c, " NOT IN FILE ", 12, 32, kBlackOnWhite);
   PlayEffect(c, 1);
   Pause(c, 1);

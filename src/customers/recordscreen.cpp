@@ -87,10 +87,7 @@ Confirmation Confirm(Console& c) {
 
 void CancelEntry(Program& prog) {
   Console& c = prog.con;
-  SetColour(c, 7, 0);
-  ResetScrollBand(c);
-  ClearScreen(c);
-  DrawStandardFrame(c);
+  ClearToStandardFrame(c);
   PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
   Pause(c, 1);
   prog.screens.entryMode = 0;

@@ -1,9 +1,8 @@
 #include "shell/mainmenu.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "console/clock.h"
+#include "console/devices.h"
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/yesno.h"
@@ -87,16 +86,6 @@ MenuTable MainMenuTable(const Program& prog) {
   return m;
 }
 
-long long FreeMemoryBytes() {
-  std::ifstream in("/proc/meminfo");
-  std::string key;
-  long long kb = 0;
-  std::string unit;
-  while (in >> key >> kb >> unit)
-    if (key == "MemAvailable:") return kb * 1024;
-  return 0;
-}
-
 void SetHotKeys(Program& prog) {
   Console& c = prog.con;
   EnableTraps(c, true);
@@ -116,7 +105,7 @@ void PaintMainScreen(Program& prog) {
   PutTextAt(c,
             " Then use <crsr keys> to highlight option... And press <Enter> to select. ", 24,
             4, status);
-  PutTextAt(c, " Free Ram: " + Printed(FreeMemoryBytes()), 21, 31, status);
+  PutTextAt(c, " Free Ram: " + Printed(AvailableMemoryBytes()), 21, 31, status);
   int plain = c.videoMode == 7 ? MakeAttribute(0, 7) : MakeAttribute(7, 0);
   PutTextAt(c, " - Top of database: Record # " + Printed(TopRecordNumber(prog)) + " - ", 19, 22,
             plain);

@@ -15,5 +15,3 @@ bool MainMenuPass(Program& prog);
 // Runs the chosen column and row; false when Exit was confirmed.
 bool DispatchMenu(Program& prog, int column, int row);
 void RunMainMenu(Program& prog);
-// Free memory in bytes as the system reports it (available memory).
-long long FreeMemoryBytes();

@@ -6,24 +6,12 @@
 #include <optional>
 
 #include "support/harness.h"
+#include "support/scoped_env.h"
 
 namespace {
-class PrinterEnv {
- public:
-  explicit PrinterEnv(const std::string& value) {
-    if (const char* old = std::getenv("QUILLON_PRINTER")) old_ = old;
-    setenv("QUILLON_PRINTER", value.c_str(), 1);
-  }
-  ~PrinterEnv() {
-    if (old_) {
-      setenv("QUILLON_PRINTER", old_->c_str(), 1);
-    } else {
-      unsetenv("QUILLON_PRINTER");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
+// QUILLON_PRINTER for one test.
+struct PrinterEnv : ScopedEnv {
+  explicit PrinterEnv(const std::string& value) : ScopedEnv("QUILLON_PRINTER", value) {}
 };
 
 std::vector<int> Colours(const Console& c) { return {c.menuColours, c.menuColours + 5}; }

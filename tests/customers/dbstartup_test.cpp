@@ -7,22 +7,6 @@
 #include "support/harness.h"
 
 namespace {
-// Keeps every screen the program shows (each flush), so that notices later cleared away can
-// still be checked.
-class RecordingTerminal : public ScriptedTerminal {
- public:
-  void Present(const Console& con) override {
-    ScriptedTerminal::Present(con);
-    if (shots.empty() || shots.back() != ScreenText(con)) shots.push_back(ScreenText(con));
-  }
-  bool Shown(const std::string& text) const {
-    for (const std::string& s : shots)
-      if (s.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> shots;
-};
-
 std::string Rec(const std::string& name, const std::string& company = "") {
   CustomerRecord r;
   Field(r, 3) = name;
@@ -42,9 +26,9 @@ std::string GroupFile(const std::vector<int>& numbers) {
 
 struct Startup {
   Harness h;
-  RecordingTerminal rec;
+  ScriptedTerminal& rec = h.term;
   CustomerDb& db = h.prog.db;
-  Startup() { h.con.term = &rec; }
+  Startup() { rec.keepScreens = true; }
   std::string Row(int r) const { return h.Row(r); }
 };
 }  // namespace
@@ -121,7 +105,7 @@ TEST(CustomerStartup, AMissingIndexIsRebuiltWithItsNotices) {
   EXPECT_TRUE(s.rec.Shown(" Customer Index Does Not Exist. "));
   EXPECT_TRUE(s.rec.Shown("  Number of records in database:  3"));
   bool framed = false;  // the notice stands inside the standard frame
-  for (const std::string& shot : s.rec.shots)
+  for (const std::string& shot : s.rec.screens)
     if (shot.find(" Customer Index Does Not Exist. ") != std::string::npos)
       framed = shot.substr(81 * 11 + 1, 1) == "\xb3" && shot.substr(81 * 11 + 23, 32) ==
                                                             " Customer Index Does Not Exist. ";

@@ -12,26 +12,15 @@
 #include "support/harness.h"
 
 namespace {
-// A scripted terminal that keeps every screen the program showed, so that notices that are
-// gone again by the end of a run (" NOT IN FILE ") can be checked.
-class RecordingTerminal : public ScriptedTerminal {
- public:
-  void Present(const Console& con) override {
-    ScriptedTerminal::Present(con);
-    if (frames.empty() || frames.back() != ScreenText(con)) frames.push_back(ScreenText(con));
-  }
-  std::vector<std::string> frames;
-};
-
 struct Customer {
   std::string name, company, account, phone;
 };
 
 struct LookUpHarness : Harness {
-  RecordingTerminal rec;
+  ScriptedTerminal& rec = term;
 
   LookUpHarness() {
-    con.term = &rec;
+    rec.keepScreens = true;
     prog.settings.securityCode = "4321";
     prog.settings.defaultTaxRate = "0.07";
   }
@@ -52,7 +41,7 @@ struct LookUpHarness : Harness {
   }
 
   bool Go(int readMode) {
-    rec.frames.clear();
+    rec.screens.clear();
     return Run([&] { LookUp(prog, readMode); });
   }
 
@@ -61,7 +50,7 @@ struct LookUpHarness : Harness {
   std::vector<int> Shown() const {
     std::vector<int> out;
     bool showing = false;
-    for (const std::string& f : rec.frames) {
+    for (const std::string& f : rec.screens) {
       std::string row2 = f.substr(81, 80);
       bool display = f.find(" Scan down <<<< / up >>>> / Invoice <F10> ") != std::string::npos &&
                      row2.compare(32, 8, "RECORD #") == 0;
@@ -78,7 +67,7 @@ struct LookUpHarness : Harness {
   }
 
   bool Saw(const std::string& text) const {
-    for (const std::string& f : rec.frames)
+    for (const std::string& f : rec.screens)
       if (f.find(text) != std::string::npos) return true;
     return false;
   }

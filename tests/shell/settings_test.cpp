@@ -5,6 +5,7 @@
 #include "shell/settingsfiles.h"
 #include "shell/utils.h"
 #include "support/harness.h"
+#include "support/scoped_env.h"
 
 namespace {
 std::string Quoted(std::initializer_list<const char*> lines) {
@@ -175,10 +176,11 @@ TEST(SecurityCodeDialog, WrongCurrentCodeOrOverlongNewCodeKeepsTheOldOne) {
 
 TEST(SecurityCode, DefaultComesFromTheEnvironment) {
   Settings s;
-  setenv("QUILLON_DEFAULT_CODE", "4242", 1);
-  EXPECT_TRUE(SecurityCodeMatches(s, "4242"));
-  EXPECT_FALSE(SecurityCodeMatches(s, "736"));
-  unsetenv("QUILLON_DEFAULT_CODE");
+  {
+    ScopedEnv code("QUILLON_DEFAULT_CODE", "4242");
+    EXPECT_TRUE(SecurityCodeMatches(s, "4242"));
+    EXPECT_FALSE(SecurityCodeMatches(s, "736"));
+  }
   EXPECT_TRUE(SecurityCodeMatches(s, "736"));
   s.securityCode = DigestOfCode("");
   EXPECT_TRUE(IsCodeDigest(s.securityCode));
