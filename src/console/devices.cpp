@@ -47,6 +47,11 @@ void Ring(Console& c) {
 }
 }  // namespace
 
+bool SoundWanted() {
+  const char* v = std::getenv("QUILLON_SOUND");
+  return !(v && std::string(v) == "off");
+}
+
 double EffectSeconds(int effect) {
   int ticks = 0;
   for (const Note& n : EffectNotes(effect)) ticks += n.ticks;

@@ -10,6 +10,8 @@
 void PlayEffect(Console& c, int effect);
 // The short refusal tune of the input fields (two sixteenth notes).
 void PlayErrorTune(Console& c);
+// False when QUILLON_SOUND is "off": the bell stays silent, the tunes keep their length.
+bool SoundWanted();
 // Seconds an effect lasts (0 for a number outside 1-10).
 double EffectSeconds(int effect);
 

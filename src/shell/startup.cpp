@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "console/devices.h"
 #include "console/embedded_screens.h"
 #include "console/files.h"
 #include "console/format.h"
@@ -64,6 +65,7 @@ void RunStartup(Program& prog) {
   ShowCapacity(prog, capacity);
   SizeCustomerTables(prog.db, capacity);            // 2: the tables sized by the capacity
   MouseReset(c);                                    // 3: video, mouse, adapter, menu colours
+  c.soundOn = SoundWanted();
   DetectAdapter(c);
   ChooseMenuColours(c, prog.commandLine);
   s = Settings{};                                   // 4: defaults

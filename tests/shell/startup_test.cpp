@@ -6,6 +6,7 @@
 #include "customers/custdb.h"
 #include "shell/mainmenu.h"
 #include "support/harness.h"
+#include "support/scoped_env.h"
 
 namespace {
 bool RowHas(const Harness& h, int row, const std::string& text) {
@@ -81,4 +82,14 @@ TEST(Startup, MonochromeSwitchSelectsTheMonochromeMenuColours) {
     EXPECT_EQ(h.con.menuColours[0], 112) << sw;
     EXPECT_EQ(h.con.menuColours[4], 15) << sw;
   }
+}
+
+TEST(Startup, SoundCanBeSwitchedOffForTheRun) {
+  Harness h;
+  ScopedEnv off("QUILLON_SOUND", "off");
+  h.Run([&] { RunStartup(h.prog); });
+  EXPECT_FALSE(h.con.soundOn);
+  Harness k;
+  k.Run([&] { RunStartup(k.prog); });
+  EXPECT_TRUE(k.con.soundOn);
 }
