@@ -85,10 +85,12 @@ TEST(Startup, MonochromeSwitchSelectsTheMonochromeMenuColours) {
 }
 
 TEST(Startup, SoundCanBeSwitchedOffForTheRun) {
-  Harness h;
-  ScopedEnv off("QUILLON_SOUND", "off");
-  h.Run([&] { RunStartup(h.prog); });
-  EXPECT_FALSE(h.con.soundOn);
+  {
+    Harness h;
+    ScopedEnv off("QUILLON_SOUND", "off");
+    h.Run([&] { RunStartup(h.prog); });
+    EXPECT_FALSE(h.con.soundOn);
+  }
   Harness k;
   k.Run([&] { RunStartup(k.prog); });
   EXPECT_TRUE(k.con.soundOn);
