@@ -106,6 +106,16 @@ void OnEndingSignal(int sig) {
   raise(sig);
 }
 
+// After a stop: the terminal taken again and the reader woken to redraw (signal-safe).
+void TakeTerminalBack() {
+  g_rescue.stopping = 0;
+  if (g_rescue.active) {
+    EnterTty();
+    g_rescue.continued = 1;
+    WakeReader();
+  }
+}
+
 void OnStopSignal(int) {
   int saved = errno;
   if (g_rescue.active) LeaveTty();
@@ -121,26 +131,14 @@ void OnStopSignal(int) {
   g_rescue.stopping = 1;
   raise(SIGTSTP);  // stops here; SIGCONT takes the terminal again
   sigaction(SIGTSTP, &mine, nullptr);
-  if (g_rescue.stopping) {
-    // Not stopped after all (an orphaned process group ignores the stop): take it back now.
-    g_rescue.stopping = 0;
-    if (g_rescue.active) {
-      EnterTty();
-      g_rescue.continued = 1;
-      WakeReader();
-    }
-  }
+  // Not stopped after all (an orphaned process group ignores the stop): take it back now.
+  if (g_rescue.stopping) TakeTerminalBack();
   errno = saved;
 }
 
 void OnContinueSignal(int) {
   int saved = errno;
-  g_rescue.stopping = 0;
-  if (g_rescue.active) {
-    EnterTty();
-    g_rescue.continued = 1;
-    WakeReader();
-  }
+  TakeTerminalBack();
   errno = saved;
 }
 
