@@ -5,16 +5,6 @@
 #include "console/keys.h"
 #include "support/harness.h"
 
-namespace {
-// Every cell different in character and attribute, so any cell left changed shows.
-void FillPattern(Console& c) {
-  for (int i = 0; i < kScreenRows * kScreenCols; ++i) {
-    c.mem[2 * i] = static_cast<uint8_t>(33 + i % 90);
-    c.mem[2 * i + 1] = static_cast<uint8_t>(i * 7 + 1);
-  }
-}
-}  // namespace
-
 TEST(ShowCentred, StartsAtHalfTheSpareColumnsAndLeavesTheCursor) {
   struct Case {
     int length, column;

@@ -7,14 +7,6 @@
 #include "support/harness.h"
 
 namespace {
-// Every cell different in character and attribute, so a cell changed by mistake shows.
-void FillPattern(Console& c) {
-  for (int i = 0; i < kTextMemoryBytes / 2; ++i) {
-    c.mem[2 * i] = static_cast<uint8_t>(33 + i % 90);
-    c.mem[2 * i + 1] = static_cast<uint8_t>(i * 7 + 1);
-  }
-}
-
 // The cells of the shown page that differ between two copies of text memory.
 int CellsChanged(const std::array<uint8_t, kTextMemoryBytes>& a, const Console& c, int top,
                  int left, int bottom, int right) {

@@ -58,3 +58,10 @@ std::string Harness::Text(int row, int col, int n) const {
   for (int i = 0; i < n; ++i) s += static_cast<char>(CharAt(con, row, col + i));
   return s;
 }
+
+void FillPattern(Console& c) {
+  for (int i = 0; i < kTextMemoryBytes / 2; ++i) {
+    c.mem[2 * i] = static_cast<uint8_t>(33 + i % 90);
+    c.mem[2 * i + 1] = static_cast<uint8_t>(i * 7 + 1);
+  }
+}

@@ -24,6 +24,10 @@ class TempFolder {
   std::filesystem::path path_, previous_;
 };
 
+// Fills all of text memory so that every cell differs in character and attribute: a cell
+// changed by mistake shows.
+void FillPattern(Console& c);
+
 struct Harness {
   TempFolder folder;
   ScriptedTerminal term;
