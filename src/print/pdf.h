@@ -1,8 +1,9 @@
-// A print job as a PDF file: the bytes a printer would have received, set on paper.
+// PDF output of print jobs: the bytes a job sent (text lines, form feeds, printer commands) set
+// on paper as the printer would have printed them, one PDF page for each printed page.
 #pragma once
 #include <string>
 
-// Renders the job's bytes into a PDF file at path, one page per printed page of a forms
-// length of formsLength lines (6 to the inch). False, with the reason in error, when the
-// file cannot be made.
-bool RenderPdf(const std::string& bytes, int formsLength, const std::string& path, std::string& error);
+// Writes the PDF file at path for a job printed on forms of formsLength lines (6 to the inch);
+// false with the reason in error, and then no file is left at path.
+[[nodiscard]] bool RenderPdf(const std::string& bytes, int formsLength, const std::string& path,
+                             std::string& error);
