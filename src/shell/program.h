@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "customers/custdb.h"
 #include "customers/custscreens.h"
+#include "invoicing/store/invoice.h"
 #include "shell/settings.h"
 
 struct Program {
@@ -14,6 +15,8 @@ struct Program {
   Settings settings;
   CustomerDb db;  // the customer data base: current record, counters, index and tables
   CustomerScreens screens;  // record screen and look-up state kept between screens
+  // invoicing state
+  InvoiceState invoicing;  // the current invoice and its flags
   std::string commandLine;  // the switches the program was started with ("/B")
   bool exitRequested = false;  // Exit confirmed: the main loop ends
 };
