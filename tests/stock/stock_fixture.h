@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "stock/store/stockitem.h"
 
 inline std::string GoldenStockBytes() {
   std::ifstream in(std::string(QUILLON_SOURCE_DIR) + "/tests/stock/fixtures/three_items.dat",
@@ -16,4 +19,18 @@ inline std::string GoldenStockBytes() {
 // Record n (from 1) of a stock file's bytes.
 inline std::string StockRecordBytes(const std::string& file, int n) {
   return file.substr(static_cast<size_t>(n - 1) * 111, 111);
+}
+
+// A stock file of items with these item numbers, in this record order; each description is
+// "ITEM " and its item number.
+inline std::string StockFileOf(const std::vector<std::string>& numbers) {
+  std::string file;
+  for (const std::string& n : numbers) {
+    StockItem item;
+    item.itemNumber = n;
+    item.description = "ITEM " + n;
+    item.onHand = 1;
+    file += PackStockItem(item);
+  }
+  return file;
 }
