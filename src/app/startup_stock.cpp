@@ -1,0 +1,3 @@
+#include "app/startup_stock.h"
+
+void BuildStockAtStartUp(Program& prog) { (void)prog; }
