@@ -11,6 +11,7 @@
 #include "customers/custdb.h"
 #include "customers/custscreens.h"
 #include "customers/desk.h"
+#include "stock/store/stockindex.h"
 
 struct Program {
   Program() { settings.labels = BuiltInFieldLabels(); }
@@ -26,6 +27,7 @@ struct Program {
   // invoicing state
 
   // stock state
+  StockState stock;  // the stock index, the item count and the current stock item
 
   // receivables state
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "console/format.h"
+#include "console/palette.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/txtin.h"
@@ -53,18 +54,18 @@ void AskSkip(Console& c, const StockState& s, int& position) {
   Print(c, "Skip to What Item? ");
   std::string typed;
   int exitCode = 0;
-  TextField(c, typed, 15, false, true, exitCode, 23);
+  TextField(c, typed, 15, false, true, exitCode, kWhiteOnBlue);
   PrintAt(c, kHelpRow, 5, "Searching... Please Wait...                    ");
   position = SkipTo(s, TrimRight(typed), position);
   ClearArea(c, kHelpRow, 1, kHelpRow, kScreenCols, c.attr);
-  ShowCentred(c, kHelpLine, 15, kHelpRow);
+  ShowCentred(c, kHelpLine, kBrightWhiteOnBlack, kHelpRow);
 }
 }  // namespace
 
 std::string PickStockItem(Console& c, StockState& s, const std::string& folder) {
   ClearScreen(c);
   DrawStandardFrame(c);
-  ShowCentred(c, " Do you wish to see list of items? ", 15, 12);
+  ShowCentred(c, " Do you wish to see list of items? ", kBrightWhiteOnBlack, 12);
   Locate(c, 14, 32);
   if (YesNoPrompt(c) != kYes) {
     ClearScreen(c);
@@ -72,7 +73,7 @@ std::string PickStockItem(Console& c, StockState& s, const std::string& folder) 
   }
   ClearScreen(c);
   DrawStandardFrame(c);
-  ShowCentred(c, kHelpLine, 15, kHelpRow);
+  ShowCentred(c, kHelpLine, kBrightWhiteOnBlack, kHelpRow);
   PrintAt(c, 2, 20, "Code Items            Description  ");
   SetScrollBand(c, 3, 21);
 

@@ -2,6 +2,7 @@
 
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "stock/screens/stocknotices.h"
 
 void StartStockIndex(Console& c, StockState& s, const std::string& folder) {
@@ -20,7 +21,7 @@ void StartStockIndex(Console& c, StockState& s, const std::string& folder) {
                            std::to_string(r.count) + " can be found.");
   if (r.count == 0) {
     ClearScreen(c);
-    ShowCentred(c, " NO INVENTORY RECORDS FOUND...", 15, 12);
+    ShowCentred(c, " NO INVENTORY RECORDS FOUND...", kBrightWhiteOnBlack, 12);
     Pause(c, 1);
   }
 }

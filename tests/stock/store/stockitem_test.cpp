@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stock_fixture.h"
+#include "stock/stock_fixture.h"
 
 namespace {
 TEST(StockItemLayout, GoldenRecordsReadFieldByField) {

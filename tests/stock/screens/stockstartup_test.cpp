@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "stock_fixture.h"
+#include "stock/stock_fixture.h"
 #include "support/harness.h"
 
 namespace {

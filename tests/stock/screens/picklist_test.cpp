@@ -4,7 +4,7 @@
 
 #include "console/format.h"
 #include "console/keys.h"
-#include "stock_fixture.h"
+#include "stock/stock_fixture.h"
 #include "support/harness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "console/format.h"
 
-#include "stock_fixture.h"
+#include "stock/stock_fixture.h"
 #include "support/harness.h"
 
 namespace {
