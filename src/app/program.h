@@ -12,6 +12,7 @@
 #include "customers/custscreens.h"
 #include "customers/desk.h"
 #include "invoicing/store/invoice.h"
+#include "stock/store/stockindex.h"
 
 struct Program {
   Program() { settings.labels = BuiltInFieldLabels(); }
@@ -28,6 +29,7 @@ struct Program {
   InvoiceState invoicing;  // the current invoice and its flags
 
   // stock state
+  StockState stock;  // the stock index, the item count and the current stock item
 
   // receivables state
 
