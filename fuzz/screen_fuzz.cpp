@@ -2,7 +2,7 @@
 // from the file as start-up does; what loads saves and loads again the same.
 #include "console/files.h"
 #include "fuzz_support.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreshDataFolder();

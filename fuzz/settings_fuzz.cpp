@@ -5,10 +5,10 @@
 
 #include "console/files.h"
 #include "fuzz_support.h"
-#include "shell/mainmenu.h"
-#include "shell/program.h"
-#include "shell/securitycode.h"
-#include "shell/settingsfiles.h"
+#include "app/mainmenu.h"
+#include "app/program.h"
+#include "console/securitycode.h"
+#include "app/settingsfiles.h"
 
 namespace {
 struct SettingsFile {
