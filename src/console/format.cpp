@@ -209,6 +209,16 @@ std::string MoneyText(double amount) {
   return TrimLeft(t);
 }
 
+std::string PlainDecimalText(double amount) {
+  long long cents = std::llround(RoundToPlaces(amount, 2) * 100.0);
+  bool negative = cents < 0;
+  unsigned long long c = negative ? 0ULL - static_cast<unsigned long long>(cents)
+                                  : static_cast<unsigned long long>(cents);
+  std::string frac = std::to_string(c % 100);
+  if (frac.size() < 2) frac = "0" + frac;
+  return (negative ? "-" : "") + std::to_string(c / 100) + "." + frac;
+}
+
 std::string TrimLeft(const std::string& s) {
   size_t i = s.find_first_not_of(' ');
   return i == std::string::npos ? "" : s.substr(i);
