@@ -214,3 +214,15 @@ TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
   EXPECT_EQ(out, "Would import 3 customers as records 5 to 7.\n");
   EXPECT_EQ(folder.Read("shop/record.dta"), GoldenRecordFile());
 }
+
+TEST(ManualPage, RendersWithoutWarnings) {
+  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  std::string out;
+  std::string cmd = std::string("groff -ww -man -z ") + QUILLON_SOURCE_DIR + "/quillon.1 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0);
+  EXPECT_EQ(out, "");
+}
