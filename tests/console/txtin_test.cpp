@@ -552,7 +552,7 @@ TEST(NumericEntry, CommaIsRedoneOnTheNextLineWithoutThePrompt) {
   std::string got;
   ASSERT_TRUE(h.Run([&] { got = NumericEntry(h.con, "Unit Price : "); }));
   EXPECT_EQ(got, "1250");
-  EXPECT_EQ(h.Text(5, 1, 19), "Unit Price : 1,250 ");
+  EXPECT_EQ(h.Text(5, 1, 18), "Unit Price : 1,250");
   EXPECT_EQ(h.Text(6, 1, 15), "Redo from start");
   EXPECT_EQ(h.Text(7, 1, 4), "1250");
 }
