@@ -8,6 +8,9 @@
 std::string NumberText(int16_t value);
 std::string NumberText(int32_t value);
 std::string NumberText(double value);
+// The number text of a single (a 4-byte float) as the single itself reads: at most 7
+// significant digits, so a stored 9.95 gives " 9.95" where its double gives " 9.949999809265137".
+std::string SingleNumberText(float value);
 // The number text without its leading blank, as numbers are written into files.
 std::string NumberTextTrimmed(double value);
 
