@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 
-.PHONY: all build run test bench clean test-asan fuzz
+.PHONY: all build run test bench clean install demo test-asan fuzz
 
 all: build
 
@@ -46,6 +46,18 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 
 bench: build
 	$(BUILD)/quillon_bench
+
+# A made-up business in demo/ to try the program on (made once, then started).
+demo: build
+	test -e demo/record.dta || $(BUILD)/quillon demo demo
+	cd demo && ../$(BUILD)/quillon $(ARGS)
+
+PREFIX ?= /usr/local
+DESTDIR ?=
+install: build
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
+	install -m 755 $(BUILD)/quillon $(DESTDIR)$(PREFIX)/bin/quillon
+	install -m 644 quillon.1 $(DESTDIR)$(PREFIX)/share/man/man1/quillon.1
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
