@@ -1,6 +1,7 @@
 #include "app/column_accts.h"
 
 #include "app/notyet.h"
+#include "receivables/screens/ledger.h"
 
 void RunAcctsColumn(Program& prog, int row) {
   if (row == 2) {
@@ -12,6 +13,6 @@ void RunAcctsColumn(Program& prog, int row) {
 
 void RunPostPayment(Program& prog) { NotYetNotice(prog, kColInvoice, 5); }
 
-void RunLedgerUtility(Program& prog) { NotYetNotice(prog, kColUtils, 7); }
+void RunLedgerUtility(Program& prog) { RunLedger(prog.con, prog.settings, prog.db.matchFlags); }
 
 void RunReportsColumn(Program& prog, int row) { NotYetNotice(prog, kColReports, row); }
