@@ -11,6 +11,8 @@
 #include "customers/custdb.h"
 #include "customers/custscreens.h"
 #include "customers/desk.h"
+#include "invoicing/store/invoice.h"
+#include "stock/store/stockindex.h"
 
 struct Program {
   Program() { settings.labels = BuiltInFieldLabels(); }
@@ -24,8 +26,10 @@ struct Program {
   CustomerScreens screens;  // record screen and look-up state kept between screens
 
   // invoicing state
+  InvoiceState invoicing;  // the current invoice and its flags
 
   // stock state
+  StockState stock;  // the stock index, the item count and the current stock item
 
   // receivables state
 
