@@ -23,6 +23,9 @@ long RoundToInteger(double value);
 std::string FormatNumber(const std::string& tmpl, double value);
 double RoundToPlaces(double x, int places);
 std::string MoneyText(double amount);
+// An amount as a plain decimal with two places, for files other programs read: "1250.00",
+// "-25.00", "0.50".
+std::string PlainDecimalText(double amount);
 
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);

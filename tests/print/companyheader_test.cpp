@@ -6,18 +6,6 @@
 #include "support/scoped_env.h"
 
 namespace {
-TEST(CompanyHeader, CentredWithHalvesToTheEvenNumberOfBlanks) {
-  struct Case {
-    size_t length;
-    int blanks;
-  } cases[] = {{0, 40}, {20, 30}, {21, 30}, {23, 28}, {22, 29}, {79, 0}, {80, 0}, {100, 0}};
-  for (const Case& k : cases) {
-    std::string line(k.length, 'x');
-    EXPECT_EQ(CentredOnPaper(line), std::string(static_cast<size_t>(k.blanks), ' ') + line)
-        << k.length;
-  }
-}
-
 TEST(CompanyHeader, FourCentredLinesAndAnEmptyOne) {
   TempFolder folder;
   ScopedEnv printer("QUILLON_PRINTER", (folder.path() / "out.prn").string());

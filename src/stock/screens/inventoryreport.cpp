@@ -9,17 +9,12 @@
 #include "console/yesno.h"
 #include "print/companyheader.h"
 #include "print/printjob.h"
+#include "print/printline.h"
 #include "print/printnotice.h"
 #include "print/printready.h"
 
 namespace {
 enum class Report { Reorder, All, Cost, Numbers, Escape };
-
-// The text padded with blanks up to column col (from 1) of the printed line.
-std::string& AtColumn(std::string& line, int col) {
-  if (static_cast<int>(line.size()) < col - 1) line.resize(static_cast<size_t>(col - 1), ' ');
-  return line;
-}
 
 // A number as a printed item: its number text and a blank after it.
 std::string Item(int16_t n) { return NumberText(n) + " "; }
@@ -73,20 +68,20 @@ void ForEachItem(StockDesk& d, const std::function<void(const StockItem&)>& each
 void StockLine(PrintJob& job, const StockItem& item) {
   PrintJobLine(job, "Item Number>>>  " + PadRight(item.itemNumber, kItemNumberWidth));
   std::string line = PadRight(item.description, kDescriptionWidth);
-  AtColumn(line, 38) += PadRight(item.location, kLocationWidth);
-  AtColumn(line, 50) += Item(item.reorderPoint);
-  AtColumn(line, 63) += FormatNumber(" $#####.##", item.unitPrice);
-  AtColumn(line, 74) += Item(item.onHand);
+  PutAtColumn(line, 38, PadRight(item.location, kLocationWidth));
+  PutAtColumn(line, 50, Item(item.reorderPoint));
+  PutAtColumn(line, 63, FormatNumber(" $#####.##", item.unitPrice));
+  PutAtColumn(line, 74, Item(item.onHand));
   PrintJobLine(job, line);
 }
 
 void StockHeading(PrintJob& job, const std::string& qty) {
   std::string line;
-  AtColumn(line, 5) += "Description";
-  AtColumn(line, 38) += "Location";
-  AtColumn(line, 50) += "Reorder-Pt.";
-  AtColumn(line, 64) += "Unit Price";
-  AtColumn(line, 76) += qty;
+  PutAtColumn(line, 5, "Description");
+  PutAtColumn(line, 38, "Location");
+  PutAtColumn(line, 50, "Reorder-Pt.");
+  PutAtColumn(line, 64, "Unit Price");
+  PutAtColumn(line, 76, qty);
   PrintJobLine(job, line);
   PrintJobLine(job, std::string(80, '-'));
   CarriageReturnLine(job);
@@ -96,7 +91,7 @@ void ReorderReport(StockDesk& d, PrintJob& job) {
   PrintCompanyHeader(job, d.settings.companyHeader);
   CarriageReturnLine(job);
   std::string title;
-  AtColumn(title, 17) += "Re-order the following stock items:";
+  PutAtColumn(title, 17, "Re-order the following stock items:");
   PrintJobLine(job, title);
   CarriageReturnLine(job);
   CarriageReturnLine(job);
@@ -110,7 +105,7 @@ void AllItemsReport(StockDesk& d, PrintJob& job) {
   PrintCompanyHeader(job, d.settings.companyHeader);
   CarriageReturnLine(job);
   std::string title;
-  AtColumn(title, 18) += "Current Stock Items On-Hand:  " + DateText(d.c.clock);
+  PutAtColumn(title, 18, "Current Stock Items On-Hand:  " + DateText(d.c.clock));
   PrintJobLine(job, title);
   CarriageReturnLine(job);
   StockHeading(job, "Qty");
@@ -125,15 +120,15 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
   PrintLine(c, " Cost analysis of stock items.:    " + date);
   CarriageReturnLine(job);
   std::string title;
-  AtColumn(title, 15) += "Cost analysis of stock items.:    " + date;
+  PutAtColumn(title, 15, "Cost analysis of stock items.:    " + date);
   PrintJobLine(job, title);
   CarriageReturnLine(job);
   CarriageReturnLine(job);
   std::string heading;
-  AtColumn(heading, 3) += "Description";
-  AtColumn(heading, 20) += "Unit cost";
-  AtColumn(heading, 40) += "Qty.";
-  AtColumn(heading, 52) += "Unit cost extension";
+  PutAtColumn(heading, 3, "Description");
+  PutAtColumn(heading, 20, "Unit cost");
+  PutAtColumn(heading, 40, "Qty.");
+  PutAtColumn(heading, 52, "Unit cost extension");
   PrintJobLine(job, heading);
   PrintJobLine(job, std::string(80, '-'));
   CarriageReturnLine(job);
@@ -142,9 +137,9 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
     if (IsServiceCode(item)) return;
     const double value = static_cast<double>(item.unitCost) * item.onHand;
     std::string line = PadRight(item.itemNumber, kItemNumberWidth);
-    AtColumn(line, 20) += FormatNumber(" $#####.##", item.unitCost);
-    AtColumn(line, 40) += Item(item.onHand);
-    AtColumn(line, 50) += FormatNumber("$#######.##", value);
+    PutAtColumn(line, 20, FormatNumber(" $#####.##", item.unitCost));
+    PutAtColumn(line, 40, Item(item.onHand));
+    PutAtColumn(line, 50, FormatNumber("$#######.##", value));
     PrintJobLine(job, line);
     PrintLine(c, line);
     total += value;
