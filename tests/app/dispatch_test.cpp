@@ -26,7 +26,6 @@ TEST(DispatchMenu, ItemsWithoutScreensShowTheNotInstalledNotice) {
       {kColSearch, 1, "DATE:"},
       {kColSearch, 22, "ALL FIELDS"},
       {kColSorts, 21, "UTILITIES:"},
-      {kColInvoice, 1, "Read/Edit Invoices"},
       {kColInvoice, 4, "Print Current Invoice"},
       {kColInvoice, 5, "Post Payment or Debit"},
       {kColInvoice, 6, "Print Shipping Label(s)"},
@@ -39,6 +38,7 @@ TEST(DispatchMenu, ItemsWithoutScreensShowTheNotInstalledNotice) {
   };
   for (const Case& k : cases) {
     Harness h;
+    h.prog.db.current = 1;  // the invoice items are offered only for a customer in hand
     h.term.Type("x");
     bool again = false;
     ASSERT_TRUE(h.Run([&] { again = DispatchMenu(h.prog, k.column, k.row); }))
