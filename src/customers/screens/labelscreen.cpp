@@ -7,6 +7,7 @@
 #include "console/yesno.h"
 #include "customers/screens/reportlines.h"
 #include "customers/store/labels.h"
+#include "print/printnotice.h"
 #include "print/printready.h"
 
 namespace {
@@ -49,26 +50,33 @@ LabelRun PrintLabels(CustomerDesk d, bool accountLinesOff) {
     run.ok = false;
     return run;
   }
-  const LabelLines* lastPrinted = nullptr;
   KeyWatch watch;
-  for (int i = 1; i <= db.top; ++i) {
-    int k = TypedMeanwhile(c, watch);
-    if (k == Key::Esc) break;
-    if (k == 'P' || k == 'p') WaitKeyOrClick(c);
-    int r = db.index[static_cast<size_t>(i)].record;
-    if (r == 0) r = 1;
-    if (!IsMarked(db.matchFlags, r) || r > db.top) continue;
-    const LabelLines& label = labels.byRecord[static_cast<size_t>(r)];
-    if (lastPrinted && *lastPrinted == label) continue;
-    ++run.printed;
-    for (const std::string& line : label) PrintJobLine(job, line);
-    lastPrinted = &label;
-  }
-  PrintResult result = ClosePrintJob(job);
-  if (!result.ok) ShowPrintFailure(c, result.error);
+  run.printed = PrintLabelSet(
+      job, db, labels, [&] { return TypedMeanwhile(c, watch); }, [&] { WaitKeyOrClick(c); });
+  ShowPrintResult(c, ClosePrintJob(job));
   return run;
 }
 }  // namespace
+
+int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
+                  const std::function<int()>& typed, const std::function<void()>& pause) {
+  int printed = 0;
+  const LabelLines* lastPrinted = nullptr;
+  for (int i = 1; i <= db.top; ++i) {
+    int k = typed();
+    if (k == Key::Esc) break;
+    if (k == 'P' || k == 'p') pause();
+    int r = db.index[static_cast<size_t>(i)].record;
+    if (r == 0) r = 1;
+    if (r > db.top || !IsMarked(db.matchFlags, r)) continue;
+    const LabelLines& label = labels.byRecord[static_cast<size_t>(r)];
+    if (lastPrinted && *lastPrinted == label) continue;
+    ++printed;
+    for (const std::string& line : label) PrintJobLine(job, line);
+    lastPrinted = &label;
+  }
+  return printed;
+}
 
 void MailingLabels(CustomerDesk d) {
   Console& c = d.con;

@@ -6,11 +6,12 @@
 #include "console/msgbx.h"
 #include "console/palette.h"
 #include "console/yesno.h"
+#include "print/printnotice.h"
 
 namespace {
 constexpr int kZoneWidth = 14;
 constexpr double kPollSeconds = 0.1;
-constexpr int kPollCallsOnTestClock = 64;
+constexpr int kPollEveryCalls = 64;
 
 void EmitLine(ZonedLine& line) {
   PrintJobLine(line.job, line.text);
@@ -43,12 +44,13 @@ std::string NumberItem(int n) { return NumberText(static_cast<int32_t>(n)) + " "
 
 int TypedMeanwhile(Console& c, KeyWatch& watch) {
   if (c.keys.empty()) {
-    ++watch.calls;
-    double now = ClockSeconds(c.clock);
-    bool due = c.clock.virtualTime ? watch.calls % kPollCallsOnTestClock == 0
-                                   : watch.lastPoll < 0 || now - watch.lastPoll >= kPollSeconds;
-    if (!due) return 0;
-    watch.lastPoll = now;
+    // Even the clock is looked at only now and then: a walk calls this for every record.
+    if (++watch.calls % kPollEveryCalls != 0) return 0;
+    if (!c.clock.virtualTime) {
+      double now = ClockSeconds(c.clock);
+      if (watch.lastPoll >= 0 && now - watch.lastPoll < kPollSeconds) return 0;
+      watch.lastPoll = now;
+    }
   }
   return InkeyCode(c);
 }
@@ -109,7 +111,9 @@ void ShowFailure(Console& c, const std::string& what, const std::string& error) 
 }  // namespace
 
 void ShowPrintFailure(Console& c, const std::string& error) {
-  ShowFailure(c, " The printer did not take the output. ", error);
+  PrintResult failed;
+  failed.error = error;
+  ShowPrintResult(c, failed);
 }
 
 void ShowReadFailure(Console& c, const std::string& error) {

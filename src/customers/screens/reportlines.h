@@ -25,9 +25,9 @@ void ZoneEnd(ZonedLine& line);  // the line goes out with CR LF
 std::string NumberItem(int n);
 
 // Keys typed while a list or a report runs. Keys already in the buffer are taken at once; the
-// terminal is asked for more at most every tenth of a second (every 64 calls on the test
-// clock, which does not move), because each asking costs a system call and a terminal that
-// has nothing to tell waits a moment before it says so.
+// terminal is asked for more every 64 calls, and then at most every tenth of a second (the
+// test clock does not move: there every 64 calls), because each asking costs a system call
+// and a terminal that has nothing to tell waits a moment before it says so.
 struct KeyWatch {
   double lastPoll = -1;
   int calls = 0;
@@ -54,7 +54,7 @@ std::string CountLine(int count, const std::string& verb, bool aborted);
 
 // A report's end on the printer: the count line, the two total lines, a form feed.
 void PrintReportEnd(PrintJob& job, const ReportTotals& t, bool calculateOnly, bool aborted);
-// Shows the reason a print job failed, waits for a key.
+// Shows why a print job could not be opened, as a failed job is shown, and waits for a key.
 void ShowPrintFailure(Console& c, const std::string& error);
 // Shows why record.dta could not be read, waits for a key.
 void ShowReadFailure(Console& c, const std::string& error);

@@ -9,6 +9,7 @@
 #include "console/yesno.h"
 #include "customers/screens/reportlines.h"
 #include "customers/store/recordscan.h"
+#include "print/printnotice.h"
 #include "print/printready.h"
 
 namespace {
@@ -28,10 +29,7 @@ void ShowFrame(Console& c) {
 
 void ShowProgress(Console& c, int matches, int outOf) {
   Locate(c, 12, 24);
-  Print(c, " Matches found: ");
-  PrintNumber(c, matches);
-  Print(c, " out of ");
-  PrintNumber(c, outOf);
+  Print(c, " Matches found: " + NumberItem(matches) + " out of " + NumberItem(outOf));
 }
 
 // The entry screen up to the search text. False when the user went back to the main menu.
@@ -98,6 +96,7 @@ void ShowWorking(CustomerDesk d, int choice, bool cross, const std::string& text
   SetColour(c, 0, 7);
   Print(c, " " + text + " ");
   SetColour(c, 7, 0);
+  Flush(c);  // stays in view while the file is read
 }
 
 void ShowSummary(Console& c, int matches, int outOf) {
@@ -107,6 +106,14 @@ void ShowSummary(Console& c, int matches, int outOf) {
   ShowProgress(c, matches, outOf);
 }
 }  // namespace
+
+SearchStep SearchProgressStep(Console& c, bool cross, DateMode mode, KeyWatch& watch) {
+  bool textSearch = mode == DateMode::kText;
+  return [&c, &watch, cross, textSearch](int r, int matches, bool matched) {
+    if (cross || !textSearch ? matched : r % kProgressEvery == 0) ShowProgress(c, matches, r);
+    return TypedMeanwhile(c, watch) != Key::Esc;
+  };
+}
 
 bool SearchScreen(CustomerDesk d, LastSearch& last, int choice) {
   Console& c = d.con;
@@ -128,13 +135,8 @@ bool SearchScreen(CustomerDesk d, LastSearch& last, int choice) {
   CustomerDb& db = d.db;
   if (db.top > db.capacity) db.top = db.capacity;
   SearchCriteria criteria{FieldChoiceOf(choice), choice == 1 ? mode : DateMode::kText, text};
-  bool textSearch = criteria.dateMode == DateMode::kText;
   KeyWatch watch;
-  SearchStep step = [&](int r, int matches, bool matched) {
-    if (cross ? matched : textSearch ? r % kProgressEvery == 0 : matched)
-      ShowProgress(c, matches, r);
-    return TypedMeanwhile(c, watch) != Key::Esc;
-  };
+  SearchStep step = SearchProgressStep(c, cross, criteria.dateMode, watch);
   SearchRun run;
   if (cross) {
     run = CrossSearch(db.matchFlags, db.top, criteria, step);
@@ -332,12 +334,12 @@ bool SearchReport(CustomerDesk d, const LastSearch& last) {
       [&db](int r) { return IsMarked(db.matchFlags, r); });
   if (!scan.ok) ShowReadFailure(c, scan.error);
 
-  ShowReportEnd(c, run);
+  // The job is finished first: a notice about it comes before the totals, not over them.
   if (run.hardcopy) {
     PrintReportEnd(job, run.totals, run.calculateOnly, run.aborted);
-    PrintResult printed = ClosePrintJob(job);
-    if (!printed.ok) ShowPrintFailure(c, printed.error);
+    ShowPrintResult(c, ClosePrintJob(job));
   }
+  ShowReportEnd(c, run);
   db.current = 0;
 
   NewLine(c);

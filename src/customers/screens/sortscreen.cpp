@@ -9,6 +9,7 @@
 #include "customers/screens/reportlines.h"
 #include "customers/store/recordscan.h"
 #include "customers/store/sorts.h"
+#include "print/printnotice.h"
 #include "print/printready.h"
 
 namespace {
@@ -140,8 +141,7 @@ bool SortSummary(CustomerDesk d, int field, int count) {
   if (hardcopy) {
     PrintJobLine(job, NumberItem(count) + " Records were sorted.");
     PrintJobFormFeed(job);
-    PrintResult printed = ClosePrintJob(job);
-    if (!printed.ok) ShowPrintFailure(c, printed.error);
+    ShowPrintResult(c, ClosePrintJob(job));
   }
   PrintLine(c, NumberItem(count) + " Records were sorted");
   return ok;
@@ -257,6 +257,11 @@ bool SortedReport(CustomerDesk d, int field, int count) {
     }
   }
 
+  // The job is finished first: a notice about it comes before the totals, not over them.
+  if (hardcopy) {
+    PrintReportEnd(job, totals, calculateOnly, aborted);
+    ShowPrintResult(c, ClosePrintJob(job));
+  }
   ResetScrollBand(c);
   SetColour(c, 7, 0);
   ClearArea(c, 24, 1, 24, 80, c.attr);
@@ -269,11 +274,6 @@ bool SortedReport(CustomerDesk d, int field, int count) {
   SetColour(c, 10, 0);
   NewLine(c);
   d.db.current = 0;
-  if (hardcopy) {
-    PrintReportEnd(job, totals, calculateOnly, aborted);
-    PrintResult printed = ClosePrintJob(job);
-    if (!printed.ok) ShowPrintFailure(c, printed.error);
-  }
   PressAnyKey(c);
   return true;
 }
