@@ -1,0 +1,25 @@
+#include "popups/screens/givenback.h"
+
+InterruptedScreen KeepInterruptedScreen(const Console& c) {
+  InterruptedScreen k;
+  k.row = c.row, k.col = c.col;
+  k.cursorVisible = c.cursorVisible, k.insertCursor = c.insertCursor;
+  k.attr = c.attr, k.fg = c.fg, k.bg = c.bg;
+  k.bandTop = c.bandTop, k.bandBottom = c.bandBottom;
+  k.mousePresent = c.mousePresent;
+  k.mouse = c.mouse;
+  return k;
+}
+
+void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& k) {
+  c.row = k.row, c.col = k.col;
+  c.cursorVisible = k.cursorVisible, c.insertCursor = k.insertCursor;
+  c.attr = k.attr, c.fg = k.fg, c.bg = k.bg;
+  c.bandTop = k.bandTop, c.bandBottom = k.bandBottom;
+  c.mousePresent = k.mousePresent;
+  // The pointer's shape, limits and shown state come back (it stays where the mouse is now);
+  // presses made while the pop-up was open were the pop-up's and do not reach the screen.
+  MouseState m = k.mouse;
+  m.row = c.mouse.row, m.col = c.mouse.col, m.buttons = c.mouse.buttons;
+  c.mouse = m;
+}
