@@ -4,10 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -75,75 +72,6 @@ void PlayErrorTune(Console& c) {
   Flush(c);
   Ring(c);
   ClockSleep(c.clock, 0.25);  // two sixteenth notes at the default tempo
-}
-
-std::string PrinterDestination() {
-  const char* p = std::getenv("QUILLON_PRINTER");
-  return (p && *p) ? p : "lpt1.prn";
-}
-
-bool ProbePrinter(int printer) {
-  (void)printer;
-  std::string dest = PrinterDestination();
-  if (!dest.empty() && dest[0] == '|') {
-    // A print command is ready when the program it starts can be found.
-    std::string cmd = dest.substr(1);
-    size_t b = cmd.find_first_not_of(" \t");
-    if (b == std::string::npos) return false;
-    cmd = cmd.substr(b, cmd.find_first_of(" \t", b) - b);
-    std::string probe = "command -v '" + cmd + "' >/dev/null 2>&1";
-    for (char ch : cmd)
-      if (ch == '\'') return false;
-    return std::system(probe.c_str()) == 0;
-  }
-  int fd = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0644);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
-
-bool PrinterOpen(PrinterJob& job) {
-  std::string dest = PrinterDestination();
-  job.pipe = !dest.empty() && dest[0] == '|';
-  job.failed = false;
-  if (job.pipe) {
-    std::signal(SIGPIPE, SIG_IGN);
-    job.f = popen(dest.c_str() + 1, "w");
-  } else {
-    job.f = std::fopen(dest.c_str(), "ab");
-  }
-  job.failed = job.f == nullptr;
-  return !job.failed;
-}
-
-void PrinterSend(PrinterJob& job, const std::string& bytes) {
-  if (!job.f) {
-    job.failed = true;
-    return;
-  }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), job.f) != bytes.size()) job.failed = true;
-}
-
-void PrinterLine(PrinterJob& job, const std::string& text) { PrinterSend(job, text + "\r\n"); }
-
-bool PrinterClose(PrinterJob& job) {
-  if (!job.f) return false;
-  bool ok;
-  if (job.pipe) {
-    int rc = pclose(job.f);
-    ok = rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
-  } else {
-    ok = std::fclose(job.f) == 0;
-  }
-  job.f = nullptr;
-  return ok && !job.failed;
-}
-
-void SendPageLength(PrinterJob& job, int lines, int laserFlag) {
-  if (laserFlag != 0) return;
-  std::string cmd = "\x1b" "C";
-  cmd += static_cast<char>(lines & 0xFF);
-  PrinterSend(job, cmd);
 }
 
 long long AvailableMemoryBytes() {

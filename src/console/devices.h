@@ -1,4 +1,5 @@
-// The machine's devices: the speaker, the printer ("lpt1:") and the serial ports.
+// The machine's devices: the speaker, the memory and the serial ports (the printer is in
+// print/printjob.h).
 #pragma once
 #include <cstdio>
 #include <string>
@@ -14,25 +15,6 @@ void PlayErrorTune(Console& c);
 bool SoundWanted();
 // Seconds an effect lasts (0 for a number outside 1-10).
 double EffectSeconds(int effect);
-
-// The printer: bytes go to QUILLON_PRINTER, a file path (appended to; default lpt1.prn in the
-// current directory) or "|command" (piped to it).
-std::string PrinterDestination();
-// True when the destination can take output now.
-bool ProbePrinter(int printer = 1);
-// One piece of printed output (a report, an invoice, a tape line): opened, sent, closed, so
-// that a print command receives each job whole.
-struct PrinterJob {
-  std::FILE* f = nullptr;
-  bool pipe = false;
-  bool failed = false;
-};
-bool PrinterOpen(PrinterJob& job);
-void PrinterSend(PrinterJob& job, const std::string& bytes);
-void PrinterLine(PrinterJob& job, const std::string& text);  // the text and CR LF
-bool PrinterClose(PrinterJob& job);  // false when any of the job was not taken
-// The page-length command (ESC "C" n), unless the laser-printer flag is on.
-void SendPageLength(PrinterJob& job, int lines, int laserFlag);
 
 // Free memory: the memory the system reports available (MemAvailable), in bytes.
 long long AvailableMemoryBytes();

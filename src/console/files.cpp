@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 bool IsRegular(const std::string& path) {
@@ -110,3 +112,35 @@ int64_t FileSize(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool AppendToFile(const std::string& path, const std::string& bytes, std::string* reason) {
+  auto fail = [&](int err) {
+    if (reason) *reason = std::strerror(err);
+    return false;
+  };
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return fail(errno);
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : errno ? errno : EINVAL;
+    ::close(fd);
+    return fail(err);
+  }
+  off_t before = st.st_size;
+  size_t done = 0;
+  int err = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (!err && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
+  // Half an entry is worse than none: cut the file back (the write's reason still stands
+  // when the cut fails too).
+  if (err && done > 0) (void)!::ftruncate(fd, before);
+  if (::close(fd) != 0 && !err) err = errno;
+  return err ? fail(err) : true;
+}

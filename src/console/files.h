@@ -17,3 +17,8 @@ bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes);
 bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes);
 int64_t FileSize(const std::string& path);  // -1 when missing
 bool RemoveFile(const std::string& path);
+// Appends the bytes to the end of the file (made when missing) in one write, flushed to disk
+// before the file is closed. When any of it cannot be written the file is cut back to its old
+// length, so that it never ends in half an entry; false then, with the reason in *reason.
+[[nodiscard]] bool AppendToFile(const std::string& path, const std::string& bytes,
+                                std::string* reason = nullptr);

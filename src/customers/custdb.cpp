@@ -12,6 +12,7 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "console/quoted.h"
 #include "console/yesno.h"
 
@@ -86,7 +87,7 @@ void LowerTop(CustomerDb& db) {
 
 void ShowWriteFailure(Console& c) {
   PlayEffect(c, 1);
-  ShowCentred(c, " Error - the record could not be written to disk. ", MakeAttribute(0, 7), 14);
+  ShowCentred(c, " Error - the record could not be written to disk. ", kBlackOnWhite, 14);
   PressAnyKey(c);
 }
 }  // namespace

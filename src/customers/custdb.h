@@ -24,7 +24,6 @@
 
 constexpr int kMaxRecords = 32767;  // record numbers are signed 16-bit
 constexpr int kBytesPerRecordSlot = 28;  // memory budgeted for each record slot
-extern const char* const kRecordFile;     // "record.dta"
 extern const char* const kIndexFile;      // "nameindx.dat"
 extern const char* const kTopRecordFile;  // "toprec.dta"
 extern const char* const kInvoiceFolder;  // "invoice"

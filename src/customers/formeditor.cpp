@@ -4,6 +4,7 @@
 #include "console/devices.h"
 #include "console/format.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/yesno.h"
 #include "customers/recordscreen.h"
 
@@ -28,13 +29,13 @@ enum class AccountCheck { Passed, Low, Duplicate };
 
 // The ACCOUNT # test of a new record: below 32000 warns, equal to an index entry's account
 // number is a duplicate (the trimmed text is then handed to the look-up).
-AccountCheck CheckAccount(Program& prog, const std::string& accountField) {
+AccountCheck CheckAccount(CustomerDesk desk, const std::string& accountField) {
   std::string text = Trim(UpperCase(accountField));
   if (text.empty()) return AccountCheck::Passed;
   double value = NumberValue(text);
   if (value < kLowestAccountNumber) return AccountCheck::Low;
-  if (FindDuplicateAccount(prog.db, value) != 0) {
-    prog.screens.pendingAccount = text;
+  if (FindDuplicateAccount(desk.db, value) != 0) {
+    desk.screens.pendingAccount = text;
     return AccountCheck::Duplicate;
   }
   return AccountCheck::Passed;
@@ -45,13 +46,13 @@ FormCopySource CopySourceOf(const CustomerRecord& rec) {
   return {Field(rec, 1), Field(rec, 3), Field(rec, 4), Field(rec, 5), Field(rec, 6)};
 }
 
-FormResult FormEditor(Program& prog, int topRow, int leftCol, std::vector<std::string>& fields,
+FormResult FormEditor(CustomerDesk desk, int topRow, int leftCol, std::vector<std::string>& fields,
                       const std::vector<int>& widths, const FormCopySource& copySource,
                       bool accountCheck) {
-  Console& c = prog.con;
+  Console& c = desk.con;
   // The record display sets the flag: an existing, cloned or re-edited record is not tested.
-  bool armed = accountCheck && !prog.screens.skipAccountCheck;
-  prog.screens.skipAccountCheck = false;
+  bool armed = accountCheck && !desk.screens.skipAccountCheck;
+  desk.screens.skipAccountCheck = false;
 
   const int count = static_cast<int>(std::min(fields.size(), widths.size()));
   if (count == 0) return FormResult::Finished;
@@ -69,7 +70,7 @@ FormResult FormEditor(Program& prog, int topRow, int leftCol, std::vector<std::s
     if (armed && row == topRow + 2 && count >= 2) {
       armed = false;
       if (NumberValue(fields[1]) > 0) {
-        AccountCheck result = CheckAccount(prog, fields[1]);
+        AccountCheck result = CheckAccount(desk, fields[1]);
         if (result == AccountCheck::Low) {
           Locate(c, 23, 25);
           Print(c, "Acct. number must be greater than ");
@@ -80,7 +81,7 @@ FormResult FormEditor(Program& prog, int topRow, int leftCol, std::vector<std::s
         }
         if (result == AccountCheck::Duplicate) {
           PlayEffect(c, 1);
-          PutTextAt(c, "Duplicate account number.", 24, 50, MakeAttribute(26, 0));
+          PutTextAt(c, "Duplicate account number.", 24, 50, kBlinkingBrightGreenOnBlack);
           SetColour(c, 7, 0);
           ShowCursor(c, false);
           PressAnyKey(c);
@@ -161,7 +162,7 @@ FormResult FormEditor(Program& prog, int topRow, int leftCol, std::vector<std::s
         break;
       case Key::Esc:
         ShowCursor(c, false);
-        if (prog.settings.menuSound) PlayEffect(c, 1);
+        if (desk.settings.menuSound) PlayEffect(c, 1);
         return FormResult::Finished;
       default:
         break;  // characters above 122 and other control codes are ignored

@@ -8,6 +8,7 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "console/txtin.h"
 #include "console/yesno.h"
 #include "customers/custdb.h"
@@ -15,8 +16,6 @@
 #include "customers/recordscreen.h"
 
 namespace {
-const uint8_t kBlackOnWhite = MakeAttribute(0, 7);
-const uint8_t kPlain = MakeAttribute(7, 0);
 constexpr int kTelephoneField = 7;
 constexpr int kTaxRateField = 20;
 
@@ -24,7 +23,7 @@ constexpr int kTaxRateField = 20;
 enum class Step { Prompt, Interpret, Show, Display, Keys, Menu };
 
 struct Run {
-  Program& prog;
+  CustomerDesk desk;
   int readMode = 1;
   bool handOver = false;  // the record screen's duplicate account number: no prompt
 };
@@ -32,26 +31,26 @@ struct Run {
 // ---- The prompt ---------------------------------------------------------------------------
 
 Step Prompt(Run& run) {
-  Program& prog = run.prog;
-  Console& c = prog.con;
-  CustomerScreens& s = prog.screens;
+  CustomerDesk desk = run.desk;
+  Console& c = desk.con;
+  CustomerScreens& s = desk.screens;
   ClearToStandardFrame(c);
-  prog.db.current = 0;
-  s.scanPosition = prog.db.top + 1;
+  desk.db.current = 0;
+  s.scanPosition = desk.db.top + 1;
   s.fromIndexSearch = false;
-  PutTextAt(c, " Press <Esc> key for Menu ", 23, 27, MakeAttribute(18, 0));
+  PutTextAt(c, " Press <Esc> key for Menu ", 23, 27, kBlinkingGreenOnBlack);
   if (run.handOver) {
     run.handOver = false;
     return Step::Interpret;
   }
 
-  PutTextAt(c, std::string(78, ' '), 24, 2, kPlain);
+  PutTextAt(c, std::string(78, ' '), 24, 2, kWhiteOnBlack);
   PutTextAt(c, " Read Record Mode ", 12, 31, kBlackOnWhite);
   SetColour(c, 7, 0);
   Locate(c, 14, 24);
   if (run.readMode == 3) {
     if (s.lastLookedUp != 0) {
-      prog.db.current = static_cast<int16_t>(s.lastLookedUp);
+      desk.db.current = static_cast<int16_t>(s.lastLookedUp);
       s.searchText = ".";
       return Step::Show;
     }
@@ -79,9 +78,9 @@ Step Prompt(Run& run) {
 
 void DrawKeyBars(Console& c) {
   PutTextAt(c, " <Esc> Main / <spc> Edit / <F6> Clone / <F4> Delete / <Tab> Dial ", 23, 10,
-            c.colourDisplay ? MakeAttribute(7, 1) : kBlackOnWhite);
+            c.colourDisplay ? kWhiteOnBlue : kBlackOnWhite);
   PutTextAt(c, " Scan down <<<< / up >>>> / Invoice <F10> ", 24, 20,
-            c.colourDisplay ? MakeAttribute(0, 2) : kBlackOnWhite);
+            c.colourDisplay ? kBlackOnGreen : kBlackOnWhite);
 }
 
 // An invoice slot field as it is stored, then blank-padded to eight characters.
@@ -93,49 +92,49 @@ void DrawInvoiceSummaries(Console& c, const CustomerRecord& rec) {
   for (int slot = 0; slot < 4; ++slot) {
     const int row = 4 + 3 * slot;
     const int f = 21 + 4 * slot;  // number, date, total, balance due
-    PutTextAt(c, " ", row, 59, kPlain);
+    PutTextAt(c, " ", row, 59, kWhiteOnBlack);
     PutTextAt(c, SlotText(rec, f) + "  " + SlotText(rec, f + 1) + " ", row, 60, kBlackOnWhite);
-    PutTextAt(c, " ", row + 1, 59, kPlain);
+    PutTextAt(c, " ", row + 1, 59, kWhiteOnBlack);
     PutTextAt(c, SlotText(rec, f + 2) + "  " + SlotText(rec, f + 3) + " ", row + 1, 60,
               kBlackOnWhite);
-    PutTextAt(c, std::string(21, '-'), row + 2, 59, kPlain);
+    PutTextAt(c, std::string(21, '-'), row + 2, 59, kWhiteOnBlack);
   }
 }
 
 // The record display and its headings (the record screen's headings-only mode: no field-end
 // markers, a blank TAX RATE shows the default rate).
 Step Show(Run& run) {
-  Program& prog = run.prog;
-  Console& c = prog.con;
-  CustomerDb& db = prog.db;
-  CustomerScreens& s = prog.screens;
+  CustomerDesk desk = run.desk;
+  Console& c = desk.con;
+  CustomerDb& db = desk.db;
+  CustomerScreens& s = desk.screens;
   s.lastLookedUp = db.current;
   if (NumberValue(s.searchText) >= 0 && db.current > 0) ReadRecord(db);
   if (s.searchText.empty()) return Step::Prompt;
   SetColour(c, 7, 0);
   ResetScrollBand(c);
   ClearScreen(c);
-  RecordDisplay(prog);
+  RecordDisplay(desk);
   s.headingStyle = 0;
-  DrawRecordHeadings(prog);
+  DrawRecordHeadings(desk);
   std::string& rate = Field(db.record, kTaxRateField);
   if (Trim(rate).empty()) {
-    PrintAt(c, kTaxRateField + 2, 27, prog.settings.defaultTaxRate);
-    rate = prog.settings.defaultTaxRate;
+    PrintAt(c, kTaxRateField + 2, 27, desk.settings.defaultTaxRate);
+    rate = desk.settings.defaultTaxRate;
   }
   return Step::Display;
 }
 
 Step Display(Run& run) {
-  Program& prog = run.prog;
-  Console& c = prog.con;
+  CustomerDesk desk = run.desk;
+  Console& c = desk.con;
   DrawKeyBars(c);
-  if (prog.screens.fromIndexSearch)
+  if (desk.screens.fromIndexSearch)
     PutTextAt(c, " PRESS <Enter> for next match ", 1, 25,
-              c.colourDisplay ? MakeAttribute(26, 0) : kBlackOnWhite);
+              c.colourDisplay ? kBlinkingBrightGreenOnBlack : kBlackOnWhite);
   PutTextAt(c, " Invoices: ", 2, 64, kBlackOnWhite);
-  PutTextAt(c, "INV#/amt. DATE/$due", 3, 60, MakeAttribute(4, 7));
-  DrawInvoiceSummaries(c, prog.db.record);
+  PutTextAt(c, "INV#/amt. DATE/$due", 3, 60, kRedOnWhite);
+  DrawInvoiceSummaries(c, desk.db.record);
   SetColour(c, 7, 0);
   return Step::Keys;
 }
@@ -190,27 +189,27 @@ char TranslateClick(int row, int col, char& slot) {
 }
 
 Step Edit(Run& run) {
-  Program& prog = run.prog;
-  Console& c = prog.con;
-  if (prog.screens.cloned) {
-    prog.screens.cloned = false;
-  } else if (!SecurityCodeGate(prog)) {
+  CustomerDesk desk = run.desk;
+  Console& c = desk.con;
+  if (desk.screens.cloned) {
+    desk.screens.cloned = false;
+  } else if (!SecurityCodeGate(desk)) {
     return Step::Menu;
   }
   SetColour(c, 7, 0);
   ResetScrollBand(c);
   ClearScreen(c);
-  prog.screens.headingStyle = -1;
-  RecordDisplay(prog);
-  prog.screens.entryMode = 1;
-  RecordScreen(prog);
+  desk.screens.headingStyle = -1;
+  RecordDisplay(desk);
+  desk.screens.entryMode = 1;
+  RecordScreen(desk);
   return Step::Menu;
 }
 
 Step Clone(Run& run) {
-  Program& prog = run.prog;
-  Console& c = prog.con;
-  CustomerDb& db = prog.db;
+  CustomerDesk desk = run.desk;
+  Console& c = desk.con;
+  CustomerDb& db = desk.db;
   SetColour(c, 7, 0);
   ResetScrollBand(c);
   ClearScreen(c);
@@ -235,33 +234,33 @@ Step Clone(Run& run) {
   if (FindFreeRecord(c, db) == 0) return Step::Menu;
   Field(db.record, 1) = "New date";
   for (int f = 21; f <= 36; ++f) Field(db.record, f).clear();
-  prog.screens.cloned = true;
+  desk.screens.cloned = true;
   return Edit(run);
 }
 
 Step Delete(Run& run) {
-  Program& prog = run.prog;
-  Console& c = prog.con;
+  CustomerDesk desk = run.desk;
+  Console& c = desk.con;
   SetColour(c, 7, 0);
   ResetScrollBand(c);
   ClearScreen(c);
-  if (!SecurityCodeGate(prog)) return Step::Menu;
+  if (!SecurityCodeGate(desk)) return Step::Menu;
   Locate(c, 12, 14);
   ShowCursor(c, true);
   PlayEffect(c, 2);
-  Print(c, "ARE YOU SURE YOU WANT TO DELETE RECORD # " + std::to_string(prog.db.current) +
+  Print(c, "ARE YOU SURE YOU WANT TO DELETE RECORD # " + std::to_string(desk.db.current) +
                "?  Y/N ");
   int k = WaitKeyOrClick(c);
   ShowCursor(c, false);
-  if (k == 'Y' || k == 'y') DeleteRecord(c, prog.db);
+  if (k == 'Y' || k == 'y') DeleteRecord(c, desk.db);
   return Step::Menu;
 }
 
 Step Keys(Run& run) {
-  Program& prog = run.prog;
-  Console& c = prog.con;
-  CustomerDb& db = prog.db;
-  CustomerScreens& s = prog.screens;
+  CustomerDesk desk = run.desk;
+  Console& c = desk.con;
+  CustomerDb& db = desk.db;
+  CustomerScreens& s = desk.screens;
   for (;;) {
     int row = 0, col = 0;
     ShowPointer(c);
@@ -325,7 +324,7 @@ void RunLookUp(Run& run, Step step) {
         step = Prompt(run);
         break;
       case Step::Interpret: {
-        switch (InterpretSearchText(run.prog)) {
+        switch (InterpretSearchText(run.desk)) {
           case LookUpNext::Menu: step = Step::Menu; break;
           case LookUpNext::Prompt: step = Step::Prompt; break;
           case LookUpNext::Show: step = Step::Show; break;
@@ -348,27 +347,27 @@ void RunLookUp(Run& run, Step step) {
 }
 }  // namespace
 
-void LookUp(Program& prog, int readMode) {
-  Run run{prog, readMode, false};
-  prog.screens.directInvoice = false;
+void LookUp(CustomerDesk desk, int readMode) {
+  Run run{desk, readMode, false};
+  desk.screens.directInvoice = false;
   RunLookUp(run, Step::Prompt);
 }
 
-void LookUpDuplicate(Program& prog, const std::string& accountText) {
-  Run run{prog, 2, true};
-  prog.screens.pendingAccount = accountText;
-  prog.screens.searchText = accountText;
-  prog.screens.directInvoice = false;
+void LookUpDuplicate(CustomerDesk desk, const std::string& accountText) {
+  Run run{desk, 2, true};
+  desk.screens.pendingAccount = accountText;
+  desk.screens.searchText = accountText;
+  desk.screens.directInvoice = false;
   // The first search looks for the account number in the index, even one small enough to be
   // taken for a record number.
   Prompt(run);
-  LookUpNext next = InterpretSearchText(prog, true);
+  LookUpNext next = InterpretSearchText(desk, true);
   RunLookUp(run, next == LookUpNext::Menu     ? Step::Menu
                  : next == LookUpNext::Prompt ? Step::Prompt
                                               : Step::Show);
 }
 
-void LookUpDisplay(Program& prog) {
-  Run run{prog, 1, false};
+void LookUpDisplay(CustomerDesk desk) {
+  Run run{desk, 1, false};
   RunLookUp(run, Step::Display);
 }

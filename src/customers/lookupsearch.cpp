@@ -5,11 +5,11 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "customers/custdb.h"
 #include "customers/lookup.h"
 
 namespace {
-const uint8_t kBlackOnWhite = MakeAttribute(0, 7);
 
 bool KeyHolds(const IndexEntry& e, char f) {
   if (f == '\0') return true;  // an empty text matches every entry
@@ -23,18 +23,18 @@ bool BeginsWith(const std::string& field, const std::string& text) {
 }
 }  // namespace
 
-void ShowNotInFile(Program& prog) {
-  Console& c = prog.con;
+void ShowNotInFile(CustomerDesk desk) {
+  Console& c = desk.con;
   ClearToStandardFrame(c);
   PutTextAt(c, " NOT IN FILE ", 12, 32, kBlackOnWhite);
   PlayEffect(c, 1);
   Pause(c, 1);
 }
 
-bool IndexSearch(Program& prog) {
-  Console& c = prog.con;
-  CustomerDb& db = prog.db;
-  std::string& text = prog.screens.searchText;
+bool IndexSearch(CustomerDesk desk) {
+  Console& c = desk.con;
+  CustomerDb& db = desk.db;
+  std::string& text = desk.screens.searchText;
   text = UpperCase(text);
   PutTextAt(c, " Searching for " + text + " ", 24, 60, kBlackOnWhite);
   SetColour(c, 7, 0);
@@ -43,7 +43,7 @@ bool IndexSearch(Program& prog) {
   const std::string wanted = Trim(text);
   const char first = wanted.empty() ? '\0' : wanted[0];
   const float account = static_cast<float>(NumberValue(TrimLeft(text)));
-  int& pos = prog.screens.scanPosition;
+  int& pos = desk.screens.scanPosition;
   if (pos > db.top + 1) pos = db.top + 1;
   while (pos > 1) {
     --pos;
@@ -63,9 +63,9 @@ bool IndexSearch(Program& prog) {
   return false;
 }
 
-LookUpNext InterpretSearchText(Program& prog, bool forceIndexSearch) {
-  CustomerDb& db = prog.db;
-  CustomerScreens& s = prog.screens;
+LookUpNext InterpretSearchText(CustomerDesk desk, bool forceIndexSearch) {
+  CustomerDb& db = desk.db;
+  CustomerScreens& s = desk.screens;
   const double v = NumberValue(s.searchText);
   if (v >= 0 && !s.searchText.empty() && s.searchText[0] == '0') return LookUpNext::Menu;
 
@@ -93,8 +93,8 @@ LookUpNext InterpretSearchText(Program& prog, bool forceIndexSearch) {
   if (forceIndexSearch || v == 0 || v > db.capacity || s.beyondTop) {
     s.beyondTop = false;
     s.fromIndexSearch = true;
-    if (!IndexSearch(prog)) {
-      ShowNotInFile(prog);
+    if (!IndexSearch(desk)) {
+      ShowNotInFile(desk);
       db.current = 0;
       s.searchText.clear();
       return LookUpNext::Prompt;

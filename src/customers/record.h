@@ -7,6 +7,7 @@
 
 constexpr int kCustomerFields = 40;
 constexpr int kRecordBytes = 768;
+extern const char* const kRecordFile;  // "record.dta"
 
 struct CustomerRecord {
   std::array<std::string, 20> set1;  // fields 1-20

@@ -8,10 +8,11 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
+#include "console/securitycode.h"
 #include "console/txtin.h"
 #include "customers/custdb.h"
 #include "customers/lookup.h"
-#include "shell/securitycode.h"
 
 namespace {
 constexpr int kFirstRow = 3;        // field 1 is on row 3, field n on row n + 2
@@ -21,21 +22,20 @@ constexpr int kHeadingBox = 19;     // heading and its leading blanks; one more 
 constexpr int kTaxRateField = 20;
 constexpr int kFields = 20;
 
-const uint8_t kBlackOnWhite = MakeAttribute(0, 7);
 
 // The record number as numbers are printed on the screen: a blank, the digits, a blank.
 std::string Printed(int n) { return NumberText(static_cast<int16_t>(n)) + " "; }
 
-void PrintHeaderLine(Program& prog) {
-  Console& c = prog.con;
-  const uint8_t green = MakeAttribute(15, 2);
-  std::string first = "      rec #" + Printed(prog.db.current) + " / PRESS ";
+void PrintHeaderLine(CustomerDesk desk) {
+  Console& c = desk.con;
+  const uint8_t green = kBrightWhiteOnGreen;
+  std::string first = "      rec #" + Printed(desk.db.current) + " / PRESS ";
   int col = 1;
   auto put = [&](const std::string& text, uint8_t attr) {
     PutTextAt(c, text, 1, col, attr);
     col += static_cast<int>(text.size());
   };
-  put(first, MakeAttribute(7, 0));
+  put(first, kWhiteOnBlack);
   put(" <Enter> ", kBlackOnWhite);
   put(" after each line, ", green);
   put("  ", green);
@@ -44,11 +44,11 @@ void PrintHeaderLine(Program& prog) {
 }
 
 // A blank TAX RATE takes the default rate, which is also shown on its row.
-void ApplyTaxDefault(Program& prog) {
-  std::string& rate = Field(prog.db.record, kTaxRateField);
+void ApplyTaxDefault(CustomerDesk desk) {
+  std::string& rate = Field(desk.db.record, kTaxRateField);
   if (!Trim(rate).empty()) return;
-  PrintAt(prog.con, kTaxRateField + 2, kFieldCol, prog.settings.defaultTaxRate);
-  rate = prog.settings.defaultTaxRate;
+  PrintAt(desk.con, kTaxRateField + 2, kFieldCol, desk.settings.defaultTaxRate);
+  rate = desk.settings.defaultTaxRate;
 }
 
 // The 20 customer fields as the editor works on them, and their widths.
@@ -65,10 +65,10 @@ std::vector<int> FieldWidths() {
 }
 
 // The invoice the user was working on is no longer current after a cancelled entry.
-void ClearCurrentInvoiceNumber(Program& prog) {
+void ClearCurrentInvoiceNumber(CustomerDesk desk) {
   // Hook for the invoice model: once Program holds the current invoice, empty its number text
   // and set its number to 0 here, so that no invoice action works on the abandoned customer.
-  (void)prog;
+  (void)desk;
 }
 
 enum class Confirmation { Yes, No, Cancel };
@@ -76,29 +76,29 @@ enum class Confirmation { Yes, No, Cancel };
 Confirmation Confirm(Console& c) {
   const std::string prompt = " IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel ";
   for (;;) {
-    PutTextAt(c, prompt, 23, 15, MakeAttribute(15, 4));
+    PutTextAt(c, prompt, 23, 15, kBrightWhiteOnRed);
     int key = WaitKeyOrClick(c);
-    PutTextAt(c, std::string(51, ' '), 23, 15, MakeAttribute(8, 0));
+    PutTextAt(c, std::string(51, ' '), 23, 15, kGreyOnBlack);
     if (key == 'y' || key == 'Y') return Confirmation::Yes;
     if (key == 'n' || key == 'N') return Confirmation::No;
     if (key == Key::Esc) return Confirmation::Cancel;
   }
 }
 
-void CancelEntry(Program& prog) {
-  Console& c = prog.con;
+void CancelEntry(CustomerDesk desk) {
+  Console& c = desk.con;
   ClearToStandardFrame(c);
   PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
   Pause(c, 1);
-  prog.screens.entryMode = 0;
-  ClearCurrentInvoiceNumber(prog);
-  prog.db.current = 0;
-  if (prog.settings.menuSound) PlayEffect(c, 1);
+  desk.screens.entryMode = 0;
+  ClearCurrentInvoiceNumber(desk);
+  desk.db.current = 0;
+  if (desk.settings.menuSound) PlayEffect(c, 1);
 }
 
 // " Select Option: ": the record is written after "-" (F3), Esc, "1" or "2"; true after "-".
-bool SelectOption(Program& prog) {
-  Console& c = prog.con;
+bool SelectOption(CustomerDesk desk) {
+  Console& c = desk.con;
   SetColour(c, 7, 0);
   ClearScreen(c);
   if (c.colourDisplay)
@@ -115,53 +115,53 @@ bool SelectOption(Program& prog) {
     key = WaitKeyText(c);
     if (key == "-" || key == "\x1b" || key == "1" || key == "2") break;
   }
-  if (prog.settings.menuSound) PlayEffect(c, 1);
-  bool written = WriteRecord(c, prog.db);
+  if (desk.settings.menuSound) PlayEffect(c, 1);
+  bool written = WriteRecord(c, desk.db);
   return written && key == "-";
 }
 }  // namespace
 
-void DrawRecordHeadings(Program& prog) {
-  Console& c = prog.con;
-  const uint8_t marker = c.colourDisplay ? MakeAttribute(1, 0) : MakeAttribute(7, 0);
+void DrawRecordHeadings(CustomerDesk desk) {
+  Console& c = desk.con;
+  const uint8_t marker = c.colourDisplay ? kBlueOnBlack : kWhiteOnBlack;
   for (int i = 1; i <= kFields; ++i) {
-    std::string h = FieldLabel(prog.settings, i).substr(0, kHeadingBox);
+    std::string h = FieldLabel(desk.settings, i).substr(0, kHeadingBox);
     std::string box = std::string(static_cast<size_t>(kHeadingBox) - h.size(), ' ') + h + " ";
     PutTextAt(c, box, i + 2, kHeadingCol, kBlackOnWhite);
-    if (prog.screens.headingStyle == -1)
+    if (desk.screens.headingStyle == -1)
       PutTextAt(c, "}", i + 2, kFieldCol + FieldWidth(i), marker);
   }
 }
 
-void RecordDisplay(Program& prog) {
-  Console& c = prog.con;
+void RecordDisplay(CustomerDesk desk) {
+  Console& c = desk.con;
   SetColour(c, 7, 0);
-  prog.screens.skipAccountCheck = true;
+  desk.screens.skipAccountCheck = true;
   Locate(c, 2, 33);
-  Print(c, "RECORD #" + Printed(prog.db.current));
+  Print(c, "RECORD #" + Printed(desk.db.current));
   for (int i = 1; i <= kFields; ++i)
     PrintAt(c, i + 2, kFieldCol,
-            PadRight(Field(prog.db.record, i), static_cast<size_t>(FieldWidth(i))));
+            PadRight(Field(desk.db.record, i), static_cast<size_t>(FieldWidth(i))));
 }
 
-bool SecurityCodeGate(Program& prog) {
-  Console& c = prog.con;
+bool SecurityCodeGate(CustomerDesk desk) {
+  Console& c = desk.con;
   ClearScreen(c);
   Locate(c, 12, 22);
   EntryOptions opts;
   opts.hidden = true;
   std::string typed = LineEntry(c, "Please Enter Security Code. ", opts);
   SetColour(c, 7, 0);
-  bool match = SecurityCodeMatches(prog.settings, typed);
+  bool match = SecurityCodeMatches(desk.settings, typed);
   WipeText(typed);
   if (!match) ClearScreen(c);
   return match;
 }
 
-void RecordScreen(Program& prog) {
-  Console& c = prog.con;
-  CustomerDb& db = prog.db;
-  int& mode = prog.screens.entryMode;
+void RecordScreen(CustomerDesk desk) {
+  Console& c = desk.con;
+  CustomerDb& db = desk.db;
+  int& mode = desk.screens.entryMode;
   for (;;) {
     // 1-4: a new record empties its invoice slots and tax rate and takes a free record number.
     ShowCursor(c, false);
@@ -176,14 +176,14 @@ void RecordScreen(Program& prog) {
         mode = 0;
         return;
       }
-      PrintHeaderLine(prog);
+      PrintHeaderLine(desk);
     }
     // 5-8.
-    DrawRecordHeadings(prog);
-    ApplyTaxDefault(prog);
+    DrawRecordHeadings(desk);
+    ApplyTaxDefault(desk);
     if (mode == 2) {
       mode = 0;
-      LookUpDisplay(prog);
+      LookUpDisplay(desk);
       return;
     }
     if (mode == 0) {
@@ -194,26 +194,26 @@ void RecordScreen(Program& prog) {
 
     // 9-10: the editor; a duplicate account number goes to the record that has it.
     std::vector<std::string> fields = EditedFields(db.record);
-    FormResult result = FormEditor(prog, kFirstRow, kFieldCol, fields, FieldWidths(),
+    FormResult result = FormEditor(desk, kFirstRow, kFieldCol, fields, FieldWidths(),
                                    CopySourceOf(db.record), true);
     if (result == FormResult::DuplicateAccount) {
       mode = 0;
-      LookUpDuplicate(prog, prog.screens.pendingAccount);
+      LookUpDuplicate(desk, desk.screens.pendingAccount);
       return;
     }
     for (int f = 1; f <= kFields; ++f) Field(db.record, f) = fields[static_cast<size_t>(f - 1)];
 
     // 11-13: the record as it will be written, and the confirmation.
-    DrawRecordHeadings(prog);
-    ApplyTaxDefault(prog);
-    RecordDisplay(prog);
+    DrawRecordHeadings(desk);
+    ApplyTaxDefault(desk);
+    RecordDisplay(desk);
     Confirmation answer = Confirm(c);
     if (answer == Confirmation::No) {
       mode = 1;
       continue;
     }
     if (answer == Confirmation::Cancel) {
-      CancelEntry(prog);
+      CancelEntry(desk);
       return;
     }
 
@@ -221,7 +221,7 @@ void RecordScreen(Program& prog) {
     mode = 0;
     if (db.current == 0) db.current = 1;
     UpdateIndexEntry(db, false);
-    if (SelectOption(prog)) prog.screens.newInvoiceRequested = true;
+    if (SelectOption(desk)) desk.screens.newInvoiceRequested = true;
     mode = 0;
     return;
   }

@@ -5,25 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "customers/desk.h"
 #include "customers/record.h"
-#include "shell/program.h"
 
-// Runs the record screen in prog.screens.entryMode (0 new, 1 edit, 2 headings only then the
+// Runs the record screen in desk.screens.entryMode (0 new, 1 edit, 2 headings only then the
 // look-up display) until the record is written, the entry is cancelled or a duplicate account
 // number hands over to the look-up (LookUpDuplicate). The entry mode is 0 afterwards. After
-// "-" (F3) at " Select Option: " the record is written and prog.screens.newInvoiceRequested
+// "-" (F3) at " Select Option: " the record is written and desk.screens.newInvoiceRequested
 // is set for the invoice screens.
-void RecordScreen(Program& prog);
+void RecordScreen(CustomerDesk desk);
 // The 20 field headings on rows 3-22 in their black-on-white boxes, each followed by the
-// field-end marker "}" when prog.screens.headingStyle is -1.
-void DrawRecordHeadings(Program& prog);
+// field-end marker "}" when desk.screens.headingStyle is -1.
+void DrawRecordHeadings(CustomerDesk desk);
 // Step 12 of the record screen: "RECORD #" and the number at row 2, column 33, the 20 fields
 // at rows 3-22, column 27 (each shown at its stored width, as it will be written); also sets
-// prog.screens.skipAccountCheck, so that a following edit does not test the account number.
-void RecordDisplay(Program& prog);
+// desk.screens.skipAccountCheck, so that a following edit does not test the account number.
+void RecordDisplay(CustomerDesk desk);
 // Asks for the editing security code, typed where it cannot be seen; true on a match. On a
 // mismatch the screen is cleared and the caller goes back to the main menu.
-bool SecurityCodeGate(Program& prog);
+bool SecurityCodeGate(CustomerDesk desk);
 
 // Result of the field editor.
 enum class FormResult { Finished, DuplicateAccount };
@@ -38,11 +38,11 @@ FormCopySource CopySourceOf(const CustomerRecord& rec);
 // date and Enter, F9 "*" and Enter, F3 "-"). A "*" on the first five rows copies the matching
 // copySource text (trailing blanks dropped, upper-cased, cut to the field's width) into the
 // field instead of being typed. accountCheck (the record screen): unless
-// prog.screens.skipAccountCheck is set, the ACCOUNT # (field 2) is tested once, when the cursor
+// desk.screens.skipAccountCheck is set, the ACCOUNT # (field 2) is tested once, when the cursor
 // first stands on the third row; a duplicate returns DuplicateAccount at once with the account
-// text in prog.screens.pendingAccount. skipAccountCheck is cleared on entry in any case.
+// text in desk.screens.pendingAccount. skipAccountCheck is cleared on entry in any case.
 // Returns Finished on Esc.
-FormResult FormEditor(Program& prog, int topRow, int leftCol, std::vector<std::string>& fields,
+FormResult FormEditor(CustomerDesk desk, int topRow, int leftCol, std::vector<std::string>& fields,
                       const std::vector<int>& widths, const FormCopySource& copySource,
                       bool accountCheck = false);
 

@@ -9,11 +9,6 @@
 #include "support/scoped_env.h"
 
 namespace {
-// QUILLON_PRINTER for one test.
-struct PrinterEnv : ScopedEnv {
-  explicit PrinterEnv(const std::string& value) : ScopedEnv("QUILLON_PRINTER", value) {}
-};
-
 std::vector<int> Colours(const Console& c) { return {c.menuColours, c.menuColours + 5}; }
 const std::vector<int> kColourScheme = {48, 49, 48, 52, 31};
 const std::vector<int> kMonoScheme = {112, 112, 112, 112, 15};
@@ -82,57 +77,3 @@ TEST(ChooseMenuColours, TheSwitchLeavesTheVideoModeAndScreenPairs) {
   EXPECT_EQ(ScreenImageBytes(h.con)[2], 0xB8);
 }
 
-TEST(SendPageLength, SendsEscCAndTheLinesUnlessTheLaserFlagIsOn) {
-  struct Case {
-    int lines, laser;
-    std::string bytes;
-  } cases[] = {{66, 0, "\x1b" "CB"}, {65, 0, "\x1b" "CA"}, {66, 1, ""}, {66, -1, ""}};
-  for (const Case& k : cases) {
-    Harness h;
-    PrinterEnv env("out.prn");
-    PrinterJob job;
-    ASSERT_TRUE(PrinterOpen(job));
-    SendPageLength(job, k.lines, k.laser);
-    ASSERT_TRUE(PrinterClose(job));
-    EXPECT_EQ(h.folder.Read("out.prn"), k.bytes) << k.lines << " " << k.laser;
-  }
-}
-
-TEST(Printer, JobsAppendAndAFailingCommandIsReported) {
-  Harness h;
-  {
-    PrinterEnv env("out.prn");
-    for (const char* line : {"one", "two"}) {
-      PrinterJob job;
-      ASSERT_TRUE(PrinterOpen(job));
-      PrinterLine(job, line);
-      EXPECT_TRUE(PrinterClose(job));
-    }
-    EXPECT_EQ(h.folder.Read("out.prn"), "one\r\ntwo\r\n");
-    EXPECT_TRUE(ProbePrinter());
-  }
-  {
-    PrinterEnv env("|cat > piped.prn");
-    EXPECT_TRUE(ProbePrinter());
-    PrinterJob job;
-    ASSERT_TRUE(PrinterOpen(job));
-    PrinterLine(job, "three");
-    EXPECT_TRUE(PrinterClose(job));
-    EXPECT_EQ(h.folder.Read("piped.prn"), "three\r\n");
-  }
-  {
-    PrinterEnv env("|exit 3");
-    PrinterJob job;
-    ASSERT_TRUE(PrinterOpen(job));
-    PrinterLine(job, "lost");
-    EXPECT_FALSE(PrinterClose(job));
-  }
-  {
-    PrinterEnv env("no-such-dir/out.prn");
-    EXPECT_FALSE(ProbePrinter());
-    PrinterJob job;
-    EXPECT_FALSE(PrinterOpen(job));
-    PrinterSend(job, "x");
-    EXPECT_FALSE(PrinterClose(job));
-  }
-}

@@ -33,7 +33,7 @@ struct FormFixture {
   // Runs the editor over the script; true when it returned.
   bool Edit(bool accountCheck = false) {
     return h.Run([&] {
-      result = FormEditor(h.prog, 3, 27, fields, widths, source, accountCheck);
+      result = FormEditor(DeskOf(h.prog), 3, 27, fields, widths, source, accountCheck);
     });
   }
   int Played(int effect) const {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/mainmenu.h"
 #include "console/format.h"
 #include "console/keys.h"
 #include "customers/custdb.h"
-#include "shell/mainmenu.h"
 #include "support/harness.h"
 
 namespace {
@@ -42,7 +42,7 @@ struct LookUpHarness : Harness {
 
   bool Go(int readMode) {
     rec.screens.clear();
-    return Run([&] { LookUp(prog, readMode); });
+    return Run([&] { LookUp(DeskOf(prog), readMode); });
   }
 
   // The record numbers the look-up display showed, in order. The same record shown again
@@ -275,7 +275,7 @@ TEST(LookUpSearch, DuplicateHandOverShowsTheRecordWithoutAPrompt) {
   LookUpHarness h;
   h.Add(kFive);
   // 32004 is within the record capacity, yet it is the account number handed over.
-  EXPECT_FALSE(h.Run([&] { LookUpDuplicate(h.prog, "32004"); }));
+  EXPECT_FALSE(h.Run([&] { LookUpDuplicate(DeskOf(h.prog), "32004"); }));
   EXPECT_EQ(h.Shown(), std::vector<int>{4});
   EXPECT_FALSE(h.Saw(" Read Record Mode "));
   EXPECT_EQ(h.prog.screens.pendingAccount, "32004");
@@ -285,7 +285,7 @@ TEST(LookUpSearch, HandedOverAccountStaysInForceUntilTheMenu) {
   LookUpHarness h;
   h.Add({{"ADAMS", "", "40000", ""}, {"BAKER", "", "", ""}, {"CLARK", "", "40000", ""}});
   h.rec.Key(Key::Enter);
-  EXPECT_FALSE(h.Run([&] { LookUpDuplicate(h.prog, "40000"); }));
+  EXPECT_FALSE(h.Run([&] { LookUpDuplicate(DeskOf(h.prog), "40000"); }));
   EXPECT_EQ(h.Shown(), (std::vector<int>{3, 1}));
 
   // The main menu forgets it, and the record screen's account check is armed again.

@@ -30,7 +30,7 @@ struct RecordFixture {
     prog.screens.headingStyle = -1;
     prog.screens.entryMode = mode;
   }
-  bool Run() { return h.Run([&] { RecordScreen(prog); }); }
+  bool Run() { return h.Run([&] { RecordScreen(DeskOf(prog)); }); }
   // Writes a customer as the next record, as the record screen would.
   void AddCustomer(const std::string& name, const std::string& account) {
     CustomerRecord rec;
@@ -231,7 +231,7 @@ TEST(RecScreenRecord, EditingARecordWhoseAccountIsIndexedIsNoDuplicate) {
   f.prog.db.current = 1;
   ReadRecord(f.prog.db);
   f.Prepare(1);
-  RecordDisplay(f.prog);  // as the look-up shows it before the edit
+  RecordDisplay(DeskOf(f.prog));  // as the look-up shows it before the edit
   f.term.Key(Key::Down).Key(Key::Down).Key(Key::Down).Type("K").Key(Key::Esc).Type("Y").Type("1");
   ASSERT_TRUE(f.Run());
   EXPECT_EQ(f.Stored(1, 2), "40000      ");
@@ -276,7 +276,7 @@ TEST(RecScreenGate, TheRightCodeContinuesAndTheCodeIsNeverShown) {
     {
       RecordFixture stop;  // stopped before Enter: the typed code is nowhere on the screen
       stop.term.Type(k.typed);
-      ASSERT_FALSE(stop.h.Run([&] { SecurityCodeGate(stop.prog); }));
+      ASSERT_FALSE(stop.h.Run([&] { SecurityCodeGate(DeskOf(stop.prog)); }));
       EXPECT_EQ(stop.h.Text(12, 22, 28), "Please Enter Security Code. ");
       std::string screen = stop.h.Screen();
       EXPECT_EQ(screen.find_first_of("0123456789"), std::string::npos) << k.typed;
@@ -285,7 +285,7 @@ TEST(RecScreenGate, TheRightCodeContinuesAndTheCodeIsNeverShown) {
     RecordFixture f;
     f.term.Type(k.typed).Key(Key::Enter);
     bool result = !k.match;
-    ASSERT_TRUE(f.h.Run([&] { result = SecurityCodeGate(f.prog); }));
+    ASSERT_TRUE(f.h.Run([&] { result = SecurityCodeGate(DeskOf(f.prog)); }));
     EXPECT_EQ(result, k.match) << k.typed;
     EXPECT_EQ(f.h.con.attr, MakeAttribute(7, 0));
     if (!k.match) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_terminal.h"
+#include "app/program.h"
 #include "console/screen.h"
-#include "shell/program.h"
+#include "console/scripted_terminal.h"
 
 class TempFolder {
  public:

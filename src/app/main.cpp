@@ -1,0 +1,26 @@
+// Quillon's entry: take over the terminal, start up, run the main menu until Exit.
+#include <cstdio>
+#include <string>
+
+#include "app/mainmenu.h"
+#include "app/program.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "console/curses_terminal.h"
+
+int main(int argc, char** argv) {
+  Program prog;
+  for (int i = 1; i < argc; ++i) prog.commandLine += std::string(i > 1 ? " " : "") + argv[i];
+  CursesTerminal term;
+  std::string why;
+  if (!term.Open(why)) {
+    std::fprintf(stderr, "quillon: %s\n", why.c_str());
+    return 1;
+  }
+  prog.con.term = &term;
+  RunStartup(prog);
+  RunMainMenu(prog);
+  term.Close();
+  std::printf("%s\n", kClosingMessage);
+  return 0;
+}

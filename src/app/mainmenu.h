@@ -1,0 +1,16 @@
+// The main screen and its loop: paint, let the user choose from the pull-down menu, run the
+// chosen action, come back. Exit is the only way out.
+#pragma once
+#include "app/menu.h"
+#include "app/program.h"
+
+// The built-in titles and items, with the current customer field labels in Search and sOrts.
+MenuTable MainMenuTable(const Program& prog);
+void PaintMainScreen(Program& prog);
+void ShowInformationScreen(Program& prog);
+// One pass of the loop; false once the user has confirmed Exit.
+bool MainMenuPass(Program& prog);
+// Runs the chosen column and row (each column's actions are in its column_*.cpp); false when
+// Exit was confirmed.
+bool DispatchMenu(Program& prog, int column, int row);
+void RunMainMenu(Program& prog);

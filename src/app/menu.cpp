@@ -1,0 +1,270 @@
+#include "app/menu.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "console/clock.h"
+#include "console/keys.h"
+
+namespace {
+const char kHotLetters[] = "LCSOIAUNRE";
+const char kKeyboardRows[] = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
+
+struct Box {
+  int count = 0;       // items up to the first empty text
+  int width = 0;       // longest item
+  bool selectable = false;
+  int left = 0, right = 0, bottom = 0;  // frame columns and last row
+  bool open = false;
+  CellBuffer saved;
+  int saveTop = 2, saveLeft = 0, saveBottom = 0, saveRight = 0;
+};
+
+bool Selectable(const MenuTable& m, int col, int row) {
+  return row >= 1 && row < kMenuRows && !m.text[row][col].empty() && m.text[row][col] != "-" &&
+         m.unavailable[row][col] == 0;
+}
+
+int FirstSelectable(const MenuTable& m, int col, int count) {
+  for (int r = 1; r <= count; ++r)
+    if (Selectable(m, col, r)) return r;
+  return 0;
+}
+
+int LastSelectable(const MenuTable& m, int col, int count) {
+  for (int r = count; r >= 1; --r)
+    if (Selectable(m, col, r)) return r;
+  return 0;
+}
+
+// The item box of a column: its size and place.
+Box Measure(const MenuTable& m, int col) {
+  Box b;
+  while (b.count + 1 < kMenuRows && !m.text[b.count + 1][col].empty()) ++b.count;
+  for (int r = 1; r <= b.count; ++r) {
+    b.width = std::max(b.width, static_cast<int>(m.text[r][col].size()));
+    if (Selectable(m, col, r)) b.selectable = true;
+  }
+  int l = MenuTitleColumn(m, col) - 1;  // where the title's highlight starts
+  if (l + b.width + 3 > 79) l = 77 - b.width;
+  b.left = l;
+  b.right = l + b.width + 3;
+  b.bottom = b.count + 3;
+  return b;
+}
+
+void PaintTitle(Console& c, const MenuTable& m, int col, bool current) {
+  int start = MenuTitleColumn(m, col);
+  int attr = current ? c.menuColours[0] / 16 + 8 : c.menuColours[0];
+  PutTextAt(c, " " + m.text[0][col] + " ", 1, start - 1, attr);
+}
+
+void PaintBar(Console& c, const MenuTable& m) {
+  ClearArea(c, 1, 1, 1, kScreenCols, c.menuColours[0]);
+  for (int col = 0; col < kMenuColumns; ++col)
+    PutTextAt(c, m.text[0][col], 1, MenuTitleColumn(m, col), c.menuColours[0]);
+}
+
+void PaintItem(Console& c, const MenuTable& m, int col, const Box& b, int row, bool highlighted) {
+  if (row < 1 || row > b.count) return;
+  const std::string& item = m.text[row][col];
+  int y = row + 2;
+  if (item == "-") {
+    PutTextAt(c, "\xC3" + std::string(b.width + 2, '\xC4') + "\xB4", y, b.left, c.menuColours[1]);
+    return;
+  }
+  int attr = m.unavailable[row][col] ? c.menuColours[3] : c.menuColours[2];
+  PutTextAt(c, "\xB3", y, b.left, c.menuColours[1]);
+  PutTextAt(c, " " + item + std::string(b.width - item.size(), ' ') + " ", y, b.left + 1, attr);
+  PutTextAt(c, "\xB3", y, b.right, c.menuColours[1]);
+  if (highlighted) FillAttribute(c, y, b.left + 1, y, b.left + 2 + b.width, c.menuColours[4]);
+}
+
+void OpenBox(Console& c, const MenuTable& m, int col, Box& b) {
+  if (b.count == 0) return;
+  b.saveLeft = b.left, b.saveRight = b.right + 2, b.saveBottom = b.count + 4;
+  SaveArea(c, b.saveTop, b.saveLeft, b.saveBottom, b.saveRight, b.saved);
+  HidePointer(c);
+  PutTextAt(c, "\xD5" + std::string(b.width + 2, '\xCD') + "\xB8", 2, b.left, c.menuColours[1]);
+  for (int r = 1; r <= b.count; ++r) PaintItem(c, m, col, b, r, false);
+  PutTextAt(c, "\xC0" + std::string(b.width + 2, '\xC4') + "\xD9", b.bottom, b.left,
+            c.menuColours[1]);
+  if (b.right + 2 < kScreenCols) FillAttribute(c, 3, b.right + 1, b.bottom + 1, b.right + 2, 8);
+  FillAttribute(c, b.bottom + 1, b.left + 2, b.bottom + 1, b.right, 8);
+  ShowPointer(c);
+  b.open = true;
+}
+
+void CloseBox(Console& c, Box& b) {
+  if (!b.open) return;
+  RestoreArea(c, b.saveTop, b.saveLeft, b.saveBottom, b.saveRight, b.saved);
+  b.saved.clear();
+  b.open = false;
+}
+
+// The column whose title (with one blank each side) holds the cell, or -1.
+int TitleAt(const MenuTable& m, int col) {
+  for (int k = 0; k < kMenuColumns; ++k) {
+    int start = MenuTitleColumn(m, k);
+    if (col >= start - 1 && col <= start + static_cast<int>(m.text[0][k].size())) return k;
+  }
+  return -1;
+}
+
+// The item row of the open box under the cell, or 0.
+int ItemAt(const Box& b, int row, int col) {
+  int r = row - 2;
+  if (!b.open || r < 1 || r > b.count) return 0;
+  if (col < b.left + 1 || col > b.left + 2 + b.width) return 0;
+  return r;
+}
+}  // namespace
+
+int MenuTitleColumn(const MenuTable& menu, int column) {
+  int start = 2;
+  for (int k = 0; k < column && k < kMenuColumns; ++k)
+    start += static_cast<int>(menu.text[0][k].size()) + 2;
+  return start;
+}
+
+void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
+  ShowCursor(c, false);
+  CellBuffer barSaved;
+  SaveArea(c, 1, 1, 1, kScreenCols, barSaved);
+  PaintBar(c, m);
+  SetPointerLimits(c, 1, 1, kScreenRows, kScreenCols);
+
+  Box box;
+  int shownColumn = -1;
+  int highlighted = 0;
+  bool pending = false;
+  int lastRow = -1, lastCol = -1;
+  st.key.clear();
+
+  auto showColumn = [&]() {
+    CloseBox(c, box);
+    if (shownColumn >= 0) PaintTitle(c, m, shownColumn, false);
+    st.column = std::clamp(st.column, 0, kMenuColumns - 1);
+    PaintTitle(c, m, st.column, true);
+    box = Measure(m, st.column);
+    if (!Selectable(m, st.column, st.row) || st.row > box.count)
+      st.row = FirstSelectable(m, st.column, box.count);
+    OpenBox(c, m, st.column, box);
+    shownColumn = st.column;
+    highlighted = 0;
+  };
+  auto highlight = [&]() {
+    if (highlighted == st.row) return;
+    PaintItem(c, m, st.column, box, highlighted, false);
+    PaintItem(c, m, st.column, box, st.row, true);
+    highlighted = st.row;
+  };
+  auto finish = [&](const std::string& key) {
+    CloseBox(c, box);
+    RestoreArea(c, 1, 1, 1, kScreenCols, barSaved);
+    st.key = key;
+  };
+
+  showColumn();
+  for (;;) {
+    highlight();
+    PutTextAt(c, DateText(c.clock), 22, 2, 255);
+    PutTextAt(c, " ", 22, 71, 255);
+    PutTextAt(c, TimeText(c.clock), 22, 72, 255);
+    // The Alt state is sampled with the key itself: a terminal reports Alt+letter as one key.
+    int k = InkeyCode(c);
+    bool alt = c.lastKeyAlt;
+
+    if (k == 13 || k == 27) {
+      finish(std::string(1, static_cast<char>(k)));
+      return;
+    }
+    if (k < 0) {
+      int scan = -k;
+      if (scan == 72 || scan == 80) {
+        if (box.selectable) {
+          int r = st.row;
+          for (int n = 0; n < box.count; ++n) {
+            r = scan == 72 ? (r <= 1 ? box.count : r - 1) : (r >= box.count ? 1 : r + 1);
+            if (Selectable(m, st.column, r)) break;
+          }
+          st.row = r;
+        }
+      } else if (scan == 71) {
+        st.row = FirstSelectable(m, st.column, box.count);
+      } else if (scan == 79) {
+        st.row = LastSelectable(m, st.column, box.count);
+      } else if (scan == 75 || scan == 77) {
+        st.column = scan == 75 ? (st.column == 0 ? 10 : st.column - 1)
+                               : (st.column == 10 ? 0 : st.column + 1);
+        st.row = 0;
+        showColumn();
+      } else if (alt) {
+        int pos = scan >= 120 ? scan - 119 : scan;
+        char ch = pos >= 1 && pos <= static_cast<int>(sizeof kKeyboardRows) - 1
+                      ? kKeyboardRows[pos - 1]
+                      : ' ';
+        const char* hot = ch != ' ' ? std::strchr(kHotLetters, ch) : nullptr;
+        st.column = hot ? static_cast<int>(hot - kHotLetters) + 1 : 0;
+        st.row = 0;
+        showColumn();
+      }
+    } else if (k > 0 && k < 256 && k != '-' && box.selectable) {
+      char ch = static_cast<char>(std::toupper(k));
+      int r = st.row;
+      for (int n = 0; n < box.count; ++n) {
+        r = r >= box.count ? 1 : r + 1;
+        if (Selectable(m, st.column, r) && m.text[r][st.column][0] == ch) {
+          st.row = r;
+          break;
+        }
+      }
+    }
+
+    if (!c.mousePresent) continue;
+    int buttons, presses, rightPresses, x, y;
+    ReadMousePresses(c, 2, buttons, rightPresses, x, y);
+    if (rightPresses > 0 || (buttons & 2)) {
+      while (c.mouse.buttons & 2) PumpInput(c, true);
+      finish("\x1b");
+      return;
+    }
+    ReadMousePresses(c, 1, buttons, presses, x, y);
+    if (presses == 0) ReadMouse(c, x, y, buttons);
+    int mrow = MouseCellRow(y), mcol = MouseCellCol(x);
+    bool moved = mrow != lastRow || mcol != lastCol;
+    lastRow = mrow, lastCol = mcol;
+    // A press counts even when the button is up again by now.
+    if (presses > 0 || ((buttons & 1) && moved)) {
+      int item = ItemAt(box, mrow, mcol);
+      if (item > 0) {
+        if (Selectable(m, st.column, item)) st.row = item;
+      } else if (mrow == 1 && TitleAt(m, mcol) >= 0) {
+        int t = TitleAt(m, mcol);
+        st.column = t;
+        st.row = 0;
+        if (t != shownColumn) showColumn();
+      } else {
+        st.row = 0;
+      }
+      pending = true;
+    }
+    if (!(c.mouse.buttons & 1) && pending) {
+      ReadMouse(c, x, y, buttons);
+      mrow = MouseCellRow(y), mcol = MouseCellCol(x);
+      pending = false;
+      if (ItemAt(box, mrow, mcol) > 0 && st.row > 0) {
+        finish("\r");
+        return;
+      }
+      if (mrow == 1 && TitleAt(m, mcol) >= 0) {
+        if (!box.selectable) {
+          finish("\r");
+          return;
+        }
+        st.row = FirstSelectable(m, st.column, box.count);
+      }
+    }
+  }
+}

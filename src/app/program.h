@@ -1,0 +1,44 @@
+// Program-wide state: one plain struct per subsystem, gathered here. Only the app layer holds
+// the program; the subsystems' screens get the parts they use. Tests build a fresh one in a
+// temporary folder.
+//
+// Each subsystem keeps its members under its own heading below.
+#pragma once
+#include <string>
+
+#include "console/screen.h"
+#include "console/settings.h"
+#include "customers/custdb.h"
+#include "customers/custscreens.h"
+#include "customers/desk.h"
+#include "invoicing/store/invoice.h"
+#include "stock/store/stockindex.h"
+
+struct Program {
+  Program() { settings.labels = BuiltInFieldLabels(); }
+  Console con;
+  Settings settings;
+  std::string commandLine;  // the switches the program was started with ("/B")
+  bool exitRequested = false;  // Exit confirmed: the main loop ends
+
+  // customers state
+  CustomerDb db;  // the customer data base: current record, counters, index and tables
+  CustomerScreens screens;  // record screen and look-up state kept between screens
+
+  // invoicing state
+  InvoiceState invoicing;  // the current invoice and its flags
+
+  // stock state
+  StockState stock;  // the stock index, the item count and the current stock item
+
+  // receivables state
+
+  // search state (match flags of the last search)
+
+  // popups state
+};
+
+// What the customer screens work with, taken from the program.
+inline CustomerDesk DeskOf(Program& prog) {
+  return CustomerDesk{prog.con, prog.db, prog.screens, prog.settings};
+}

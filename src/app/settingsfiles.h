@@ -1,0 +1,23 @@
+// The seven settings files: each loaded at its place in start-up (with its notice when it is
+// missing) and rewritten whole by its Utils dialog. Every file holds quoted values, one to a
+// line; texts cannot hold a double quote there, so character 127 stands in for one.
+#pragma once
+#include "app/program.h"
+
+// Start-up loads.
+void LoadSecurityCodeFile(Program& prog);   // dontread.dta
+void LoadPageSizeFile(Program& prog);       // pagesize.dat
+void LoadClosingRemarkFile(Program& prog);  // closing.dat
+void LoadColourFile(Program& prog);         // colordef.dat
+void LoadCompanyHeaderFile(Program& prog);  // cohead.dta (runs the header dialog when missing)
+void LoadTaxRateFile(Program& prog);        // taxdef.dat
+void LoadFieldLabelsFile(Program& prog);    // custom.dta
+
+// Writers: each replaces its file whole; false when it could not be written.
+bool SaveCompanyHeaderFile(const Settings& s);
+bool SaveFieldLabelsFile(const Settings& s);
+bool SaveSecurityCodeFile(const Settings& s);
+bool SavePageSizeFile(const Settings& s);
+bool SaveClosingRemarkFile(const Settings& s);
+bool SaveColourFile(const Settings& s);
+bool SaveTaxRateFile(const Settings& s);

@@ -1,0 +1,94 @@
+#include "app/startup.h"
+
+#include "console/devices.h"
+#include "console/embedded_screens.h"
+#include "console/files.h"
+#include "console/format.h"
+#include "console/keys.h"
+#include "console/yesno.h"
+#include "app/mainmenu.h"
+#include "app/settingsfiles.h"
+#include "app/startup_stock.h"
+
+namespace {
+void ShowCapacity(Program& prog, int capacity) {
+  Console& c = prog.con;
+  SetColour(c, 9, 0);
+  ClearScreen(c);
+  if (capacity > 100) {
+    PrintAt(c, 12, 27,
+            " Maximum number of data-base records permitted with present memory is  " +
+                std::to_string(capacity) + "  ");
+    Pause(c, 2);
+  }
+}
+
+void SetStartupKeys(Console& c) {
+  SetSoftKey(c, 10, "@");
+  SetSoftKey(c, 5, "n");
+  SetSoftKey(c, 6, "C");
+  SetSoftKey(c, 4, "B");
+  SetSoftKey(c, 9, "*\r");
+}
+
+void ShowStartScreen(Console& c) {
+  SetColour(c, 6, 0);
+  ClearScreen(c);
+  c.videoMode = 3;
+  ChooseScreenPairs(c);
+  LoadStartScreen(c);
+  PressAnyKey(c);
+  SetColour(c, 26, 0);
+  PrintAt(c, 20, 19, "    Loading index data...PLEASE WAIT... ");
+  SetColour(c, 7, 0);
+}
+}  // namespace
+
+void LoadStartScreen(Console& c) {
+  std::string bytes;
+  if (ReadWholeFile("quillon.bsv", bytes) && bytes.size() >= 7 + 4000 &&
+      static_cast<unsigned char>(bytes[0]) == 0xFD) {
+    LoadScreenImage(c, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return;
+  }
+  if (const std::vector<uint8_t>* builtIn = EmbeddedScreen("quillon.bsv"))
+    LoadScreenImage(c, *builtIn);
+}
+
+int TopRecordNumber(const Program& prog) { return prog.db.top; }
+
+void SaveCustomerBaseAtExit(Program& prog) { SaveCustomerBase(prog.con, prog.db); }
+
+void RunStartup(Program& prog) {
+  Console& c = prog.con;
+  Settings& s = prog.settings;
+  int capacity = RecordCapacityFromMemory();        // 1: record capacity from free memory
+  ShowCapacity(prog, capacity);
+  SizeCustomerTables(prog.db, capacity);            // 2: the tables sized by the capacity
+  MouseReset(c);                                    // 3: video, mouse, adapter, menu colours
+  c.soundOn = SoundWanted();
+  DetectAdapter(c);
+  ChooseMenuColours(c, prog.commandLine);
+  s = Settings{};                                   // 4: defaults
+  s.labels = BuiltInFieldLabels();
+  s.backgroundAttr = c.videoMode == 7 ? 7 : 9;
+  LoadSecurityCodeFile(prog);                       // 5: dontread.dta
+  LoadPageSizeFile(prog);                           // 6: pagesize.dat
+  LoadClosingRemarkFile(prog);                      // 7: closing.dat
+  // 8: the field widths are fixed in the record and invoice layouts
+  SetStartupKeys(c);                                // 9: soft keys
+  SetColour(c, 0, 7);                               // 10: the stock index
+  // ---- The stock index is built here (after the settings files, before the start screen).
+  BuildStockAtStartUp(prog);
+  LoadColourFile(prog);                             // 11: colordef.dat
+  ShowStartScreen(c);                               // 12: the start screen
+  LoadCompanyHeaderFile(prog);                      // 13: cohead.dta
+  LoadTopRecord(c, prog.db);                        // 14: toprec.dta
+  StartNameIndex(c, prog.db, [&] {                  // 15: the name index, with taxdef.dat
+    LoadTaxRateFile(prog);                          //     when the base holds records
+  });
+  // 16: one text memory serves both display kinds here
+  s.labels = BuiltInFieldLabels();                  // 17: field labels
+  LoadFieldLabelsFile(prog);
+  ShowInformationScreen(prog);                      // 18: the information screen
+}

@@ -1,0 +1,170 @@
+#include "customers/store/recordscan.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "console/format.h"
+
+namespace {
+const std::string& BlankRecordBytes() {
+  static const std::string blanks(kRecordBytes, ' ');
+  return blanks;
+}
+
+std::string Reason(const std::string& path, int err) { return path + ": " + std::strerror(err); }
+
+// Whole records the file holds; -1 with the reason when it cannot be looked at.
+int WholeRecords(const std::string& path, std::string& error) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    error = Reason(path, errno);
+    return -1;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = Reason(path, EISDIR);
+    return -1;
+  }
+  return static_cast<int>(std::min<off_t>(st.st_size / kRecordBytes, 0x7fffffff));
+}
+
+// Reads exactly n bytes at the offset (open, read, close). False with the reason otherwise.
+bool ReadExactly(const std::string& path, int64_t offset, size_t n, std::string& out,
+                 std::string& error) {
+  out.resize(n);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason(path, errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(fd, out.data() + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = Reason(path, errno);
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) {
+      error = path + ": the file became shorter while it was being read (at record " +
+              std::to_string((offset + done) / kRecordBytes + 1) + ")";
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  return true;
+}
+
+bool ReadBlock(RecordScan& scan, int first) {
+  int count = std::min({kScanBlockRecords, scan.wholeInFile - first + 1, scan.last - first + 1});
+  if (!ReadExactly(scan.path, static_cast<int64_t>(first - 1) * kRecordBytes,
+                   static_cast<size_t>(count) * kRecordBytes, scan.block, scan.error)) {
+    scan.blockFirst = 0;
+    scan.blockCount = 0;
+    return false;
+  }
+  scan.blockFirst = first;
+  scan.blockCount = count;
+  return true;
+}
+}  // namespace
+
+bool OpenRecordScan(RecordScan& scan, int first, int last, std::function<bool(int)> wanted,
+                    const std::string& path) {
+  scan = RecordScan{};
+  scan.path = path;
+  scan.next = std::max(first, 1);
+  scan.last = last;
+  scan.wanted = std::move(wanted);
+  if (scan.last < scan.next) return true;
+  scan.wholeInFile = WholeRecords(path, scan.error);
+  if (scan.wholeInFile < 0) {
+    scan.wholeInFile = 0;
+    scan.last = 0;
+    return false;
+  }
+  return true;
+}
+
+bool NextRecord(RecordScan& scan, ScannedRecord& out) {
+  if (!scan.error.empty()) return false;
+  while (scan.next <= scan.last) {
+    int n = scan.next++;
+    if (scan.wanted && !scan.wanted(n)) continue;
+    out.number = n;
+    if (n > scan.wholeInFile) {
+      out.bytes = BlankRecordBytes();
+      out.inFile = false;
+      return true;
+    }
+    if (scan.blockFirst == 0 || n < scan.blockFirst || n >= scan.blockFirst + scan.blockCount) {
+      if (!ReadBlock(scan, n)) return false;
+    }
+    out.bytes = std::string_view(scan.block).substr(
+        static_cast<size_t>(n - scan.blockFirst) * kRecordBytes, kRecordBytes);
+    out.inFile = true;
+    return true;
+  }
+  return false;
+}
+
+ScanResult WalkRecords(int first, int last, const std::function<bool(const ScannedRecord&)>& visit,
+                       std::function<bool(int)> wanted, const std::string& path) {
+  ScanResult result;
+  RecordScan scan;
+  if (!OpenRecordScan(scan, first, last, std::move(wanted), path)) {
+    result.ok = false;
+    result.error = scan.error;
+    return result;
+  }
+  ScannedRecord rec;
+  while (NextRecord(scan, rec)) {
+    ++result.visited;
+    if (!visit(rec)) {
+      result.stopped = true;
+      return result;
+    }
+  }
+  if (!scan.error.empty()) {
+    result.ok = false;
+    result.error = scan.error;
+  }
+  return result;
+}
+
+std::string_view RawField(std::string_view bytes, int n) {
+  return bytes.substr(static_cast<size_t>(FieldOffset(n)), static_cast<size_t>(FieldWidth(n)));
+}
+
+std::string FieldText(std::string_view bytes, int n) {
+  std::string text(RawField(bytes, n));
+  return n <= 20 ? UpperCase(std::move(text)) : text;
+}
+
+CustomerRecord UnpackScanned(const ScannedRecord& rec) {
+  return UnpackRecord(std::string(rec.bytes));
+}
+
+bool ReadRecordBytes(int n, std::string& bytes, bool& inFile, std::string& error,
+                     const std::string& path) {
+  error.clear();
+  inFile = false;
+  bytes = BlankRecordBytes();
+  if (n < 1) return true;
+  int whole = WholeRecords(path, error);
+  if (whole < 0) return false;
+  if (n > whole) return true;
+  if (!ReadExactly(path, static_cast<int64_t>(n - 1) * kRecordBytes, kRecordBytes, bytes, error)) {
+    bytes = BlankRecordBytes();
+    return false;
+  }
+  inFile = true;
+  return true;
+}

@@ -1,0 +1,78 @@
+// One pass over record.dta in record-number order, for the screens that look at every record
+// (search, cross-search, search report, sorts, mailing labels): the file is read in large
+// blocks, each block with its own open, read and close, so no handle stays open while a
+// screen waits for the user. Each record is handed out as its raw 768 bytes; fields are cut
+// out of the bytes only when the caller asks, so a walk that compares a field or two costs
+// little more than reading the file.
+//
+// A record the file does not hold whole (the file ends before it) is handed out blank with
+// inFile false, as ReadRecord reads it. A file that cannot be opened or read, or that is
+// shorter than it was when the walk began, ends the walk with an error naming the file and
+// the reason; such a record is never passed off as a blank or vacant one.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "customers/record.h"
+
+constexpr int kScanBlockRecords = 1365;  // records read at once (just under 1 MiB)
+
+// One record as the walk hands it out. The bytes stay valid until the next record is asked for.
+struct ScannedRecord {
+  int number = 0;          // record number, from 1
+  std::string_view bytes;  // the 768 bytes as stored
+  bool inFile = true;      // false: beyond the end of the file, all blanks
+};
+
+// The state of one walk over records first..last.
+struct RecordScan {
+  std::string path;        // the record file
+  int next = 1;            // next record to hand out
+  int last = 0;            // last record wanted
+  int wholeInFile = 0;     // whole records the file held when the walk began
+  std::function<bool(int)> wanted;  // when set, blocks holding no wanted record are not read
+  std::string block;       // the records of the block read last
+  int blockFirst = 0;      // record number of the block's first record (0: none read)
+  int blockCount = 0;      // whole records in the block
+  std::string error;       // "path: reason" once a read has failed
+};
+
+// Starts a walk over records first..last (first is raised to 1; nothing when last < first).
+// False, with scan.error, when the file cannot be looked at; a missing file is an error as
+// soon as a record is wanted. `wanted`, when given, names the records the caller will look
+// at: only those are handed out, and blocks holding none of them are not read.
+[[nodiscard]] bool OpenRecordScan(RecordScan& scan, int first, int last,
+                                  std::function<bool(int)> wanted = {},
+                                  const std::string& path = kRecordFile);
+// The next record in order; false at the end of the walk and after a failed read (then
+// scan.error is set).
+[[nodiscard]] bool NextRecord(RecordScan& scan, ScannedRecord& out);
+
+// The outcome of a whole walk.
+struct ScanResult {
+  bool ok = true;
+  int visited = 0;    // records handed to the visitor
+  bool stopped = false;  // the visitor asked to stop
+  std::string error;  // "path: reason" when !ok
+};
+// Walks records first..last, handing each (each wanted one) to the visitor, which returns
+// false to stop the walk there.
+[[nodiscard]] ScanResult WalkRecords(int first, int last,
+                                     const std::function<bool(const ScannedRecord&)>& visit,
+                                     std::function<bool(int)> wanted = {},
+                                     const std::string& path = kRecordFile);
+
+// ---- Fields straight from a record's bytes --------------------------------------------------
+// Field n (1-40) exactly as stored, at its full width (the bytes must be a whole record).
+std::string_view RawField(std::string_view bytes, int n);
+// Field n as ReadRecord gives it: full width, fields 1-20 upper-cased.
+std::string FieldText(std::string_view bytes, int n);
+// The whole record as ReadRecord gives it.
+CustomerRecord UnpackScanned(const ScannedRecord& rec);
+
+// Reads one record's 768 bytes (open, read, close). False, with the reason in error, when the
+// file cannot be read; a record beyond the end of the file gives blanks and inFile false.
+[[nodiscard]] bool ReadRecordBytes(int n, std::string& bytes, bool& inFile, std::string& error,
+                                   const std::string& path = kRecordFile);

@@ -1,0 +1,192 @@
+#include "print/printjob.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "print/pdf.h"
+
+namespace {
+constexpr char kPdfPrefix[] = "pdf:";
+
+bool IsCommand(const std::string& dest) { return !dest.empty() && dest[0] == '|'; }
+
+bool IsPdf(const std::string& dest) { return dest.rfind(kPdfPrefix, 0) == 0; }
+
+std::string PdfFolder(const std::string& dest) {
+  std::string folder = dest.substr(sizeof kPdfPrefix - 1);
+  return folder.empty() ? "." : folder;
+}
+
+// The file a pdf: job is rendered into: FOLDER/<what>-<stamp>.pdf, the name kept to letters,
+// digits, "-", "_" and "." so that no job name can reach outside the folder. A second job of
+// the same name in the same second gets "-2" (and so on) rather than replace the first.
+std::string PdfPath(const std::string& dest, const std::string& what, const std::string& stamp) {
+  std::string name;
+  for (char ch : what) {
+    bool keep = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                ch == '-' || ch == '_' || (ch == '.' && !name.empty());
+    name += keep ? ch : '_';
+  }
+  if (name.empty()) name = "print";
+  if (!stamp.empty()) name += "-" + stamp;
+  std::string base = PdfFolder(dest) + "/" + name;
+  std::string path = base + ".pdf";
+  struct stat st{};
+  for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n) path = base + "-" + std::to_string(n) + ".pdf";
+  return path;
+}
+
+// yyyymmdd-hhmmss from the clock's mm-dd-yyyy and hh:mm:ss.
+std::string JobStamp(const Clock& clock) {
+  std::string date = DateText(clock), time = TimeText(clock);
+  if (date.size() != 10 || time.size() != 8) return "";
+  return date.substr(6, 4) + date.substr(0, 2) + date.substr(3, 2) + "-" + time.substr(0, 2) +
+         time.substr(3, 2) + time.substr(6, 2);
+}
+
+void Fail(PrintJob& job, const std::string& why) {
+  if (!job.failed) job.error = why;
+  job.failed = true;
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+}  // namespace
+
+std::string PrinterDestination() {
+  const char* p = std::getenv("QUILLON_PRINTER");
+  return (p && *p) ? p : "lpt1.prn";
+}
+
+bool ProbePrinter(int printer) {
+  (void)printer;
+  std::string dest = PrinterDestination();
+  if (IsCommand(dest)) {
+    // A print command is ready when the program it starts can be found.
+    std::string cmd = dest.substr(1);
+    size_t b = cmd.find_first_not_of(" \t");
+    if (b == std::string::npos) return false;
+    cmd = cmd.substr(b, cmd.find_first_of(" \t", b) - b);
+    for (char ch : cmd)
+      if (ch == '\'') return false;
+    std::string probe = "command -v '" + cmd + "' >/dev/null 2>&1";
+    return std::system(probe.c_str()) == 0;
+  }
+  if (IsPdf(dest)) {
+    struct stat st{};
+    std::string folder = PdfFolder(dest);
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(folder.c_str(), W_OK) == 0;
+  }
+  int fd = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool OpenPrintJob(PrintJob& job, const std::string& what, int formsLength, int laserFlag,
+                  const Clock& clock) {
+  job = PrintJob{};
+  job.what = what;
+  job.stamp = JobStamp(clock);
+  job.formsLength = formsLength;
+  job.laserFlag = laserFlag;
+  job.destination = PrinterDestination();
+  if (IsCommand(job.destination)) {
+    job.kind = PrintDestinationKind::kCommand;
+    std::signal(SIGPIPE, SIG_IGN);
+    job.f = popen(job.destination.c_str() + 1, "w");
+    if (!job.f) Fail(job, job.destination + ": " + ErrnoText(errno));
+  } else if (IsPdf(job.destination)) {
+    // The job's bytes are kept here and rendered at the close.
+    job.kind = PrintDestinationKind::kPdf;
+  } else {
+    job.kind = PrintDestinationKind::kFile;
+    job.f = std::fopen(job.destination.c_str(), "ab");
+    if (!job.f) Fail(job, job.destination + ": " + ErrnoText(errno));
+  }
+  return !job.failed;
+}
+
+void PrintJobText(PrintJob& job, const std::string& bytes) {
+  if (job.kind == PrintDestinationKind::kPdf) {
+    job.collected += bytes;
+    return;
+  }
+  if (!job.f) {
+    Fail(job, "the printer is not open");
+    return;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), job.f) != bytes.size())
+    Fail(job, job.destination + ": " + ErrnoText(errno));
+}
+
+void SendPageLengthCommand(PrintJob& job) { SendPageLengthCommand(job, job.formsLength); }
+
+void SendPageLengthCommand(PrintJob& job, int pageLines) {
+  // A byte of 0 would be the command's inch form and take the next byte as its length.
+  if (job.laserFlag != 0 || job.formsLength < 2 || job.formsLength > 128) return;
+  if (pageLines < 1 || pageLines > 255) return;
+  std::string cmd = "\x1b" "C";
+  cmd += static_cast<char>(pageLines);
+  PrintJobText(job, cmd);
+}
+
+void PrintJobLine(PrintJob& job, const std::string& text) {
+  PrintJobText(job, text + "\r\n");
+  ++job.line;
+}
+
+void PrintJobFormFeed(PrintJob& job) {
+  PrintJobText(job, "\f");
+  job.line = 0;
+  ++job.page;
+}
+
+int LinesLeftOnPage(const PrintJob& job) { return job.formsLength - job.line; }
+
+PrintResult ClosePrintJob(PrintJob& job) {
+  PrintResult r;
+  r.where = job.destination;
+  switch (job.kind) {
+    case PrintDestinationKind::kNone:
+      Fail(job, "the printer is not open");
+      break;
+    case PrintDestinationKind::kPdf: {
+      r.where = PdfPath(job.destination, job.what, job.stamp);
+      r.pdf = true;
+      std::string why;
+      if (!job.failed && !RenderPdf(job.collected, job.formsLength, r.where, why)) Fail(job, why);
+      job.collected.clear();
+      break;
+    }
+    case PrintDestinationKind::kCommand:
+      if (job.f) {
+        int rc = pclose(job.f);
+        job.f = nullptr;
+        if (rc == -1) {
+          Fail(job, job.destination + ": " + ErrnoText(errno));
+        } else if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
+          Fail(job, job.destination + ": the print command failed (status " +
+                        std::to_string(WIFEXITED(rc) ? WEXITSTATUS(rc) : rc) + ")");
+        }
+      }
+      break;
+    case PrintDestinationKind::kFile:
+      if (job.f) {
+        if (std::fclose(job.f) != 0) Fail(job, job.destination + ": " + ErrnoText(errno));
+        job.f = nullptr;
+      }
+      break;
+  }
+  job.kind = PrintDestinationKind::kNone;
+  r.ok = !job.failed;
+  r.error = job.error;
+  return r;
+}

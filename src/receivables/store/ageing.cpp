@@ -1,0 +1,75 @@
+#include "receivables/store/ageing.h"
+
+#include "console/format.h"
+
+namespace {
+constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// Reads the dates character by character as the day count has always read them: a
+// separator may stand before any digit, and a character's value is its code less 48.
+struct DateReader {
+  const std::string& s;
+  size_t i = 0;
+  bool AtEnd() const { return i >= s.size(); }
+  int Digit() {
+    if (!AtEnd() && (s[i] == '/' || s[i] == '-')) ++i;
+    if (!AtEnd() && s[i] == '.') ++i;
+    if (AtEnd()) return -1000;
+    return static_cast<unsigned char>(s[i++]) - 48;
+  }
+};
+}  // namespace
+
+int16_t DayNumber(const std::string& text) {
+  DateReader r{text};
+  int m1 = r.Digit();
+  if (r.AtEnd()) return kInvalidDay;
+  int m2 = r.Digit();
+  if (m2 == -1000 || r.AtEnd()) return kInvalidDay;
+  int month = m1 * 10 + m2;
+  if (month < 1 || month > 12) return kInvalidDay;
+  int d1 = r.Digit();
+  if (d1 == -1000 || r.AtEnd()) return kInvalidDay;
+  int d2 = r.Digit();
+  if (d2 == -1000 || r.AtEnd()) return kInvalidDay;
+  int day = d1 * 10 + d2;
+  if (day < 1 || day > 31) return kInvalidDay;
+  int y1 = r.Digit();
+  if (y1 == -1000 || r.AtEnd()) return kInvalidDay;
+  int y2 = r.Digit();
+  if (y2 == -1000) return kInvalidDay;
+  int year;
+  if (r.AtEnd()) {
+    int yy = y1 * 10 + y2;
+    // Two-digit years: the day count runs out in 2065, so 00-65 can only mean this century.
+    if (yy < 0 || yy > 99) return kInvalidDay;
+    year = yy <= 65 ? 2000 + yy : 1900 + yy;
+  } else {
+    int y3 = r.Digit();
+    if (y3 == -1000 || r.AtEnd()) return kInvalidDay;
+    int y4 = r.Digit();
+    if (y4 == -1000) return kInvalidDay;
+    year = y1 * 1000 + y2 * 100 + y3 * 10 + y4;
+    if (year < 1900 || year > 2065) return kInvalidDay;
+  }
+  int y = year - 1900;
+  int leaps = y >= 80 ? (y - 77) / 4 : (y - 80) / 4;
+  int days = (y - 80) * 365 + leaps + kDaysBefore[month - 1] + day;
+  if (y % 4 == 0 && month > 2) ++days;
+  return static_cast<int16_t>(days);
+}
+
+int16_t InvoiceAge(const std::string& invoiceDate, const std::string& today) {
+  int16_t dated = DayNumber(TrimRight(invoiceDate));
+  int16_t now = DayNumber(today);
+  if (dated < 0 || now == kInvalidDay) return 0;
+  return static_cast<int16_t>(now - dated);
+}
+
+std::string AgeingLabel(int age, bool individualForm) {
+  if (age > 120) return individualForm ? " OVER 120 DAYS: " : "OVER 120 DAYS: ";
+  if (age > 90) return " OVER 90 DAYS: ";
+  if (age > 60) return " OVER 60 DAYS: ";
+  if (age > 30) return " OVER 30 DAYS: ";
+  return " Current: ";
+}

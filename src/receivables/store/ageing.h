@@ -1,0 +1,23 @@
+// Day numbers of date texts and the age of an invoice, for the ageing of statements.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int16_t kInvalidDay = -32768;
+
+// The day count of a date text, day 1 being 1 January 1980, or kInvalidDay. Accepted forms:
+// mm-dd-yy, mm/dd/yy, mmddyy, mm.dd.yy and mm-dd-yyyy: before each digit one "/" or "-" and
+// then one "." may stand. Month 1-12, day 1-31 (not checked against the month). A two-digit
+// year 00-65 means 20yy and 66-99 means 19yy; a four-digit year must lie in 1900-2065, the
+// last year the 16-bit count holds. Dates before 1980 give negative counts.
+int16_t DayNumber(const std::string& text);
+
+// Age in days of an invoice dated invoiceDate (trailing blanks, as a record slot holds them,
+// are removed first) on the day today (the system date, mm-dd-yyyy): 0 when the invoice date
+// is invalid or before 1980, or when today's date is outside the day count.
+int16_t InvoiceAge(const std::string& invoiceDate, const std::string& today);
+
+// The ageing label of an age: " Current: ", " OVER 30 DAYS: ", " OVER 60 DAYS: ",
+// " OVER 90 DAYS: " or, above 120 days, "OVER 120 DAYS: " (the individual statement's form
+// has a leading blank: " OVER 120 DAYS: ").
+std::string AgeingLabel(int age, bool individualForm = false);

@@ -1,0 +1,66 @@
+#include "receivables/store/monthfile.h"
+
+#include "console/files.h"
+#include "console/quoted.h"
+
+namespace {
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+}  // namespace
+
+std::string MonthFileName(const std::string& dateText) {
+  if (dateText.size() < 3) return "";
+  int month;
+  if (IsDigit(dateText[0]) && IsDigit(dateText[1])) {
+    month = (dateText[0] - '0') * 10 + (dateText[1] - '0');
+  } else if (IsDigit(dateText[0]) &&
+             (dateText[1] == '-' || dateText[1] == '/' || dateText[1] == '.')) {
+    month = dateText[0] - '0';
+  } else {
+    return "";
+  }
+  if (month < 1 || month > 12) return "";
+  char y1 = dateText[dateText.size() - 2], y2 = dateText.back();
+  if (!IsDigit(y1) || !IsDigit(y2)) return "";
+  std::string name;
+  name += static_cast<char>('0' + month / 10);
+  name += static_cast<char>('0' + month % 10);
+  name += y1;
+  name += y2;
+  return name + ".dat";
+}
+
+std::string MonthLabel(const std::string& fileName) {
+  std::string stem = fileName.substr(0, fileName.size() >= 4 ? 4 : fileName.size());
+  return stem.substr(0, 2) + "/" + (stem.size() > 2 ? stem.substr(2) : "");
+}
+
+std::string LedgerEntryText(const LedgerEntry& e) {
+  return QuotedLineText({e.date, e.account, e.amount}) +
+         QuotedLineText({e.method, e.invoice, e.record}) +
+         QuotedLineText({e.nonTaxable, e.taxable, e.tax});
+}
+
+LedgerWrite AppendLedgerEntry(const LedgerEntry& e) {
+  LedgerWrite w;
+  w.path = MonthFileName(e.date);
+  if (w.path.empty()) {
+    w.path = e.date;
+    w.reason = "the date names no month";
+    return w;
+  }
+  w.ok = AppendToFile(w.path, LedgerEntryText(e), &w.reason);
+  return w;
+}
+
+std::vector<LedgerEntry> ParseLedgerEntries(const std::string& bytes) {
+  std::vector<std::string> v = ParseQuotedValues(bytes);
+  std::vector<LedgerEntry> entries;
+  for (size_t i = 0; i + 9 <= v.size(); i += 9) {
+    LedgerEntry e;
+    std::string* fields[9] = {&e.date,   &e.account, &e.amount,  &e.method, &e.invoice,
+                              &e.record, &e.nonTaxable, &e.taxable, &e.tax};
+    for (int k = 0; k < 9; ++k) *fields[k] = DelToQuotes(v[i + k]);
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}

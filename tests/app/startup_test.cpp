@@ -1,0 +1,97 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/mainmenu.h"
+#include "console/keys.h"
+#include "customers/custdb.h"
+#include "support/harness.h"
+#include "support/scoped_env.h"
+
+namespace {
+bool RowHas(const Harness& h, int row, const std::string& text) {
+  return h.Row(row).find(text) != std::string::npos;
+}
+}  // namespace
+
+TEST(Startup, EmptyFolderShowsEachNoticeInTurn) {
+  Harness h;
+  double t0 = h.con.clock.virtualSeconds;
+  // The script runs dry at the start screen's key wait.
+  EXPECT_FALSE(h.Run([&] { RunStartup(h.prog); }));
+  // Capacity (2 s), security code (5 s), closing remark (3 s), colour (3 s + 1 s).
+  EXPECT_GE(h.con.clock.virtualSeconds - t0, 14.0);
+  EXPECT_TRUE(RowHas(h, 25, " Press Any Key To Continue... "));
+  EXPECT_TRUE(RowHas(h, 10, "Version 5.7"));  // the built-in start screen
+
+  Harness k;
+  k.term.Key('x');
+  EXPECT_FALSE(k.Run([&] { RunStartup(k.prog); }));
+  EXPECT_TRUE(RowHas(k, 12, " (E)dit or (N)ew Co. header?  (Press 'E' or 'N') "));
+
+  Harness m;
+  m.term.Key('x').Key(Key::Esc);
+  EXPECT_FALSE(m.Run([&] { RunStartup(m.prog); }));
+  EXPECT_TRUE(RowHas(m, 3, "For Pop-up Memo-Pad, Press <F8> at any time."));
+  EXPECT_EQ(m.folder.Read("cohead.dta"), "\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
+  EXPECT_FALSE(m.folder.Exists("taxdef.dat"));
+  EXPECT_EQ(m.prog.settings.defaultTaxRate, "");  // not read for an empty data base
+}
+
+TEST(Startup, AStartScreenFileInTheFolderIsShownWhenWhole) {
+  Harness h;
+  Console other;
+  ClearArea(other, 1, 1, 25, 80, 0x1F);
+  PutTextAt(other, "OUR OWN START SCREEN", 5, 5, 0x1F);
+  std::vector<uint8_t> image = ScreenImageBytes(other);
+  h.folder.Write("quillon.bsv", std::string(image.begin(), image.end()));
+  LoadStartScreen(h.con);
+  EXPECT_EQ(h.Text(5, 5, 20), "OUR OWN START SCREEN");
+
+  Harness damaged;
+  damaged.folder.Write("quillon.bsv", std::string(image.begin(), image.begin() + 500));
+  LoadStartScreen(damaged.con);
+  EXPECT_TRUE(damaged.Row(10).find("Version 5.7") != std::string::npos);
+}
+
+TEST(Startup, ABaseWithRecordsReadsTheTaxRateAndRebuildsAMissingIndex) {
+  Harness h;
+  {
+    CustomerDb db;
+    SizeCustomerTables(db, 100);
+    db.current = 1;
+    db.record = CustomerRecord{};
+    Field(db.record, 3) = "SMITH";
+    WriteRecord(h.con, db);
+  }
+  h.folder.Write("taxdef.dat", "\"0.07\"\r\n");
+  h.folder.Write("cohead.dta", "\"Shop\"\r\n");
+  h.term.Key('x');
+  EXPECT_FALSE(h.Run([&] { RunStartup(h.prog); }));
+  EXPECT_EQ(h.prog.settings.defaultTaxRate, "0.07");
+  EXPECT_EQ(h.prog.db.top, 1);
+  EXPECT_EQ(h.prog.settings.companyHeader.at(0), "Shop");
+  EXPECT_EQ(h.prog.db.index[1].key[0], 'S');
+}
+
+TEST(Startup, MonochromeSwitchSelectsTheMonochromeMenuColours) {
+  for (const char* sw : {"/B", "/b"}) {
+    Harness h;
+    h.prog.commandLine = sw;
+    h.Run([&] { RunStartup(h.prog); });
+    EXPECT_EQ(h.con.menuColours[0], 112) << sw;
+    EXPECT_EQ(h.con.menuColours[4], 15) << sw;
+  }
+}
+
+TEST(Startup, SoundCanBeSwitchedOffForTheRun) {
+  {
+    Harness h;
+    ScopedEnv off("QUILLON_SOUND", "off");
+    h.Run([&] { RunStartup(h.prog); });
+    EXPECT_FALSE(h.con.soundOn);
+  }
+  Harness k;
+  k.Run([&] { RunStartup(k.prog); });
+  EXPECT_TRUE(k.con.soundOn);
+}

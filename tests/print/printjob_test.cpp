@@ -1,0 +1,164 @@
+#include "print/printjob.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/harness.h"
+#include "support/scoped_env.h"
+
+namespace {
+// QUILLON_PRINTER for one test.
+struct PrinterEnv : ScopedEnv {
+  explicit PrinterEnv(const std::string& value) : ScopedEnv("QUILLON_PRINTER", value) {}
+};
+}  // namespace
+
+TEST(PrintJob, PageLengthCommandIsEscCAndTheLinesOnlyForAnImpactPrinterOfSensibleLength) {
+  struct Case {
+    int lines, laser;
+    std::string bytes;
+  } cases[] = {{66, 0, "\x1b" "CB"}, {65, 0, "\x1b" "CA"}, {2, 0, "\x1b" "C\x02"},
+               {128, 0, "\x1b" "C\x80"}, {66, 1, ""},    {66, -1, ""},
+               {1, 0, ""},            {129, 0, ""},     {0, 0, ""}};
+  for (const Case& k : cases) {
+    Harness h;
+    PrinterEnv env("out.prn");
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "test", k.lines, k.laser));
+    SendPageLengthCommand(job);
+    ASSERT_TRUE(ClosePrintJob(job).ok);
+    EXPECT_EQ(h.folder.Read("out.prn"), k.bytes) << k.lines << " " << k.laser;
+  }
+}
+
+TEST(PrintJob, LinesAreCountedAndAFormFeedStartsTheNextPage) {
+  Harness h;
+  PrinterEnv env("out.prn");
+  PrintJob job;
+  ASSERT_TRUE(OpenPrintJob(job, "test", 10, 0));
+  PrintJobLine(job, "one");
+  PrintJobText(job, "\x1b" "E");  // raw bytes leave the count alone
+  PrintJobLine(job, "two");
+  EXPECT_EQ(job.line, 2);
+  EXPECT_EQ(LinesLeftOnPage(job), 8);
+  EXPECT_EQ(job.page, 1);
+  PrintJobFormFeed(job);
+  EXPECT_EQ(job.line, 0);
+  EXPECT_EQ(job.page, 2);
+  EXPECT_EQ(LinesLeftOnPage(job), 10);
+  PrintResult r = ClosePrintJob(job);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.where, "out.prn");
+  EXPECT_EQ(h.folder.Read("out.prn"), "one\r\n\x1b" "Etwo\r\n\f");
+}
+
+TEST(PrintJob, JobsAppendToAFileAndGoWholeToACommand) {
+  Harness h;
+  {
+    PrinterEnv env("out.prn");
+    for (const char* line : {"one", "two"}) {
+      PrintJob job;
+      ASSERT_TRUE(OpenPrintJob(job, "test", 66, 0));
+      PrintJobLine(job, line);
+      EXPECT_TRUE(ClosePrintJob(job).ok);
+    }
+    EXPECT_EQ(h.folder.Read("out.prn"), "one\r\ntwo\r\n");
+    EXPECT_TRUE(ProbePrinter());
+  }
+  {
+    PrinterEnv env("|cat > piped.prn");
+    EXPECT_TRUE(ProbePrinter());
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "test", 66, 0));
+    PrintJobLine(job, "three");
+    PrintResult r = ClosePrintJob(job);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.where, "|cat > piped.prn");
+    EXPECT_EQ(h.folder.Read("piped.prn"), "three\r\n");
+  }
+}
+
+TEST(PrintJob, FailuresAreReportedWithTheDestinationAndTheReason) {
+  Harness h;
+  {
+    PrinterEnv env("|exit 3");
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "test", 66, 0));
+    PrintJobLine(job, "lost");
+    PrintResult r = ClosePrintJob(job);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("status 3"), std::string::npos) << r.error;
+  }
+  {
+    PrinterEnv env("no-such-dir/out.prn");
+    EXPECT_FALSE(ProbePrinter());
+    PrintJob job;
+    EXPECT_FALSE(OpenPrintJob(job, "test", 66, 0));
+    EXPECT_EQ(job.error, "no-such-dir/out.prn: No such file or directory");
+    PrintJobLine(job, "x");
+    PrintResult r = ClosePrintJob(job);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "no-such-dir/out.prn: No such file or directory");
+  }
+}
+
+TEST(PrintJob, APdfJobIsRenderedIntoTheFolderUnderItsNameAndTime) {
+  Harness h;
+  PrinterEnv env("pdf:" + h.folder.path().string());
+  EXPECT_TRUE(ProbePrinter());
+  h.con.clock.virtualSeconds = 14 * 3600 + 15 * 60 + 2;
+  std::string first = h.folder.path().string() + "/invoice-100003-20261220-141502.pdf";
+  // A second job of the same name in the same second is kept beside the first.
+  for (const std::string& want : {first, h.folder.path().string() + "/invoice-100003-20261220-141502-2.pdf"}) {
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "invoice-100003", 66, 0, h.con.clock));
+    PrintJobLine(job, "one");
+    PrintResult r = ClosePrintJob(job);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.where, want);
+    EXPECT_TRUE(std::filesystem::is_regular_file(want));
+  }
+}
+
+TEST(PrintJob, APdfJobThatCannotBeRenderedSaysWhyAndLeavesNoFile) {
+  Harness h;
+  PrinterEnv env("pdf:" + h.folder.path().string());
+  ScopedEnv font("QUILLON_PDF_FONT", "/no/such/font.ttf");
+  PrintJob job;
+  ASSERT_TRUE(OpenPrintJob(job, "statements", 66, 0, h.con.clock));
+  PrintJobLine(job, "one");
+  PrintResult r = ClosePrintJob(job);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("/no/such/font.ttf"), std::string::npos) << r.error;
+  for (const auto& entry : std::filesystem::directory_iterator(h.folder.path())) {
+    EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+  }
+}
+
+TEST(PrintJob, APdfJobNameCannotLeaveTheFolder) {
+  Harness h;
+  PrinterEnv env("pdf:out");
+  PrintJob job;
+  ASSERT_TRUE(OpenPrintJob(job, "../x/y", 66, 0, h.con.clock));
+  EXPECT_EQ(ClosePrintJob(job).where, "out/_._x_y-20261220-100000.pdf");
+}
+
+TEST(PrintJob, ThePageLengthCommandOfItsOwnLengthKeepsTheFormsLengthConditions) {
+  struct Case {
+    int formsLength, laser, pageLines;
+    std::string bytes;
+  } cases[] = {{66, 0, 65, "\x1b" "CA"}, {2, 0, 1, "\x1b" "C\x01"}, {128, 0, 127, "\x1b" "C\x7f"},
+               {1, 0, 0, ""},            {129, 0, 128, ""},          {66, -1, 65, ""},
+               {66, 0, 0, ""}};
+  for (const Case& k : cases) {
+    Harness h;
+    PrinterEnv env("out.prn");
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "test", k.formsLength, k.laser));
+    SendPageLengthCommand(job, k.pageLines);
+    ASSERT_TRUE(ClosePrintJob(job).ok);
+    EXPECT_EQ(h.folder.Read("out.prn"), k.bytes) << k.formsLength << " " << k.pageLines;
+  }
+}
