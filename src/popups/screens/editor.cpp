@@ -15,9 +15,6 @@ constexpr int kLongestLine = 256;    // typing stops at this length and at this 
 constexpr int kLastCursorColumn = 255;  // Right and Tab go no further
 const char kWordDelimiters[] = " ^*()[]-=+,.<>/\\";
 
-// Scan codes of the keys the editor acts on besides those named in console/keys.h.
-constexpr int kCtrlHome = 119, kCtrlPgUp = 132, kCtrlPgDn = 118;
-
 bool IsDelimiter(char ch) { return std::strchr(kWordDelimiters, ch) != nullptr && ch != '\0'; }
 
 // One key's work on the table. A key that would push the last line out of the table (an
@@ -404,7 +401,7 @@ void HandleKey(Console& c, Editing& e, const std::string& key) {
     case Key::End:
       st.cursorColumn = e.Len(st.cursorLine) + SpacingAfter(e.Cur()) + 1;
       return;
-    case -kCtrlHome: st.cursorLine = st.firstLine; return;
+    case Key::CtrlHome: st.cursorLine = st.firstLine; return;
     case Key::CtrlEnd: st.cursorLine = std::min(e.last, st.firstLine + window - 1); return;
     case Key::PgUp: {
       int move = std::min(window, st.firstLine - 1);
@@ -420,10 +417,10 @@ void HandleKey(Console& c, Editing& e, const std::string& key) {
       st.cursorLine = std::min(e.last, st.cursorLine + move);
       return;
     }
-    case -kCtrlPgUp:
+    case Key::CtrlPgUp:
       st.cursorLine = st.cursorColumn = st.firstLine = st.firstColumn = 1;
       return;
-    case -kCtrlPgDn:
+    case Key::CtrlPgDn:
       st.cursorLine = std::max(1, e.LastUsed());
       st.cursorColumn = e.Len(st.cursorLine) + 1;
       return;

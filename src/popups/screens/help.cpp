@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/yesno.h"
 #include "popups/screens/givenback.h"
