@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "app/menu.h"
 #include "console/settings.h"
 #include "customers/custdb.h"
 #include "customers/custscreens.h"
@@ -36,6 +37,7 @@ struct Program {
   // search state (match flags of the last search)
 
   // popups state
+  MenuState menu;  // the main menu's column and row as last used: F1 shows that column's help
 };
 
 // What the customer screens work with, taken from the program.

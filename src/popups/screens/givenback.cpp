@@ -8,6 +8,7 @@ InterruptedScreen KeepInterruptedScreen(const Console& c) {
   k.bandTop = c.bandTop, k.bandBottom = c.bandBottom;
   k.mousePresent = c.mousePresent;
   k.mouse = c.mouse;
+  k.keys = c.keys, k.keyAlt = c.keyAlt, k.typing = c.typing, k.lastKeyAlt = c.lastKeyAlt;
   return k;
 }
 
@@ -22,4 +23,7 @@ void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& k) {
   MouseState m = k.mouse;
   m.row = c.mouse.row, m.col = c.mouse.col, m.buttons = c.mouse.buttons;
   c.mouse = m;
+  // The keys typed for the screen underneath before the pop-up opened are still its keys; the
+  // pop-up's own waits do not throw them away.
+  c.keys = k.keys, c.keyAlt = k.keyAlt, c.typing = k.typing, c.lastKeyAlt = k.lastKeyAlt;
 }

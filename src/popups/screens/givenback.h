@@ -1,6 +1,10 @@
 // What a pop-up gives back to the screen it interrupted besides the cells it covered: the
-// cursor (place, shape, shown or not), the colours, the scroll band and the mouse pointer.
+// cursor (place, shape, shown or not), the colours, the scroll band, the mouse pointer and the
+// keys that were waiting for that screen when the pop-up opened.
 #pragma once
+#include <deque>
+#include <string>
+
 #include "console/screen.h"
 
 struct InterruptedScreen {
@@ -11,6 +15,10 @@ struct InterruptedScreen {
   int bandTop = 1, bandBottom = kScreenRows;
   bool mousePresent = false;
   MouseState mouse;
+  std::deque<int> keys;
+  std::deque<bool> keyAlt;
+  std::string typing;
+  bool lastKeyAlt = false;
 };
 
 InterruptedScreen KeepInterruptedScreen(const Console& c);
