@@ -12,6 +12,8 @@
 #include "customers/custdb.h"
 #include "customers/custscreens.h"
 #include "customers/desk.h"
+#include "customers/store/search.h"
+#include "invoicing/screens/desk.h"
 #include "invoicing/store/invoice.h"
 #include "stock/store/stockindex.h"
 
@@ -28,6 +30,7 @@ struct Program {
 
   // invoicing state
   InvoiceState invoicing;  // the current invoice and its flags
+  InvoiceScreens invoiceScreens;  // the invoice screens' modes and the slot chosen last
 
   // stock state
   StockState stock;  // the stock index, the item count and the current stock item
@@ -35,6 +38,7 @@ struct Program {
   // receivables state
 
   // search state (match flags of the last search)
+  LastSearch search;  // choice, text and counts of the last search; its marks are db.matchFlags
 
   // popups state
   MenuState menu;  // the main menu's column and row as last used: F1 shows that column's help
@@ -43,4 +47,10 @@ struct Program {
 // What the customer screens work with, taken from the program.
 inline CustomerDesk DeskOf(Program& prog) {
   return CustomerDesk{prog.con, prog.db, prog.screens, prog.settings};
+}
+
+// What the invoice screens work with, taken from the program.
+inline InvoiceDesk InvoiceDeskOf(Program& prog) {
+  return InvoiceDesk{prog.con,      prog.db,        prog.screens,   prog.settings,
+                     prog.invoicing, prog.invoiceScreens, prog.stock, ""};
 }

@@ -23,22 +23,14 @@ TEST(DispatchMenu, ItemsWithoutScreensShowTheNotInstalledNotice) {
     int column, row;
     const char* item;
   } cases[] = {
-      {kColSearch, 1, "DATE:"},
-      {kColSearch, 22, "ALL FIELDS"},
-      {kColSorts, 21, "UTILITIES:"},
-      {kColInvoice, 1, "Read/Edit Invoices"},
-      {kColInvoice, 4, "Print Current Invoice"},
       {kColInvoice, 5, "Post Payment or Debit"},
-      {kColInvoice, 6, "Print Shipping Label(s)"},
       {kColAccts, 1, "Credit or debit current invoice."},
       {kColAccts, 3, "Credit by Customer Acct#"},
-      {kColUtils, 2, "Print mailing labels from last data-base search."},
-      {kColUtils, 7, "Monthly accounts ledger utility."},
       {kColInventory, 3, "Delete stock item"},
-      {kColReports, 2, "Print Customer Statements.(batch)"},
   };
   for (const Case& k : cases) {
     Harness h;
+    h.prog.db.current = 1;  // the invoice items are offered only for a customer in hand
     h.term.Type("x");
     bool again = false;
     ASSERT_TRUE(h.Run([&] { again = DispatchMenu(h.prog, k.column, k.row); }))

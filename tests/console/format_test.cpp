@@ -15,6 +15,17 @@ TEST(NumberText, FormsOfIntegersAndDoubles) {
   EXPECT_EQ(NumberText(1e15), " 1000000000000000");
 }
 
+TEST(NumberText, SinglesReadAsTheirSevenSignificantDigits) {
+  EXPECT_EQ(SingleNumberText(9.95f), " 9.95");
+  EXPECT_EQ(NumberText(static_cast<double>(9.95f)), " 9.949999809265137");
+  EXPECT_EQ(SingleNumberText(0.0f), " 0");
+  EXPECT_EQ(SingleNumberText(-2.5f), "-2.5");
+  EXPECT_EQ(SingleNumberText(0.1f), " .1");
+  EXPECT_EQ(SingleNumberText(1234567.0f), " 1234567");
+  EXPECT_EQ(SingleNumberText(35.0f), " 35");
+  EXPECT_EQ(SingleNumberText(4.5f), " 4.5");
+}
+
 TEST(NumberValue, ReadsTheLeadingNumber) {
   struct Case {
     const char* text;
@@ -73,4 +84,22 @@ TEST(MoneyText, CompletesCentsUpToFourIntegerDigits) {
   EXPECT_EQ(MoneyText(5.25), "5.25");
   EXPECT_EQ(MoneyText(-3.5), "-3.50");
   EXPECT_EQ(MoneyText(0.5), ".50");
+}
+
+TEST(NumberText, CentAmountsShowNoBinaryNoise) {
+  // Each of these is stored just off its decimal value; its sixteenth digit is noise.
+  struct Case { double value; const char* text; const char* money; } cases[] = {
+      {97.9, " 97.9", "97.90"},
+      {9.8, " 9.8", "9.80"},
+      {RoundToPlaces(92.01, 2), " 92.01", "92.01"},
+      {0.1 * 3, " .3", ".30"},
+      {1.0 / 3.0, " .3333333333333333", ".3333333333333333"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumberText(c.value), c.text);
+    EXPECT_EQ(MoneyText(c.value), c.money);
+  }
+  EXPECT_EQ(PlainDecimalText(-25), "-25.00");
+  EXPECT_EQ(PlainDecimalText(0.5), "0.50");
+  EXPECT_EQ(PlainDecimalText(1250), "1250.00");
 }
