@@ -2,13 +2,25 @@
 
 #include "app/column_accts.h"
 #include "app/column_invoice_print.h"
-#include "app/notyet.h"
+#include "app/invoice_offers.h"
+#include "invoicing/screens/dispatch.h"
 
 void RunInvoiceColumn(Program& prog, int row) {
-  switch (row) {
-    case 4: RunPrintCurrentInvoice(prog); return;
-    case 5: RunPostPayment(prog); return;
-    case 6: RunShippingLabels(prog); return;
-    default: NotYetNotice(prog, kColInvoice, row); return;
+  switch (InvoiceDispatch(InvoiceDeskOf(prog), row)) {
+    case InvoiceNext::kMenu:
+      return;
+    case InvoiceNext::kOfferPrintAndPost:
+      OfferPrintInvoice(prog);
+      OfferPostPayment(prog);
+      return;
+    case InvoiceNext::kPrintCurrent:
+      RunPrintCurrentInvoice(prog);
+      return;
+    case InvoiceNext::kPostPayment:
+      RunPostPayment(prog);
+      return;
+    case InvoiceNext::kShippingLabels:
+      RunShippingLabels(prog);
+      return;
   }
 }

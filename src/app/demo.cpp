@@ -237,7 +237,7 @@ int RunDemoCommand(const std::string& dir) {
         line.quantity = std::to_string(qty);
         line.itemNumber = TrimRight(item.itemNumber);
         line.description = TrimRight(item.description);
-        line.unitPrice = MoneyText(item.unitPrice);
+        line.unitPrice = TrimLeft(SingleNumberText(item.unitPrice));
         item.onHand = static_cast<int16_t>(item.onHand - qty);
         item.usageQty += static_cast<float>(qty);
       }
@@ -263,7 +263,8 @@ int RunDemoCommand(const std::string& dir) {
                   (n % 2 ? "CHECK " + std::to_string(1000 + n * 10 + k) : std::string("CASH")),
                   error);
         ++postings;
-        if (ok && (n + k) % 7 == 0 && paidAfter > 3) {
+        // Now and then the cheque of a paid invoice comes back and the bank charges a fee.
+        if (ok && amount == total && (n + k) % 7 == 0 && paidAfter > 3) {
           ok = Post(st, rec, n, db.lastInvoice, true, 25.00, DateDaysAgo(paidAfter - 2),
                     "RETURNED CHECK FEE", error);
           ++postings;

@@ -11,6 +11,7 @@
 #include "customers/custdb.h"
 #include "customers/custscreens.h"
 #include "customers/desk.h"
+#include "invoicing/screens/desk.h"
 #include "invoicing/store/invoice.h"
 #include "stock/store/stockindex.h"
 
@@ -27,6 +28,7 @@ struct Program {
 
   // invoicing state
   InvoiceState invoicing;  // the current invoice and its flags
+  InvoiceScreens invoiceScreens;  // the invoice screens' modes and the slot chosen last
 
   // stock state
   StockState stock;  // the stock index, the item count and the current stock item
@@ -41,4 +43,10 @@ struct Program {
 // What the customer screens work with, taken from the program.
 inline CustomerDesk DeskOf(Program& prog) {
   return CustomerDesk{prog.con, prog.db, prog.screens, prog.settings};
+}
+
+// What the invoice screens work with, taken from the program.
+inline InvoiceDesk InvoiceDeskOf(Program& prog) {
+  return InvoiceDesk{prog.con,      prog.db,        prog.screens,   prog.settings,
+                     prog.invoicing, prog.invoiceScreens, prog.stock, ""};
 }

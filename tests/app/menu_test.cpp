@@ -217,7 +217,9 @@ TEST(MainMenu, InvoiceRequestsFromTheCustomerScreensAreActedOn) {
   h.prog.screens.openInvoiceRequested = true;
   EXPECT_FALSE(h.Run([&] { RunMainMenu(h.prog); }));
   EXPECT_FALSE(h.prog.screens.openInvoiceRequested);
-  EXPECT_NE(h.Row(10).find(" Read/Edit Invoices "), std::string::npos);  // its notice, at once
+  // The invoice read starts at once; without a customer it asks for a look-up first.
+  EXPECT_NE(h.Row(18).find(" Must look-up or create a db record prior to read / create / edit invoice "),
+            std::string::npos);
   Harness k;
   k.prog.screens.invoiceColumnRequested = true;
   EXPECT_FALSE(k.Run([&] { RunMainMenu(k.prog); }));
