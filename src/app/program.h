@@ -23,6 +23,7 @@ struct Program {
   Settings settings;
   std::string commandLine;  // the switches the program was started with ("/B")
   bool exitRequested = false;  // Exit confirmed: the main loop ends
+  bool customerBaseLoaded = false;  // start-up has loaded the counters and the name index
 
   // customers state
   CustomerDb db;  // the customer data base: current record, counters, index and tables
