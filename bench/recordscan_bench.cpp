@@ -6,12 +6,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/files.h"
-#include "customers/record.h"
+#include "customers/store/record.h"
 #include "customers/store/recordscan.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct ScanBase {
       Field(rec, 37) = "6.00";
       file += PackRecord(rec);
     }
-    WriteFileAtomic((folder / "record.dta").string(), file);
+    if (!WriteFileAtomic((folder / "record.dta").string(), file)) std::abort();
   }
   ~ScanBase() {
     std::error_code ec;

@@ -12,3 +12,8 @@ void RunInvoiceColumn(Program& prog, int row) {
     default: NotYetNotice(prog, kColInvoice, row); return;
   }
 }
+
+void RunOpenInvoiceSlot(Program& prog, int slot) {
+  (void)slot;
+  NotYetNotice(prog, kColInvoice, 1);
+}

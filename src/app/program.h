@@ -6,11 +6,12 @@
 #pragma once
 #include <string>
 
+#include "console/nextstep.h"
 #include "console/screen.h"
 #include "console/settings.h"
-#include "customers/custdb.h"
-#include "customers/custscreens.h"
-#include "customers/desk.h"
+#include "customers/store/custdb.h"
+#include "customers/screens/custscreens.h"
+#include "customers/screens/desk.h"
 
 struct Program {
   Program() { settings.labels = BuiltInFieldLabels(); }
@@ -18,6 +19,7 @@ struct Program {
   Settings settings;
   std::string commandLine;  // the switches the program was started with ("/B")
   bool exitRequested = false;  // Exit confirmed: the main loop ends
+  NextStep pendingStep;  // what the last screen handed over to, for the next pass of the menu
 
   // customers state
   CustomerDb db;  // the customer data base: current record, counters, index and tables

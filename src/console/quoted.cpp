@@ -44,10 +44,11 @@ std::vector<std::string> ParseQuotedValues(const std::string& bytes) {
   return all;
 }
 
-bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values) {
+bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values,
+                    std::string* reason) {
   std::string bytes;
   values.clear();
-  if (!ReadWholeFile(path, bytes)) return false;
+  if (!ReadWholeFile(path, bytes, reason)) return false;
   values = ParseQuotedValues(bytes);
   return true;
 }
@@ -64,10 +65,11 @@ std::string QuotedLineText(const QuotedLine& values) {
   return out + "\r\n";
 }
 
-bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values) {
+bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values,
+                     std::string* reason) {
   std::string out;
   for (const std::string& v : values) out += QuotedLineText({v});
-  return WriteFileAtomic(path, out);
+  return WriteFileAtomic(path, out, reason);
 }
 
 std::string QuotesToDel(const std::string& text) {

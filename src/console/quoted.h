@@ -12,13 +12,17 @@ using QuotedLine = std::vector<std::string>;
 std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes);
 // All values of all lines, in order.
 std::vector<std::string> ParseQuotedValues(const std::string& bytes);
-// Reads a file; false when it is missing or unreadable (values then empty).
-bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values);
+// Reads a file; false when it is missing or unreadable (values then empty), with the reason in
+// *reason.
+[[nodiscard]] bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values,
+                                  std::string* reason = nullptr);
 // One line of quoted values written back to back, ended by CR LF. A double quote inside a
 // value is written as 127 (read it back with DelToQuotes), a CR or LF as a blank.
 std::string QuotedLineText(const QuotedLine& values);
-// Each value on a line of its own; the file is rewritten whole.
-bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values);
+// Each value on a line of its own; the file is rewritten whole (false, with the reason in
+// *reason, when it could not be).
+[[nodiscard]] bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values,
+                                   std::string* reason = nullptr);
 // Free text cannot hold a double quote in these files: 127 stands in for it.
 std::string QuotesToDel(const std::string& text);
 std::string DelToQuotes(const std::string& text);

@@ -212,14 +212,18 @@ TEST(MainMenu, ExitAskedAndDeclinedReturnsToTheMenu) {
   EXPECT_EQ(h.Text(12, 15, 51), " You may now turn system off or enter Dos commands.");
 }
 
-TEST(MainMenu, InvoiceRequestsFromTheCustomerScreensAreActedOn) {
+TEST(MainMenu, InvoiceStepsHandedOverByTheCustomerScreensAreActedOn) {
   Harness h;
-  h.prog.screens.openInvoiceRequested = true;
+  h.prog.pendingStep = NextStep::OpenInvoiceSlot(2);
   EXPECT_FALSE(h.Run([&] { RunMainMenu(h.prog); }));
-  EXPECT_FALSE(h.prog.screens.openInvoiceRequested);
+  EXPECT_EQ(h.prog.pendingStep.kind, NextStep::kNone);
   EXPECT_NE(h.Row(10).find(" Read/Edit Invoices "), std::string::npos);  // its notice, at once
+  Harness n;
+  n.prog.pendingStep = NextStep::NewInvoice();
+  EXPECT_FALSE(n.Run([&] { RunMainMenu(n.prog); }));
+  EXPECT_NE(n.Row(10).find(" Create Invoice "), std::string::npos);
   Harness k;
-  k.prog.screens.invoiceColumnRequested = true;
+  k.prog.pendingStep = NextStep::InvoiceColumn();
   EXPECT_FALSE(k.Run([&] { RunMainMenu(k.prog); }));
   EXPECT_EQ(k.Text(3, 38, 18), "Read/Edit Invoices");  // the Invoice box is open
   EXPECT_EQ(k.Attr(3, 38), 31);
