@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench clean install demo
 
 all: build
 
@@ -22,6 +22,18 @@ test: build
 
 bench: build
 	$(BUILD)/quillon_bench
+
+# A made-up business in demo/ to try the program on (made once, then started).
+demo: build
+	test -e demo/record.dta || $(BUILD)/quillon demo demo
+	cd demo && ../$(BUILD)/quillon $(ARGS)
+
+PREFIX ?= /usr/local
+DESTDIR ?=
+install: build
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
+	install -m 755 $(BUILD)/quillon $(DESTDIR)$(PREFIX)/bin/quillon
+	install -m 644 quillon.1 $(DESTDIR)$(PREFIX)/share/man/man1/quillon.1
 
 clean:
 	rm -rf $(BUILD)

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/cli.h"
 #include "app/mainmenu.h"
 #include "app/program.h"
 #include "app/shutdown.h"
@@ -9,8 +10,11 @@
 #include "console/curses_terminal.h"
 
 int main(int argc, char** argv) {
+  int status = 0;
+  std::string switches;
+  if (HandleCommandLine(argc, argv, &switches, &status)) return status;
   Program prog;
-  for (int i = 1; i < argc; ++i) prog.commandLine += std::string(i > 1 ? " " : "") + argv[i];
+  prog.commandLine = switches;
   CursesTerminal term;
   std::string why;
   if (!term.Open(why)) {

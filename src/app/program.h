@@ -9,9 +9,11 @@
 #include "console/nextstep.h"
 #include "console/screen.h"
 #include "console/settings.h"
-#include "customers/store/custdb.h"
 #include "customers/screens/custscreens.h"
 #include "customers/screens/desk.h"
+#include "customers/store/custdb.h"
+#include "invoicing/store/invoice.h"
+#include "stock/store/stockindex.h"
 
 struct Program {
   Program() { settings.labels = BuiltInFieldLabels(); }
@@ -26,8 +28,10 @@ struct Program {
   CustomerScreens screens;  // record screen and look-up state kept between screens
 
   // invoicing state
+  InvoiceState invoicing;  // the current invoice and its flags
 
   // stock state
+  StockState stock;  // the stock index, the item count and the current stock item
 
   // receivables state
 

@@ -8,29 +8,31 @@
 namespace {
 bool IsSkipped(char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; }
 
-// The 16 significant digits of |value| and the power of ten of the first one:
+// The first `digits` significant digits of |value| and the power of ten of the first one:
 // |value| = d.ddddddddddddddd x 10^exp.
-std::string SixteenDigits(double value, int& exp) {
+std::string SignificantDigits(double value, int digits, int& exp) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(value));
   std::string mant;
   mant += buf[0];
-  mant.append(buf + 2, 15);
+  if (digits > 1) mant.append(buf + 2, static_cast<size_t>(digits - 1));
   exp = std::atoi(std::strchr(buf, 'e') + 1);
   return mant;
 }
 
-// Digits of |value| with 16 significant digits, trailing zeros dropped; "" for zero.
-std::string PlainDigits(double value) {
+std::string SixteenDigits(double value, int& exp) { return SignificantDigits(value, 16, exp); }
+
+// Digits of |value| with that many significant digits, trailing zeros dropped; "" for zero.
+std::string PlainDigits(double value, int digits = 16) {
   int exp = 0;
-  std::string mant = SixteenDigits(value, exp);
+  std::string mant = SignificantDigits(value, digits, exp);
   while (!mant.empty() && mant.back() == '0') mant.pop_back();
   if (mant.empty()) return "0";
   // exp is the position of the first digit: value = 0.mant * 10^(exp+1)
   int pointPos = exp + 1;  // digits before the point
-  if (pointPos > 16 || pointPos < -15) {
+  if (pointPos > digits || pointPos < 1 - digits) {
     char e[64];
-    std::snprintf(e, sizeof e, "%.15E", std::fabs(value));
+    std::snprintf(e, sizeof e, "%.*E", digits - 1, std::fabs(value));
     std::string s = e;
     size_t epos = s.find('E');
     std::string m = s.substr(0, epos), x = s.substr(epos + 1);
@@ -100,6 +102,11 @@ std::string NumberText(int32_t value) {
 std::string NumberText(double value) {
   if (value == 0 || std::isnan(value)) return " 0";
   return (value < 0 ? "-" : " ") + PlainDigits(value);
+}
+
+std::string SingleNumberText(float value) {
+  if (value == 0 || std::isnan(value)) return " 0";
+  return (value < 0 ? "-" : " ") + PlainDigits(static_cast<double>(value), 7);
 }
 
 std::string NumberTextTrimmed(double value) { return TrimLeft(NumberText(value)); }
@@ -207,6 +214,16 @@ std::string MoneyText(double amount) {
     t += "0";
   }
   return TrimLeft(t);
+}
+
+std::string PlainDecimalText(double amount) {
+  long long cents = std::llround(RoundToPlaces(amount, 2) * 100.0);
+  bool negative = cents < 0;
+  unsigned long long c = negative ? 0ULL - static_cast<unsigned long long>(cents)
+                                  : static_cast<unsigned long long>(cents);
+  std::string frac = std::to_string(c % 100);
+  if (frac.size() < 2) frac = "0" + frac;
+  return (negative ? "-" : "") + std::to_string(c / 100) + "." + frac;
 }
 
 std::string TrimLeft(const std::string& s) {

@@ -8,6 +8,9 @@
 std::string NumberText(int16_t value);
 std::string NumberText(int32_t value);
 std::string NumberText(double value);
+// The number text of a single (a 4-byte float) as the single itself reads: at most 7
+// significant digits, so a stored 9.95 gives " 9.95" where its double gives " 9.949999809265137".
+std::string SingleNumberText(float value);
 // The number text without its leading blank, as numbers are written into files.
 std::string NumberTextTrimmed(double value);
 
@@ -20,6 +23,9 @@ long RoundToInteger(double value);
 std::string FormatNumber(const std::string& tmpl, double value);
 double RoundToPlaces(double x, int places);
 std::string MoneyText(double amount);
+// An amount as a plain decimal with two places, for files other programs read: "1250.00",
+// "-25.00", "0.50".
+std::string PlainDecimalText(double amount);
 
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);

@@ -372,6 +372,18 @@ std::string ValueEntry(Console& c, const std::string& prompt, const EntryOptions
   }
 }
 
+std::string NumericEntry(Console& c, const std::string& prompt) {
+  Print(c, prompt);
+  EntryOptions opts;
+  opts.questionMark = false;
+  std::string kept;
+  for (char ch : ValueEntry(c, "", opts)) {
+    if (ch == 'l') ch = '1';
+    if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '-') kept += ch;
+  }
+  return kept;
+}
+
 void WipeText(std::string& text) {
   volatile char* p = text.data();
   for (size_t i = 0; i < text.size(); ++i) p[i] = '\0';

@@ -48,5 +48,11 @@ std::string LineEntry(Console& c, const std::string& prompt, const EntryOptions&
 // "Redo from start" on a line of its own and the prompt is shown again.
 std::string ValueEntry(Console& c, const std::string& prompt, const EntryOptions& opts = {});
 
+// The entry of prices, costs and stock quantities: prints the prompt, then reads a value entry
+// with no prompt of its own and no "? " (after "Redo from start" the new entry is read on the
+// next line without the prompt), and keeps only the characters ".0123456789-", each lower-case
+// "l" taken as the digit 1. So "12l.5" gives "121.5" and "$125.50" gives "125.50".
+std::string NumericEntry(Console& c, const std::string& prompt);
+
 // Overwrites a text's characters before emptying it: for security codes once compared.
 void WipeText(std::string& text);

@@ -24,9 +24,10 @@ std::string PdfFolder(const std::string& dest) {
   return folder.empty() ? "." : folder;
 }
 
-// The file a pdf: job is rendered into: FOLDER/<what>.pdf, the name kept to letters, digits,
-// "-", "_" and "." so that no job name can reach outside the folder.
-std::string PdfPath(const std::string& dest, const std::string& what) {
+// The file a pdf: job is rendered into: FOLDER/<what>-<stamp>.pdf, the name kept to letters,
+// digits, "-", "_" and "." so that no job name can reach outside the folder. A second job of
+// the same name in the same second gets "-2" (and so on) rather than replace the first.
+std::string PdfPath(const std::string& dest, const std::string& what, const std::string& stamp) {
   std::string name;
   for (char ch : what) {
     bool keep = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
@@ -34,7 +35,20 @@ std::string PdfPath(const std::string& dest, const std::string& what) {
     name += keep ? ch : '_';
   }
   if (name.empty()) name = "print";
-  return PdfFolder(dest) + "/" + name + ".pdf";
+  if (!stamp.empty()) name += "-" + stamp;
+  std::string base = PdfFolder(dest) + "/" + name;
+  std::string path = base + ".pdf";
+  struct stat st{};
+  for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n) path = base + "-" + std::to_string(n) + ".pdf";
+  return path;
+}
+
+// yyyymmdd-hhmmss from the clock's mm-dd-yyyy and hh:mm:ss.
+std::string JobStamp(const Clock& clock) {
+  std::string date = DateText(clock), time = TimeText(clock);
+  if (date.size() != 10 || time.size() != 8) return "";
+  return date.substr(6, 4) + date.substr(0, 2) + date.substr(3, 2) + "-" + time.substr(0, 2) +
+         time.substr(3, 2) + time.substr(6, 2);
 }
 
 void Fail(PrintJob& job, const std::string& why) {
@@ -76,9 +90,11 @@ bool ProbePrinter(int printer) {
   return true;
 }
 
-bool OpenPrintJob(PrintJob& job, const std::string& what, int formsLength, int laserFlag) {
+bool OpenPrintJob(PrintJob& job, const std::string& what, int formsLength, int laserFlag,
+                  const Clock& clock) {
   job = PrintJob{};
   job.what = what;
+  job.stamp = JobStamp(clock);
   job.formsLength = formsLength;
   job.laserFlag = laserFlag;
   job.destination = PrinterDestination();
@@ -111,10 +127,14 @@ void PrintJobText(PrintJob& job, const std::string& bytes) {
     Fail(job, job.destination + ": " + ErrnoText(errno));
 }
 
-void SendPageLengthCommand(PrintJob& job) {
+void SendPageLengthCommand(PrintJob& job) { SendPageLengthCommand(job, job.formsLength); }
+
+void SendPageLengthCommand(PrintJob& job, int pageLines) {
+  // A byte of 0 would be the command's inch form and take the next byte as its length.
   if (job.laserFlag != 0 || job.formsLength < 2 || job.formsLength > 128) return;
+  if (pageLines < 1 || pageLines > 255) return;
   std::string cmd = "\x1b" "C";
-  cmd += static_cast<char>(job.formsLength);
+  cmd += static_cast<char>(pageLines);
   PrintJobText(job, cmd);
 }
 
@@ -139,7 +159,8 @@ PrintResult ClosePrintJob(PrintJob& job) {
       Fail(job, "the printer is not open");
       break;
     case PrintDestinationKind::kPdf: {
-      r.where = PdfPath(job.destination, job.what);
+      r.where = PdfPath(job.destination, job.what, job.stamp);
+      r.pdf = true;
       std::string why;
       if (!job.failed && !RenderPdf(job.collected, job.formsLength, r.where, why)) Fail(job, why);
       job.collected.clear();

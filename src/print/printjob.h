@@ -3,10 +3,13 @@
 //
 // The destination is QUILLON_PRINTER: a file path (appended to; default lpt1.prn in the current
 // folder), "|command" (the job is piped to it, so a print command receives each job whole) or
-// "pdf:FOLDER" (the job is collected and rendered into FOLDER/<what>.pdf when it is closed).
+// "pdf:FOLDER" (the job is collected and rendered into FOLDER/<what>-<yyyymmdd>-<hhmmss>.pdf
+// when it is closed, e.g. invoice-100003-20261220-141502.pdf).
 #pragma once
 #include <cstdio>
 #include <string>
+
+#include "console/clock.h"
 
 // The destination named by QUILLON_PRINTER, "lpt1.prn" when it is unset.
 std::string PrinterDestination();
@@ -30,14 +33,19 @@ struct PrintJob {
   int line = 0;          // lines printed on this page
   int page = 1;          // the page being printed, from 1
   std::string what;      // names the job: "invoice-100003", "statements"
+  std::string stamp;     // when it was opened: yyyymmdd-hhmmss
 };
 
-// Opens the destination for one job; false (with job.error) when it cannot take output.
+// Opens the destination for one job; false (with job.error) when it cannot take output. The
+// clock dates the job (the system clock unless one is given).
 [[nodiscard]] bool OpenPrintJob(PrintJob& job, const std::string& what, int formsLength,
-                                int laserFlag);
+                                int laserFlag, const Clock& clock = Clock{});
 // The page-length command ESC "C" n, only when laserFlag is not set and
 // 2 <= formsLength <= 128.
 void SendPageLengthCommand(PrintJob& job);
+// The same command with a page length of its own (the invoice tells the printer one line less
+// than the forms length), under the same conditions; pageLines must be 1 to 255.
+void SendPageLengthCommand(PrintJob& job, int pageLines);
 // The text, then CR LF; counts the line.
 void PrintJobLine(PrintJob& job, const std::string& text);
 // Raw bytes, no line end, not counted.
@@ -50,6 +58,7 @@ int LinesLeftOnPage(const PrintJob& job);
 struct PrintResult {
   bool ok = false;
   std::string where;  // the file, "|command" or pdf path the job went to
+  bool pdf = false;   // the job became the PDF file at where
   std::string error;  // why it failed, empty when ok
 };
 // Closes the job: the file is closed, the print command waited for, the pdf rendered.

@@ -15,6 +15,17 @@ TEST(NumberText, FormsOfIntegersAndDoubles) {
   EXPECT_EQ(NumberText(1e15), " 1000000000000000");
 }
 
+TEST(NumberText, SinglesReadAsTheirSevenSignificantDigits) {
+  EXPECT_EQ(SingleNumberText(9.95f), " 9.95");
+  EXPECT_EQ(NumberText(static_cast<double>(9.95f)), " 9.949999809265137");
+  EXPECT_EQ(SingleNumberText(0.0f), " 0");
+  EXPECT_EQ(SingleNumberText(-2.5f), "-2.5");
+  EXPECT_EQ(SingleNumberText(0.1f), " .1");
+  EXPECT_EQ(SingleNumberText(1234567.0f), " 1234567");
+  EXPECT_EQ(SingleNumberText(35.0f), " 35");
+  EXPECT_EQ(SingleNumberText(4.5f), " 4.5");
+}
+
 TEST(NumberValue, ReadsTheLeadingNumber) {
   struct Case {
     const char* text;

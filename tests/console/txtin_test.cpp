@@ -526,3 +526,33 @@ TEST(ValueEntry, CommaOutsideQuotesIsRedoneFromStart) {
   EXPECT_EQ(h.Text(6, 1, 16), "Redo from start ");
   EXPECT_EQ(h.Text(7, 1, 2), "3 ");
 }
+
+TEST(NumericEntry, KeepsDigitsPointAndMinusReadingSmallLAsOne) {
+  struct Case {
+    const char* typed;
+    const char* kept;
+  } cases[] = {{"12l.5", "121.5"}, {"$125.50", "125.50"}, {"-3", "-3"}, {"abc", ""},
+               {"L1", "1"},        {"1 2", "12"}, {"", ""}};
+  for (const Case& k : cases) {
+    Harness h;
+    h.term.Type(std::string(k.typed) + "\r");
+    Locate(h.con, 5, 1);
+    std::string got;
+    ASSERT_TRUE(h.Run([&] { got = NumericEntry(h.con, "Unit Price : "); })) << k.typed;
+    EXPECT_EQ(got, k.kept) << k.typed;
+    EXPECT_EQ(h.Text(5, 1, 13 + std::string(k.typed).size()),
+              "Unit Price : " + std::string(k.typed));
+  }
+}
+
+TEST(NumericEntry, CommaIsRedoneOnTheNextLineWithoutThePrompt) {
+  Harness h;
+  h.term.Type("1,250\r1250\r");
+  Locate(h.con, 5, 1);
+  std::string got;
+  ASSERT_TRUE(h.Run([&] { got = NumericEntry(h.con, "Unit Price : "); }));
+  EXPECT_EQ(got, "1250");
+  EXPECT_EQ(h.Text(5, 1, 18), "Unit Price : 1,250");
+  EXPECT_EQ(h.Text(6, 1, 15), "Redo from start");
+  EXPECT_EQ(h.Text(7, 1, 4), "1250");
+}

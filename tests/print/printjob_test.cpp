@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/harness.h"
@@ -103,19 +104,36 @@ TEST(PrintJob, FailuresAreReportedWithTheDestinationAndTheReason) {
   }
 }
 
-TEST(PrintJob, APdfJobIsRenderedIntoTheFolderUnderItsName) {
+TEST(PrintJob, APdfJobIsRenderedIntoTheFolderUnderItsNameAndTime) {
   Harness h;
   PrinterEnv env("pdf:" + h.folder.path().string());
   EXPECT_TRUE(ProbePrinter());
+  h.con.clock.virtualSeconds = 14 * 3600 + 15 * 60 + 2;
+  std::string first = h.folder.path().string() + "/invoice-100003-20261220-141502.pdf";
+  // A second job of the same name in the same second is kept beside the first.
+  for (const std::string& want : {first, h.folder.path().string() + "/invoice-100003-20261220-141502-2.pdf"}) {
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "invoice-100003", 66, 0, h.con.clock));
+    PrintJobLine(job, "one");
+    PrintResult r = ClosePrintJob(job);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.where, want);
+    EXPECT_TRUE(std::filesystem::is_regular_file(want));
+  }
+}
+
+TEST(PrintJob, APdfJobThatCannotBeRenderedSaysWhyAndLeavesNoFile) {
+  Harness h;
+  PrinterEnv env("pdf:" + h.folder.path().string());
+  ScopedEnv font("QUILLON_PDF_FONT", "/no/such/font.ttf");
   PrintJob job;
-  ASSERT_TRUE(OpenPrintJob(job, "invoice-100003", 66, 0));
+  ASSERT_TRUE(OpenPrintJob(job, "statements", 66, 0, h.con.clock));
   PrintJobLine(job, "one");
   PrintResult r = ClosePrintJob(job);
-  EXPECT_EQ(r.where, h.folder.path().string() + "/invoice-100003.pdf");
-  // Until a renderer is built in, the job fails with its reason, and nothing is left behind.
-  if (!r.ok) {
-    EXPECT_EQ(r.error, "PDF output is not available in this build");
-    EXPECT_FALSE(h.folder.Exists("invoice-100003.pdf"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("/no/such/font.ttf"), std::string::npos) << r.error;
+  for (const auto& entry : std::filesystem::directory_iterator(h.folder.path())) {
+    EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
   }
 }
 
@@ -123,6 +141,24 @@ TEST(PrintJob, APdfJobNameCannotLeaveTheFolder) {
   Harness h;
   PrinterEnv env("pdf:out");
   PrintJob job;
-  ASSERT_TRUE(OpenPrintJob(job, "../x/y", 66, 0));
-  EXPECT_EQ(ClosePrintJob(job).where, "out/_._x_y.pdf");
+  ASSERT_TRUE(OpenPrintJob(job, "../x/y", 66, 0, h.con.clock));
+  EXPECT_EQ(ClosePrintJob(job).where, "out/_._x_y-20261220-100000.pdf");
+}
+
+TEST(PrintJob, ThePageLengthCommandOfItsOwnLengthKeepsTheFormsLengthConditions) {
+  struct Case {
+    int formsLength, laser, pageLines;
+    std::string bytes;
+  } cases[] = {{66, 0, 65, "\x1b" "CA"}, {2, 0, 1, "\x1b" "C\x01"}, {128, 0, 127, "\x1b" "C\x7f"},
+               {1, 0, 0, ""},            {129, 0, 128, ""},          {66, -1, 65, ""},
+               {66, 0, 0, ""}};
+  for (const Case& k : cases) {
+    Harness h;
+    PrinterEnv env("out.prn");
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "test", k.formsLength, k.laser));
+    SendPageLengthCommand(job, k.pageLines);
+    ASSERT_TRUE(ClosePrintJob(job).ok);
+    EXPECT_EQ(h.folder.Read("out.prn"), k.bytes) << k.formsLength << " " << k.pageLines;
+  }
 }

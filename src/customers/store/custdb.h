@@ -23,21 +23,14 @@
 
 #include "customers/store/nameindex.h"
 #include "customers/store/record.h"
+#include "customers/store/search.h"
+#include "customers/store/sorts.h"
 
 constexpr int kMaxRecords = 32767;  // record numbers are signed 16-bit
 constexpr int kBytesPerRecordSlot = 28;  // memory budgeted for each record slot
 extern const char* const kIndexFile;      // "nameindx.dat"
 extern const char* const kTopRecordFile;  // "toprec.dta"
 extern const char* const kInvoiceFolder;  // "invoice"
-
-// One entry of the sort table of the sorted reports: a record number and the first six
-// characters of the sort field.
-struct SortTableEntry {
-  int16_t record = 0;
-  std::array<char, 6> key{};
-};
-using SortTable = std::vector<SortTableEntry>;  // positions 1..capacity; element 0 unused
-using MatchFlags = std::vector<int16_t>;        // records 1..capacity; element 0 unused
 
 struct CustomerDb {
   int16_t current = 0;     // record held in `record`; 0: no record is active

@@ -1,0 +1,164 @@
+#include "app/cli.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/csvio.h"
+#include "app/demo.h"
+
+const char* const kVersionText = "Quillon 5.7";
+
+bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& cl) {
+  bool optionsEnded = false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (!cl.command.empty()) {  // the subcommand reads its own words
+      cl.args.push_back(w);
+      continue;
+    }
+    if (!optionsEnded && w == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (w == "--help" || w == "-h")) {
+      cl.help = true;
+    } else if (!optionsEnded && (w == "--version" || w == "-V")) {
+      cl.version = true;
+    } else if (!optionsEnded && (w == "--data" || w == "-d")) {
+      if (i + 1 >= words.size()) {
+        cl.error = "option '" + w + "' requires an argument";
+        return false;
+      }
+      cl.dataDir = words[++i];
+    } else if (!optionsEnded && w.rfind("--data=", 0) == 0) {
+      cl.dataDir = w.substr(7);
+      if (cl.dataDir.empty()) {
+        cl.error = "option '--data' requires an argument";
+        return false;
+      }
+    } else if (w == "/B" || w == "/b") {
+      cl.switches += (cl.switches.empty() ? "" : " ") + w;
+    } else if (!optionsEnded && w.size() > 1 && w[0] == '-') {
+      cl.error = (w.rfind("--", 0) == 0 ? "unrecognized option '" : "invalid option '") + w + "'";
+      return false;
+    } else if (w == "export" || w == "import" || w == "demo") {
+      cl.command = w;
+    } else {
+      cl.error = "unknown command or argument '" + w + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string UsageText() {
+  return
+      "Usage: quillon [OPTION]... [/B]\n"
+      "  or:  quillon [OPTION]... export customers|invoices|stock|ledger [--month MMYY] [-o FILE]\n"
+      "  or:  quillon [OPTION]... import customers FILE.csv [--check]\n"
+      "  or:  quillon demo DIR\n"
+      "Quillon keeps a small business's customers, invoices, stock, payments, statements,\n"
+      "ledger and mailing labels in an 80x25 terminal. Its files live in the data folder:\n"
+      "the current folder unless --data names another.\n"
+      "\n"
+      "Options:\n"
+      "  -d, --data DIR   use DIR as the data folder\n"
+      "  -h, --help       show this help and exit\n"
+      "  -V, --version    show the version and exit\n"
+      "  /B               monochrome menu colours\n"
+      "\n"
+      "Commands:\n"
+      "  export WHAT      write CSV (UTF-8, a header row) to standard output or to -o FILE:\n"
+      "                   customers, invoices (a row per line of each invoice), stock, or\n"
+      "                   ledger (every month file, or only --month MMYY); nothing is written\n"
+      "                   to the data files\n"
+      "  import customers FILE.csv\n"
+      "                   append the customers of a CSV whose header names the fields (the\n"
+      "                   export's own header works); --check only reports what would be done\n"
+      "  demo DIR         make DIR a small demonstration business to try Quillon on\n"
+      "\n"
+      "Settings (environment):\n"
+      "  QUILLON_PRINTER       where printing goes: a file (appended to), |command, or\n"
+      "                        pdf:FOLDER (a PDF file a print job); default lpt1.prn\n"
+      "  QUILLON_PDF_FONT      the monospaced TrueType font of PDF output\n"
+      "  QUILLON_COM1, QUILLON_COM2\n"
+      "                        serial port devices of the modem dialer (/dev/ttyS0, /dev/ttyS1)\n"
+      "  QUILLON_SOUND         off: no terminal bell\n"
+      "  QUILLON_DEFAULT_CODE  the editing security code while none is stored (736)\n"
+      "\n"
+      "Exit status: 0 when all went well, 1 when a file could not be read or written or the\n"
+      "data folder is in use, 2 for a command line that is not understood.\n";
+}
+
+namespace {
+// A path the user typed, taken from the folder the program was started in (the data folder
+// may be another).
+std::string FromStartFolder(const std::string& origin, const std::string& path) {
+  if (path.empty() || path == "-" || path[0] == '/' || origin.empty()) return path;
+  return origin + "/" + path;
+}
+
+// The file names among the subcommand's words, made absolute before --data changes folder.
+void AnchorFileNames(CommandLine& cl) {
+  char buf[4096];
+  std::string origin = getcwd(buf, sizeof buf) ? buf : "";
+  for (size_t i = 0; i < cl.args.size(); ++i) {
+    std::string& a = cl.args[i];
+    if (cl.command == "export") {
+      if ((a == "-o" || a == "--output") && i + 1 < cl.args.size())
+        cl.args[i + 1] = FromStartFolder(origin, cl.args[i + 1]), ++i;
+      else if (a.rfind("--output=", 0) == 0)
+        a = "--output=" + FromStartFolder(origin, a.substr(9));
+    } else if (cl.command == "import" && i >= 1 && !a.empty() && a[0] != '-') {
+      a = FromStartFolder(origin, a);
+    }
+  }
+}
+
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "quillon: %s\nTry 'quillon --help' for more information.\n", what.c_str());
+  return 2;
+}
+}  // namespace
+
+bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  CommandLine cl;
+  if (!ParseCommandLine(words, cl)) {
+    *status = UsageError(cl.error);
+    return true;
+  }
+  if (cl.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    *status = 0;
+    return true;
+  }
+  if (cl.version) {
+    std::printf("%s\n", kVersionText);
+    *status = 0;
+    return true;
+  }
+  if (cl.command == "demo") {
+    if (!cl.dataDir.empty() || cl.args.size() != 1)
+      return *status = UsageError("demo takes one folder: quillon demo DIR"), true;
+    *status = RunDemoCommand(cl.args[0]);
+    return true;
+  }
+  AnchorFileNames(cl);
+  if (!cl.dataDir.empty() && chdir(cl.dataDir.c_str()) != 0) {
+    std::fprintf(stderr, "quillon: cannot use the data folder %s: %s\n", cl.dataDir.c_str(),
+                 std::strerror(errno));
+    *status = 1;
+    return true;
+  }
+  if (cl.command == "export" || cl.command == "import") {
+    std::string usage;
+    *status = cl.command == "export" ? RunExportCommand(cl.args, usage)
+                                     : RunImportCommand(cl.args, usage);
+    if (!usage.empty()) *status = UsageError(usage);
+    return true;
+  }
+  *switches = cl.switches;
+  return false;
+}

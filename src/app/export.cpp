@@ -1,0 +1,196 @@
+// quillon export: CSV of the customers, invoices, stock and ledger, read from the data files.
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/csvio.h"
+#include "console/cp437.h"
+#include "console/csv.h"
+#include "console/files.h"
+#include "console/format.h"
+#include "customers/store/custdb.h"
+#include "customers/store/record.h"
+#include "customers/store/recordscan.h"
+#include "receivables/store/monthfile.h"
+
+namespace {
+// The names of the twenty customer fields in the CSV (the built-in headings, trimmed).
+const char* const kCustomerColumns[20] = {
+    "DATE",         "ACCOUNT #",  "NAME/Last,1st", "COMPANY NAME", "ADDRESS",
+    "CITY,ST,ZIP",  "TELEPHONE/s", "TRANS.TYPE",   "DEPT.CODES",   "MANUF/TYPE",
+    "ID#/PO#/s",    "PROBLEM",    "EST.AMT.",      "EST.STATUS",   "PROPOSED",
+    "ACTION",       "TRANS.STATUS", "REMARKS",     "TAX EXEMPT #", "TAX RATE"};
+const char* const kSlotColumns[5] = {"INVOICE", "DATE", "TOTAL", "BALANCE DUE", "SALES TAX"};
+
+// The field numbers of the five slot columns of slot s (0-3): number, date, total, balance due,
+// sales tax.
+int SlotField(int s, int column) { return column < 4 ? 21 + s * 4 + column : 37 + s; }
+
+// A stored text as a CSV value: trailing blanks and NULs gone, code page 437 as UTF-8.
+std::string CsvText(std::string_view stored) {
+  std::string s(stored);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return Utf8FromCp437(TrimLeft(s));
+}
+
+// An amount text as a plain decimal with its cents ("" stays "").
+std::string CsvAmount(const std::string& text) {
+  if (Trim(text).empty()) return "";
+  return PlainDecimalText(RoundToPlaces(NumberValue(text), 2));
+}
+
+bool IsMonthFileName(const std::string& name) {
+  return name.size() == 8 && std::all_of(name.begin(), name.begin() + 4, ::isdigit) &&
+         name.compare(4, 4, ".dat") == 0 && MonthFileName(name.substr(0, 2) + "-01-" +
+                                                          name.substr(2, 2)) == name;
+}
+// Month files in the order of their months (years 66-99 before 00-65).
+std::vector<std::string> MonthFilesInOrder() {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(".")) {
+    while (dirent* e = readdir(d))
+      if (IsMonthFileName(e->d_name)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  auto key = [](const std::string& n) {
+    int yy = std::stoi(n.substr(2, 2)), mm = std::stoi(n.substr(0, 2));
+    return (yy >= 66 ? 1900 + yy : 2000 + yy) * 100 + mm;
+  };
+  std::sort(names.begin(), names.end(),
+            [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+  return names;
+}
+
+bool WriteOutput(const std::string& csv, const std::string& outPath) {
+  if (outPath.empty() || outPath == "-") {
+    bool ok = std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size();
+    return std::fflush(stdout) == 0 && ok;
+  }
+  return WriteFileAtomic(outPath, csv);
+}
+
+// An output file must not be one of the data files: export never writes those.
+bool IsDataFileName(const std::string& path) {
+  std::string base = path.substr(path.find_last_of('/') + 1);
+  std::string lower;
+  for (char ch : base) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (const char* ext : {".dta", ".dat", ".act", ".pad", ".hlp", ".bsv"})
+    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ext) == 0) return true;
+  return false;
+}
+}  // namespace
+
+std::vector<std::string> CustomerCsvHeader() {
+  std::vector<std::string> h = {"RECORD"};
+  for (const char* name : kCustomerColumns) h.push_back(name);
+  for (int s = 0; s < 4; ++s)
+    for (const char* col : kSlotColumns)
+      h.push_back(std::string("SLOT ") + static_cast<char>('A' + s) + " " + col);
+  return h;
+}
+
+bool CustomersCsv(std::string& csv, std::string& error) {
+  CustomerDb db;
+  // Without its counters file the records in the file are what there is.
+  int top = ReadTopRecord(db) ? db.top : std::min(WholeRecordsInFile(), kMaxRecords);
+  csv = CsvRowText(CustomerCsvHeader());
+  if (top == 0) return true;
+  ScanResult r = WalkRecords(1, top, [&](const ScannedRecord& rec) {
+    if (!rec.inFile || IsVacantRecordBytes(std::string(rec.bytes))) return true;
+    CsvRow row = {std::to_string(rec.number)};
+    for (int f = 1; f <= 20; ++f) row.push_back(CsvText(RawField(rec.bytes, f)));
+    for (int s = 0; s < 4; ++s)
+      for (int col = 0; col < 5; ++col) row.push_back(CsvText(RawField(rec.bytes, SlotField(s, col))));
+    csv += CsvRowText(row);
+    return true;
+  });
+  if (!r.ok) error = r.error;
+  return r.ok;
+}
+
+bool LedgerCsv(const std::string& month, std::string& csv, std::string& error) {
+  csv = CsvRowText({"MONTH", "DATE", "ACCOUNT #", "AMOUNT", "METHOD OR REASON", "INVOICE",
+                    "RECORD", "NON-TAXABLE", "TAXABLE", "SALES TAX"});
+  std::vector<std::string> files;
+  if (month.empty()) {
+    files = MonthFilesInOrder();
+  } else {
+    files.push_back(month);
+  }
+  for (const std::string& name : files) {
+    std::string bytes;
+    if (!ReadWholeFile(name, bytes)) {
+      error = name + ": cannot be read";
+      return false;
+    }
+    for (const LedgerEntry& e : ParseLedgerEntries(bytes))
+      csv += CsvRowText({MonthLabel(name), CsvText(e.date), CsvText(e.account), CsvAmount(e.amount),
+                         CsvText(e.method), CsvText(e.invoice), CsvText(e.record),
+                         CsvAmount(e.nonTaxable), CsvAmount(e.taxable), CsvAmount(e.tax)});
+  }
+  return true;
+}
+
+bool StockCsv(std::string& csv, std::string& error) {
+  error = "the stock file cannot be exported by this version";
+  return false;
+}
+
+bool InvoicesCsv(std::string& csv, std::string& error) {
+  error = "the invoices cannot be exported by this version";
+  return false;
+}
+
+int RunExportCommand(const std::vector<std::string>& args, std::string& usage) {
+  std::string what, month, out;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--month" || a == "-o" || a == "--output") {
+      if (i + 1 >= args.size()) return usage = "option '" + a + "' requires an argument", 2;
+      (a == "--month" ? month : out) = args[++i];
+    } else if (a.rfind("--month=", 0) == 0) {
+      month = a.substr(8);
+    } else if (a.rfind("--output=", 0) == 0) {
+      out = a.substr(9);
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      return usage = "unrecognized option '" + a + "'", 2;
+    } else if (what.empty()) {
+      what = a;
+    } else {
+      return usage = "export takes one of customers, invoices, stock, ledger", 2;
+    }
+  }
+  if (what != "customers" && what != "invoices" && what != "stock" && what != "ledger")
+    return usage = "export takes one of customers, invoices, stock, ledger", 2;
+  std::string monthFile;
+  if (!month.empty()) {
+    if (what != "ledger") return usage = "--month goes with export ledger", 2;
+    monthFile = month.size() == 4 ? MonthFileName(month.substr(0, 2) + "-01-" + month.substr(2))
+                                  : std::string();
+    if (monthFile.empty()) return usage = "--month takes the month as MMYY, for example 0595", 2;
+    if (!FileExists(monthFile)) {
+      std::fprintf(stderr, "quillon: no month file %s in the data folder\n", monthFile.c_str());
+      return 1;
+    }
+  }
+  if (!out.empty() && out != "-" && IsDataFileName(out)) {
+    std::fprintf(stderr, "quillon: %s looks like a data file; export writes only CSV files\n",
+                 out.c_str());
+    return 1;
+  }
+  std::string csv, error;
+  bool ok = what == "customers" ? CustomersCsv(csv, error)
+            : what == "ledger"  ? LedgerCsv(monthFile, csv, error)
+            : what == "stock"   ? StockCsv(csv, error)
+                                : InvoicesCsv(csv, error);
+  if (!ok) {
+    std::fprintf(stderr, "quillon: %s\n", error.c_str());
+    return 1;
+  }
+  if (!WriteOutput(csv, out)) {
+    std::fprintf(stderr, "quillon: cannot write %s\n", out.empty() ? "the output" : out.c_str());
+    return 1;
+  }
+  return 0;
+}

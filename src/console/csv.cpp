@@ -1,0 +1,91 @@
+#include "console/csv.h"
+
+std::string CsvRowText(const CsvRow& values) {
+  std::string out;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ',';
+    const std::string& v = values[i];
+    if (v.find_first_of(",\"\r\n") == std::string::npos) {
+      out += v;
+      continue;
+    }
+    out += '"';
+    for (char ch : v) {
+      if (ch == '"') out += '"';
+      out += ch;
+    }
+    out += '"';
+  }
+  out += "\r\n";
+  return out;
+}
+
+CsvParse ParseCsv(const std::string& text) {
+  CsvParse result;
+  size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  int line = 1;
+  const size_t n = text.size();
+  while (i < n) {
+    CsvRecord row;
+    row.line = line;
+    // An empty line holds no row.
+    if (text[i] == '\n' || (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')) {
+      i += text[i] == '\r' ? 2 : 1;
+      ++line;
+      continue;
+    }
+    bool rowEnded = false;
+    while (!rowEnded) {
+      std::string value;
+      if (i < n && text[i] == '"') {
+        ++i;
+        bool closed = false;
+        while (i < n) {
+          char ch = text[i];
+          if (ch == '"') {
+            if (i + 1 < n && text[i + 1] == '"') {
+              value += '"';
+              i += 2;
+              continue;
+            }
+            ++i;
+            closed = true;
+            break;
+          }
+          if (ch == '\n') ++line;
+          value += ch;
+          ++i;
+        }
+        if (!closed) {
+          result.ok = false;
+          result.error = "line " + std::to_string(row.line) + ": a quoted value is not closed";
+          return result;
+        }
+        bool rowEnd = i < n && (text[i] == '\n' || (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'));
+        if (i < n && text[i] != ',' && !rowEnd) {
+          result.ok = false;
+          result.error = "line " + std::to_string(line) + ": text after a closing quote";
+          return result;
+        }
+      } else {
+        while (i < n && text[i] != ',' && text[i] != '\n' &&
+               !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')) {
+          value += text[i];
+          ++i;
+        }
+      }
+      row.values.push_back(value);
+      if (i >= n) {
+        rowEnded = true;
+      } else if (text[i] == ',') {
+        ++i;
+      } else {
+        i += text[i] == '\r' ? 2 : 1;
+        ++line;
+        rowEnded = true;
+      }
+    }
+    result.rows.push_back(std::move(row));
+  }
+  return result;
+}

@@ -1,0 +1,75 @@
+#include "customers/store/sorts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/sort.h"
+#include "customers/store/recordscan.h"
+
+namespace {
+inline char Upper(char ch) {
+  return static_cast<char>(static_cast<unsigned char>(ch - 'a') < 26u ? ch - 32 : ch);
+}
+
+SortTableEntry EntryOf(const ScannedRecord& rec, int field) {
+  SortTableEntry e;
+  e.record = static_cast<int16_t>(rec.number);
+  std::string_view raw = RawField(rec.bytes, field);
+  for (int i = 0; i < kSortKeyBytes; ++i)
+    e.key[static_cast<size_t>(i)] = Upper(raw[static_cast<size_t>(i)]);
+  return e;
+}
+}  // namespace
+
+int HighestMarked(const MatchFlags& flags, int top) {
+  for (int r = std::min<int>(top, static_cast<int>(flags.size()) - 1); r >= 1; --r)
+    if (IsMarked(flags, r)) return r;
+  return 0;
+}
+
+SortTake TakeSortEntries(SortTable& table, const MatchFlags& flags, int top, int field,
+                         bool lastSearch) {
+  SortTake take;
+  int room = static_cast<int>(table.size()) - 1;
+  int last = lastSearch ? HighestMarked(flags, top) : std::min(top, room);
+  std::function<bool(int)> wanted;
+  if (lastSearch) wanted = [&flags](int r) { return IsMarked(flags, r); };
+  ScanResult scan = WalkRecords(
+      1, last,
+      [&](const ScannedRecord& rec) {
+        if (take.count >= room) return false;
+        int pos = lastSearch ? take.count + 1 : rec.number;
+        table[static_cast<size_t>(pos)] = EntryOf(rec, field);
+        take.count = std::max(take.count, pos);
+        return true;
+      },
+      wanted);
+  take.ok = scan.ok;
+  take.error = scan.error;
+  return take;
+}
+
+void PackSortEntry(const SortTableEntry& e, char* out) {
+  uint16_t r = static_cast<uint16_t>(e.record);
+  out[0] = static_cast<char>(r & 0xff);
+  out[1] = static_cast<char>(r >> 8);
+  std::memcpy(out + 2, e.key.data(), kSortKeyBytes);
+}
+
+SortTableEntry UnpackSortEntry(const char* p) {
+  SortTableEntry e;
+  e.record = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(p[0]) |
+                                                        static_cast<unsigned char>(p[1]) << 8));
+  std::memcpy(e.key.data(), p + 2, kSortKeyBytes);
+  return e;
+}
+
+void SortByKey(SortTable& table, int count) {
+  count = std::clamp(count, 0, static_cast<int>(table.size()) - 1);
+  std::string bytes(static_cast<size_t>(count) * kSortEntryBytes, '\0');
+  for (int i = 0; i < count; ++i)
+    PackSortEntry(table[static_cast<size_t>(i + 1)], bytes.data() + i * kSortEntryBytes);
+  SortEntries(bytes.data(), count, 0, kSortEntryBytes, 2, kSortKeyBytes);
+  for (int i = 0; i < count; ++i)
+    table[static_cast<size_t>(i + 1)] = UnpackSortEntry(bytes.data() + i * kSortEntryBytes);
+}

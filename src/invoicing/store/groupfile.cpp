@@ -1,0 +1,257 @@
+#include "invoicing/store/groupfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "console/files.h"
+#include "console/format.h"
+#include "console/quoted.h"
+#include "invoicing/store/totals.h"
+
+const char* const kInvoiceFolderName = "invoice";
+
+namespace {
+const std::string kEndMarker = "\xFF";
+
+std::string StartMarker(const std::string& numberText) { return "\xFF" + numberText; }
+
+// A start marker of any invoice: 0xFF followed by a digit.
+bool IsStartMarker(const std::string& item) {
+  return item.size() >= 2 && item[0] == '\xFF' && item[1] >= '0' && item[1] <= '9';
+}
+
+// A typed 0xFF would make the text look like a block marker to every later reader.
+std::string Storable(const std::string& text) {
+  std::string s = text;
+  for (char& ch : s)
+    if (ch == '\xFF') ch = ' ';
+  return s;
+}
+
+// The number text of an invoice in the numbering range, in its one decimal form.
+bool IsInvoiceNumberText(const std::string& text) {
+  if (text.empty() || text.size() > 6) return false;
+  for (char ch : text)
+    if (ch < '0' || ch > '9') return false;
+  long n = std::stol(text);
+  return n >= kFirstInvoiceNumber && n <= kLastInvoiceNumber && std::to_string(n) == text;
+}
+
+// The sales tax a slot keeps: the rate's magnitude held in single precision times the taxable
+// amount, rounded to cents, with ".00" when it has no point.
+std::string SlotSalesTax(const std::string& taxRate, double taxable) {
+  float rate = std::fabs(static_cast<float>(NumberValue(taxRate)));
+  std::string t = NumberTextTrimmed(RoundToPlaces(rate * taxable, 2));
+  if (t.find('.') == std::string::npos) t += ".00";
+  return t;
+}
+
+// Takes the next item, or false at the end of the items.
+struct ItemReader {
+  const std::vector<std::string>& items;
+  size_t next;
+  bool Take(std::string& out) {
+    if (next >= items.size()) return false;
+    out = DelToQuotes(items[next++]);
+    return true;
+  }
+};
+
+// The count an invoice's block gives: its value rounded, -1 when it is outside 0..limit.
+int CountOf(const std::string& text, int limit) {
+  double v = NumberValue(text);
+  long n = RoundToInteger(v);
+  return n >= 0 && n <= limit ? static_cast<int>(n) : -1;
+}
+}  // namespace
+
+std::vector<std::string> GroupFileItems(const std::string& bytes) { return ParseQuotedValues(bytes); }
+
+InvoiceReadOutcome ParseInvoiceBlock(const std::vector<std::string>& items,
+                                     const std::string& numberText, Invoice& out) {
+  const std::string marker = StartMarker(numberText);
+  size_t start = 0;
+  while (start < items.size() && items[start] != marker) ++start;
+  if (start >= items.size()) return InvoiceReadOutcome::kNotInFile;
+
+  Invoice inv;
+  inv.numberText = numberText;
+  inv.number = static_cast<int32_t>(RoundToInteger(NumberValue(numberText)));
+  ItemReader r{items, start + 1};
+  for (int k = 1; k <= kHeaderFields; ++k) {
+    std::string& f = inv.header[k - 1];
+    if (!r.Take(f)) return InvoiceReadOutcome::kNotInFile;
+    f = PadRight(f, static_cast<size_t>(HeaderFieldWidth(k)));
+  }
+  if (!r.Take(inv.recordText) || !r.Take(inv.subtotalText) || !r.Take(inv.salesTaxText) ||
+      !r.Take(inv.totalText) || !r.Take(inv.amountPaidText) || !r.Take(inv.itemCountText))
+    return InvoiceReadOutcome::kNotInFile;
+  int items_ = CountOf(inv.itemCountText, kMaxCodeItems);
+  if (items_ < 0) return InvoiceReadOutcome::kDamaged;
+  inv.itemCount = static_cast<int16_t>(items_);
+  for (int i = 0; i < items_; ++i) {
+    CodeItem& c = inv.items[i];
+    if (!r.Take(c.quantity) || !r.Take(c.itemNumber) || !r.Take(c.description) ||
+        !r.Take(c.unitPrice))
+      return InvoiceReadOutcome::kNotInFile;
+  }
+  if (!r.Take(inv.transactionCountText)) return InvoiceReadOutcome::kNotInFile;
+  int transactions = CountOf(inv.transactionCountText, kMaxTransactions);
+  if (transactions < 0) return InvoiceReadOutcome::kDamaged;
+  inv.transactionCount = static_cast<int16_t>(transactions);
+  for (int t = 0; t < transactions; ++t) {
+    Transaction& x = inv.transactions[t];
+    if (!r.Take(x.type) || !r.Take(x.amount) || !r.Take(x.date) || !r.Take(x.method))
+      return InvoiceReadOutcome::kNotInFile;
+  }
+  out = inv;
+  return InvoiceReadOutcome::kFound;
+}
+
+std::vector<std::string> ItemsOfOtherInvoices(const std::vector<std::string>& items,
+                                              const std::string& numberText) {
+  const std::string marker = StartMarker(numberText);
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i] != marker) {
+      kept.push_back(items[i]);
+      continue;
+    }
+    // Leave out this invoice's block. A block whose end marker was lost ends where the next
+    // invoice starts, so the invoices after it are kept.
+    size_t j = i + 1;
+    while (j < items.size() && items[j] != kEndMarker && !IsStartMarker(items[j])) ++j;
+    i = j < items.size() && items[j] == kEndMarker ? j : j - 1;
+  }
+  return kept;
+}
+
+std::string InvoiceBlockText(const Invoice& inv) {
+  std::string out = QuotedLineText({StartMarker(inv.numberText)});
+  for (const std::string& f : inv.header) out += QuotedLineText({Storable(TrimRight(f))});
+  out += QuotedLineText({Storable(inv.recordText), Storable(inv.subtotalText),
+                         Storable(inv.salesTaxText), Storable(inv.totalText),
+                         Storable(inv.amountPaidText)});
+  int items = std::clamp<int>(inv.itemCount, 0, kMaxCodeItems);
+  out += QuotedLineText({std::to_string(items)});
+  for (int i = 0; i < items; ++i) {
+    const CodeItem& c = inv.items[i];
+    out += QuotedLineText({Storable(c.quantity), Storable(c.itemNumber), Storable(c.description),
+                           Storable(c.unitPrice)});
+  }
+  int transactions = std::clamp<int>(inv.transactionCount, 0, kMaxTransactions);
+  // The count as held: empty for an invoice that never had a transaction.
+  std::string countText = transactions == 0 && inv.transactionCountText.empty()
+                              ? std::string()
+                              : std::to_string(transactions);
+  out += QuotedLineText({countText});
+  for (int t = 0; t < transactions; ++t) {
+    const Transaction& x = inv.transactions[t];
+    out += QuotedLineText(
+        {Storable(x.type), Storable(x.amount), Storable(x.date), Storable(x.method)});
+  }
+  out += QuotedLineText({kEndMarker});
+  return out;
+}
+
+std::string NumberTextToStore(const InvoiceState& st) {
+  if (st.flags.existingInvoice && !st.flags.newInvoice) return st.invoice.numberText;
+  return std::to_string(st.invoice.number);
+}
+
+bool IsInvoiceOfCurrentRecord(const InvoiceState& st, int currentRecord) {
+  const Invoice& inv = st.invoice;
+  if (!IsInvoiceNumberText(NumberTextToStore(st))) return false;
+  if (inv.slot < 1 || inv.slot > kInvoiceSlots || currentRecord < 1) return false;
+  if (st.flags.newInvoice) return true;
+  return NumberValue(inv.recordText) == currentRecord;
+}
+
+InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int currentRecord,
+                                int32_t& counter) {
+  Invoice& inv = st.invoice;
+  InvoiceStoreResult result;
+  ComputeInvoiceTotals(inv, Field(rec, 20));
+  const InvoiceSums& s = inv.sums;
+  inv.subtotalText = NumberTextTrimmed(s.subtotal);
+  inv.salesTaxText = NumberTextTrimmed(s.salesTax);
+  inv.amountPaidText = NumberTextTrimmed(s.amountPaid);
+  inv.totalText = MoneyText(RoundToPlaces(s.total, 2));
+  inv.balanceDueText = MoneyText(RoundToPlaces(s.balanceDue, 2));
+
+  std::string numberText = NumberTextToStore(st);
+  if (numberText.empty()) {
+    result.outcome = InvoiceStoreOutcome::kNoNumber;
+    return result;
+  }
+  if (!IsInvoiceOfCurrentRecord(st, currentRecord)) {
+    result.outcome = InvoiceStoreOutcome::kNotCurrentInvoice;
+    return result;
+  }
+  inv.numberText = numberText;
+  inv.number = static_cast<int32_t>(std::stol(numberText));
+
+  // Header fields 1-5 left beginning with "*" take the customer's data.
+  if (!inv.header[0].empty() && inv.header[0][0] == '*') inv.header[0] = Field(rec, 1);
+  if (!inv.header[1].empty() && inv.header[1][0] == '*') inv.header[1] = Field(rec, 3).substr(0, 29);
+  if (!inv.header[2].empty() && inv.header[2][0] == '*') inv.header[2] = Field(rec, 4);
+  if (!inv.header[3].empty() && inv.header[3][0] == '*') inv.header[3] = TrimRight(Field(rec, 5));
+  if (!inv.header[4].empty() && inv.header[4][0] == '*') inv.header[4] = Field(rec, 6).substr(0, 27);
+  for (std::string& f : inv.header) f = TrimRight(f);
+
+  inv.recordText = std::to_string(currentRecord);
+  inv.itemCountText = std::to_string(std::clamp<int>(inv.itemCount, 0, kMaxCodeItems));
+
+  result.path = GroupFilePath(inv.number);
+  std::error_code ec;
+  std::filesystem::create_directory(kInvoiceFolderName, ec);
+  if (ec) {
+    result.outcome = InvoiceStoreOutcome::kWriteFailed;
+    result.reason = ec.message();
+    return result;
+  }
+  std::string bytes = InvoiceBlockText(inv);
+  std::string old;
+  if (ReadWholeFile(result.path, old)) {
+    std::vector<std::string> others = ItemsOfOtherInvoices(GroupFileItems(old), inv.numberText);
+    if (!others.empty()) bytes += QuotedLineText(others);
+  } else if (FileExists(result.path)) {
+    // A group file that is there but cannot be read must not be replaced by this one invoice.
+    result.outcome = InvoiceStoreOutcome::kWriteFailed;
+    result.reason = std::strerror(errno);
+    return result;
+  }
+  errno = 0;
+  if (!WriteFileAtomic(result.path, bytes)) {
+    result.outcome = InvoiceStoreOutcome::kWriteFailed;
+    result.reason = errno ? std::strerror(errno) : "the file could not be written";
+    return result;
+  }
+
+  if (st.flags.newInvoice) {
+    // Never below the number just filed, so the next new invoice cannot take it again.
+    counter = std::max(counter + 1, inv.number);
+    st.flags.newInvoice = false;
+  } else {
+    st.flags.existingInvoice = false;
+  }
+  SetInvoiceSlot(rec, inv.slot,
+                 {inv.numberText, inv.header[0], inv.totalText, inv.balanceDueText,
+                  SlotSalesTax(Field(rec, 20), s.taxable)});
+  return result;
+}
+
+InvoiceReadResult ReadInvoice(int32_t number, Invoice& out) {
+  InvoiceReadResult result;
+  result.path = GroupFilePath(number);
+  std::string bytes;
+  if (number < 1 || !ReadWholeFile(result.path, bytes)) {
+    result.outcome = InvoiceReadOutcome::kNoGroupFile;
+    return result;
+  }
+  result.outcome = ParseInvoiceBlock(GroupFileItems(bytes), std::to_string(number), out);
+  return result;
+}

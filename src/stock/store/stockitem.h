@@ -1,0 +1,53 @@
+// One item of the stock file STOCK.DAT: a stock item (goods with a quantity on hand, a reorder
+// point, a price and a cost) or a service code (notes beginning "SVC"). On disk each item is one
+// 111-byte record, fields laid end to end, little-endian:
+//
+//   offset size  field
+//        0   14  item number (text)            61   38  notes (text)
+//       14   25  description (text)            99    2  reorder point (16-bit signed)
+//       39   10  location (text)              101    4  unit price (IEEE single)
+//       49    8  usage start date (text)      105    4  unit vendor cost (IEEE single)
+//       57    4  usage quantity (IEEE single) 109    2  quantity on hand (16-bit signed)
+//
+// Texts are left-justified and blank-padded or cut to their width. There is no header and no
+// terminator; record n starts at byte (n - 1) x 111.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int kStockRecordBytes = 111;
+constexpr int kItemNumberWidth = 14;
+constexpr int kDescriptionWidth = 25;
+constexpr int kLocationWidth = 10;
+constexpr int kUsageDateWidth = 8;
+constexpr int kNotesWidth = 38;
+
+// The item number of a deleted item, before its blank padding. It sorts behind every item
+// number made of digits, capital letters and the common punctuation.
+extern const char* const kDeletedItemNumber;  // "Z~"
+
+struct StockItem {
+  std::string itemNumber;   // each text at its full width once read from disk
+  std::string description;
+  std::string location;
+  std::string usageDate;    // the day from which the usage quantity counts
+  float usageQty = 0;       // quantity taken by invoices since the usage date
+  std::string notes;
+  int16_t reorderPoint = 0;
+  float unitPrice = 0;
+  float unitCost = 0;
+  int16_t onHand = 0;
+};
+
+// The 111 bytes of an item.
+std::string PackStockItem(const StockItem& item);
+// The item held by a record's bytes, texts at their full widths exactly as stored. Bytes
+// missing at the end read as blanks in the texts and zeros in the numbers.
+StockItem UnpackStockItem(const std::string& bytes);
+
+// A deleted item: item number "Z~", the other texts blank, the numbers 0 (texts at full width).
+StockItem DeletedStockItem();
+// True when the item number, trailing blanks removed, is "Z~".
+bool IsDeletedItemNumber(const std::string& itemNumber);
+// True when the notes, in upper case, begin with "SVC": a service code rather than goods.
+bool IsServiceCode(const StockItem& item);

@@ -1,0 +1,228 @@
+// Export and import of CSV: the golden data base out, the same file back in, and the rows an
+// import must refuse without writing anything.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/cli.h"
+#include "app/csvio.h"
+#include "console/csv.h"
+#include "console/format.h"
+#include "customers/store/custdb.h"
+#include "customers/store/record.h"
+#include "support/harness.h"
+
+namespace {
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(QUILLON_SOURCE_DIR) + "/tests/app/golden/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+CustomerRecord Customer(std::initializer_list<std::pair<int, std::string>> fields) {
+  CustomerRecord rec = BlankRecord();
+  for (const auto& [n, text] : fields) Field(rec, n) = text;
+  return rec;
+}
+
+// Three customers and a deleted record between them; the second has an invoice in slot A and
+// one in slot C, a comma, a double quote and an accented letter (code page 437 130, é).
+std::string GoldenRecordFile() {
+  return PackRecord(Customer({{1, "05-12-95"}, {2, "32001"}, {3, "SMITH,JOHN"},
+                              {4, "SMITH ELECTRIC"}, {5, "12 HIGH ST"},
+                              {6, "SPRINGFIELD,IL 62701"}, {7, "555-0101"}, {20, ".06"}})) +
+         PackRecord(VacantRecord()) +
+         PackRecord(Customer({{1, "06-01-95"}, {2, "32002"}, {3, "REN\x82" "E,ANNE"},
+                              {4, "THE \"BEST\" CAFE"}, {18, "PAYS LATE, CALL FIRST"}, {20, ".0725"},
+                              {21, "100001"}, {22, "06-01-95"}, {23, "106.00"}, {24, "56.00"},
+                              {37, "6.00"}, {29, "100004"}, {30, "06-20-95"}, {31, "12345.5"},
+                              {32, "12345.5"}, {39, "0"}})) +
+         PackRecord(Customer({{1, "07-04-95"}, {3, "SMALL,PAT"}, {20, "0"}}));
+}
+
+void WriteGoldenBase(const TempFolder& folder) {
+  folder.Write("record.dta", GoldenRecordFile());
+  folder.Write("toprec.dta", "\"4\"\"100004\"\r\n");
+}
+}  // namespace
+
+TEST(CsvFormat, QuotesOnlyWhatNeedsItAndReadsItBack) {
+  CsvRow row = {"plain", "a,b", "say \"hi\"", "two\r\nlines", ""};
+  std::string text = CsvRowText(row);
+  EXPECT_EQ(text, "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",\r\n");
+  CsvParse p = ParseCsv("h1,h2\r\n" + text + "\nlast,row");
+  ASSERT_TRUE(p.ok) << p.error;
+  ASSERT_EQ(p.rows.size(), 3u);
+  EXPECT_EQ(p.rows[1].values, row);
+  EXPECT_EQ(p.rows[2].line, 5);  // the quoted line end counts as a line
+  EXPECT_EQ(p.rows[2].values, (CsvRow{"last", "row"}));
+}
+
+TEST(CsvFormat, BadQuotingNamesItsLine) {
+  struct Case { const char* text; const char* error; } cases[] = {
+      {"a,b\r\n\"open,c\r\n", "line 2: a quoted value is not closed"},
+      {"a,b\r\nx,\"y\"z\r\n", "line 2: text after a closing quote"},
+  };
+  for (const Case& c : cases) {
+    CsvParse p = ParseCsv(c.text);
+    EXPECT_FALSE(p.ok) << c.text;
+    EXPECT_EQ(p.error, c.error);
+  }
+}
+
+TEST(CsvExport, CustomersMatchTheGoldenFile) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  std::string csv, error;
+  ASSERT_TRUE(CustomersCsv(csv, error)) << error;
+  EXPECT_EQ(csv, Golden("customers.csv"));
+  EXPECT_EQ(folder.Read("record.dta"), GoldenRecordFile());  // export only reads
+}
+
+TEST(CsvImport, TheExportComesBackByteForByte) {
+  TempFolder folder;
+  ImportReport r = ImportCustomersCsv(Golden("customers.csv"), false);
+  ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0]);
+  EXPECT_EQ(r.imported, 3);
+  // The deleted record is not a customer: the three come back as records 1 to 3.
+  std::string golden = GoldenRecordFile();
+  std::string expected = golden.substr(0, 768) + golden.substr(1536);
+  EXPECT_EQ(folder.Read("record.dta"), expected);
+  EXPECT_EQ(folder.Read("toprec.dta"), "\"3\"\"0\"\r\n");
+}
+
+TEST(CsvImport, AppendsAfterTheTopRecordWithTheRecordScreensRules) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  folder.Write("taxdef.dat", "\".08\"\r\n");
+  folder.Write("nameindx.dat", std::string(32, '\0'));
+  ImportReport r = ImportCustomersCsv("Name/Last,1st,City,St,Zip,TAX RATE\r\n"
+                                      "\"brown,amy\",\"dublin, oh\",\r\n",
+                                      false);
+  // "City" and "St" are not columns once the header is read as CSV.
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.errors[0], "line 1: unknown columns 'Name/Last', '1st', 'City', 'St', 'Zip'");
+
+  r = ImportCustomersCsv("\"Name/Last,1st\",\"city,st,zip:\",TAX RATE\r\n"
+                         "\"brown,amy\",\"dublin, oh\",\r\n",
+                         false);
+  ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0]);
+  EXPECT_EQ(r.firstRecord, 5);
+  std::string file = folder.Read("record.dta");
+  ASSERT_EQ(file.size(), 5u * 768);
+  CustomerRecord added = UnpackRecord(file.substr(4 * 768));
+  EXPECT_EQ(TrimRight(Field(added, 3)), "BROWN,AMY");
+  EXPECT_EQ(TrimRight(Field(added, 6)), "DUBLIN, OH");
+  EXPECT_EQ(TrimRight(Field(added, 20)), ".08");  // a blank TAX RATE takes the default
+  EXPECT_EQ(folder.Read("toprec.dta"), "\"5\"\"100004\"\r\n");
+  EXPECT_FALSE(folder.Exists("nameindx.dat"));  // the next start rebuilds the index
+}
+
+TEST(CsvImport, ABadRowNamesItsLineAndNothingIsWritten) {
+  struct Case { std::string row; std::string error; } cases[] = {
+      {"\"JONES,AL\",Dublin\r\n\"KIM,LEE\"\r\n", "line 3: 1 values, the header names 2"},
+      {"\"JONES,AL\",Dublin\r\n\"" + std::string(20, 'X') + "\",Cork\r\n",
+       "line 3: NAME/Last,1st is 20 characters, the field holds 19"},
+      {"\"~\",Cork\r\n", "line 2: \"~\" marks a deleted record; it cannot begin a NAME or ACCOUNT #"},
+      {"\"ZHANG,\xE4\xBC\x9F\",Cork\r\n", "line 2: NAME/Last,1st holds a character Quillon cannot store"},
+      {",\r\n", "line 2: the row holds no customer"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    WriteGoldenBase(folder);
+    ImportReport r = ImportCustomersCsv("\"NAME/Last,1st\",\"CITY,ST,ZIP\"\r\n" + c.row, false);
+    EXPECT_FALSE(r.ok) << c.row;
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors[0], c.error);
+    EXPECT_EQ(folder.Read("record.dta"), GoldenRecordFile());
+    EXPECT_EQ(folder.Read("toprec.dta"), "\"4\"\"100004\"\r\n");
+  }
+}
+
+TEST(CsvImport, CheckOnlyReportsAndWritesNothing) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  ImportReport r = ImportCustomersCsv("\"NAME/Last,1st\"\r\nA\r\nB\r\n", true);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.imported, 2);
+  EXPECT_EQ(r.firstRecord, 5);
+  EXPECT_EQ(r.lastRecord, 6);
+  EXPECT_EQ(folder.Read("record.dta"), GoldenRecordFile());
+}
+
+TEST(CommandLine, OptionsSwitchesAndSubcommands) {
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+    std::string command, dataDir, switches, error;
+  } cases[] = {
+      {{}, true, "", "", "", ""},
+      {{"/B"}, true, "", "", "/B", ""},
+      {{"/b", "--data", "shop"}, true, "", "shop", "/b", ""},
+      {{"--data=shop", "export", "stock", "-o", "x.csv"}, true, "export", "shop", "", ""},
+      {{"--frob"}, false, "", "", "", "unrecognized option '--frob'"},
+      {{"-x"}, false, "", "", "", "invalid option '-x'"},
+      {{"--data"}, false, "", "", "", "option '--data' requires an argument"},
+      {{"frob"}, false, "", "", "", "unknown command or argument 'frob'"},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl;
+    EXPECT_EQ(ParseCommandLine(c.words, cl), c.ok);
+    EXPECT_EQ(cl.command, c.command);
+    EXPECT_EQ(cl.dataDir, c.dataDir);
+    EXPECT_EQ(cl.switches, c.switches);
+    EXPECT_EQ(cl.error, c.error);
+  }
+}
+
+namespace {
+// Runs the program with the words; its standard output and error in out, the exit status back.
+int RunQuillon(const std::string& words, std::string& out) {
+  std::string cmd = std::string(QUILLON_BINARY) + " " + words + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  out.clear();
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  folder.Write("shop/record.dta", GoldenRecordFile());
+  folder.Write("shop/toprec.dta", "\"4\"\"100004\"\r\n");
+  std::string out;
+  EXPECT_EQ(RunQuillon("--version", out), 0);
+  EXPECT_EQ(out, "Quillon 5.7\n");
+  EXPECT_EQ(RunQuillon("--help", out), 0);
+  EXPECT_NE(out.find("QUILLON_PRINTER"), std::string::npos);
+  EXPECT_EQ(RunQuillon("--bogus", out), 2);
+  EXPECT_EQ(out, "quillon: unrecognized option '--bogus'\nTry 'quillon --help' for more information.\n");
+  // --data reads another folder; -o is taken from the folder the program started in.
+  EXPECT_EQ(RunQuillon("--data shop export customers -o out.csv", out), 0) << out;
+  EXPECT_EQ(folder.Read("out.csv"), Golden("customers.csv"));
+  EXPECT_EQ(RunQuillon("export customers -o toprec.dta", out), 1);
+  EXPECT_EQ(folder.Read("toprec.dta"), "\"4\"\"100004\"\r\n");
+  EXPECT_EQ(RunQuillon("export ledger --month 13x5", out), 2);
+  EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check", out), 0);
+  EXPECT_EQ(out, "Would import 3 customers as records 5 to 7.\n");
+  EXPECT_EQ(folder.Read("shop/record.dta"), GoldenRecordFile());
+}
+
+TEST(ManualPage, RendersWithoutWarnings) {
+  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  std::string out;
+  std::string cmd = std::string("groff -ww -man -z ") + QUILLON_SOURCE_DIR + "/quillon.1 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0);
+  EXPECT_EQ(out, "");
+}

@@ -1,0 +1,129 @@
+#include "customers/store/search.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "customers/searchfixture.h"
+#include "support/harness.h"
+
+namespace {
+std::vector<int> Marked(const MatchFlags& flags, int top) {
+  std::vector<int> out;
+  for (int r = 1; r <= top; ++r)
+    if (flags[static_cast<size_t>(r)] == -1) out.push_back(r);
+  return out;
+}
+
+SearchStep Always() {
+  return [](int, int, bool) { return true; };
+}
+}  // namespace
+
+// The record test on the fixture: fields, date modes, all fields, case and empty text.
+TEST(SearchRecordTest, FieldsDateModesAndAllFields) {
+  struct Case {
+    int field;
+    DateMode mode;
+    const char* text;
+    std::vector<int> hits;
+  } cases[] = {
+      {3, DateMode::kText, "SM", {1, 3}},
+      {3, DateMode::kText, "sm", {}},            // the text is upper-cased before the test
+      {6, DateMode::kText, "CHICAGO", {2, 3}},
+      {1, DateMode::kMonth, "05", {1, 3}},
+      {1, DateMode::kMonth, "5", {}},            // a month is typed with two digits
+      {1, DateMode::kYear, "95", {1}},
+      {1, DateMode::kYear, "96", {2, 3}},
+      {1, DateMode::kText, "05-2", {3}},         // full date: the text anywhere in DATE
+      {4, DateMode::kText, "", {1, 2, 3, 4}},    // an empty text occurs in every field
+      {0, DateMode::kText, "100005", {3}},       // all fields reach the invoice slots
+      {0, DateMode::kText, "JOHNSUN", {}},       // fields are joined at their full width
+      {0, DateMode::kText, "SMALL BAKERY", {3}},
+      {0, DateMode::kText, "~", {4}},
+  };
+  std::string file = FixtureRecordFile();
+  for (const Case& c : cases) {
+    SearchCriteria crit{c.field, c.mode, c.text};
+    std::vector<int> hits;
+    for (int r = 1; r <= 4; ++r)
+      if (RecordMatches(std::string_view(file).substr((r - 1) * kRecordBytes, kRecordBytes), crit))
+        hits.push_back(r);
+    EXPECT_EQ(hits, c.hits) << "field " << c.field << " text '" << c.text << "'";
+  }
+}
+
+// Fields 1-20 are compared upper-cased, the invoice slots as stored; the sales-tax texts are
+// not searched.
+TEST(SearchRecordTest, InvoiceSlotsKeepTheirCase) {
+  CustomerRecord rec;
+  Field(rec, 3) = "lower";
+  Field(rec, 22) = "abc";
+  Field(rec, 37) = "TAXONLY";
+  std::string bytes = PackRecord(rec);
+  EXPECT_TRUE(RecordMatches(bytes, {0, DateMode::kText, "LOWER"}));
+  EXPECT_FALSE(RecordMatches(bytes, {0, DateMode::kText, "ABC"}));
+  EXPECT_FALSE(RecordMatches(bytes, {0, DateMode::kText, "TAXONLY"}));  // sales tax left out
+}
+
+TEST(PlainSearch, MarksHitsAndClearsTheRestCountingEveryRecord) {
+  TempFolder tmp;
+  tmp.Write("record.dta", FixtureRecordFile());
+  MatchFlags flags(11, -1);
+  SearchRun run = PlainSearch(flags, 4, {3, DateMode::kText, "SM"}, Always());
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(run.matches, 2);
+  EXPECT_EQ(run.examined, 4);
+  EXPECT_EQ(Marked(flags, 4), (std::vector<int>{1, 3}));
+  EXPECT_EQ(flags[5], -1);  // above top: not the search's business
+}
+
+// Esc after record 2: the records not reached lose the marks an earlier search left, so that
+// DISPLAY LAST and the labels act on this search only.
+TEST(PlainSearch, StoppedSearchUnmarksTheRecordsNotReached) {
+  TempFolder tmp;
+  tmp.Write("record.dta", FixtureRecordFile());
+  MatchFlags flags(11, -1);
+  std::vector<int> steps;
+  SearchRun run = PlainSearch(flags, 4, {3, DateMode::kText, "SM"}, [&](int r, int m, bool hit) {
+    steps.push_back(r);
+    return r < 2;
+  });
+  EXPECT_TRUE(run.stopped);
+  EXPECT_EQ(run.examined, 2);
+  EXPECT_EQ(run.matches, 1);
+  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Marked(flags, 4), (std::vector<int>{1}));
+}
+
+// record.dta gone: the search says why and leaves no mark standing.
+TEST(PlainSearch, UnreadableFileIsReportedAndLeavesNoMarks) {
+  TempFolder tmp;
+  MatchFlags flags(11, -1);
+  SearchRun run = PlainSearch(flags, 4, {3, DateMode::kText, "SM"}, Always());
+  EXPECT_FALSE(run.ok);
+  EXPECT_EQ(run.error.rfind("record.dta: ", 0), 0u);
+  EXPECT_TRUE(Marked(flags, 4).empty());
+}
+
+TEST(CrossSearch, TestsOnlyTheMarkedRecords) {
+  TempFolder tmp;
+  tmp.Write("record.dta", FixtureRecordFile());
+  MatchFlags flags(11, 0);
+  ASSERT_EQ(PlainSearch(flags, 4, {3, DateMode::kText, "SM"}, Always()).matches, 2);
+  std::vector<int> tested;
+  SearchRun run = CrossSearch(flags, 4, {6, DateMode::kText, "CHICAGO"},
+                              [&](int r, int, bool) {
+                                tested.push_back(r);
+                                return true;
+                              });
+  EXPECT_EQ(tested, (std::vector<int>{1, 3}));  // record 2 is in Chicago but was not marked
+  EXPECT_EQ(run.matches, 1);
+  EXPECT_EQ(Marked(flags, 4), (std::vector<int>{3}));
+
+  // A cross-search stopped early leaves the records it did not reach as they were.
+  flags.assign(11, 0);
+  flags[1] = flags[2] = flags[3] = -1;
+  CrossSearch(flags, 4, {6, DateMode::kText, "NOWHERE"}, [](int r, int, bool) { return r < 1; });
+  EXPECT_EQ(Marked(flags, 4), (std::vector<int>{2, 3}));
+}

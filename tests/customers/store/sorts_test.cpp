@@ -1,0 +1,67 @@
+#include "customers/store/sorts.h"
+
+#include <gtest/gtest.h>
+
+#include "console/sort.h"
+#include "customers/searchfixture.h"
+#include "support/harness.h"
+
+namespace {
+std::vector<int> Order(const SortTable& t, int n) {
+  std::vector<int> out;
+  for (int i = 1; i <= n; ++i) out.push_back(t[static_cast<size_t>(i)].record);
+  return out;
+}
+std::string Key(const SortTableEntry& e) { return std::string(e.key.data(), e.key.size()); }
+}  // namespace
+
+TEST(Sorts, AllRecordsOnNameVacantLast) {
+  TempFolder tmp;
+  tmp.Write("record.dta", FixtureRecordFile());
+  SortTable table(11);
+  MatchFlags flags(11, 0);
+  SortTake take = TakeSortEntries(table, flags, 4, 3, false);
+  ASSERT_TRUE(take.ok);
+  ASSERT_EQ(take.count, 4);
+  EXPECT_EQ(Key(table[1]), "SMITH,");  // upper-cased, six characters
+  SortByKey(table, take.count);
+  EXPECT_EQ(Order(table, 4), (std::vector<int>{2, 3, 1, 4}));
+  EXPECT_EQ(Key(table[4]), "~     ");
+}
+
+TEST(Sorts, LastSearchTakesTheMarkedRecordsInRecordOrder) {
+  TempFolder tmp;
+  tmp.Write("record.dta", FixtureRecordFile());
+  SortTable table(11);
+  MatchFlags flags(11, 0);
+  EXPECT_EQ(HighestMarked(flags, 4), 0);
+  flags[1] = flags[3] = -1;
+  flags[7] = -1;  // above top: left out
+  EXPECT_EQ(HighestMarked(flags, 4), 3);
+  SortTake take = TakeSortEntries(table, flags, 4, 6, true);
+  ASSERT_EQ(take.count, 2);
+  EXPECT_EQ(Order(table, 2), (std::vector<int>{1, 3}));
+  SortByKey(table, 2);
+  EXPECT_EQ(Order(table, 2), (std::vector<int>{3, 1}));  // CHICAGO before SPRINGFIELD
+}
+
+// Keys equal in their first six characters stay in the order the system's sort leaves them,
+// which the sort's own order decides, not the record numbers.
+TEST(Sorts, EqualKeysInTheSortsOwnOrder) {
+  SortTable table(6);
+  const char* keys[] = {"BB    ", "AAAAAA", "BB    ", "AAAAAA", "BB    "};
+  for (int i = 1; i <= 5; ++i) {
+    table[static_cast<size_t>(i)].record = static_cast<int16_t>(i);
+    std::copy_n(keys[i - 1], 6, table[static_cast<size_t>(i)].key.begin());
+  }
+  // The same entries as bytes through the sort itself give the expected order.
+  std::string bytes(40, '\0');
+  for (int i = 1; i <= 5; ++i) PackSortEntry(table[static_cast<size_t>(i)], bytes.data() + (i - 1) * 8);
+  SortEntries(bytes.data(), 5, 0, 8, 2, 6);
+  std::vector<int> expected;
+  for (int i = 0; i < 5; ++i) expected.push_back(UnpackSortEntry(bytes.data() + i * 8).record);
+  SortByKey(table, 5);
+  EXPECT_EQ(Order(table, 5), expected);
+  EXPECT_EQ(Key(table[1]), "AAAAAA");
+  EXPECT_EQ(Key(table[5]), "BB    ");
+}
