@@ -12,7 +12,12 @@
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
 #include "customers/store/recordscan.h"
+#include "invoicing/store/groupfile.h"
+#include "invoicing/store/invoice.h"
+#include "invoicing/store/totals.h"
 #include "receivables/store/monthfile.h"
+#include "stock/store/stockindex.h"
+#include "stock/store/stockitem.h"
 
 namespace {
 // The names of the twenty customer fields in the CSV (the built-in headings, trimmed).
@@ -133,13 +138,115 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error) {
 }
 
 bool StockCsv(std::string& csv, std::string& error) {
-  error = "the stock file cannot be exported by this version";
-  return false;
+  csv = CsvRowText({"RECORD", "ITEM NUMBER", "DESCRIPTION", "LOCATION", "USAGE DATE",
+                    "USAGE QUANTITY", "NOTES", "REORDER POINT", "UNIT PRICE", "UNIT COST",
+                    "ON HAND"});
+  std::string bytes;
+  if (!FileExists(kStockFile)) return true;
+  if (!ReadWholeFile(kStockFile, bytes)) {
+    error = std::string(kStockFile) + ": cannot be read";
+    return false;
+  }
+  int records = static_cast<int>(std::min<size_t>(bytes.size() / kStockRecordBytes, kStockCapacity));
+  for (int r = 1; r <= records; ++r) {
+    StockItem item = UnpackStockItem(bytes.substr(static_cast<size_t>(r - 1) * kStockRecordBytes,
+                                                  kStockRecordBytes));
+    if (IsDeletedItemNumber(item.itemNumber)) continue;
+    csv += CsvRowText({std::to_string(r), CsvText(item.itemNumber), CsvText(item.description),
+                       CsvText(item.location), CsvText(item.usageDate),
+                       NumberTextTrimmed(item.usageQty), CsvText(item.notes),
+                       std::to_string(item.reorderPoint), PlainDecimalText(item.unitPrice),
+                       PlainDecimalText(item.unitCost), std::to_string(item.onHand)});
+  }
+  return true;
 }
 
+namespace {
+// The group files of invoice/ in the order of their numbers.
+std::vector<std::string> GroupFilesInOrder() {
+  std::vector<std::pair<long, std::string>> files;
+  if (DIR* d = opendir(kInvoiceFolderName)) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit) && name.size() <= 9)
+        files.push_back({std::stol(name), name});
+    }
+    closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> names;
+  for (auto& f : files) names.push_back(std::string(kInvoiceFolderName) + "/" + f.second);
+  return names;
+}
+}  // namespace
+
 bool InvoicesCsv(std::string& csv, std::string& error) {
-  error = "the invoices cannot be exported by this version";
-  return false;
+  csv = CsvRowText({"INVOICE", "DATE", "RECORD", "ACCOUNT #", "NAME", "COMPANY NAME", "LINE",
+                    "QUANTITY", "ITEM NUMBER", "DESCRIPTION", "UNIT PRICE", "AMOUNT", "TAXABLE",
+                    "SUB-TOTAL", "SALES TAX", "TOTAL", "AMOUNT PAID", "BALANCE DUE"});
+  std::vector<std::pair<long, CsvRow>> rows;  // by invoice number, lines in their order
+  for (const std::string& path : GroupFilesInOrder()) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+      error = path + ": cannot be read";
+      return false;
+    }
+    std::vector<std::string> items = GroupFileItems(bytes);
+    for (const std::string& item : items) {
+      if (item.size() < 2 || item[0] != '\xFF' || !std::isdigit(static_cast<unsigned char>(item[1])))
+        continue;
+      Invoice inv;
+      if (ParseInvoiceBlock(items, item.substr(1), inv) != InvoiceReadOutcome::kFound) continue;
+      // The customer's account number, from the record the invoice is filed under.
+      std::string account, recordBytes, why;
+      bool inFile = false;
+      long recno = RoundToInteger(NumberValue(inv.recordText));
+      if (recno >= 1 && recno <= kMaxRecords &&
+          ReadRecordBytes(static_cast<int>(recno), recordBytes, inFile, why) && inFile) {
+        account = CsvText(RawField(recordBytes, 2));
+      }
+      // The file keeps the total and the amount paid; the balance due follows from them.
+      std::string balance = PlainDecimalText(
+          RoundToPlaces(RoundToPlaces(NumberValue(inv.totalText), 2) - NumberValue(inv.amountPaidText), 2));
+      CsvRow head = {inv.numberText, CsvText(inv.header[0]), Trim(inv.recordText), account,
+                     CsvText(inv.header[1]), CsvText(inv.header[2])};
+      CsvRow tail = {CsvAmount(inv.subtotalText), CsvAmount(inv.salesTaxText),
+                     CsvAmount(inv.totalText), CsvAmount(inv.amountPaidText), balance};
+      auto add = [&](const std::string& kind, const std::string& qty, const std::string& itemNo,
+                     const std::string& desc, const std::string& price, const std::string& amount,
+                     bool taxable) {
+        CsvRow row = head;
+        for (const std::string& v : {kind, qty, itemNo, desc, price, amount,
+                                     std::string(taxable ? "yes" : "no")})
+          row.push_back(v);
+        row.insert(row.end(), tail.begin(), tail.end());
+        rows.push_back({inv.number, row});
+      };
+      const size_t before = rows.size();
+      int lines = LinesInUse(inv);
+      for (int i = 0; i < lines; ++i) {
+        const CodeItem& ci = inv.items[i];
+        double price = NumberValue(ci.unitPrice);
+        add("code item", CsvText(ci.quantity), CsvText(ci.itemNumber), CsvText(ci.description),
+            CsvAmount(ci.unitPrice), PlainDecimalText(LineExtension(ci, price)),
+            !HasNonTaxMark(ci.itemNumber));
+      }
+      if (!Trim(inv.header[5]).empty())
+        add("other charges", "", "", "", "", CsvAmount(inv.header[5]), !HasNonTaxMark(inv.header[5]));
+      for (int k = 8; k <= 16; k += 2) {
+        const std::string& amount = inv.header[k - 1];
+        if (Trim(amount).empty() && Trim(inv.header[k - 2]).empty()) continue;
+        add("charge", "", "", CsvText(inv.header[k - 2]), "", CsvAmount(amount),
+            !HasNonTaxMark(amount));
+      }
+      // An invoice with no lines still shows, with its totals.
+      if (rows.size() == before) add("", "", "", "", "", "", true);
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& r : rows) csv += CsvRowText(r.second);
+  return true;
 }
 
 int RunExportCommand(const std::vector<std::string>& args, std::string& usage) {

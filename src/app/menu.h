@@ -26,7 +26,9 @@ enum MenuColumn {
 struct MenuTable {
   // text[row][column]: row 0 the titles, rows 1.. the items; a column's items end at the first
   // empty text; "-" is a separator that can never be highlighted.
-  std::array<std::array<std::string, kMenuColumns>, kMenuRows> text{};
+  // Every text starts empty without an initialiser (clang 14, which the fuzz build uses,
+  // crashes on "{}" here).
+  std::array<std::array<std::string, kMenuColumns>, kMenuRows> text;
   std::array<std::array<int16_t, kMenuColumns>, kMenuRows> unavailable{};
 };
 

@@ -14,6 +14,11 @@
 #include "console/format.h"
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
+#include "invoicing/store/groupfile.h"
+#include "receivables/store/monthfile.h"
+#include "invoicing/store/invoice.h"
+#include "stock/store/stockindex.h"
+#include "stock/store/stockitem.h"
 #include "support/harness.h"
 
 namespace {
@@ -225,4 +230,76 @@ TEST(ManualPage, RendersWithoutWarnings) {
   while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
   EXPECT_EQ(pclose(p), 0);
   EXPECT_EQ(out, "");
+}
+
+namespace {
+StockItem Item(const std::string& number, const std::string& description, const std::string& notes,
+               int16_t onHand, float price, float cost) {
+  StockItem item;
+  item.itemNumber = number;
+  item.description = description;
+  item.location = "A-1";
+  item.usageDate = "01-01-95";
+  item.usageQty = 1.5f;
+  item.notes = notes;
+  item.reorderPoint = 2;
+  item.unitPrice = price;
+  item.unitCost = cost;
+  item.onHand = onHand;
+  return item;
+}
+}  // namespace
+
+TEST(CsvExport, StockLeavesOutDeletedItems) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteStockRecord("", 1, Item("B12", "WIDGET, LARGE", "", 10, 9.95f, 4.5f)));
+  ASSERT_TRUE(WriteStockRecord("", 2, DeletedStockItem()));
+  ASSERT_TRUE(WriteStockRecord("", 3, Item("SVC1", "LABOUR HOUR", "SVC", 0, 25.0f, 0.0f)));
+  std::string before = folder.Read("STOCK.DAT");
+  std::string csv, error;
+  ASSERT_TRUE(StockCsv(csv, error)) << error;
+  EXPECT_EQ(csv, Golden("stock.csv"));
+  EXPECT_EQ(folder.Read("STOCK.DAT"), before);
+}
+
+TEST(CsvExport, InvoicesGiveARowPerLineAndCharge) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  CustomerRecord rec = UnpackRecord(GoldenRecordFile().substr(0, 768));
+  InvoiceState st;
+  int32_t counter = 100000;
+  ASSERT_NE(NewInvoiceNumber(counter, st.invoice), 0);
+  st.flags.newInvoice = true;
+  st.invoice.slot = 1;
+  Invoice& inv = st.invoice;
+  inv.header[0] = "06-01-95";
+  inv.header[1] = "*";
+  inv.header[5] = "2.50";
+  inv.header[6] = "DELIVERY";
+  inv.header[7] = "5.00*";
+  inv.items[0] = {"3", "B12", "WIDGET, LARGE", "9.95"};
+  inv.items[1] = {"1", "SVC1*", "LABOUR HOUR", "25"};
+  inv.itemCount = 2;
+  InvoiceStoreResult r = StoreInvoice(st, rec, 1, counter);
+  ASSERT_TRUE(r.stored()) << r.reason;
+  std::string csv, error;
+  ASSERT_TRUE(InvoicesCsv(csv, error)) << error;
+  EXPECT_EQ(csv, Golden("invoices.csv"));
+}
+
+TEST(CsvExport, LedgerListsTheMonthsInOrder) {
+  TempFolder folder;
+  LedgerEntry pay{"05-20-95", "32001", "50.00", "CHECK 1041", "100001", "1", "0", "47.17", "2.83"};
+  LedgerEntry debit{"06-02-95", "32001", "-25", "RETURNED \"NSF\"", "100001", "1", "0", "-23.58", "-1.42"};
+  LedgerEntry old{"12-30-94", "32002", "10", "CASH", "100004", "3", "10", "0", "0"};
+  for (const LedgerEntry& e : {debit, pay, old}) ASSERT_TRUE(AppendLedgerEntry(e).ok);
+  std::string csv, error;
+  ASSERT_TRUE(LedgerCsv("", csv, error)) << error;
+  EXPECT_EQ(csv,
+            "MONTH,DATE,ACCOUNT #,AMOUNT,METHOD OR REASON,INVOICE,RECORD,NON-TAXABLE,TAXABLE,SALES TAX\r\n"
+            "12/94,12-30-94,32002,10.00,CASH,100004,3,10.00,0.00,0.00\r\n"
+            "05/95,05-20-95,32001,50.00,CHECK 1041,100001,1,0.00,47.17,2.83\r\n"
+            "06/95,06-02-95,32001,-25.00,\"RETURNED \"\"NSF\"\"\",100001,1,0.00,-23.58,-1.42\r\n");
+  ASSERT_TRUE(LedgerCsv("0595.dat", csv, error)) << error;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
 }

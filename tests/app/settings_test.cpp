@@ -175,6 +175,7 @@ TEST(SecurityCodeDialog, WrongCurrentCodeOrOverlongNewCodeKeepsTheOldOne) {
 }
 
 TEST(SecurityCode, DefaultComesFromTheEnvironment) {
+  ScopedEnv unset("QUILLON_DEFAULT_CODE");
   Settings s;
   {
     ScopedEnv code("QUILLON_DEFAULT_CODE", "4242");

@@ -10,6 +10,7 @@
 #include "console/keys.h"
 #include "customers/store/custdb.h"
 #include "support/harness.h"
+#include "support/scoped_env.h"
 
 namespace {
 struct Customer {
@@ -77,13 +78,6 @@ struct LookUpHarness : Harness {
   std::string RecordBytes(int n) const {
     return folder.Read("record.dta").substr(static_cast<size_t>(n - 1) * 768, 768);
   }
-};
-
-// Sets an environment variable for the length of a test.
-struct ScopedEnv {
-  std::string name;
-  ScopedEnv(const std::string& n, const std::string& v) : name(n) { setenv(n.c_str(), v.c_str(), 1); }
-  ~ScopedEnv() { unsetenv(name.c_str()); }
 };
 
 const std::vector<Customer> kFive = {
