@@ -1,6 +1,10 @@
 #include "app/column_accts.h"
 
 #include "app/notyet.h"
+#include "console/msgbx.h"
+#include "console/palette.h"
+#include "receivables/screens/ledger.h"
+#include "receivables/screens/statements.h"
 
 void RunAcctsColumn(Program& prog, int row) {
   if (row == 2) {
@@ -12,6 +16,24 @@ void RunAcctsColumn(Program& prog, int row) {
 
 void RunPostPayment(Program& prog) { NotYetNotice(prog, kColInvoice, 5); }
 
-void RunLedgerUtility(Program& prog) { NotYetNotice(prog, kColUtils, 7); }
+void RunLedgerUtility(Program& prog) { RunLedger(prog.con, prog.settings, prog.db.matchFlags); }
 
-void RunReportsColumn(Program& prog, int row) { NotYetNotice(prog, kColReports, row); }
+void RunReportsColumn(Program& prog, int row) {
+  Console& c = prog.con;
+  switch (row) {
+    case 1:
+      SetColour(c, kWhite, kBlack);
+      ClearScreen(c);
+      PrintLine(c, "        Compiling customer statements...Sorting... Please wait...");
+      ShowStatementsReport(c, prog.settings, prog.db.index, prog.db.top);
+      break;
+    case 2:
+      PrintBatchStatements(c, prog.settings, prog.db.index, prog.db.top);
+      break;
+    case 3:
+      PrintIndividualStatement(c, prog.settings, prog.db.index, prog.db.top);
+      break;
+    default:
+      NotYetNotice(prog, kColReports, row);
+  }
+}

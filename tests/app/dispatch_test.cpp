@@ -33,9 +33,7 @@ TEST(DispatchMenu, ItemsWithoutScreensShowTheNotInstalledNotice) {
       {kColAccts, 1, "Credit or debit current invoice."},
       {kColAccts, 3, "Credit by Customer Acct#"},
       {kColUtils, 2, "Print mailing labels from last data-base search."},
-      {kColUtils, 7, "Monthly accounts ledger utility."},
       {kColInventory, 3, "Delete stock item"},
-      {kColReports, 2, "Print Customer Statements.(batch)"},
   };
   for (const Case& k : cases) {
     Harness h;

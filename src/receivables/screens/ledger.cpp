@@ -1,0 +1,249 @@
+#include "receivables/screens/ledger.h"
+
+#include <cctype>
+#include <string>
+
+#include "console/devices.h"
+#include "console/files.h"
+#include "console/format.h"
+#include "console/keys.h"
+#include "console/msgbx.h"
+#include "console/palette.h"
+#include "console/txtin.h"
+#include "console/yesno.h"
+#include "print/printready.h"
+#include "receivables/screens/reportline.h"
+#include "receivables/store/ledger.h"
+
+namespace {
+constexpr int kListTop = 7, kListBottom = 22;  // the entries scroll under the heading
+constexpr int kListRows = kListBottom - kListTop + 1;
+
+int OneKey(Console& c) {
+  int k = WaitKeyOrClick(c);
+  return k > 0 && k < 256 ? std::toupper(k) : k;
+}
+
+void WrongKey(Console& c, const std::string& hint) {
+  PlayEffect(c, 1);
+  NewLine(c);
+  ShowCentred(c, hint, kBlinkingBrightGreenOnBlack, 14);
+  PressAnyKey(c);
+}
+
+// ---- On screen ----
+// A full line of 80 ends itself: the cursor wraps to the next line.
+void ShowRule(Console& c) { Print(c, std::string(80, '-')); }
+
+void ShowHeading(Console& c, const std::string& label, const std::string& account) {
+  ResetScrollBand(c);
+  ClearScreen(c);
+  PrintLine(c, "Accounts received activity for " + label + "   " + account);
+  ShowRule(c);
+  PrintAt(c, 3, 1, "Non-taxable");
+  PrintAt(c, 3, 16, "Taxable");
+  PrintAt(c, 3, 28, " Tax");
+  PrintAt(c, 3, 42, "Pymt.");
+  PrintAt(c, 3, 55, "Rec #");
+  SetScrollBand(c, kListTop, kListBottom);
+}
+
+void ShowAmounts(Console& c, double nonTaxable, double taxable, double tax, double amount,
+                 const std::string& tmpl) {
+  int row = c.row;
+  Print(c, FormatNumber("$#####.##", nonTaxable));
+  Locate(c, row, 13);
+  Print(c, FormatNumber(tmpl, taxable));
+  Locate(c, row, 26);
+  Print(c, FormatNumber(tmpl, tax));
+  Locate(c, row, 39);
+  Print(c, FormatNumber(tmpl, amount));
+}
+
+void ShowEntry(Console& c, const LedgerItem& it) {
+  Print(c, it.entry.date);
+  NextPrintZone(c);
+  Print(c, it.entry.account);
+  NextPrintZone(c);
+  Print(c, it.entry.invoice);
+  NextPrintZone(c);
+  PrintLine(c, it.entry.record);
+  ShowAmounts(c, it.nonTaxable, it.taxable, it.tax, it.amount, "$#####.##  ");
+  Locate(c, c.row, 52);
+  PrintLine(c, it.entry.method);
+  NewLine(c);
+}
+
+void ShowTotals(Console& c, const LedgerTotals& t) {
+  ShowRule(c);
+  PrintLine(c, "   TOTALS");
+  ShowAmounts(c, t.nonTaxable, t.taxable, t.tax, t.payments, "$#####.##");
+  NewLine(c);
+}
+
+// ---- On paper ----
+void PrintHeading(PrintJob& job, const std::string& label, const std::string& account) {
+  PrintJobLine(job, "");
+  PrintJobLine(job, "");
+  PrintJobLine(job, "Accounts received activity for " + label + "  " + account);
+  PrintJobLine(job, std::string(80, '-'));
+  ReportLine h;
+  h.Add("Non-taxable").At(16).Add("Taxable").At(26).Add(" Tax").At(40).Add("Pymt.").At(57).Add(
+      "Rec #");
+  PrintReportLine(job, h);
+  PrintJobLine(job, "\r");
+}
+
+void PrintEntry(PrintJob& job, const LedgerItem& it) {
+  ReportLine first;
+  first.Add(it.entry.date).At(16).Add(it.entry.account).At(48).Add(it.entry.invoice).Zone().Add(
+      it.entry.record);
+  PrintReportLine(job, first);
+  PrintJobLine(job, FormatNumber("$#####.##", it.nonTaxable) + "  " +
+                        FormatNumber("$#####.##  ", it.taxable) + "  " +
+                        FormatNumber("$#####.##  ", it.tax) + "  " +
+                        FormatNumber("$#####.##  ", it.amount) + "  " + it.entry.method);
+  PrintJobLine(job, "\r");
+}
+
+void PrintTotals(PrintJob& job, const LedgerTotals& t) {
+  PrintJobLine(job, std::string(75, '-'));
+  PrintJobLine(job, "   TOTALS:");
+  PrintJobLine(job, FormatNumber("$#####.##", t.nonTaxable) + "  " +
+                        FormatNumber("$#####.##", t.taxable) + "    " +
+                        FormatNumber("$#####.##", t.tax) + "    " +
+                        FormatNumber("$#####.##", t.payments));
+  for (int i = 0; i < 5; ++i) PrintJobLine(job, "\r");
+}
+
+// One listing of a month file, on screen or on paper.
+void ListMonth(Console& c, const Settings& settings, const std::string& path,
+               const std::string& label, const LedgerFilter& filter, bool onPaper) {
+  std::string bytes;
+  bool read = ReadWholeFile(path, bytes);
+  std::vector<LedgerEntry> entries = ParseLedgerEntries(bytes);
+  PrintJob job;
+  if (onPaper) {
+    if (PrinterReady(c) != kPrinterReady) return;
+    if (!OpenReportJob(c, job, "ledger-" + path.substr(0, 4), settings.formsLength,
+                       settings.laserFlag))
+      return;
+  }
+  ClearScreen(c);
+  LedgerTotals totals;
+  if (!onPaper) ShowHeading(c, label, filter.accountText);
+  bool headed = false;
+  int shownRows = 0;
+  for (const LedgerEntry& e : entries) {
+    LedgerItem it = MakeLedgerItem(e);
+    bool listed = IsListed(it, filter);
+    if (listed) totals.Add(it);
+    if (onPaper) {
+      ClearScreen(c);
+      ShowCentred(c, "Now printing...", c.attr, 12);
+      if (!headed) PrintHeading(job, label, filter.accountText);
+      headed = true;
+      if (listed) PrintEntry(job, it);
+    } else if (listed) {
+      // A page of entries is shown whole before the next one scrolls it away.
+      if (shownRows + 3 > kListRows) {
+        PressAnyKey(c);
+        shownRows = 0;
+      }
+      ShowEntry(c, it);
+      shownRows += 3;
+    }
+  }
+  if (onPaper) {
+    if (!headed) PrintHeading(job, label, filter.accountText);
+    PrintTotals(job, totals);
+    ResetScrollBand(c);
+    ClearScreen(c);
+    if (!CloseReportJob(c, job)) return;
+    if (!read) ShowCentred(c, " " + path + " could not be read. ", c.attr, 12);
+  } else {
+    if (shownRows + 4 > kListRows) {
+      PressAnyKey(c);
+    }
+    ShowTotals(c, totals);
+    if (!read) PrintLine(c, " " + path + " could not be read. ");
+  }
+  PressAnyKey(c);
+  ResetScrollBand(c);
+}
+}  // namespace
+
+void RunLedger(Console& c, const Settings& settings, const std::vector<int16_t>& marks) {
+  SetColour(c, kWhite, kBlack);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  ShowCentred(c, "Quillon 5.7 ACCOUNTS RECEIVED REPORTS UTILITY", PaletteAttribute(kBrown, kBlack),
+              12);
+  PressAnyKey(c);
+  for (;;) {
+    // Which records.
+    LedgerFilter filter;
+    filter.marks = &marks;
+    ResetScrollBand(c);
+    ClearScreen(c);
+    ShowCentred(c, "Press (L)ast search,  (A)ll files,  or  <Esc> to EXIT.", kBrightWhiteOnBlack,
+                12);
+    int k = OneKey(c);
+    if (k == Key::Esc) break;
+    if (k != 'L' && k != 'A') {
+      WrongKey(c, "Press 'L' or 'A' or <Esc>");
+      continue;
+    }
+    filter.lastSearch = k == 'L';
+    // Which accounts.
+    bool escape = false, again = false;
+    for (;;) {
+      ClearScreen(c);
+      ShowCentred(c, "Press (S)earch Acct. #,  (A)ll files,  or  <Esc> to EXIT.",
+                  kBrightWhiteOnBlack, 12);
+      k = OneKey(c);
+      if (k == Key::Esc) {
+        escape = true;
+      } else if (k == 'S') {
+        PutTextAt(c, Spaces(80), 12, 1, c.attr);
+        PrintAt(c, 12, 21, "Type account number and press <Enter> ");
+        Locate(c, 13, 1);
+        filter.accountText = LedgerAccountText(LineEntry(c, Spaces(19)));
+        again = filter.accountText.empty();
+      } else if (k != 'A') {
+        WrongKey(c, "Press 'A' or 'S'");
+        continue;
+      }
+      break;
+    }
+    if (escape) break;
+    if (again) continue;
+    // Which month.
+    ClearScreen(c);
+    ShowCentred(c, "Type in month and year (mm/yy),  or <Enter> to exit.", c.attr, 12);
+    Locate(c, 13, 36);
+    std::string month = LineEntry(c, "");
+    if (month.empty()) break;
+    std::string path = MonthFileName(month);
+    std::string label =
+        path.empty() ? month.substr(0, 2) + "/" + (month.size() >= 2 ? month.substr(month.size() - 2)
+                                                                      : month)
+                     : MonthLabel(path);
+    ShowCentred(c, "type `p` for print-out or <Enter> for display", c.attr, 15);
+    k = OneKey(c);
+    bool onPaper = k == 'P';
+    // Only a month of 1-12 and a two-digit year name a file: any other text finds none.
+    if (path.empty() || !FileExists(path)) {
+      PlayEffect(c, 1);
+      ClearScreen(c);
+      PrintAt(c, 14, 1, Spaces(24) + "No file for " + label + " exists.");
+      Pause(c, 2);
+      continue;
+    }
+    ListMonth(c, settings, path, label, filter, onPaper);
+  }
+  ResetScrollBand(c);
+  ClearScreen(c);
+  PrintAt(c, 12, 29, "Returning to Quillon 5.7");
+  Pause(c, 2);
+}

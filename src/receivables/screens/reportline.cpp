@@ -1,0 +1,65 @@
+#include "receivables/screens/reportline.h"
+
+#include "console/devices.h"
+#include "console/format.h"
+#include "console/msgbx.h"
+#include "console/palette.h"
+#include "console/yesno.h"
+
+ReportLine& ReportLine::Add(const std::string& s) {
+  text += s;
+  return *this;
+}
+
+ReportLine& ReportLine::At(int col) {
+  int now = static_cast<int>(text.size()) + 1;
+  if (now > col) {
+    done.push_back(text);
+    text.clear();
+    now = 1;
+  }
+  text += Spaces(col - now);
+  return *this;
+}
+
+ReportLine& ReportLine::Zone() {
+  int now = static_cast<int>(text.size()) + 1;
+  int next = ((now - 1) / 14 + 1) * 14 + 1;
+  if (next + 14 - 1 > kScreenCols) {
+    done.push_back(text);
+    text.clear();
+    return *this;
+  }
+  text += Spaces(next - now);
+  return *this;
+}
+
+void PrintReportLine(PrintJob& job, const ReportLine& line) {
+  for (const std::string& l : line.done) PrintJobLine(job, l);
+  PrintJobLine(job, line.text);
+}
+
+namespace {
+void PrintFailure(Console& c, const std::string& first, const std::string& second) {
+  PlayEffect(c, 1);
+  ClearToStandardFrame(c);
+  ShowCentred(c, first, kBrightWhiteOnBlack, 10);
+  ShowCentred(c, second, kWhiteOnBlack, 12);
+  PressAnyKey(c);
+}
+}  // namespace
+
+bool OpenReportJob(Console& c, PrintJob& job, const std::string& what, int formsLength,
+                   int laserFlag) {
+  if (OpenPrintJob(job, what, formsLength, laserFlag)) return true;
+  PrintFailure(c, " The printer " + job.destination + " cannot take output. ",
+               " " + job.error + " ");
+  return false;
+}
+
+bool CloseReportJob(Console& c, PrintJob& job) {
+  PrintResult r = ClosePrintJob(job);
+  if (r.ok) return true;
+  PrintFailure(c, " Not all of it was printed on " + r.where + ". ", " " + r.error + " ");
+  return false;
+}

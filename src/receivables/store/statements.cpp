@@ -1,0 +1,130 @@
+#include "receivables/store/statements.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/format.h"
+#include "console/sort.h"
+#include "customers/store/recordscan.h"
+
+namespace {
+constexpr float kCent = 0.01f;          // the statements' threshold, in single precision
+constexpr float kReportFoot = 0.006f;   // the report's threshold for a customer's foot
+
+// Balances are compared with the thresholds in single precision, so that a balance of
+// exactly a cent counts as settled.
+bool PastCent(double value) {
+  float v = static_cast<float>(value);
+  return v > kCent || v < -kCent;
+}
+}  // namespace
+
+void SortIndexByKey(NameIndex& index, int top) {
+  top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
+  std::string bytes = PackIndexEntries(index, top);
+  SortEntries(bytes.data(), top, 0, kIndexEntryBytes, 2, 2);
+  UnpackIndexEntries(index, bytes);
+}
+
+bool IsOpenBalance(double balance, StatementForm form) {
+  if (form == StatementForm::kIndividual) return static_cast<float>(balance) > kCent;
+  return PastCent(balance);
+}
+
+bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next) {
+  return entry.key == next.key && !IsVacantKey(next) && entry.account == next.account &&
+         entry.account != 0;
+}
+
+const StatementCustomer* StatementSources::Find(int record) const {
+  if (record < 1 || record >= static_cast<int>(at.size()) || at[record] == 0) return nullptr;
+  return &customers[static_cast<size_t>(at[record] - 1)];
+}
+
+StatementSources CollectStatementSources(int top, StatementForm form,
+                                         const std::function<bool(int)>& wanted) {
+  StatementSources src;
+  top = std::max(top, 0);
+  src.at.assign(static_cast<size_t>(top) + 1, 0);
+  ScanResult scan = WalkRecords(
+      1, top,
+      [&](const ScannedRecord& rec) {
+        if (!rec.inFile) return true;
+        // Only the four balances are looked at in every record; the rest of the fields are cut
+        // out for the customers that have something to show.
+        std::array<double, 4> balances{};
+        bool any = false;
+        for (int s = 1; s <= 4; ++s) {
+          balances[s - 1] = NumberValue(std::string(RawField(rec.bytes, 20 + 4 * s)));
+          any = any || IsOpenBalance(balances[s - 1], form);
+        }
+        if (!any) return true;
+        StatementCustomer cu;
+        cu.record = rec.number;
+        cu.account = FieldText(rec.bytes, 2);
+        cu.name = FieldText(rec.bytes, 3);
+        cu.company = FieldText(rec.bytes, 4);
+        cu.address = FieldText(rec.bytes, 5);
+        cu.city = FieldText(rec.bytes, 6);
+        for (int s = 1; s <= 4; ++s) {
+          StatementSlot& sl = cu.slots[s - 1];
+          sl.number = FieldText(rec.bytes, 20 + 4 * s - 3);
+          sl.date = FieldText(rec.bytes, 20 + 4 * s - 2);
+          sl.total = FieldText(rec.bytes, 20 + 4 * s - 1);
+          sl.balance = FieldText(rec.bytes, 20 + 4 * s);
+          sl.balanceValue = balances[s - 1];
+        }
+        src.customers.push_back(std::move(cu));
+        src.at[static_cast<size_t>(rec.number)] = static_cast<int>(src.customers.size());
+        return true;
+      },
+      wanted ? std::function<bool(int)>(wanted) : std::function<bool(int)>());
+  src.ok = scan.ok;
+  src.error = scan.error;
+  return src;
+}
+
+namespace {
+bool FootDue(double net, StatementForm form) {
+  float v = static_cast<float>(net);
+  if (form == StatementForm::kReport) return v > kReportFoot || v < -kReportFoot;
+  return true;
+}
+}  // namespace
+
+StatementStep StepStatement(StatementState& st, const StatementCustomer* customer, bool continues,
+                            StatementForm form) {
+  StatementStep step;
+  if (customer) {
+    for (int s = 1; s <= 4; ++s) {
+      const StatementSlot& sl = customer->slots[s - 1];
+      if (!IsOpenBalance(sl.balanceValue, form)) continue;
+      if (!st.open) {
+        step.head = true;
+        st.open = true;
+      }
+      step.slots.push_back(s);
+      st.net += sl.balanceValue;
+    }
+  }
+  if (st.open && !continues) {
+    StatementStep close = CloseStatement(st, form);
+    step.foot = close.foot;
+    step.footNet = close.footNet;
+  }
+  return step;
+}
+
+StatementStep CloseStatement(StatementState& st, StatementForm form) {
+  StatementStep step;
+  if (!st.open) return step;
+  if (FootDue(st.net, form)) {
+    step.foot = true;
+    step.footNet = PastCent(st.net) ? st.net : 0;
+    if (form == StatementForm::kReport) step.footNet = st.net;
+    st.total += st.net;
+  }
+  st.open = false;
+  st.net = 0;
+  return step;
+}

@@ -1,0 +1,81 @@
+// Statements are made from the invoice slots of the customer records, walked in the order of
+// the name index sorted on the two-letter keys. Neighbours in that order with the same key and
+// the same account number share one statement. This holds the figures of one run: the open
+// slots of every customer, read in one sequential walk of record.dta, and the steps that open
+// and close statements along the walk.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "customers/nameindex.h"
+
+// Sorts positions 1..top of the index in place on the two-letter key, ascending, with the
+// system's one sort; the order stays until the index is rebuilt.
+void SortIndexByKey(NameIndex& index, int top);
+
+enum class StatementForm {
+  kBatch,       // slots with a balance above 0.01 or below -0.01
+  kIndividual,  // only balances above 0.01
+  kReport,      // as the batch; a customer's foot only when the net is past 0.006
+};
+
+struct StatementSlot {
+  std::string number, date, total, balance;  // the slot's fields as stored
+  double balanceValue = 0;
+};
+
+// One customer's part of a statement: the fields of its head and its slots.
+struct StatementCustomer {
+  int record = 0;
+  std::string account, name, company, address, city;  // fields 2-6 as ReadRecord gives them
+  std::array<StatementSlot, 4> slots;                  // A-D
+};
+
+// True when a slot of this balance is listed in the form.
+bool IsOpenBalance(double balance, StatementForm form);
+
+// True when the statement of `entry` goes on over the record of `next` (the next index
+// entry): same two-letter key, the next key not vacant, and the same account number. Records
+// without an account number are never taken as one customer.
+bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next);
+
+// The customers of a run that have at least one open slot in the form, by record number.
+struct StatementSources {
+  std::vector<int> at;  // record number -> position in customers + 1 (0: nothing open)
+  std::vector<StatementCustomer> customers;
+  bool ok = true;
+  std::string error;  // "path: reason" when record.dta could not be read
+  const StatementCustomer* Find(int record) const;
+};
+// One walk of record.dta over records 1..top; only records wanted (when given) are looked at.
+StatementSources CollectStatementSources(int top, StatementForm form,
+                                         const std::function<bool(int)>& wanted = {});
+
+// Where the walk stands: a statement is open once its head has been written.
+struct StatementState {
+  bool open = false;
+  double net = 0;    // sum of the balances the open statement lists
+  double total = 0;  // sum of the nets of the statements closed so far
+};
+
+// What to write for one index entry: a head before its first listed slot (when no statement
+// is open), the slots listed, and a foot after them when the statement closes here.
+struct StatementStep {
+  bool head = false;
+  std::vector<int> slots;  // slot numbers 1-4 in order
+  bool foot = false;
+  double footNet = 0;      // the net of the closed statement (0 when within a cent)
+};
+// Takes one entry's customer (nullptr: nothing open) along the walk. continues: the statement
+// goes on over the next entry. A printed statement that has a head always gets its foot when
+// it closes, whatever its net, so that the next customer starts on a fresh page. The report
+// closes a customer with a foot only when its net is past 0.006, but never carries a net on
+// to the next customer.
+StatementStep StepStatement(StatementState& st, const StatementCustomer* customer, bool continues,
+                            StatementForm form);
+// A statement still open when the walk ends (it was aborted after a customer that goes on):
+// the foot that closes it, or no foot when none is open.
+StatementStep CloseStatement(StatementState& st, StatementForm form);

@@ -1,0 +1,96 @@
+#include "receivables/store/statements.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+IndexEntry E(const char* key, float account, int16_t record = 1) {
+  IndexEntry e;
+  e.record = record;
+  e.key = {key[0], key[1]};
+  e.account = account;
+  return e;
+}
+
+StatementCustomer WithBalances(std::initializer_list<double> balances) {
+  StatementCustomer cu;
+  int s = 0;
+  for (double b : balances) cu.slots[static_cast<size_t>(s++)].balanceValue = b;
+  return cu;
+}
+}  // namespace
+
+TEST(StatementGrouping, NeighboursOfOneAccountShareAStatement) {
+  struct Case {
+    IndexEntry a, b;
+    bool continues;
+  } cases[] = {
+      {E("AA", 1001), E("AA", 1001), true},
+      {E("AA", 1001), E("AB", 1001), false},
+      {E("AA", 1001), E("AA", 1002), false},
+      {E("~ ", 1001), E("~ ", 1001), false},
+      {E("AA", 1001), E("~ ", 1001), false},
+      // Customers without an account number are never one customer.
+      {E("B ", 0), E("B ", 0), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ContinuesInto(c.a, c.b), c.continues) << KeyText(c.a) << "/" << KeyText(c.b);
+}
+
+TEST(StatementGrouping, OpenBalancesByForm) {
+  struct Case {
+    double balance;
+    bool batch, individual;
+  } cases[] = {
+      {0.01, false, false}, {-0.01, false, false}, {0.011, true, true},
+      {-0.02, true, false}, {0.02, true, true},    {0, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsOpenBalance(c.balance, StatementForm::kBatch), c.batch) << c.balance;
+    EXPECT_EQ(IsOpenBalance(c.balance, StatementForm::kReport), c.batch) << c.balance;
+    EXPECT_EQ(IsOpenBalance(c.balance, StatementForm::kIndividual), c.individual) << c.balance;
+  }
+}
+
+TEST(StatementGrouping, AStatementWithAHeadAlwaysCloses) {
+  StatementState st;
+  StatementCustomer even = WithBalances({50.00, -50.00});
+  StatementStep step = StepStatement(st, &even, false, StatementForm::kBatch);
+  EXPECT_TRUE(step.head);
+  EXPECT_EQ(step.slots, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(step.foot);
+  EXPECT_EQ(step.footNet, 0);
+  EXPECT_FALSE(st.open);
+  // The next customer starts a statement of its own, its net not carried from the last one.
+  StatementCustomer next = WithBalances({0, 12.5});
+  step = StepStatement(st, &next, false, StatementForm::kBatch);
+  EXPECT_TRUE(step.head);
+  EXPECT_EQ(step.footNet, 12.5);
+  EXPECT_EQ(st.total, 12.5);
+}
+
+TEST(StatementGrouping, ReportFootOnlyPastItsThreshold) {
+  StatementState st;
+  StatementCustomer small = WithBalances({0.02, -0.016});  // net .004
+  StatementStep step = StepStatement(st, &small, false, StatementForm::kReport);
+  EXPECT_TRUE(step.head);
+  EXPECT_FALSE(step.foot);
+  StatementCustomer other = WithBalances({0.02, -0.012});  // net .008
+  step = StepStatement(st, &other, false, StatementForm::kReport);
+  EXPECT_TRUE(step.head);
+  EXPECT_TRUE(step.foot);
+  EXPECT_NEAR(step.footNet, 0.008, 1e-12);
+  EXPECT_NEAR(st.total, 0.008, 1e-12);
+}
+
+TEST(StatementGrouping, AContinuingStatementClosesAtItsLastRecord) {
+  StatementState st;
+  StatementCustomer a = WithBalances({10}), b = WithBalances({0}), c = WithBalances({5});
+  StatementStep s1 = StepStatement(st, &a, true, StatementForm::kBatch);
+  StatementStep s2 = StepStatement(st, &b, true, StatementForm::kBatch);
+  StatementStep s3 = StepStatement(st, &c, false, StatementForm::kBatch);
+  EXPECT_TRUE(s1.head);
+  EXPECT_FALSE(s1.foot || s2.head || s2.foot || s3.head);
+  EXPECT_TRUE(s3.foot);
+  EXPECT_EQ(s3.footNet, 15);
+  EXPECT_FALSE(CloseStatement(st, StatementForm::kBatch).foot);
+}
