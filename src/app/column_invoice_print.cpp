@@ -1,7 +1,10 @@
 #include "app/column_invoice_print.h"
 
-#include "app/notyet.h"
+#include "invoicing/screens/invoice_print.h"
 
-void RunPrintCurrentInvoice(Program& prog) { NotYetNotice(prog, kColInvoice, 4); }
+void RunPrintCurrentInvoice(Program& prog) {
+  PrintCurrentInvoice(prog.con, prog.invoicing.invoice, prog.db.record, prog.db.current,
+                      prog.settings);
+}
 
-void RunShippingLabels(Program& prog) { NotYetNotice(prog, kColInvoice, 6); }
+void RunShippingLabels(Program& prog) { ShowShippingLabels(prog.con); }

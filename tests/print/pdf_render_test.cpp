@@ -1,95 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <regex>
-#include <sstream>
-
 #include "console/cp437.h"
 #include "print/pdf.h"
 #include "print/pdf_font.h"
 #include "support/harness.h"
+#include "support/pdf_text.h"
 #include "support/scoped_env.h"
 
 namespace {
-// The output of a command line, or nullopt when it could not be run.
-std::optional<std::string> CommandOutput(const std::string& command) {
-  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) return std::nullopt;
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  if (::pclose(p) != 0) return std::nullopt;
-  return out;
-}
-
-// Poppler starts a page's text at its first printed line, so empty lines at the top of a page
-// are not compared (where the lines fall on the page is the printer-bytes tests' business).
-void TrimPage(std::vector<std::string>& page) {
-  while (!page.empty() && page.back().empty()) page.pop_back();
-  while (!page.empty() && page.front().empty()) page.erase(page.begin());
-}
-
-// The text of each page of a PDF as poppler reads it back, one column for each 1/10 inch;
-// the three blank columns of the left margin are taken off and lines are kept whole.
-std::vector<std::vector<std::string>> PdfPages(const std::string& pdf) {
-  auto text = CommandOutput("pdftotext -layout -fixed 7.2 '" + pdf + "' -");
-  if (!text) {
-    ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << pdf;
-    return {};
-  }
-  std::vector<std::vector<std::string>> pages(1);
-  std::istringstream in(*text);
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t ff;
-    while ((ff = line.find('\f')) != std::string::npos) {
-      pages.back().push_back(line.substr(0, ff));
-      pages.emplace_back();
-      line.erase(0, ff + 1);
-    }
-    pages.back().push_back(line);
-  }
-  for (auto& page : pages) {
-    for (auto& row : page) {
-      EXPECT_TRUE(row.size() < 3 || row.compare(0, 3, "   ") == 0) << "[" << row << "]";
-      row.erase(0, std::min<size_t>(3, row.size()));
-      row.erase(row.find_last_not_of(' ') + 1);
-    }
-    TrimPage(page);
-  }
-  while (!pages.empty() && pages.back().empty()) pages.pop_back();
-  return pages;
-}
-
-// What the file destination would hold of the same job, one page per form feed, in UTF-8,
-// without the page-length commands.
-std::vector<std::vector<std::string>> FilePages(const std::string& bytes) {
-  std::vector<std::vector<std::string>> pages(1);
-  std::string line;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char ch = bytes[i];
-    if (ch == '\x1b') {
-      i += 2;
-    } else if (ch == '\f') {
-      pages.emplace_back();
-    } else if (ch == '\n') {
-      pages.back().push_back(Utf8FromCp437(line));
-      line.clear();
-    } else if (ch != '\r') {
-      line += ch;
-    }
-  }
-  for (auto& page : pages) {
-    for (auto& row : page) row.erase(row.find_last_not_of(' ') + 1);
-    TrimPage(page);
-  }
-  while (!pages.empty() && pages.back().empty()) pages.pop_back();
-  return pages;
-}
-
-std::string PdfInfo(const std::string& pdf) { return CommandOutput("pdfinfo '" + pdf + "'").value_or(""); }
-
 TEST(RenderPdf, HoldsTheLinesOfTheFileDestinationOnePagePerFormFeed) {
   TempFolder folder;
   std::string job = "\x1b" "C" "\x42";
