@@ -154,7 +154,7 @@ bool StockCsv(std::string& csv, std::string& error) {
     if (IsDeletedItemNumber(item.itemNumber)) continue;
     csv += CsvRowText({std::to_string(r), CsvText(item.itemNumber), CsvText(item.description),
                        CsvText(item.location), CsvText(item.usageDate),
-                       NumberTextTrimmed(item.usageQty), CsvText(item.notes),
+                       TrimLeft(SingleNumberText(item.usageQty)), CsvText(item.notes),
                        std::to_string(item.reorderPoint), PlainDecimalText(item.unitPrice),
                        PlainDecimalText(item.unitCost), std::to_string(item.onHand)});
   }

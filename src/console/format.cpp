@@ -1,5 +1,6 @@
 #include "console/format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +23,28 @@ std::string SignificantDigits(double value, int digits, int& exp) {
 
 std::string SixteenDigits(double value, int& exp) { return SignificantDigits(value, 16, exp); }
 
+// The significant digits of |value| for its number text: the shortest digits that read back
+// as the same double when there are no more than 16 of them, else the value rounded to 16.
+// A cent amount is seldom exact in binary (97.9 is stored as 97.900000000000005684...), and its
+// sixteenth digit is only that noise: the shortest form is what was meant ("97.9").
+std::string NumberTextDigits(double value, int& exp) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+  std::string sci(buf, res.ptr);
+  size_t e = sci.find('e');
+  std::string mant;
+  for (size_t i = 0; i < e; ++i)
+    if (sci[i] != '.') mant += sci[i];
+  if (mant.size() > 16) return SixteenDigits(value, exp);
+  exp = std::atoi(sci.c_str() + e + 1);
+  mant.resize(16, '0');
+  return mant;
+}
+
 // Digits of |value| with that many significant digits, trailing zeros dropped; "" for zero.
 std::string PlainDigits(double value, int digits = 16) {
   int exp = 0;
-  std::string mant = SignificantDigits(value, digits, exp);
+  std::string mant = digits == 16 ? NumberTextDigits(value, exp) : SignificantDigits(value, digits, exp);
   while (!mant.empty() && mant.back() == '0') mant.pop_back();
   if (mant.empty()) return "0";
   // exp is the position of the first digit: value = 0.mant * 10^(exp+1)

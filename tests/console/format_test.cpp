@@ -85,3 +85,21 @@ TEST(MoneyText, CompletesCentsUpToFourIntegerDigits) {
   EXPECT_EQ(MoneyText(-3.5), "-3.50");
   EXPECT_EQ(MoneyText(0.5), ".50");
 }
+
+TEST(NumberText, CentAmountsShowNoBinaryNoise) {
+  // Each of these is stored just off its decimal value; its sixteenth digit is noise.
+  struct Case { double value; const char* text; const char* money; } cases[] = {
+      {97.9, " 97.9", "97.90"},
+      {9.8, " 9.8", "9.80"},
+      {RoundToPlaces(92.01, 2), " 92.01", "92.01"},
+      {0.1 * 3, " .3", ".30"},
+      {1.0 / 3.0, " .3333333333333333", ".3333333333333333"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumberText(c.value), c.text);
+    EXPECT_EQ(MoneyText(c.value), c.money);
+  }
+  EXPECT_EQ(PlainDecimalText(-25), "-25.00");
+  EXPECT_EQ(PlainDecimalText(0.5), "0.50");
+  EXPECT_EQ(PlainDecimalText(1250), "1250.00");
+}

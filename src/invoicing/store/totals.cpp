@@ -46,5 +46,7 @@ void ComputeInvoiceTotals(Invoice& inv, const std::string& taxRate) {
   int count = std::clamp<int>(inv.transactionCount, 0, kMaxTransactions);
   for (int t = 0; t < count; ++t)
     s.amountPaid += RoundToPlaces(NumberValue(inv.transactions[t].amount), 2);
-  s.balanceDue = RoundToPlaces(s.total - s.amountPaid, 2);
+  // The balance is what is left of the total as stored (rounded to cents), so that paying
+  // exactly the total shown leaves nothing.
+  s.balanceDue = RoundToPlaces(RoundToPlaces(s.total, 2) - s.amountPaid, 2);
 }
