@@ -12,6 +12,7 @@
 #include "customers/screens/custscreens.h"
 #include "customers/screens/desk.h"
 #include "customers/store/custdb.h"
+#include "invoicing/screens/desk.h"
 #include "invoicing/store/invoice.h"
 #include "stock/store/stockindex.h"
 
@@ -29,6 +30,7 @@ struct Program {
 
   // invoicing state
   InvoiceState invoicing;  // the current invoice and its flags
+  InvoiceScreens invoiceScreens;  // the invoice screens' modes and the slot chosen last
 
   // stock state
   StockState stock;  // the stock index, the item count and the current stock item
@@ -43,4 +45,10 @@ struct Program {
 // What the customer screens work with, taken from the program.
 inline CustomerDesk DeskOf(Program& prog) {
   return CustomerDesk{prog.con, prog.db, prog.screens, prog.settings};
+}
+
+// What the invoice screens work with, taken from the program.
+inline InvoiceDesk InvoiceDeskOf(Program& prog) {
+  return InvoiceDesk{prog.con,      prog.db,        prog.screens,   prog.settings,
+                     prog.invoicing, prog.invoiceScreens, prog.stock, ""};
 }

@@ -28,6 +28,7 @@ TEST(InvoiceColumnPrinting, PrintsTheCurrentInvoiceWithTheCurrentRecordAndTheSet
 
 TEST(InvoiceColumnPrinting, ShippingLabelsFromTheMenuShowTheNoticeAndPrintNothing) {
   Harness h;
+  h.prog.db.current = 1;  // every Invoice item asks for a customer in hand first
   ScopedEnv printer("QUILLON_PRINTER", "out.prn");
   EXPECT_FALSE(h.Run([&] { DispatchMenu(h.prog, kColInvoice, 6); }));
   EXPECT_EQ(h.Text(12, 5, 63), "Not available in this version. Will be available next update...");

@@ -26,7 +26,6 @@ TEST(DispatchMenu, ItemsWithoutScreensShowTheNotInstalledNotice) {
       {kColSearch, 1, "DATE:"},
       {kColSearch, 22, "ALL FIELDS"},
       {kColSorts, 21, "UTILITIES:"},
-      {kColInvoice, 1, "Read/Edit Invoices"},
       {kColInvoice, 5, "Post Payment or Debit"},
       {kColAccts, 1, "Credit or debit current invoice."},
       {kColAccts, 3, "Credit by Customer Acct#"},
@@ -35,6 +34,7 @@ TEST(DispatchMenu, ItemsWithoutScreensShowTheNotInstalledNotice) {
   };
   for (const Case& k : cases) {
     Harness h;
+    h.prog.db.current = 1;  // the invoice items are offered only for a customer in hand
     h.term.Type("x");
     bool again = false;
     ASSERT_TRUE(h.Run([&] { again = DispatchMenu(h.prog, k.column, k.row); }))

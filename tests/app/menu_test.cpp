@@ -217,11 +217,9 @@ TEST(MainMenu, InvoiceStepsHandedOverByTheCustomerScreensAreActedOn) {
   h.prog.pendingStep = NextStep::OpenInvoiceSlot(2);
   EXPECT_FALSE(h.Run([&] { RunMainMenu(h.prog); }));
   EXPECT_EQ(h.prog.pendingStep.kind, NextStep::kNone);
-  EXPECT_NE(h.Row(10).find(" Read/Edit Invoices "), std::string::npos);  // its notice, at once
-  Harness n;
-  n.prog.pendingStep = NextStep::NewInvoice();
-  EXPECT_FALSE(n.Run([&] { RunMainMenu(n.prog); }));
-  EXPECT_NE(n.Row(10).find(" Create Invoice "), std::string::npos);
+  // The invoice read starts at once; without a customer it asks for a look-up first.
+  EXPECT_NE(h.Row(18).find(" Must look-up or create a db record prior to read / create / edit invoice "),
+            std::string::npos);
   Harness k;
   k.prog.pendingStep = NextStep::InvoiceColumn();
   EXPECT_FALSE(k.Run([&] { RunMainMenu(k.prog); }));

@@ -1,0 +1,50 @@
+#include "invoicing/screens/notices.h"
+
+#include "console/devices.h"
+#include "console/keys.h"
+#include "console/msgbx.h"
+#include "console/palette.h"
+#include "console/yesno.h"
+
+void WaitAnyKeyRow20(Console& c) {
+  PutTextAt(c, " Press Any Key To Continue... ", 20, 25, kBlinkingBrightGreenOnBlack);
+  WaitKeyOrClick(c);
+}
+
+namespace {
+void ErrorAtRow18(Console& c, int col, const std::string& text) {
+  SetColour(c, 7, 0);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  PlayEffect(c, 1);
+  PrintAt(c, 18, col, text);
+  WaitAnyKeyRow20(c);
+}
+}  // namespace
+
+void ShowMustLookUp(Console& c) {
+  ErrorAtRow18(c, 4,
+               " Must look-up or create a db record prior to read / create / edit invoice ");
+}
+
+void ShowMustReadInvoice(Console& c) {
+  ErrorAtRow18(c, 2,
+               "              Must read an invoice prior to editing that invoice.         ");
+}
+
+void ShowInvoiceStoreFailure(Console& c, const InvoiceStoreResult& r) {
+  ClearToStandardFrame(c);
+  PlayEffect(c, 1);
+  ShowCentred(c, " The invoice was NOT stored. ", kBrightWhiteOnBlack, 10);
+  ShowCentred(c, " " + r.path + ": " + r.reason + " ", kWhiteOnBlack, 12);
+  PressAnyKey(c);
+}
+
+void ShowInvoiceDamaged(Console& c, int32_t number, const std::string& path) {
+  ClearToStandardFrame(c);
+  PlayEffect(c, 1);
+  ShowCentred(c, " Invoice # " + std::to_string(number) + " in " + path + " is damaged: ",
+              kBrightWhiteOnBlack, 11);
+  ShowCentred(c, " it holds more lines than an invoice has room for. ", kBrightWhiteOnBlack, 12);
+  PressAnyKey(c);
+}

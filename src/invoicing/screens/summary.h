@@ -1,0 +1,19 @@
+// The invoice summary display (the code items a page at a time, the totals block and the
+// transactions summary) and the store that shows it first.
+#pragma once
+#include "invoicing/screens/desk.h"
+
+// Computes the totals and shows them: the code-item lines in pages of 11, 10 and 9 with the
+// press-any-key wait after each page, the totals block and the transactions summary, which
+// waits for Enter or a click. With the quiet flag nothing waits.
+void ShowInvoiceSummary(InvoiceDesk d);
+// The payments and debits under the totals, the balance due and, unless quiet, the wait for
+// Enter (or a click) at row 23.
+void ShowTransactionsSummary(InvoiceDesk d);
+
+// The summary display, " Storing invoice to hard disk ", then the store of the current
+// invoice into its group file and its slot of the record held in memory. True when stored;
+// a refusal or a failed write has shown its notice.
+bool ShowAndStoreInvoice(InvoiceDesk d);
+// ShowAndStoreInvoice, then the customer record written (which saves the invoice counter).
+bool StoreInvoiceAndRecord(InvoiceDesk d);
