@@ -12,6 +12,7 @@
 #include "customers/screens/custscreens.h"
 #include "customers/screens/desk.h"
 #include "customers/store/custdb.h"
+#include "customers/store/search.h"
 #include "invoicing/screens/desk.h"
 #include "invoicing/store/invoice.h"
 #include "stock/store/stockindex.h"
@@ -38,6 +39,7 @@ struct Program {
   // receivables state
 
   // search state (match flags of the last search)
+  LastSearch search;  // choice, text and counts of the last search; its marks are db.matchFlags
 
   // popups state
 };
