@@ -8,6 +8,7 @@
 
 #include "console/nextstep.h"
 #include "console/screen.h"
+#include "app/menu.h"
 #include "console/settings.h"
 #include "customers/screens/custscreens.h"
 #include "customers/screens/desk.h"
@@ -42,6 +43,7 @@ struct Program {
   LastSearch search;  // choice, text and counts of the last search; its marks are db.matchFlags
 
   // popups state
+  MenuState menu;  // the main menu's column and row as last used: F1 shows that column's help
 };
 
 // What the customer screens work with, taken from the program.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,29 @@ bool IsRegular(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
+
+const char* const kNotRegular = "it is not a regular file";
+
+void SetReason(std::string* reason, const std::string& why) {
+  if (reason) *reason = why;
+}
+
+// Opens a data file. The open never waits (a FIFO or a device in a file's place would hold it
+// for ever), and anything but a regular file is refused; -1 then, with the reason.
+int OpenRegular(const std::string& path, int flags, std::string* reason) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetReason(reason, std::strerror(errno));
+    return -1;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetReason(reason, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegular);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 }  // namespace
 
 bool FileExists(const std::string& name) {
@@ -79,19 +103,27 @@ bool FileExists(const std::string& name) {
   return found;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
+                   std::string* reason) {
   bytes.clear();
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return Fail(reason, errno);
-  if (S_ISDIR(st.st_mode)) return Fail(reason, EISDIR);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return Fail(reason, errno);
+  int fd = OpenRegular(path, O_RDONLY, reason);
+  if (fd < 0) return false;
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
-  std::fclose(f);
-  return err ? Fail(reason, err) : true;
+  bool ok = true;
+  while (bytes.size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetReason(reason, std::strerror(errno));
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) bytes.clear();
+  return ok;
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
@@ -121,8 +153,8 @@ bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
              std::string* reason) {
   if (offset < 0) return Fail(reason, EINVAL);
   if (InjectedFailure()) return Fail(reason, ENOSPC);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-  if (fd < 0) return Fail(reason, errno);
+  int fd = OpenRegular(path, O_WRONLY | O_CREAT, reason);
+  if (fd < 0) return false;
   ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
   int err = n < 0 ? errno : n != static_cast<ssize_t>(bytes.size()) ? ENOSPC : 0;
   if (::close(fd) != 0 && !err) err = errno;
@@ -132,10 +164,13 @@ bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
 bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
             std::string* reason) {
   bytes.clear();
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return Fail(reason, errno);
+  int fd = OpenRegular(path, O_RDONLY, reason);
+  if (fd < 0) return false;
   bytes.resize(n);
-  ssize_t got = ::pread(fd, bytes.data(), n, offset);
+  ssize_t got;
+  do {
+    got = ::pread(fd, bytes.data(), n, offset);
+  } while (got < 0 && errno == EINTR);
   int err = got < 0 ? errno : 0;
   ::close(fd);
   if (err) {
@@ -161,7 +196,8 @@ void SetWriteFailureAfter(int n) { g_writesBeforeFailure = n; }
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* reason) {
   auto fail = [&](int err) { return Fail(reason, err); };
   if (InjectedFailure()) return fail(ENOSPC);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  // Opened without waiting, so that a FIFO in the file's place cannot hold the program.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return fail(errno);
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -9,9 +9,17 @@
 // do not count. Never fails loudly: any trouble is "not found".
 bool FileExists(const std::string& name);
 // The functions below that can fail take an optional `reason`: on a failure it is set to the
-// system's reason (the strerror text), so the caller can report the path and why.
+// system's reason (the strerror text, or "it is not a regular file"), so that the caller can
+// report the path and why.
+//
+// Data files are opened without waiting and must be regular files: a FIFO, a device or a
+// folder in a file's place is refused at once (reason "it is not a regular file", or the
+// system's own), never waited on or read without end.
+constexpr size_t kWholeFileLimit = 64u << 20;
+// Reads the file, at most limit bytes of it (the rest is ignored: a reader asks for what its
+// format can hold). False when it cannot be read.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& bytes,
-                                 std::string* reason = nullptr);  // false when unreadable
+                                 size_t limit = kWholeFileLimit, std::string* reason = nullptr);
 // Writes the bytes to a temporary file, flushes it to disk, renames it over the path and then
 // flushes the folder, so that the new name is on disk as well as the new bytes.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const std::string& bytes,

@@ -142,10 +142,10 @@ TEST(FileHelpers, FailuresGiveTheSystemsReason) {
   EXPECT_FALSE(WriteAt("nosuch/a.dat", 0, "x", &reason));
   EXPECT_EQ(reason, "No such file or directory");
   reason.clear();
-  EXPECT_FALSE(ReadWholeFile("missing.dat", bytes, &reason));
+  EXPECT_FALSE(ReadWholeFile("missing.dat", bytes, kWholeFileLimit, &reason));
   EXPECT_EQ(reason, "No such file or directory");
   std::filesystem::create_directory("invoice");
-  EXPECT_FALSE(ReadWholeFile("invoice", bytes, &reason));
+  EXPECT_FALSE(ReadWholeFile("invoice", bytes, kWholeFileLimit, &reason));
   EXPECT_EQ(reason, "Is a directory");
   EXPECT_FALSE(RemoveFile("missing.dat", &reason));
   EXPECT_EQ(reason, "No such file or directory");
