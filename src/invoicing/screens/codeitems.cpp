@@ -162,15 +162,17 @@ void AddCodeItems(InvoiceDesk d) {
     bool cancelled = false;
     if (f.found) {
       ShowStockShort(c, stock.current);
-      switch (UnitPriceOk(c)) {
+      PriceAnswer answer = UnitPriceOk(c);
+      // The entries below go where the question was.
+      ClearArea(c, 19, 1, 24, 80, c.attr);
+      Locate(c, 19, 1);
+      switch (answer) {
         case PriceAnswer::kYes:
           inv.unitPrices[count - 1] = static_cast<double>(stock.current.unitPrice);
           line.unitPrice = NumberText(inv.unitPrices[count - 1]);
           line.description = stock.current.description;
           break;
         case PriceAnswer::kNo:
-          NewLine(c);
-          NewLine(c);
           line.unitPrice = LineEntry(c, "     Amount >>   ");
           line.description = LineDescription(LineEntry(c, "description >>   "));
           break;
@@ -202,7 +204,7 @@ void AddCodeItems(InvoiceDesk d) {
     }
     // 9: the quantity; a line found in stock takes it out of stock now.
     for (;;) {
-      NewLine(c);
+      if (c.col > 1) NewLine(c);
       line.quantity = QuantityText(c);
       if (!f.found) break;
       LineStockResult moved = TakeCurrentItemForLine(stock, d.stockFolder, line.quantity);

@@ -20,6 +20,7 @@ bool Ask(Console& c, const std::string& question) {
   Print(c, question);
   bool yes = YesNoPrompt(c) == kYes;
   NewLine(c);
+  NewLine(c);  // below the answer's frame
   return yes;
 }
 
