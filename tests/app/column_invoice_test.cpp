@@ -41,7 +41,7 @@ TEST(InvoiceColumn, AClickedSummaryReadsItsInvoiceWithoutTheMenu) {
 TEST(InvoiceColumn, AStoredInvoiceEndsAtTheMainMenuWhileThereIsNoPrintingOrPosting) {
   Harness h;
   AddCustomer(h);
-  h.term.Type("03-04-95").Key(Key::Esc).Type("y").Key(Key::Enter);
+  h.term.Type("03-04-95").Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
   EXPECT_TRUE(h.Run([&] { RunInvoiceColumn(h.prog, 2); }));  // no question is left waiting
   EXPECT_EQ(TrimRight(Field(h.prog.db.record, 21)), "100001");
 }
