@@ -1,18 +1,26 @@
 // The whole-file walks of the customer base at the full capacity of 32 767 records, side by
 // side with one plain sequential read of the same record.dta: the record walk itself, and the
 // search, the sort of all records and the mailing-label run built on it. Each is meant to cost
-// at most 1.5 times the plain read.
+// at most 1.5 times the plain read (compare the times of BM_PlainSequentialRead).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/files.h"
+#include "customers/custdb.h"
 #include "customers/record.h"
+#include "customers/screens/labelscreen.h"
+#include "customers/screens/searchscreen.h"
+#include "customers/store/labels.h"
 #include "customers/store/recordscan.h"
+#include "customers/store/search.h"
+#include "customers/store/sorts.h"
+#include "print/printjob.h"
 
 namespace {
 // A record.dta of 32 767 customers, made once in a temporary folder of its own.
@@ -101,3 +109,93 @@ static void BM_RecordWalk(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
 }
 BENCHMARK(BM_RecordWalk)->Unit(benchmark::kMillisecond);
+
+namespace {
+// The marks and the console of a search, as the Search column's screen keeps them.
+struct SearchDesk {
+  Console con;
+  MatchFlags flags = MatchFlags(kRecords + 1, 0);
+  SearchDesk() { con.clock.virtualTime = false; }
+};
+}  // namespace
+
+// A NAME search over every record with the screen's own step after each one (the progress
+// line every 10th record, the watch for Esc), the marks written.
+static void BM_SearchName(benchmark::State& state) {
+  InBase in;
+  SearchDesk d;
+  SearchCriteria criteria{3, DateMode::kText, "MITH, 1"};
+  for (auto _ : state) {
+    KeyWatch watch;
+    SearchRun run = PlainSearch(d.flags, kRecords, criteria,
+                                SearchProgressStep(d.con, false, criteria.dateMode, watch));
+    if (!run.ok || run.examined != kRecords) state.SkipWithError("search failed");
+    benchmark::DoNotOptimize(run.matches);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
+}
+BENCHMARK(BM_SearchName)->Unit(benchmark::kMillisecond);
+
+// The widest search: all fields joined, fields 1-20 upper-cased for every record.
+static void BM_SearchAllFields(benchmark::State& state) {
+  InBase in;
+  SearchDesk d;
+  SearchCriteria criteria{0, DateMode::kText, "SPRINGFIELD, IL 62709"};
+  for (auto _ : state) {
+    KeyWatch watch;
+    SearchRun run = PlainSearch(d.flags, kRecords, criteria,
+                                SearchProgressStep(d.con, false, criteria.dateMode, watch));
+    if (!run.ok || run.examined != kRecords) state.SkipWithError("search failed");
+    benchmark::DoNotOptimize(run.matches);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
+}
+BENCHMARK(BM_SearchAllFields)->Unit(benchmark::kMillisecond);
+
+// Sort All Records on NAME: the keys taken in one walk, then the sort of the 32 767 entries.
+static void BM_SortAllRecords(benchmark::State& state) {
+  InBase in;
+  SortTable table(kRecords + 1);
+  MatchFlags flags(kRecords + 1, 0);
+  for (auto _ : state) {
+    SortTake take = TakeSortEntries(table, flags, kRecords, 3, false);
+    if (!take.ok || take.count != kRecords) state.SkipWithError("take failed");
+    SortByKey(table, take.count);
+    benchmark::DoNotOptimize(table.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
+}
+BENCHMARK(BM_SortAllRecords)->Unit(benchmark::kMillisecond);
+
+// A label run over every record, all marked: the index sorted on its keys (from record order,
+// as a start-up leaves it), the labels collected in one walk and printed through the print
+// layer (to /dev/null, so that the printer's own speed is not measured).
+static void BM_LabelRun(benchmark::State& state) {
+  InBase in;
+  ::setenv("QUILLON_PRINTER", "/dev/null", 1);
+  CustomerDb db;
+  db.top = kRecords;
+  for (int r = 1; r <= kRecords; ++r) db.matchFlags[static_cast<size_t>(r)] = -1;
+  NameIndex inRecordOrder(kRecords + 1);
+  ScanResult built = WalkRecords(1, kRecords, [&](const ScannedRecord& rec) {
+    inRecordOrder[static_cast<size_t>(rec.number)] =
+        EntryForRecordBytes(static_cast<int16_t>(rec.number), std::string(rec.bytes));
+    return true;
+  });
+  if (!built.ok) state.SkipWithError("index failed");
+  int printed = 0;
+  for (auto _ : state) {
+    db.index = inRecordOrder;
+    SortIndexForLabels(db.index, db.top);
+    LabelSet labels = CollectLabels(db.matchFlags, db.top, false);
+    PrintJob job;
+    if (!OpenPrintJob(job, "mailing-labels", 66, 0)) state.SkipWithError("no printer");
+    printed = PrintLabelSet(
+        job, db, labels, [] { return 0; }, [] {});
+    if (!ClosePrintJob(job).ok) state.SkipWithError("print failed");
+  }
+  ::unsetenv("QUILLON_PRINTER");
+  if (printed != kRecords) state.SkipWithError("labels missing");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
+}
+BENCHMARK(BM_LabelRun)->Unit(benchmark::kMillisecond);

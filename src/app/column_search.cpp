@@ -1,9 +1,38 @@
 #include "app/column_search.h"
 
-#include "app/notyet.h"
+#include "console/keys.h"
+#include "customers/screens/labelscreen.h"
+#include "customers/screens/searchscreen.h"
+#include "customers/screens/sortscreen.h"
 
-void RunSearchColumn(Program& prog, int row) { NotYetNotice(prog, kColSearch, row); }
+namespace {
+constexpr int kSortsUtilitiesRow = 21;  // "    UTILITIES:" has no screens of its own
 
-void RunSortsColumn(Program& prog, int row) { NotYetNotice(prog, kColSorts, row); }
+// A report leaves no current record, and no current invoice either.
+void DropCurrentInvoice(Program& prog) {
+  prog.invoicing.invoice.number = 0;
+  prog.invoicing.invoice.numberText.clear();
+}
 
-void RunMailingLabels(Program& prog) { NotYetNotice(prog, kColUtils, 2); }
+void StartColumn(Program& prog) {
+  SetForeground(prog.con, 10);
+  ClearScreen(prog.con);
+}
+}  // namespace
+
+void RunSearchColumn(Program& prog, int row) {
+  StartColumn(prog);
+  if (SearchScreen(DeskOf(prog), prog.search, row)) DropCurrentInvoice(prog);
+}
+
+void RunSortsColumn(Program& prog, int row) {
+  StartColumn(prog);
+  if (row == kSortsUtilitiesRow) {
+    Print(prog.con, "NOT YET IMPLEMENTED IN THIS VERSION...");
+    Pause(prog.con, 2);
+    return;
+  }
+  if (SortScreen(DeskOf(prog), row)) DropCurrentInvoice(prog);
+}
+
+void RunMailingLabels(Program& prog) { MailingLabels(DeskOf(prog)); }

@@ -167,8 +167,7 @@ bool DispatchMenu(Program& prog, int column, int row) {
       }
       return true;
     case kColInventory:
-      RunStockColumn(prog, row);
-      return true;
+      return RunStockColumn(prog, row);
     case kColReports:
       RunReportsColumn(prog, row);
       return true;

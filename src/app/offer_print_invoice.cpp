@@ -1,5 +1,7 @@
+#include "app/column_invoice_print.h"
 #include "app/invoice_offers.h"
+#include "invoicing/screens/questions.h"
 
-// Invoice printing is not in this version yet: the question is answered no.
-// With printing: if (AskPrintInvoice(prog.con)) print the current invoice.
-void OfferPrintInvoice(Program& prog) { (void)prog; }
+void OfferPrintInvoice(Program& prog) {
+  if (AskPrintInvoice(prog.con)) RunPrintCurrentInvoice(prog);
+}

@@ -11,6 +11,7 @@
 #include "customers/custdb.h"
 #include "customers/custscreens.h"
 #include "customers/desk.h"
+#include "customers/store/search.h"
 #include "invoicing/screens/desk.h"
 #include "invoicing/store/invoice.h"
 #include "stock/store/stockindex.h"
@@ -36,6 +37,7 @@ struct Program {
   // receivables state
 
   // search state (match flags of the last search)
+  LastSearch search;  // choice, text and counts of the last search; its marks are db.matchFlags
 
   // popups state
 };

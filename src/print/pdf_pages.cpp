@@ -41,8 +41,13 @@ struct Carriage {
   void SetLength(int lines) {
     if (!UsableLength(lines)) return;
     length = lines;
-    pages.back().lines = lines;
-    if (line >= length) StartPage(true);
+    // A page already printed past the new length keeps the length it was printed at, and
+    // the next page begins.
+    if (line >= length) {
+      StartPage(true);
+    } else {
+      pages.back().lines = lines;
+    }
   }
 
   void Put(char ch) {

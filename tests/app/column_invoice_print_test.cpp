@@ -1,4 +1,5 @@
 #include "app/column_invoice_print.h"
+#include "app/invoice_offers.h"
 #include "app/mainmenu.h"
 #include "app/menu.h"
 
@@ -37,4 +38,22 @@ TEST(InvoiceColumnPrinting, ShippingLabelsFromTheMenuShowTheNoticeAndPrintNothin
   ASSERT_TRUE(h.Run([&] { again = DispatchMenu(h.prog, kColInvoice, 6); }));
   EXPECT_TRUE(again);
   EXPECT_FALSE(h.folder.Exists("out.prn"));
+}
+
+TEST(InvoiceColumnPrinting, AfterAStoreYesToDoYouWishToPrintPrintsTheInvoiceAndNoDoesNot) {
+  for (bool yes : {true, false}) {
+    Harness h;
+    InvoicePrintFixture f;
+    h.prog.invoicing.invoice = f.inv;
+    h.prog.db.record = f.rec;
+    h.prog.db.current = 12;
+    ScopedEnv printer("QUILLON_PRINTER", "out.prn");
+    EXPECT_FALSE(h.Run([&] { OfferPrintInvoice(h.prog); }));
+    EXPECT_EQ(h.Text(12, 24, 31), " Do you wish to print invoice? ");
+    h.term.Type(yes ? "y" : "n");
+    if (yes) h.term.Type("x").Type("n");
+    ASSERT_TRUE(h.Run([&] { OfferPrintInvoice(h.prog); }));
+    EXPECT_TRUE(h.term.script.empty());
+    EXPECT_EQ(h.folder.Read("out.prn").find("     Invoice # 100003 ") != std::string::npos, yes);
+  }
 }

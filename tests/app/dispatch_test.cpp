@@ -23,14 +23,9 @@ TEST(DispatchMenu, ItemsWithoutScreensShowTheNotInstalledNotice) {
     int column, row;
     const char* item;
   } cases[] = {
-      {kColSearch, 1, "DATE:"},
-      {kColSearch, 22, "ALL FIELDS"},
-      {kColSorts, 21, "UTILITIES:"},
       {kColInvoice, 5, "Post Payment or Debit"},
       {kColAccts, 1, "Credit or debit current invoice."},
       {kColAccts, 3, "Credit by Customer Acct#"},
-      {kColUtils, 2, "Print mailing labels from last data-base search."},
-      {kColInventory, 3, "Delete stock item"},
   };
   for (const Case& k : cases) {
     Harness h;

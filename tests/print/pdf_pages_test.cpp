@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "ABC\r  X\r\n", 66, {{"ABX"}}, {66}},
         PagesCase{"code page 437 characters are kept", "\xc9\xcd\xbb \xb0\xb1\xb2\xdb\r\n", 66,
                   {{"\xc9\xcd\xbb \xb0\xb1\xb2\xdb"}}, {66}},
+        PagesCase{"a shorter page length after more lines than it holds starts the next page",
+                  Lines(4, "S") + "\x1b" "C\x02" + Lines(3, "T"), 66,
+                  {{"S", "S", "S", "S"}, {"T", "T"}, {"T"}}, {66, 2, 2}},
         PagesCase{"a page-length command cut off at the end does nothing", "Z\r\n\x1b" "C", 66,
                   {{"Z"}}, {66}}));
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -190,6 +191,16 @@ TEST(PrintInvoice, ChargesPrintWhenDescribedAndTheAmountOnlyWhenNotZero) {
   EXPECT_NE(bytes.find(std::string(50, ' ') + "Non-code Items : $    52.50\r\n"), std::string::npos);
   EXPECT_NE(bytes.find(std::string(50, ' ') + "OTHER CHGS AMT.: $     4.00\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("      Sub-Total: $    86.50\r\n"), std::string::npos);
+}
+
+TEST(PrintInvoice, AmountsTooWideForTheTemplatePrintWithItsOverflowMark) {
+  InvoicePrintFixture f;
+  f.inv.items[0] = CodeItem{"2", "Q9", "Press", "1234567"};
+  f.Compute();
+  auto lines = Lines(Printed(f));
+  auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("2 ", 0) == 0; });
+  ASSERT_NE(line, lines.end());
+  EXPECT_EQ(*line, "2        Q9                PRESS                      $%1234567.00 $%2469134.00");
 }
 
 TEST(PrintInvoice, TheClosingRemarkIsCentredAndTheThanksStandInForAnEmptyOne) {

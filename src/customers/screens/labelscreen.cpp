@@ -1,0 +1,113 @@
+#include "customers/screens/labelscreen.h"
+
+#include "console/devices.h"
+#include "console/keys.h"
+#include "console/msgbx.h"
+#include "console/palette.h"
+#include "console/yesno.h"
+#include "customers/screens/reportlines.h"
+#include "customers/store/labels.h"
+#include "print/printnotice.h"
+#include "print/printready.h"
+
+namespace {
+// True when the account lines are to be left out ("D").
+bool AskAlignment(Console& c) {
+  ClearScreen(c);
+  ShowCentred(c, "Be sure labels are aligned. and follow prompt below.", kBrightWhiteOnBlack, 10);
+  NewLine(c);
+  Locate(c, 14, 14);
+  PrintLine(c, "");
+  PrintLine(c, "                        BE SURE printer is on-line ");
+  Print(c, "      Press 'D' to delete account #'s on labels - any key to continue...");
+  return WaitLetter(c) == 'D';
+}
+
+struct LabelRun {
+  int printed = 0;
+  bool ok = true;  // false: nothing could be printed, already shown
+};
+
+// One run over the sorted index: prints the label of every marked customer in index order,
+// leaving out a label whose lines are those of the label printed just before it (the same
+// customer entered twice).
+LabelRun PrintLabels(CustomerDesk d, bool accountLinesOff) {
+  Console& c = d.con;
+  CustomerDb& db = d.db;
+  LabelRun run;
+  PrintAt(c, 12, 10, "Now printing labels...");
+  NewLine(c);
+  PrintJob job;
+  if (!OpenPrintJob(job, "mailing-labels", d.settings.formsLength, d.settings.laserFlag)) {
+    ShowPrintFailure(c, job.error);
+    run.ok = false;
+    return run;
+  }
+  LabelSet labels = CollectLabels(db.matchFlags, db.top, accountLinesOff);
+  if (!labels.ok) {
+    (void)ClosePrintJob(job);
+    ShowReadFailure(c, labels.error);
+    run.ok = false;
+    return run;
+  }
+  KeyWatch watch;
+  run.printed = PrintLabelSet(
+      job, db, labels, [&] { return TypedMeanwhile(c, watch); }, [&] { WaitKeyOrClick(c); });
+  ShowPrintResult(c, ClosePrintJob(job));
+  return run;
+}
+}  // namespace
+
+int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
+                  const std::function<int()>& typed, const std::function<void()>& pause) {
+  int printed = 0;
+  const LabelLines* lastPrinted = nullptr;
+  for (int i = 1; i <= db.top; ++i) {
+    int k = typed();
+    if (k == Key::Esc) break;
+    if (k == 'P' || k == 'p') pause();
+    int r = db.index[static_cast<size_t>(i)].record;
+    if (r == 0) r = 1;
+    if (r > db.top || !IsMarked(db.matchFlags, r)) continue;
+    const LabelLines& label = labels.byRecord[static_cast<size_t>(r)];
+    if (lastPrinted && *lastPrinted == label) continue;
+    ++printed;
+    for (const std::string& line : label) PrintJobLine(job, line);
+    lastPrinted = &label;
+  }
+  return printed;
+}
+
+void MailingLabels(CustomerDesk d) {
+  Console& c = d.con;
+  CustomerDb& db = d.db;
+  if (db.top > db.capacity) db.top = db.capacity;
+  ClearScreen(c);
+  ShowCentred(c, " Sorting... Please Wait...", kBrightWhiteOnBlack, 9);
+  SortIndexForLabels(db.index, db.top);
+  bool accountLinesOff = false;
+  bool align = true;
+  for (;;) {
+    if (align) accountLinesOff = AskAlignment(c);
+    align = false;
+    ClearScreen(c);
+    Locate(c, 22, 1);
+    ClearScreen(c);
+    ShowCentred(c, " Press 'P' Pause / <Esc> Abort. ", kBrightWhiteOnBlack, 24);
+    if (PrinterReady(c) != kPrinterReady) {
+      PlayEffect(c, 2);
+      align = true;
+      continue;
+    }
+    // The printer check cleared the screen: the keys that act while printing are shown again.
+    ShowCentred(c, " Press 'P' Pause / <Esc> Abort. ", kBrightWhiteOnBlack, 24);
+    LabelRun run = PrintLabels(d, accountLinesOff);
+    db.current = 0;
+    if (!run.ok) return;
+    PrintLine(c, NumberItem(run.printed) + " labels were printed.");
+    PrintLine(c, "");
+    Print(c, "Print same label(s) again? (Y/N)");
+    if (WaitLetter(c) != 'Y') break;
+  }
+  PressAnyKey(c);
+}

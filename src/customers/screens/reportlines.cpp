@@ -1,0 +1,121 @@
+#include "customers/screens/reportlines.h"
+
+#include "console/devices.h"
+#include "console/format.h"
+#include "console/keys.h"
+#include "console/msgbx.h"
+#include "console/palette.h"
+#include "console/yesno.h"
+#include "print/printnotice.h"
+
+namespace {
+constexpr int kZoneWidth = 14;
+constexpr double kPollSeconds = 0.1;
+constexpr int kPollEveryCalls = 64;
+
+void EmitLine(ZonedLine& line) {
+  PrintJobLine(line.job, line.text);
+  line.text.clear();
+}
+
+int Upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
+}  // namespace
+
+void ZoneItem(ZonedLine& line, const std::string& text) {
+  for (char ch : text) {
+    if (static_cast<int>(line.text.size()) == kPrinterColumns) EmitLine(line);
+    line.text += ch;
+  }
+}
+
+void ZoneNext(ZonedLine& line) {
+  int col = static_cast<int>(line.text.size()) + 1;
+  int next = ((col - 1) / kZoneWidth + 1) * kZoneWidth + 1;
+  if (next + kZoneWidth - 1 > kPrinterColumns) {
+    EmitLine(line);
+    return;
+  }
+  line.text.resize(static_cast<size_t>(next - 1), ' ');
+}
+
+void ZoneEnd(ZonedLine& line) { EmitLine(line); }
+
+std::string NumberItem(int n) { return NumberText(static_cast<int32_t>(n)) + " "; }
+
+int TypedMeanwhile(Console& c, KeyWatch& watch) {
+  if (c.keys.empty()) {
+    // Even the clock is looked at only now and then: a walk calls this for every record.
+    if (++watch.calls % kPollEveryCalls != 0) return 0;
+    if (!c.clock.virtualTime) {
+      double now = ClockSeconds(c.clock);
+      if (watch.lastPoll >= 0 && now - watch.lastPoll < kPollSeconds) return 0;
+      watch.lastPoll = now;
+    }
+  }
+  return InkeyCode(c);
+}
+
+int TypedLetter(Console& c, KeyWatch& watch) {
+  int k = TypedMeanwhile(c, watch);
+  return k > 0 && k < 256 ? Upper(k) : 0;
+}
+
+int WaitLetter(Console& c) {
+  int k = WaitKeyOrClick(c);
+  return k > 0 && k < 256 ? Upper(k) : 0;
+}
+
+std::string TotalsLine(const ReportTotals& t) {
+  return " TOTALS:  Invoices " + FormatNumber("$#######.##", t.invoices) + "   Earnings " +
+         FormatNumber("$#######.##", t.earnings) + "   Bal. Due " +
+         FormatNumber("$#######.##", t.balance);
+}
+
+std::string SalesTaxLine(const ReportTotals& t) {
+  return " SALES TAX COLLECTED: " + FormatNumber("$#####.##", t.salesTax) +
+         "    NET EARNINGS: " + FormatNumber("$#######.##", t.earnings - t.salesTax);
+}
+
+std::string AmountLine(const InvoiceFigures& f) {
+  return "Invoice Amount: " + FormatNumber("$######.##", f.invoices) + "  Amount Collected: " +
+         FormatNumber("$######.##", f.collected);
+}
+
+std::string BalanceLine(const InvoiceFigures& f) {
+  return "Bal. Due " + FormatNumber("$######.##", f.balance) + "    Sales Tax collected: " +
+         FormatNumber("$####.##", f.salesTax);
+}
+
+std::string CountLine(int count, const std::string& verb, bool aborted) {
+  return NumberItem(count) + " records were " + verb +
+         (aborted ? " Then routine was aborted..." : "");
+}
+
+void PrintReportEnd(PrintJob& job, const ReportTotals& t, bool calculateOnly, bool aborted) {
+  PrintJobLine(job, CountLine(t.records, calculateOnly ? "calculated." : "printed. ", aborted));
+  PrintJobLine(job, TotalsLine(t) + "    ");
+  PrintJobLine(job, SalesTaxLine(t) + "    ");
+  PrintJobFormFeed(job);
+}
+
+namespace {
+void ShowFailure(Console& c, const std::string& what, const std::string& error) {
+  PlayEffect(c, 1);
+  SetColour(c, 7, 0);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  ShowCentred(c, what, kBlackOnWhite, 11);
+  ShowCentred(c, error.substr(0, kScreenCols), kBrightWhiteOnBlack, 13);
+  PressAnyKey(c);
+}
+}  // namespace
+
+void ShowPrintFailure(Console& c, const std::string& error) {
+  PrintResult failed;
+  failed.error = error;
+  ShowPrintResult(c, failed);
+}
+
+void ShowReadFailure(Console& c, const std::string& error) {
+  ShowFailure(c, " The customer file could not be read. ", error);
+}

@@ -1,0 +1,60 @@
+// What the search report, the sorted reports and the mailing labels share: printer lines laid
+// out in the 14-column print zones as the screen lays them out, the number items, the keys
+// typed while a long list runs, and the two total lines of the reports.
+#pragma once
+#include <string>
+
+#include "console/screen.h"
+#include "customers/store/invoicefigures.h"
+#include "print/printjob.h"
+
+constexpr int kPrinterColumns = 80;
+
+// A printer line built item by item. Text that runs past column 80 goes on at column 1 of the
+// next line; the next print zone is the first zone start (1, 15, 29, 43, 57) after the current
+// column, or column 1 of the next line when that would leave less than a whole zone.
+struct ZonedLine {
+  PrintJob& job;
+  std::string text;
+};
+void ZoneItem(ZonedLine& line, const std::string& text);
+void ZoneNext(ZonedLine& line);
+void ZoneEnd(ZonedLine& line);  // the line goes out with CR LF
+
+// A number as the screen and printer show it as an item: the number text and a blank.
+std::string NumberItem(int n);
+
+// Keys typed while a list or a report runs. Keys already in the buffer are taken at once; the
+// terminal is asked for more every 64 calls, and then at most every tenth of a second (the
+// test clock does not move: there every 64 calls), because each asking costs a system call
+// and a terminal that has nothing to tell waits a moment before it says so.
+struct KeyWatch {
+  double lastPoll = -1;
+  int calls = 0;
+};
+// The KeyCode of a key typed meanwhile (taken from the buffer), or 0.
+int TypedMeanwhile(Console& c, KeyWatch& watch);
+// The same for one character, upper-cased; 0 when none (mouse buttons and extended keys
+// count as none).
+int TypedLetter(Console& c, KeyWatch& watch);
+// A plain key read with WaitKeyOrClick, upper-cased; clicks and extended keys give 0.
+int WaitLetter(Console& c);
+
+// The report totals: " TOTALS:  Invoices ...   Earnings ...   Bal. Due ..." and
+// " SALES TAX COLLECTED: ...    NET EARNINGS: ...", net earnings being earnings less sales tax.
+std::string TotalsLine(const ReportTotals& t);
+std::string SalesTaxLine(const ReportTotals& t);
+// The per-record figure lines: "Invoice Amount: ...  Amount Collected: ..." and
+// "Bal. Due ...    Sales Tax collected: ...".
+std::string AmountLine(const InvoiceFigures& f);
+std::string BalanceLine(const InvoiceFigures& f);
+// The count line at the end of a report: count, " records were " and the verb, with
+// " Then routine was aborted..." after an abort.
+std::string CountLine(int count, const std::string& verb, bool aborted);
+
+// A report's end on the printer: the count line, the two total lines, a form feed.
+void PrintReportEnd(PrintJob& job, const ReportTotals& t, bool calculateOnly, bool aborted);
+// Shows why a print job could not be opened, as a failed job is shown, and waits for a key.
+void ShowPrintFailure(Console& c, const std::string& error);
+// Shows why record.dta could not be read, waits for a key.
+void ShowReadFailure(Console& c, const std::string& error);

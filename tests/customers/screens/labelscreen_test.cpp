@@ -1,0 +1,89 @@
+#include "customers/screens/labelscreen.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "console/keys.h"
+#include "customers/screens/reportbench.h"
+
+namespace {
+bool RunLabels(ReportBench& b) {
+  return b.Run([&] { MailingLabels(DeskOf(b.prog)); });
+}
+
+std::vector<int> IndexOrder(const Program& p) {
+  std::vector<int> out;
+  for (int i = 1; i <= p.db.top; ++i) out.push_back(p.db.index[static_cast<size_t>(i)].record);
+  return out;
+}
+}  // namespace
+
+// Three marked customers, account lines left out: six-line labels in key order (JONES "J ",
+// then SMITH and SMALL, both "SS", by the low bytes of their account numbers). SMITH and
+// SMALL share their key but are different customers: each gets a label. The index stays in
+// that order and Exit saves it so.
+TEST(MailingLabels, MarkedCustomersInKeyOrderEachWithTheirLabel) {
+  ReportBench b;
+  b.Mark({1, 2, 3});
+  b.prog.db.current = 2;
+  b.term.Type("d").Type("n").Key(' ');
+  ASSERT_TRUE(RunLabels(b));
+  EXPECT_TRUE(b.term.Shown("Be sure labels are aligned. and follow prompt below."));
+  EXPECT_TRUE(b.term.Shown("      Press 'D' to delete account #'s on labels - any key to continue..."));
+  EXPECT_TRUE(b.term.Shown("Now printing labels..."));
+  EXPECT_TRUE(b.term.Shown(" 3  labels were printed."));
+  EXPECT_TRUE(b.term.Shown("Print same label(s) again? (Y/N)"));
+  EXPECT_MATCHES_GOLDEN(b.Printed(), "labels_three_no_accounts.txt");
+  EXPECT_EQ(IndexOrder(b.prog), (std::vector<int>{2, 1, 3, 4}));
+  EXPECT_EQ(b.prog.db.current, 0);
+
+  SaveCustomerBase(b.con, b.prog.db);
+  EXPECT_EQ(b.folder.Read("nameindx.dat"), PackIndexEntries(b.prog.db.index, 4));
+  std::string saved = b.folder.Read("nameindx.dat");
+  ASSERT_EQ(saved.size(), 32u);
+  EXPECT_EQ(UnpackIndexEntry(saved.data()).record, 2);
+  EXPECT_EQ(UnpackIndexEntry(saved.data() + 8).record, 1);
+  EXPECT_EQ(UnpackIndexEntry(saved.data() + 16).record, 3);
+}
+
+// The same customer entered twice prints one label; "Y" prints the same set again without
+// the alignment prompt, with the account lines as chosen before.
+TEST(MailingLabels, SameCustomerTwiceOneLabelAndTheReprint) {
+  std::string file = FixtureRecordFile() + PackRecord(FixtureCustomer(3));
+  ReportBench b(file);
+  b.Mark({3, 5});
+  b.term.Type("x").Type("y").Type("n").Key(' ');
+  ASSERT_TRUE(RunLabels(b));
+  std::string one =
+      "32003\nSMALL, ADAM\nSMALL BAKERY\n9 MAIN ST\nCHICAGO, IL 60602\n\n";
+  EXPECT_EQ(b.Printed(), one + one);
+  int prompts = 0;
+  for (const std::string& s : b.term.screens)
+    if (s.find("Be sure labels are aligned.") != std::string::npos) ++prompts;
+  EXPECT_EQ(prompts, 1);
+}
+
+// No marks: nothing printed, a count of 0.
+TEST(MailingLabels, NoMarkedRecordsPrintsNothing) {
+  ReportBench b;
+  b.Mark({});
+  b.term.Type(" ").Type("n").Key(' ');
+  ASSERT_TRUE(RunLabels(b));
+  EXPECT_TRUE(b.term.Shown(" 0  labels were printed."));
+  EXPECT_EQ(b.Printed(), "");
+}
+
+// A printer that is not ready and given up on goes back to the alignment prompt.
+TEST(MailingLabels, PrinterNotReadyGoesBackToTheAlignmentPrompt) {
+  ReportBench b;
+  b.Mark({1});
+  ScopedEnv nowhere("QUILLON_PRINTER", (b.folder.path() / "no-such-folder" / "out").string());
+  b.term.Type(" ").Key(Key::Esc);
+  EXPECT_FALSE(RunLabels(b));
+  EXPECT_TRUE(b.term.Shown("Printer not ready - press any key to resume, Esc to cancel"));
+  int prompts = 0;
+  for (const std::string& s : b.term.screens)
+    if (s.find("Be sure labels are aligned.") != std::string::npos) ++prompts;
+  EXPECT_GE(prompts, 2);
+  EXPECT_EQ(b.prog.con.effectsPlayed.back(), 2);
+}
