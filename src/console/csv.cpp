@@ -5,7 +5,9 @@ std::string CsvRowText(const CsvRow& values) {
   for (size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += ',';
     const std::string& v = values[i];
-    if (v.find_first_of(",\"\r\n") == std::string::npos) {
+    // A value that begins with a byte order mark is quoted, so that no reader takes the mark
+    // for the file's own.
+    if (v.find_first_of(",\"\r\n") == std::string::npos && v.rfind("\xEF\xBB\xBF", 0) != 0) {
       out += v;
       continue;
     }

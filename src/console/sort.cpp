@@ -60,7 +60,10 @@ int CompareKeys(const SortJob& s, const uint8_t* a, const uint8_t* b) {
       return Compare3(da, db);
     }
     default:
-      return s.type == 0 ? 0 : std::memcmp(a, b, static_cast<size_t>(s.type));
+      // Text keys are short (two to fourteen bytes): compared in place, byte by byte.
+      for (int k = 0; k < s.type; ++k)
+        if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
+      return 0;
   }
 }
 
@@ -69,19 +72,29 @@ const uint8_t* Key(const SortJob& s, int n) {
          static_cast<size_t>(s.offset);
 }
 
-// "Less" and "greater" in the chosen direction.
-bool Before(const SortJob& s, int a, int b) {
-  int c = CompareKeys(s, Key(s, a), Key(s, b));
+// "Less" and "greater" in the chosen direction; cmp compares two keys three-way.
+template <typename Cmp>
+bool Before(const SortJob& s, const Cmp& cmp, int a, int b) {
+  int c = cmp(Key(s, a), Key(s, b));
   return s.descending ? c > 0 : c < 0;
 }
-bool After(const SortJob& s, int a, int b) {
-  int c = CompareKeys(s, Key(s, a), Key(s, b));
+template <typename Cmp>
+bool After(const SortJob& s, const Cmp& cmp, int a, int b) {
+  int c = cmp(Key(s, a), Key(s, b));
   return s.descending ? c < 0 : c > 0;
 }
 
 void Exchange(const SortJob& s, int a, int b) {
   uint8_t* pa = s.base + static_cast<size_t>(a - 1) * static_cast<size_t>(s.size);
   uint8_t* pb = s.base + static_cast<size_t>(b - 1) * static_cast<size_t>(s.size);
+  if (s.size == 8) {  // the index and sort-table entries: one 8-byte move each way
+    uint64_t ta, tb;
+    std::memcpy(&ta, pa, 8);
+    std::memcpy(&tb, pb, 8);
+    std::memcpy(pa, &tb, 8);
+    std::memcpy(pb, &ta, 8);
+    return;
+  }
   std::swap_ranges(pa, pa + s.size, pb);
 }
 
@@ -93,13 +106,14 @@ void Exchange(const SortJob& s, int a, int b) {
 // touching the other, so the order in which they are sorted cannot change the result. The
 // smaller one is sorted by the recursive call and the larger one by going round the loop
 // again; that keeps the depth of the recursion at most log2(count) whatever the input.
-void Sort(const SortJob& s, int lo, int hi) {
+template <typename Cmp>
+void Sort(const SortJob& s, const Cmp& cmp, int lo, int hi) {
   while (lo < hi) {
     int p = (lo + hi) / 2;
     int i = lo, j = hi;
     do {
-      while (Before(s, i, p) && i < hi) ++i;
-      while (After(s, j, p) && j > lo) --j;
+      while (Before(s, cmp, i, p) && i < hi) ++i;
+      while (After(s, cmp, j, p) && j > lo) --j;
       if (i < j) {
         Exchange(s, i, j);
         if (p == i) {
@@ -116,10 +130,10 @@ void Sort(const SortJob& s, int lo, int hi) {
     } while (i <= j);
     // Sort(lo, j) when lo < j, and Sort(i, hi) when i < hi.
     if (j - lo < hi - i) {
-      if (lo < j) Sort(s, lo, j);
+      if (lo < j) Sort(s, cmp, lo, j);
       lo = i;
     } else {
-      if (i < hi) Sort(s, i, hi);
+      if (i < hi) Sort(s, cmp, i, hi);
       hi = j;
     }
   }
@@ -133,5 +147,16 @@ void SortEntries(void* first, int count, int direction, int entrySize, int keyOf
   int keyBytes = KeyBytes(keyType);
   if (keyBytes < 0 || keyOffset > entrySize - keyBytes) return;
   SortJob s{static_cast<uint8_t*>(first), entrySize, keyOffset, keyType, direction != 0};
-  Sort(s, 1, count);
+  if (keyType > 0) {
+    // Text keys, the common case, compared in place without going through the key types.
+    auto text = [n = keyType](const uint8_t* a, const uint8_t* b) {
+      for (int k = 0; k < n; ++k)
+        if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
+      return 0;
+    };
+    Sort(s, text, 1, count);
+  } else {
+    auto typed = [&s](const uint8_t* a, const uint8_t* b) { return CompareKeys(s, a, b); };
+    Sort(s, typed, 1, count);
+  }
 }

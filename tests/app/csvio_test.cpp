@@ -303,3 +303,10 @@ TEST(CsvExport, LedgerListsTheMonthsInOrder) {
   ASSERT_TRUE(LedgerCsv("0595.dat", csv, error)) << error;
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
 }
+
+TEST(CsvFormat, AValueBeginningWithAByteOrderMarkReadsBack) {
+  CsvRow row = {"\xEF\xBB\xBFnote", "x"};
+  CsvParse p = ParseCsv("a,b\r\n" + CsvRowText(row));
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.rows[1].values, row);
+}

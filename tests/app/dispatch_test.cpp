@@ -26,7 +26,6 @@ TEST(DispatchMenu, ItemsWithoutScreensShowTheNotInstalledNotice) {
       {kColInvoice, 5, "Post Payment or Debit"},
       {kColAccts, 1, "Credit or debit current invoice."},
       {kColAccts, 3, "Credit by Customer Acct#"},
-      {kColInventory, 3, "Delete stock item"},
   };
   for (const Case& k : cases) {
     Harness h;

@@ -11,6 +11,14 @@ namespace {
 constexpr float kCent = 0.01f;          // the statements' threshold, in single precision
 constexpr float kReportFoot = 0.006f;   // the report's threshold for a customer's foot
 
+// The value of a balance field: a field without a digit 1-9 is 0 whatever else it holds, and
+// most settled slots are blank or 0.00, so the full reading is saved for the others.
+double BalanceValue(std::string_view field) {
+  for (char ch : field)
+    if (ch >= '1' && ch <= '9') return NumberValue(std::string(field));
+  return 0;
+}
+
 // Balances are compared with the thresholds in single precision, so that a balance of
 // exactly a cent counts as settled.
 bool PastCent(double value) {
@@ -52,11 +60,15 @@ StatementSources CollectStatementSources(int top, StatementForm form,
         if (!rec.inFile) return true;
         // Only the four balances are looked at in every record; the rest of the fields are cut
         // out for the customers that have something to show.
+        static const std::array<size_t, 4> at = {
+            static_cast<size_t>(FieldOffset(24)), static_cast<size_t>(FieldOffset(28)),
+            static_cast<size_t>(FieldOffset(32)), static_cast<size_t>(FieldOffset(36))};
+        static const size_t width = static_cast<size_t>(FieldWidth(24));
         std::array<double, 4> balances{};
         bool any = false;
-        for (int s = 1; s <= 4; ++s) {
-          balances[s - 1] = NumberValue(std::string(RawField(rec.bytes, 20 + 4 * s)));
-          any = any || IsOpenBalance(balances[s - 1], form);
+        for (int s = 0; s < 4; ++s) {
+          balances[s] = BalanceValue(rec.bytes.substr(at[s], width));
+          any = any || IsOpenBalance(balances[s], form);
         }
         if (!any) return true;
         StatementCustomer cu;

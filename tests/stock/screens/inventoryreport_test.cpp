@@ -1,0 +1,163 @@
+#include "stock/screens/inventoryreport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "console/keys.h"
+#include "stock/screens/inventory.h"
+#include "stock/stock_fixture.h"
+#include "support/harness.h"
+#include "support/scoped_env.h"
+
+namespace {
+StockItem Stock(const std::string& number, const std::string& description, int16_t reorder,
+                float price, float cost, int16_t onHand, const std::string& notes = "") {
+  StockItem item;
+  item.itemNumber = number;
+  item.description = description;
+  item.location = "BAY " + number.substr(0, 1);
+  item.usageDate = "01-02-93";
+  item.notes = notes;
+  item.reorderPoint = reorder;
+  item.unitPrice = price;
+  item.unitCost = cost;
+  item.onHand = onHand;
+  return item;
+}
+
+std::string FileOf(const std::vector<StockItem>& items) {
+  std::string file;
+  for (const StockItem& item : items) file += PackStockItem(item);
+  return file;
+}
+
+// Reorder edge cases, a service code, a deleted item and two items sharing an item number.
+std::string ReorderFixture() {
+  return FileOf({Stock("R6", "ROLLER 6IN", 5, 3.5f, 2.f, 6),
+                 Stock("R4", "ROLLER 4IN", 5, 2.5f, 1.25f, 4),
+                 DeletedStockItem(),
+                 Stock("S1", "CALL-OUT", 5, 45.f, 0.f, 0, "SVC CALL-OUT CHARGE"),
+                 Stock("R5", "ROLLER 5IN", 5, 12.75f, 10.f, 5),
+                 Stock("DUP", "DUPLICATE ONE", 1, 1.f, 1.f, 1),
+                 Stock("DUP", "DUPLICATE TWO", 2, 1.f, 1.f, -2),
+                 Stock("BIG", "BIG SPENDER", -32768, 99999.99f, 0.5f, -32768)});
+}
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(QUILLON_SOURCE_DIR) + "/tests/stock/screens/golden/" + name,
+                   std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct InventoryReportTest : ::testing::Test {
+  Harness h;
+  ScopedEnv printer{"QUILLON_PRINTER", (h.folder.path() / "lpt1.prn").string()};
+  StockState s;
+
+  InventoryReportTest() {
+    h.term.keepScreens = true;
+    h.prog.settings.companyHeader = {"ACME HARDWARE", "12 MAIN ST", "SPRINGFIELD", "555-1234"};
+  }
+  void Load(const std::string& file) {
+    h.folder.Write("STOCK.DAT", file);
+    BuildStockIndex(s, "");
+  }
+  // Prints the report of the key and gives the printed bytes.
+  std::string Print(const std::string& key) {
+    h.term.Type("x" + key + "x");
+    EXPECT_TRUE(h.Run([&] { RunInventory(StockDesk{h.con, s, h.prog.settings, ""}, kInventoryPrint); }));
+    EXPECT_TRUE(h.term.script.empty());
+    return h.folder.Read("lpt1.prn");
+  }
+  void ExpectGolden(const std::string& printed, const std::string& name) {
+    EXPECT_EQ(printed, Golden(name)) << name;
+    if (printed != Golden(name)) std::ofstream("/tmp/" + name, std::ios::binary) << printed;
+  }
+};
+
+TEST_F(InventoryReportTest, ReorderListHoldsLiveGoodsAtOrBelowTheirReorderPoint) {
+  Load(ReorderFixture());
+  const std::string printed = Print("r");
+  ExpectGolden(printed, "inventory_reorder.txt");
+  EXPECT_EQ(printed.find("Z~"), std::string::npos);
+  EXPECT_EQ(printed.find("R6 "), std::string::npos);
+  EXPECT_EQ(printed.find("S1 "), std::string::npos);
+}
+
+TEST_F(InventoryReportTest, AllRecordsListsEveryLiveItemOnceServiceCodesIncluded) {
+  Load(ReorderFixture());
+  const std::string printed = Print("a");
+  ExpectGolden(printed, "inventory_all.txt");
+  EXPECT_EQ(printed.find("Z~"), std::string::npos);
+  EXPECT_NE(printed.find("DUPLICATE ONE"), std::string::npos);
+  EXPECT_NE(printed.find("DUPLICATE TWO"), std::string::npos);
+}
+
+TEST_F(InventoryReportTest, CostAnalysisGivesTheTotalValueExactly) {
+  Load(FileOf({Stock("C2", "TEN DOLLAR PART", 0, 15.f, 10.f, 1),
+               Stock("S9", "LABOUR", 0, 35.f, 20.f, 3, "svc per hour"), DeletedStockItem(),
+               Stock("C1", "HALF FIVE PART", 0, 4.f, 2.5f, 4)}));
+  const std::string printed = Print("c");
+  ExpectGolden(printed, "inventory_cost.txt");
+  EXPECT_NE(printed.find("The total value of inventory is $     20.00"), std::string::npos);
+  // The lines are shown on the screen as they are printed.
+  EXPECT_TRUE(h.term.Shown(" Cost analysis of stock items.:    12-20-2026"));
+  EXPECT_TRUE(h.term.Shown("C1                  $    2.50           4        $     10.00"));
+  EXPECT_TRUE(h.term.Shown("The total value of inventory is $     20.00"));
+}
+
+TEST_F(InventoryReportTest, ItemNumbersFiveToALine) {
+  std::vector<std::string> numbers;
+  for (int i = 12; i >= 1; --i) numbers.push_back("P" + std::to_string(100 + i));
+  std::string file = StockFileOf(numbers);
+  file.insert(111 * 3, PackStockItem(DeletedStockItem()));
+  Load(file);
+  const std::string printed = Print("x");  // any other key
+  ExpectGolden(printed, "inventory_numbers.txt");
+  EXPECT_EQ(printed.find("Z~"), std::string::npos);
+}
+
+TEST_F(InventoryReportTest, PageLengthCommandIsTheFormsLengthUnlessALaserPrinter) {
+  Load(GoldenStockBytes());
+  h.prog.settings.formsLength = 72;
+  EXPECT_EQ(Print("x").substr(0, 3), "\x1b" "C" "\x48");
+  h.folder.Write("lpt1.prn", "");
+  h.prog.settings.laserFlag = -1;
+  EXPECT_EQ(Print("x").substr(0, 3), "\r\r\n");
+}
+
+TEST_F(InventoryReportTest, EscAtTheChoicePrintsNothing) {
+  Load(GoldenStockBytes());
+  h.term.Type("x").Key(Key::Esc);
+  ASSERT_TRUE(h.Run([&] { RunInventory(StockDesk{h.con, s, h.prog.settings, ""}, kInventoryPrint); }));
+  EXPECT_FALSE(h.folder.Exists("lpt1.prn"));
+  EXPECT_TRUE(h.term.Shown("Be sure printer is on-line..."));
+  EXPECT_TRUE(h.term.Shown("Press 'R' for reorder report."));
+  EXPECT_TRUE(h.term.Shown("Any other key for` All partnumbers only`."));
+}
+
+TEST_F(InventoryReportTest, ChoiceByClicks) {
+  Load(ReorderFixture());
+  h.term.Type("x").Click(11, 40).Click(10, 40).Type("x");  // row 11 means nothing
+  ASSERT_TRUE(h.Run([&] { RunInventory(StockDesk{h.con, s, h.prog.settings, ""}, kInventoryPrint); }));
+  EXPECT_EQ(h.folder.Read("lpt1.prn"), Golden("inventory_reorder.txt"));
+}
+
+TEST_F(InventoryReportTest, PrinterNotReadyPrintsNothing) {
+  Load(GoldenStockBytes());
+  ScopedEnv missing("QUILLON_PRINTER", (h.folder.path() / "no" / "such" / "lpt1.prn").string());
+  h.term.Type("xa").Key(Key::Esc);
+  ASSERT_TRUE(h.Run([&] { RunInventory(StockDesk{h.con, s, h.prog.settings, ""}, kInventoryPrint); }));
+  EXPECT_FALSE(h.folder.Exists("no"));
+}
+
+TEST_F(InventoryReportTest, ReportLeavesTheFileAndTheCurrentItemAlone) {
+  Load(ReorderFixture());
+  ASSERT_TRUE(FindStockItem(s, "", "R4"));
+  Print("a");
+  EXPECT_EQ(h.folder.Read("STOCK.DAT"), ReorderFixture());
+  EXPECT_EQ(s.currentRecord, 2);
+}
+}  // namespace
