@@ -29,11 +29,16 @@ int WholeRecords(const std::string& path, std::string& error) {
     error = Reason(path, EISDIR);
     return -1;
   }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + ": not a regular file";
+    return -1;
+  }
   return static_cast<int>(std::min<off_t>(st.st_size / kRecordBytes, 0x7fffffff));
 }
 
 int OpenForReading(const std::string& path, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a record.dta that is not a plain file never holds the program up.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) error = Reason(path, errno);
   return fd;
 }
