@@ -126,6 +126,7 @@ void ShowInformationScreen(Program& prog) {
 
 bool DispatchMenu(Program& prog, int column, int row) {
   Console& c = prog.con;
+  prog.menu.column = column, prog.menu.row = row;  // the help page of the action's column
   switch (column) {
     case kColInfo:
       ShowInformationScreen(prog);
@@ -186,7 +187,10 @@ bool MainMenuPass(Program& prog) {
   prog.screens.pendingAccount.clear();
   prog.screens.skipAccountCheck = false;
   prog.screens.headingStyle = 0;
-  MenuState st;
+  // The menu state lives in the program while the pass runs, so that F1 (at any moment of
+  // the pass, inside the chosen action too) shows the help of the column in use.
+  MenuState& st = prog.menu;
+  st = MenuState{};
   PaintMainScreen(prog);
   // Requests the customer screens left: read an invoice of the record shown, write a new one
   // for the record just written, or open the menu on its Invoice column.

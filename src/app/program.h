@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "app/menu.h"
 #include "console/settings.h"
 #include "customers/custdb.h"
 #include "customers/custscreens.h"
@@ -40,6 +41,7 @@ struct Program {
   LastSearch search;  // choice, text and counts of the last search; its marks are db.matchFlags
 
   // popups state
+  MenuState menu;  // the main menu's column and row as last used: F1 shows that column's help
 };
 
 // What the customer screens work with, taken from the program.

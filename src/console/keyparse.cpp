@@ -54,11 +54,14 @@ int LetterKey(char f) {
   }
 }
 
-// Ctrl held: the three keys with their own PC scan codes change; every other key stays plain.
+// Ctrl held: the keys with their own PC scan codes change; every other key stays plain.
 int WithCtrl(int key) {
   if (key == Key::Left) return Key::CtrlLeft;
   if (key == Key::Right) return Key::CtrlRight;
   if (key == Key::End) return Key::CtrlEnd;
+  if (key == Key::Home) return Key::CtrlHome;
+  if (key == Key::PgUp) return Key::CtrlPgUp;
+  if (key == Key::PgDn) return Key::CtrlPgDn;
   return key;
 }
 

@@ -14,7 +14,8 @@ constexpr int F1 = -59, F2 = -60, F3 = -61, F4 = -62, F5 = -63, F6 = -64, F7 = -
               F9 = -67, F10 = -68;
 constexpr int Home = -71, Up = -72, PgUp = -73, Left = -75, Right = -77, End = -79, Down = -80,
               PgDn = -81, Ins = -82, Del = -83;
-constexpr int CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117;
+constexpr int CtrlLeft = -115, CtrlRight = -116, CtrlEnd = -117, CtrlPgDn = -118,
+              CtrlHome = -119, CtrlPgUp = -132;
 constexpr int MouseLeft = 1000, MouseRight = 1001, MouseMiddle = 1002;
 }  // namespace Key
 

@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <set>
 
+#include "app/column_accts.h"
+#include "app/column_invoice.h"
 #include "app/mainmenu.h"
+#include "console/palette.h"
+#include "support/scoped_env.h"
 #include "app/startup.h"
 #include "console/format.h"
 #include "console/keys.h"
@@ -69,4 +73,37 @@ TEST(Demo, MakesABusinessThatStartsAndReadsBack) {
     RunMainMenu(h.prog);
   }));
   EXPECT_NE(h.Row(19).find("Record #  40 "), std::string::npos) << h.Screen();
+}
+
+TEST(Demo, ALookUpAnInvoiceReadAndABatchStatementRunOnIt) {
+  Harness h;
+  ASSERT_EQ(RunDemoCommand("shop"), 0);
+  std::filesystem::current_path("shop");
+  ScopedEnv printer("QUILLON_PRINTER", "printed.prn");
+  h.term.Key('x').Key('x');
+  EXPECT_FALSE(h.Run([&] { RunStartup(h.prog); RunMainMenu(h.prog); }));
+
+  // The look-up by name shows the first SMITH with its invoice summaries.
+  h.term.Type("SMITH").Key(Key::Enter);
+  EXPECT_FALSE(h.Run([&] { DispatchMenu(h.prog, kColLookUp, 1); }));
+  EXPECT_NE(h.Screen().find("SMITH,"), std::string::npos) << h.Screen();
+  ASSERT_GT(h.prog.db.current, 0);
+  CustomerRecord rec = h.prog.db.record;
+  ASSERT_FALSE(IsSlotVacant(rec, 1));
+
+  // Slot A of that customer reads back with its balance due, behind a wrong access code.
+  h.term.Type("a").Type("WRONG").Key(Key::Enter).Key(Key::Enter).Key(Key::Esc);
+  h.Run([&] { RunInvoiceColumn(h.prog, 1); });
+  EXPECT_TRUE(h.prog.invoicing.flags.ready);
+  EXPECT_EQ(h.prog.invoicing.invoice.numberText, Trim(GetInvoiceSlot(rec, 1).number));
+
+  // The batch statements print, one statement a customer with a balance, and add up.
+  h.term.keepScreens = true;
+  h.term.Type("12-20-26").Key(Key::Enter).Key(Key::Enter);
+  for (int i = 0; i < 60; ++i) h.term.Move(1, 1);
+  h.term.Key(Key::Esc);
+  h.Run([&] { RunReportsColumn(h.prog, 2); });
+  std::string printed = h.folder.Read("shop/printed.prn");
+  EXPECT_NE(printed.find("PLEASE PAY"), std::string::npos);
+  EXPECT_TRUE(h.term.Shown("Batch Total Balance Due: $"));
 }

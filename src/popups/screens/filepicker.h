@@ -1,0 +1,42 @@
+// The file picker: the user types a file specification and, when files of the data folder
+// match it, chooses one from a boxed grid of names; when nothing matches, the typed name
+// itself comes back so that the caller can start a new file under it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+
+// Colours of the picker.
+constexpr int kPickerNameAttr = 112;       // black on white
+constexpr int kPickerHighlightAttr = 23;   // white on blue
+constexpr int kPickerTextAttr = 9;         // light blue on black
+constexpr int kPickerBoxAttr = 118;        // brown on white
+constexpr int kPickerSpecWidth = 35;       // the specification field
+
+// The picker, starting from the specification given ("*.pad" for the memo pad). Returns the
+// chosen file's name exactly as the folder holds it (no blank padding), the typed text when no
+// file matches it, and "" when the user leaves the specification with Esc.
+std::string PickFile(Console& c, const std::string& pattern);
+
+// Number of matching files (0 when none or on any error).
+int CountMatches(const std::string& spec);
+// Fills entries 1, 2, ... of the table with the matching names, each padded with blanks to 12
+// characters; entry 0 stays empty.
+void ListMatches(const std::string& spec, std::vector<std::string>& table);
+
+// Edits the text (its width is the text's length) in place from (row, col): Backspace, Delete,
+// Home, End, Insert, Alt+C blanks, Alt+R puts back the text given; Left at the first cell,
+// Right at the last, any other extended key and any control character end the field (exitKey
+// is the key's code, minus the scan code for an extended key; a click counts as Enter). Typing
+// the last cell ends it with that character's code. digits: only "-+.Ee" and digits; capitals:
+// letters typed become capitals. A field wider than the rest of the row shows the part around
+// the cursor. On return the field is shown in afterAttr and length is the position of its last
+// non-blank character.
+void FileNameField(Console& c, std::string& text, int row, int col, int fieldAttr, int afterAttr,
+                   bool digits, bool capitals, int& exitKey, int& length);
+
+// The grid of names (table entries 1 .. size - 1): cursor keys choose, any key with a
+// character code ends it with that code and any other extended key with minus its scan code.
+// index comes back as the entry chosen.
+void ChooseName(Console& c, const std::vector<std::string>& table, int& index, int& exitKey);

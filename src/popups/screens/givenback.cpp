@@ -1,0 +1,29 @@
+#include "popups/screens/givenback.h"
+
+InterruptedScreen KeepInterruptedScreen(const Console& c) {
+  InterruptedScreen k;
+  k.row = c.row, k.col = c.col;
+  k.cursorVisible = c.cursorVisible, k.insertCursor = c.insertCursor;
+  k.attr = c.attr, k.fg = c.fg, k.bg = c.bg;
+  k.bandTop = c.bandTop, k.bandBottom = c.bandBottom;
+  k.mousePresent = c.mousePresent;
+  k.mouse = c.mouse;
+  k.keys = c.keys, k.keyAlt = c.keyAlt, k.typing = c.typing, k.lastKeyAlt = c.lastKeyAlt;
+  return k;
+}
+
+void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& k) {
+  c.row = k.row, c.col = k.col;
+  c.cursorVisible = k.cursorVisible, c.insertCursor = k.insertCursor;
+  c.attr = k.attr, c.fg = k.fg, c.bg = k.bg;
+  c.bandTop = k.bandTop, c.bandBottom = k.bandBottom;
+  c.mousePresent = k.mousePresent;
+  // The pointer's shape, limits and shown state come back (it stays where the mouse is now);
+  // presses made while the pop-up was open were the pop-up's and do not reach the screen.
+  MouseState m = k.mouse;
+  m.row = c.mouse.row, m.col = c.mouse.col, m.buttons = c.mouse.buttons;
+  c.mouse = m;
+  // The keys typed for the screen underneath before the pop-up opened are still its keys; the
+  // pop-up's own waits do not throw them away.
+  c.keys = k.keys, c.keyAlt = k.keyAlt, c.typing = k.typing, c.lastKeyAlt = k.lastKeyAlt;
+}

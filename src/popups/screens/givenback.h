@@ -1,0 +1,25 @@
+// What a pop-up gives back to the screen it interrupted besides the cells it covered: the
+// cursor (place, shape, shown or not), the colours, the scroll band, the mouse pointer and the
+// keys that were waiting for that screen when the pop-up opened.
+#pragma once
+#include <deque>
+#include <string>
+
+#include "console/screen.h"
+
+struct InterruptedScreen {
+  int row = 1, col = 1;
+  bool cursorVisible = false, insertCursor = false;
+  uint8_t attr = 7;
+  int fg = 7, bg = 0;
+  int bandTop = 1, bandBottom = kScreenRows;
+  bool mousePresent = false;
+  MouseState mouse;
+  std::deque<int> keys;
+  std::deque<bool> keyAlt;
+  std::string typing;
+  bool lastKeyAlt = false;
+};
+
+InterruptedScreen KeepInterruptedScreen(const Console& c);
+void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& kept);

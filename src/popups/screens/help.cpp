@@ -1,0 +1,41 @@
+#include "popups/screens/help.h"
+
+#include <array>
+
+#include "console/keys.h"
+#include "console/msgbx.h"
+#include "console/yesno.h"
+#include "popups/screens/givenback.h"
+#include "popups/store/helpfile.h"
+
+namespace {
+constexpr int kPromptColumn = 48;  // where the press-any-key prompt starts on row 25
+}  // namespace
+
+void ShowHelp(Console& c, int page) {
+  InterruptedScreen kept = KeepInterruptedScreen(c);
+  std::array<uint8_t, kTextMemoryBytes> underneath = c.mem;
+
+  HelpPage help = FindHelpPage(page);
+  SetColour(c, 7, 0);
+  ClearArea(c, 1, 1, kScreenRows, kScreenCols, c.attr, 0);
+  std::string name = HelpFileName(page);
+  if (help.source == HelpSource::kNone) {
+    ShowCentred(c, "Help page " + std::to_string(page) + " (" + name + ") is not available.", 15,
+                12);
+  } else {
+    LoadScreenImage(c, help.image);
+  }
+  int promptAttr = AttrAt(c, kScreenRows, kPromptColumn);
+  if (help.source == HelpSource::kBuiltIn && !help.folderProblem.empty()) {
+    std::string note = " " + name + " here not used: " + help.folderProblem;
+    PutTextAt(c, note.substr(0, kPromptColumn - 2), kScreenRows, 1, promptAttr);
+  }
+  c.attr = static_cast<uint8_t>(promptAttr);
+  HidePointer(c);
+  ShowCursor(c, false);
+  PressAnyKey(c);
+
+  c.mem = underneath;
+  GiveBackInterruptedScreen(c, kept);
+}

@@ -1,0 +1,40 @@
+#include "popups/store/filematch.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+bool MatchesFileSpec(const std::string& name, const std::string& spec) {
+  // Iterative matching with one point to come back to after the last "*".
+  size_t n = 0, s = 0, starAt = std::string::npos, resumeAt = 0;
+  while (n < name.size()) {
+    if (s < spec.size() && (spec[s] == '?' || spec[s] == name[n])) {
+      ++n, ++s;
+    } else if (s < spec.size() && spec[s] == '*') {
+      starAt = s++;
+      resumeAt = n;
+    } else if (starAt != std::string::npos) {
+      s = starAt + 1;
+      n = ++resumeAt;
+    } else {
+      return false;
+    }
+  }
+  while (s < spec.size() && spec[s] == '*') ++s;
+  return s == spec.size();
+}
+
+std::vector<std::string> MatchingFiles(const std::string& spec) {
+  std::vector<std::string> names;
+  if (spec.empty() || spec.find('/') != std::string::npos) return names;
+  DIR* d = ::opendir(".");
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (!MatchesFileSpec(name, spec)) continue;
+    struct stat st{};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    names.push_back(name);
+  }
+  ::closedir(d);
+  return names;
+}

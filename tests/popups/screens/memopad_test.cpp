@@ -1,0 +1,161 @@
+// The memo pad end to end on the scripted terminal: picker, load, editing, save, and the screen
+// underneath given back.
+#include "popups/screens/memopad.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "console/keys.h"
+#include "support/harness.h"
+
+namespace {
+struct MemoRun : Harness {
+  std::array<uint8_t, kTextMemoryBytes> before{};
+  MemoRun() {
+    FillPattern(con);
+    Locate(con, 7, 33);
+    ShowCursor(con, true);
+    SetColour(con, 14, 1);
+    before = con.mem;
+    term.keepScreens = true;
+  }
+  bool Memo() { return Run([&] { RunMemoPad(con); }); }
+  void GivenBack() const {
+    EXPECT_TRUE(con.mem == before) << "the screen underneath is not given back";
+    EXPECT_EQ(con.row, 7);
+    EXPECT_EQ(con.col, 33);
+    EXPECT_TRUE(con.cursorVisible);
+    EXPECT_EQ(con.attr, MakeAttribute(14, 1));
+  }
+};
+
+const std::string kSentence =
+    "Ring the supplier about the late order of brass hinges and ask for a new date";
+
+TEST(MemoPad, TheEditingScreen) {
+  MemoRun m;
+  m.term.Key(Key::Enter);  // "*.pad": nothing matches, a new memo
+  EXPECT_FALSE(m.Memo());
+  EXPECT_EQ(m.Row(1), std::string(80, '\xFE'));
+  EXPECT_EQ(m.Row(25), " ESC - Quit  " + std::string(66, ' ') + "\xFE");
+  EXPECT_EQ(m.Attr(25, 1), 15);
+  EXPECT_EQ(m.Text(4, 4, 3), "\xC9\xCD\xCD");
+  EXPECT_EQ(m.Text(19, 75, 1), "\xBC");
+  EXPECT_EQ(m.Text(5, 5, 70), std::string(70, ' '));
+  EXPECT_EQ(m.Attr(5, 5), 23);
+  EXPECT_EQ(m.Attr(18, 74), 23);
+  EXPECT_EQ(m.Text(5, 76, 1), "\xFE");
+  EXPECT_EQ(m.con.row, 5);
+  EXPECT_EQ(m.con.col, 5);
+  EXPECT_TRUE(m.con.mouse.pointerShown);
+  EXPECT_EQ(m.con.mouse.pointerChar, -2);
+}
+
+TEST(MemoPad, ANewMemoWrapsIsSavedAndTheScreenComesBack) {
+  MemoRun m;
+  m.term.Key(Key::Enter).Type(kSentence).Key(Key::Enter).Type("Done.").Key(Key::Esc);
+  m.term.Key(Key::Enter);  // the save prompt: an empty name saves as Memopad.pad
+  m.term.Key('x');         // the press-any-key wait
+  ASSERT_TRUE(m.Memo());
+  EXPECT_EQ(m.folder.Read("Memopad.pad"),
+            "Ring the supplier about the late order of brass hinges and\r\n"
+            "ask for a new date\r\n"
+            "Done.\r\n");
+  EXPECT_TRUE(m.term.Shown(" SAVED... Memopad.pad"));
+  EXPECT_TRUE(m.term.Shown("Type in fileName to Save or <Esc> to abort."));
+  m.GivenBack();
+}
+
+TEST(MemoPad, APickedMemoOpensAndSavesBackTheSameBytes) {
+  MemoRun m;
+  std::string bytes = "first line\r\n\r\n  indented  \r\nlast\r\n";
+  m.folder.Write("note1.pad", bytes);
+  m.term.Key(Key::Enter).Key(Key::Enter);  // the specification, then the one name in the grid
+  m.term.Key(Key::Esc).Key(Key::Enter).Key('x');
+  ASSERT_TRUE(m.Memo());
+  EXPECT_TRUE(m.term.Shown("File # 1 was selected: note1.pad"));
+  EXPECT_TRUE(m.term.Shown("  indented  "));
+  EXPECT_TRUE(m.term.Shown(" SAVED... note1.pad"));
+  EXPECT_EQ(m.folder.Read("note1.pad"), bytes);
+  EXPECT_FALSE(m.folder.Exists("note1.pad   "));
+  EXPECT_FALSE(m.folder.Exists("Memopad.pad"));
+  m.GivenBack();
+}
+
+TEST(MemoPad, AFileOf201LinesOpensAndSavesBackUnchanged) {
+  MemoRun m;
+  std::string bytes;
+  for (int n = 1; n <= 201; ++n) bytes += "memo line " + std::to_string(n) + "\r\n";
+  m.folder.Write("long.pad", bytes);
+  m.term.Key(Key::Enter).Key(Key::Enter).Key(Key::Esc).Key(Key::Enter).Key('x');
+  ASSERT_TRUE(m.Memo());
+  EXPECT_TRUE(m.term.Shown(" SAVED... long.pad"));
+  EXPECT_EQ(m.folder.Read("long.pad"), bytes);
+}
+
+TEST(MemoPad, AFileTooLargeIsNotEdited) {
+  MemoRun m;
+  std::string bytes;
+  for (int n = 1; n <= 202; ++n) bytes += "x\r\n";
+  m.folder.Write("big.pad", bytes);
+  m.term.Key(Key::Enter).Key(Key::Enter).Key('x');
+  ASSERT_TRUE(m.Memo());
+  EXPECT_TRUE(m.term.Shown("FILE TOO LARGE FOR MEMO-PAD"));
+  EXPECT_EQ(m.con.effectsPlayed, std::vector<int>{1});
+  EXPECT_FALSE(m.term.Shown(" ESC - Quit"));
+  EXPECT_EQ(m.folder.Read("big.pad"), bytes);
+  m.GivenBack();
+}
+
+TEST(MemoPad, EscAtTheNameSavesNothing) {
+  MemoRun m;
+  m.term.Key(Key::Enter).Type("a note").Key(Key::Esc).Key(Key::Esc).Key('x');
+  ASSERT_TRUE(m.Memo());
+  EXPECT_FALSE(m.folder.Exists("Memopad.pad"));
+  EXPECT_FALSE(m.term.Shown("SAVED"));
+  m.GivenBack();
+}
+
+TEST(MemoPad, ATypedNameIsTheNewMemoAndTheSaveName) {
+  MemoRun m;
+  m.term.Type("todo.pad").Key(Key::Enter).Type("milk").Key(Key::Esc).Key(Key::Enter).Key('x');
+  ASSERT_TRUE(m.Memo());
+  EXPECT_EQ(m.folder.Read("todo.pad"), "milk\r\n");
+}
+
+TEST(MemoPad, ANameLongerThanTheFieldIsShownWholeAndSavedWhole) {
+  MemoRun m;
+  std::string name = "quarterly-stock-notes.pad";  // 25 characters, the field is 12
+  m.term.Type(name).Key(Key::Enter).Type("x").Key(Key::Esc);
+  m.term.Key(Key::End).Key(Key::Enter).Key('x');
+  ASSERT_TRUE(m.Memo());
+  EXPECT_TRUE(m.term.Shown(name));
+  EXPECT_EQ(m.folder.Read(name), "x\r\n");
+}
+
+TEST(MemoPad, NamesOutsideTheDataFolderAreRefused) {
+  MemoRun m;
+  m.term.Type("../out.pad").Key(Key::Enter);
+  m.term.Key('x');  // the notice
+  m.term.Type("secret").Key(Key::Esc);
+  m.term.Type("../out2.pad").Key(Key::Enter);  // refused at the save prompt
+  m.term.Key(Key::AltC).Type("in.pad").Key(Key::Enter).Key('x');
+  ASSERT_TRUE(m.Memo());
+  EXPECT_TRUE(m.term.Shown("MEMOS STAY IN THIS FOLDER"));
+  EXPECT_FALSE(std::filesystem::exists(m.folder.path().parent_path() / "out.pad"));
+  EXPECT_FALSE(std::filesystem::exists(m.folder.path().parent_path() / "out2.pad"));
+  EXPECT_EQ(m.folder.Read("in.pad"), "secret\r\n");
+}
+
+TEST(MemoPad, ANameWithAWildcardIsRefusedAtSave) {
+  MemoRun m;
+  m.term.Key(Key::Enter).Type("x").Key(Key::Esc);
+  m.term.Type("note?.pad").Key(Key::Enter);  // refused
+  m.term.Key(Key::AltC).Type("note1.pad").Key(Key::Enter).Key('x');
+  ASSERT_TRUE(m.Memo());
+  EXPECT_TRUE(m.term.Shown("A MEMO NAME CANNOT HOLD"));
+  EXPECT_FALSE(m.folder.Exists("note?.pad"));
+  EXPECT_EQ(m.folder.Read("note1.pad"), "x\r\n");
+}
+}  // namespace
