@@ -8,6 +8,7 @@
 
 #include "app/csvio.h"
 #include "app/demo.h"
+#include "console/datafolder.h"
 
 const char* const kVersionText = "Quillon 5.7";
 
@@ -116,6 +117,21 @@ void AnchorFileNames(CommandLine& cl) {
   }
 }
 
+// One Quillon at a time on a data folder: two would each overwrite the other's records and
+// counters. Nothing in the folder is touched when another holds it.
+bool LockDataFolder(int* status) {
+  long holder = 0;
+  std::string why;
+  if (TakeFolderLock(holder, why)) return true;
+  char buf[4096];
+  std::string folder = getcwd(buf, sizeof buf) ? buf : ".";
+  std::fprintf(stderr, "quillon: %s: %s", folder.c_str(), why.c_str());
+  if (holder > 0) std::fprintf(stderr, " (process %ld)", holder);
+  std::fprintf(stderr, "\n");
+  *status = 1;
+  return false;
+}
+
 int UsageError(const std::string& what) {
   std::fprintf(stderr, "quillon: %s\nTry 'quillon --help' for more information.\n", what.c_str());
   return 2;
@@ -152,6 +168,8 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     *status = 1;
     return true;
   }
+  // An export only reads, and may run beside the screens.
+  if (cl.command != "export" && !LockDataFolder(status)) return true;
   if (cl.command == "export" || cl.command == "import") {
     std::string usage;
     *status = cl.command == "export" ? RunExportCommand(cl.args, usage)

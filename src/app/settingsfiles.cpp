@@ -1,14 +1,23 @@
 #include "app/settingsfiles.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "console/files.h"
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/quoted.h"
+#include "console/securitycode.h"
 #include "app/utils.h"
 
 namespace {
-bool ReadValues(const std::string& file, std::vector<std::string>& values) {
-  if (!ReadQuotedFile(file, values)) return false;
+// A settings file holds a few short lines: anything past this is not read.
+constexpr size_t kSettingsFileLimit = 8192;
+
+bool ReadValues(const std::string& file, std::vector<std::string>& values,
+                std::string* reason = nullptr) {
+  if (!ReadQuotedFile(file, values, kSettingsFileLimit, reason)) return false;
   for (std::string& v : values) v = DelToQuotes(v);
   return true;
 }
@@ -33,9 +42,21 @@ void Notice(Program& prog, const std::string& text, double seconds) {
 
 void LoadSecurityCodeFile(Program& prog) {
   std::vector<std::string> values;
-  if (!FileExists("dontread.dta") || !ReadValues("dontread.dta", values)) {
+  prog.settings.securityCodeFault.clear();
+  struct stat st{};
+  if (::lstat("dontread.dta", &st) != 0 && errno == ENOENT) {
     Notice(prog, "NO SECURITY CODE FOUND...Use default value `736' for editing...", 5);
     prog.settings.securityCode.clear();
+    return;
+  }
+  // The default code is for a folder that has never had one. A code file that is there but
+  // cannot be read (no permission, a folder, a device or a broken link in its place) must not
+  // open editing to anyone who knows the default.
+  std::string why;
+  if (!ReadValues("dontread.dta", values, &why)) {
+    prog.settings.securityCode.clear();
+    prog.settings.securityCodeFault = why.empty() ? "unreadable" : why;
+    Notice(prog, SecurityCodeFaultText(prog.settings), 5);
     return;
   }
   // An empty code means the default, without a message.

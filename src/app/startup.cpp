@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "console/datafolder.h"
 #include "console/devices.h"
 #include "console/embedded_screens.h"
 #include "console/files.h"
@@ -46,7 +47,7 @@ void ShowStartScreen(Console& c) {
 
 void LoadStartScreen(Console& c) {
   std::string bytes;
-  if (ReadWholeFile("quillon.bsv", bytes) && bytes.size() >= 7 + 4000 &&
+  if (ReadWholeFile("quillon.bsv", bytes, kScreenImageFileBytes) && bytes.size() >= 7 + 4000 &&
       static_cast<unsigned char>(bytes[0]) == 0xFD) {
     LoadScreenImage(c, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     return;
@@ -62,6 +63,10 @@ void SaveCustomerBaseAtExit(Program& prog) { SaveCustomerBase(prog.con, prog.db)
 void RunStartup(Program& prog) {
   Console& c = prog.con;
   Settings& s = prog.settings;
+  // A run broken off between writing a temporary and renaming it over its file left the
+  // temporary behind; the file itself is whole (old or new).
+  RemoveStaleTemporaries(".");
+  RemoveStaleTemporaries(kInvoiceFolder);
   int capacity = RecordCapacityFromMemory();        // 1: record capacity from free memory
   ShowCapacity(prog, capacity);
   SizeCustomerTables(prog.db, capacity);            // 2: the tables sized by the capacity

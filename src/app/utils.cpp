@@ -39,6 +39,7 @@ bool AskCurrentCode(Program& prog, const std::string& prompt, int row, int col) 
   std::string typed = HiddenLine(c, row, col);
   bool ok = SecurityCodeMatches(prog.settings, typed);
   WipeText(typed);
+  ShowSecurityCodeFault(c, prog.settings);
   return ok;
 }
 

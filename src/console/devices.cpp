@@ -1,9 +1,11 @@
 #include "console/devices.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,8 +94,16 @@ std::string SerialDevice(int port) {
 }
 
 int OpenSerialPort(int port) {
-  int fd = ::open(SerialDevice(port).c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  int fd = ::open(SerialDevice(port).c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
+  // A port is a character device (a serial line or a pseudo-terminal): a setting that names a
+  // data file, a FIFO or a folder must never have the dial string written into it.
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+    ::close(fd);
+    errno = ENODEV;
+    return -1;
+  }
   termios tio{};
   if (tcgetattr(fd, &tio) == 0) {
     // Speed and stop bits stay as the system has them; 8 data bits, no parity, raw output.

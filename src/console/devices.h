@@ -22,6 +22,7 @@ long long AvailableMemoryBytes();
 // Serial ports COM1/COM2: device paths from QUILLON_COM1 / QUILLON_COM2
 // (defaults /dev/ttyS0, /dev/ttyS1). A port is opened for output, 8 data bits, no parity.
 std::string SerialDevice(int port);
-int OpenSerialPort(int port);  // file descriptor, or -1
+// File descriptor, or -1 with errno set; anything but a character device is refused (ENODEV).
+int OpenSerialPort(int port);
 bool SerialWrite(int fd, const std::string& bytes);
 void CloseSerialPort(int fd);

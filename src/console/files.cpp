@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,29 @@ namespace {
 bool IsRegular(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+const char* const kNotRegular = "it is not a regular file";
+
+void SetReason(std::string* reason, const std::string& why) {
+  if (reason) *reason = why;
+}
+
+// Opens a data file. The open never waits (a FIFO or a device in a file's place would hold it
+// for ever), and anything but a regular file is refused; -1 then, with the reason.
+int OpenRegular(const std::string& path, int flags, std::string* reason) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetReason(reason, std::strerror(errno));
+    return -1;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetReason(reason, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegular);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 }  // namespace
 
@@ -40,16 +64,26 @@ bool FileExists(const std::string& name) {
   return found;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
+                   std::string* reason) {
   bytes.clear();
-  if (!IsRegular(path)) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+  int fd = OpenRegular(path, O_RDONLY, reason);
+  if (fd < 0) return false;
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  bool ok = true;
+  while (bytes.size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetReason(reason, std::strerror(errno));
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) bytes.clear();
   return ok;
 }
 
@@ -82,7 +116,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
 }
 
 bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  int fd = OpenRegular(path, O_WRONLY | O_CREAT, nullptr);
   if (fd < 0) return false;
   ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
   bool ok = n == static_cast<ssize_t>(bytes.size());
@@ -90,12 +124,17 @@ bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes) 
   return ok;
 }
 
-bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes) {
+bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
+            std::string* reason) {
   bytes.clear();
-  int fd = ::open(path.c_str(), O_RDONLY);
+  int fd = OpenRegular(path, O_RDONLY, reason);
   if (fd < 0) return false;
   bytes.resize(n);
-  ssize_t got = ::pread(fd, bytes.data(), n, offset);
+  ssize_t got;
+  do {
+    got = ::pread(fd, bytes.data(), n, offset);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) SetReason(reason, std::strerror(errno));
   ::close(fd);
   if (got < 0) {
     bytes.clear();
@@ -118,7 +157,8 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
     if (reason) *reason = std::strerror(err);
     return false;
   };
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  // Opened without waiting, so that a FIFO in the file's place cannot hold the program.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return fail(errno);
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

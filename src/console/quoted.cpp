@@ -44,10 +44,11 @@ std::vector<std::string> ParseQuotedValues(const std::string& bytes) {
   return all;
 }
 
-bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values) {
+bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values, size_t limit,
+                    std::string* reason) {
   std::string bytes;
   values.clear();
-  if (!ReadWholeFile(path, bytes)) return false;
+  if (!ReadWholeFile(path, bytes, limit, reason)) return false;
   values = ParseQuotedValues(bytes);
   return true;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
+
 using QuotedLine = std::vector<std::string>;
 
 // Every value of the bytes in order, line by line. An unclosed quote takes the rest of its
@@ -12,8 +14,10 @@ using QuotedLine = std::vector<std::string>;
 std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes);
 // All values of all lines, in order.
 std::vector<std::string> ParseQuotedValues(const std::string& bytes);
-// Reads a file; false when it is missing or unreadable (values then empty).
-bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values);
+// Reads a file, at most limit bytes of it; false when it is missing or unreadable (values then
+// empty), with the reason when asked for.
+bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values,
+                    size_t limit = kWholeFileLimit, std::string* reason = nullptr);
 // One line of quoted values written back to back, ended by CR LF. A double quote inside a
 // value is written as 127 (read it back with DelToQuotes), a CR or LF as a blank.
 std::string QuotedLineText(const QuotedLine& values);

@@ -1,5 +1,7 @@
 #include "console/screen.h"
 
+#include "console/files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -281,10 +283,9 @@ bool LoadScreenImage(Console& c, const std::vector<uint8_t>& bytes) {
 }
 
 bool LoadScreenImageFile(Console& c, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LoadScreenImage(c, bytes);
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, kScreenImageFileBytes)) return false;
+  return LoadScreenImage(c, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 bool SaveScreenImageFile(const Console& c, const std::string& path) {

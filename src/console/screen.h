@@ -125,6 +125,8 @@ void ScrollArea(Console& c, int top, int left, int bottom, int right, int cells,
                 ScrollDirection dir, int page = -1);
 
 // Screen image files: a 7-byte header (0xFD, segment, offset, length) and raw text memory.
+// A file is read no further than the largest image: header and the whole text memory.
+constexpr size_t kScreenImageFileBytes = 7 + kTextMemoryBytes;
 std::vector<uint8_t> ScreenImageBytes(const Console& c);
 // Copies what the image holds (as much as its length field says and the bytes allow) into
 // text memory from offset 0. False when the bytes are not a screen image at all.

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#include "console/devices.h"
+#include "console/msgbx.h"
+#include "console/yesno.h"
+
 namespace {
 // Compares without stopping at the first difference, so the time taken tells nothing.
 bool SameText(const std::string& a, const std::string& b) {
@@ -53,6 +57,7 @@ bool IsCodeDigest(const std::string& stored) {
 }
 
 bool SecurityCodeMatches(const Settings& s, const std::string& typed) {
+  if (!s.securityCodeFault.empty()) return false;
   if (IsCodeDigest(s.securityCode)) {
     std::string h = Hash(typed, s.securityCode);
     return !h.empty() && SameText(h, s.securityCode);
@@ -67,4 +72,20 @@ std::string DigestOfCode(const std::string& code) {
     if (!crypt_gensalt_rn("$6$", 0, nullptr, 0, setting, sizeof setting)) return "";
   }
   return Hash(code, setting);
+}
+
+std::string SecurityCodeFaultText(const Settings& s) {
+  if (s.securityCodeFault.empty()) return "";
+  return "SECURITY CODE FILE dontread.dta CANNOT BE READ (" + s.securityCodeFault +
+         ")...Editing is closed until it can be read...";
+}
+
+void ShowSecurityCodeFault(Console& c, const Settings& s) {
+  std::string text = SecurityCodeFaultText(s);
+  if (text.empty()) return;
+  PlayEffect(c, 1);
+  Locate(c, 9, 1);
+  MessageBox(c, text, 40);
+  PressAnyKey(c);
+  MessageBox(c, "", 40);
 }

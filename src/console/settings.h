@@ -11,6 +11,9 @@ struct Settings {
   // The editing security code as stored: a "$id$salt$hash" digest, a plain code from an older
   // store, or empty while the default code (QUILLON_DEFAULT_CODE, "736") is in force.
   std::string securityCode;
+  // Why dontread.dta, which exists, could not be read ("" when it was): no code matches then,
+  // so editing stays closed rather than opening to the default code.
+  std::string securityCodeFault;
   int formsLength = 66;  // printed lines per page
   int laserFlag = 0;     // -1: a laser printer, no page-length command
   bool menuSound = true;

@@ -155,6 +155,7 @@ bool SecurityCodeGate(CustomerDesk desk) {
   bool match = SecurityCodeMatches(desk.settings, typed);
   WipeText(typed);
   if (!match) ClearScreen(c);
+  ShowSecurityCodeFault(c, desk.settings);
   return match;
 }
 

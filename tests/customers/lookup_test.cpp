@@ -9,6 +9,7 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "customers/custdb.h"
+#include "support/fake_modem.h"
 #include "support/harness.h"
 #include "support/scoped_env.h"
 
@@ -381,13 +382,12 @@ TEST(LookUpKeys, ScanKeysAndTheirLetters) {
 TEST(LookUpKeys, LowerCaseMDialsTheTelephoneOnTheFirstPort) {
   LookUpHarness h;
   h.Add(kFive);
-  h.folder.Write("modem", "");
-  ScopedEnv port("QUILLON_COM1", (h.folder.path() / "modem").string());
+  FakeModem modem(1);
+  ASSERT_FALSE(modem.path().empty());
   for (int key : {int{'m'}, Key::Tab}) {
-    h.folder.Write("modem", "");
     h.rec.Type("2\r").Key(key).Key('h');
     EXPECT_FALSE(h.Go(2));
-    EXPECT_EQ(h.folder.Read("modem"),
+    EXPECT_EQ(modem.Received(),
               "atdt" + PadRight("555-1002", 25) + "\r" + "+++" + "ATH\r") << key;
     // Afterwards the display is back as it was and the look-up waits for its next key.
     EXPECT_EQ(h.Shown(), std::vector<int>{2});

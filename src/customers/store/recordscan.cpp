@@ -36,7 +36,7 @@ int WholeRecords(const std::string& path, std::string& error) {
 bool ReadExactly(const std::string& path, int64_t offset, size_t n, std::string& out,
                  std::string& error) {
   out.resize(n);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = Reason(path, errno);
     return false;

@@ -52,9 +52,9 @@ StockBuildResult BuildStockIndex(StockState& s, const std::string& folder) {
   if (s.capacity > kStockCapacity) s.capacity = kStockCapacity;
   if (s.capacity < 0) s.capacity = 0;
 
-  int fd = ::open(path.c_str(), O_RDONLY);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);  // a FIFO here must not hold start-up
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CREAT, 0644);
+    fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK, 0644);
     r.created = fd >= 0;
   }
   if (fd < 0) {
@@ -147,7 +147,7 @@ StockFileResult WriteStockRecord(const std::string& folder, int record, const St
     return StockFileResult{false, path, "record " + std::to_string(record) + " is not in the file"};
   const std::string bytes = PackStockItem(item);
   const int64_t offset = static_cast<int64_t>(record - 1) * kStockRecordBytes;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK, 0644);
   if (fd < 0) return Failure(path, errno, "cannot be opened");
   errno = 0;
   ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
