@@ -43,13 +43,13 @@ struct InvoiceFixture {
     next = InvoiceNext::kMenu;
     return h.Run([&] { next = InvoiceDispatch(InvoiceDeskOf(prog), choice); });
   }
-  // Keys of a new invoice: the date, F9 on NAME, a charge, then Esc, Y and Enter at the
-  // transactions summary.
+  // Keys of a new invoice: the date, F9 on NAME, a charge, then Esc, Y, Enter for no code
+  // items and Enter at the transactions summary.
   void TypeNewInvoice(const std::string& charge = "40.00") {
     term.Type("03-04-95").Key(Key::Enter).Key(Key::F9);
     for (int k = 3; k < 7; ++k) term.Key(Key::Enter);
     term.Type("LABOUR").Key(Key::Enter).Type(charge);
-    term.Key(Key::Esc).Type("y").Key(Key::Enter);
+    term.Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
   }
   bool CreateInvoice(const std::string& charge = "40.00") {
     TypeNewInvoice(charge);
@@ -144,7 +144,7 @@ TEST(InvoiceCreate, AnAbandonedNewInvoiceLeavesItsNumberForTheNextOne) {
 TEST(InvoiceCreate, NAtTheConfirmationKeepsWhatWasTypedAndEditsAgain) {
   InvoiceFixture f;
   f.term.Type("03-04-95").Key(Key::Esc).Type("n");
-  f.term.Key(Key::Enter).Type("DOE").Key(Key::Esc).Type("y").Key(Key::Enter);
+  f.term.Key(Key::Enter).Type("DOE").Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
   ASSERT_TRUE(f.Run(2));
   Invoice inv;
   ASSERT_TRUE(ReadInvoice(100001, inv).found());
@@ -155,7 +155,7 @@ TEST(InvoiceCreate, NAtTheConfirmationKeepsWhatWasTypedAndEditsAgain) {
 TEST(InvoiceCreate, F9CopiesTheCustomersFieldsWholeZipIncluded) {
   InvoiceFixture f;
   f.term.Key(Key::F9).Key(Key::F9).Key(Key::F9).Key(Key::F9).Key(Key::F9);
-  f.term.Type("15.00").Key(Key::F9).Key(Key::Esc).Type("y").Key(Key::Enter);
+  f.term.Type("15.00").Key(Key::F9).Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
   ASSERT_TRUE(f.Run(2));
   Invoice inv;
   ASSERT_TRUE(ReadInvoice(100001, inv).found());
@@ -304,7 +304,7 @@ TEST(InvoiceLineItems, AnEditAfterCreateStoresTheInvoiceUnderItsOwnNumberAndSlot
   // the store must still use the invoice's own, never invoice/-9 and slot 0.
   ReadFixture f;
   CustomerRecord before = f.prog.db.record;
-  f.term.Type("q").Type("e").Key(Key::Enter);
+  f.term.Type("q").Type("e").Key(Key::Enter).Key(Key::Enter);  // no access code, the summary
   ASSERT_TRUE(f.Run(3));
   EXPECT_EQ(f.h.con.effectsPlayed.empty(), false);  // the wrong key's error sound
   EXPECT_TRUE(f.term.Shown(" EDIT INVOICE LINE-ITEMS MENU: "));
