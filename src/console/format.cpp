@@ -12,6 +12,7 @@ bool IsSkipped(char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; }
 // The first `digits` significant digits of |value| and the power of ten of the first one:
 // |value| = d.ddddddddddddddd x 10^exp.
 std::string SignificantDigits(double value, int digits, int& exp) {
+  if (!std::isfinite(value)) value = 0;  // the callers give infinities their own text first
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(value));
   std::string mant;
@@ -43,6 +44,7 @@ std::string NumberTextDigits(double value, int& exp) {
 
 // Digits of |value| with that many significant digits, trailing zeros dropped; "" for zero.
 std::string PlainDigits(double value, int digits = 16) {
+  if (std::isinf(value)) return "INF";  // only a damaged file or an absurd entry holds one
   int exp = 0;
   std::string mant = digits == 16 ? NumberTextDigits(value, exp) : SignificantDigits(value, digits, exp);
   while (!mant.empty() && mant.back() == '0') mant.pop_back();
@@ -206,6 +208,11 @@ std::string FormatNumber(const std::string& tmpl, double value) {
   size_t fieldEnd = i;
   int positions = intPos + (floating ? 2 : 0);
 
+  if (!std::isfinite(value)) {
+    // Beyond any field: the overflow mark and what the value is.
+    std::string what = std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    return tmpl.substr(0, fieldStart) + "%" + what + tmpl.substr(fieldEnd);
+  }
   std::string digits = DecimalDigits(value, decimals);  // "1234.50"
   size_t dotAt = digits.find('.');
   std::string intPart = digits.substr(0, dotAt);

@@ -42,6 +42,7 @@ class ScriptedTerminal : public Terminal {
   ScriptedTerminal& Alt(char letterOrDigit);        // Alt+letter / Alt+digit
   ScriptedTerminal& Press(int row, int col, int button = 1);
   ScriptedTerminal& Release(int row, int col, int button = 1);
+  using Terminal::Release;  // the hand-over to another program, as well as the button
   ScriptedTerminal& Click(int row, int col, int button = 1);  // press and release
   ScriptedTerminal& Move(int row, int col);
 

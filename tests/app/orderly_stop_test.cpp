@@ -10,7 +10,7 @@
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "support/harness.h"
 #include "support/time_limit.h"
 
@@ -23,7 +23,7 @@ void ThreeCustomers(Harness& h) {
     db.record = BlankRecord();
     Field(db.record, 2) = std::to_string(32001 + db.top);
     Field(db.record, 3) = name;
-    ASSERT_TRUE(WriteRecord(h.con, db));
+    ASSERT_TRUE(WriteRecord(db));
   }
   h.folder.Write("cohead.dta", "\"ACME\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
   h.prog.db = CustomerDb{};

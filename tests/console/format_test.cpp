@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(NumberText, FormsOfIntegersAndDoubles) {
   EXPECT_EQ(NumberText(0.0), " 0");
   EXPECT_EQ(NumberText(-0.5), "-.5");
@@ -24,6 +26,18 @@ TEST(NumberText, SinglesReadAsTheirSevenSignificantDigits) {
   EXPECT_EQ(SingleNumberText(1234567.0f), " 1234567");
   EXPECT_EQ(SingleNumberText(35.0f), " 35");
   EXPECT_EQ(SingleNumberText(4.5f), " 4.5");
+}
+
+TEST(NumberText, InfinitiesAndNotANumberHaveTextsOfTheirOwn) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(NumberText(inf), " INF");
+  EXPECT_EQ(NumberText(-inf), "-INF");
+  EXPECT_EQ(NumberText(nan), " 0");
+  EXPECT_EQ(SingleNumberText(std::numeric_limits<float>::infinity()), " INF");
+  EXPECT_EQ(FormatNumber(" Unit Price: $$####.##", inf), " Unit Price: %INF");
+  EXPECT_EQ(FormatNumber("$#####.##", -inf), "$%-INF");
+  EXPECT_EQ(FormatNumber("$#####.##  ", nan), "$%NAN  ");
 }
 
 TEST(NumberValue, ReadsTheLeadingNumber) {

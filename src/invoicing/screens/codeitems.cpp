@@ -1,5 +1,239 @@
 #include "invoicing/screens/codeitems.h"
 
-void AddCodeItems(InvoiceDesk d) { (void)d; }
+#include <algorithm>
 
-void EditCodeItems(InvoiceDesk d) { (void)d; }
+#include "console/format.h"
+#include "console/keys.h"
+#include "console/palette.h"
+#include "console/txtin.h"
+#include "console/yesno.h"
+#include "invoicing/store/linestock.h"
+#include "invoicing/store/totals.h"
+#include "stock/screens/picklist.h"
+#include "stock/screens/stocknotices.h"
+
+namespace {
+const char* const kAmount = "$#####.##";
+
+void Tab(Console& c, int col) { Locate(c, c.row, col); }
+
+// A quantity typed for a line, asked again while it would not fit a 16-bit quantity.
+std::string QuantityText(Console& c) {
+  for (;;) {
+    Print(c, "  Quantity  >>   ");
+    std::string q;
+    int exit = 0;
+    TextField(c, q, 5, false, false, exit, kBlackOnWhite);
+    if (QuantityFits(q)) return q;
+    ShowQuantityRefused(c);
+    NewLine(c);
+  }
+}
+
+enum class PriceAnswer { kYes, kNo, kCancel };
+
+PriceAnswer UnitPriceOk(Console& c) {
+  NewLine(c);
+  SetColour(c, kBlinking + kBrightGreen, kBlack);
+  Print(c, "Is Unit Price OK? ");
+  SetColour(c, 7, 0);
+  PutTextAt(c, "Press <Esc> to cancel this entry. ", c.row + 2, 1, kBlackOnWhite);
+  for (;;) {
+    int a = YesNoPrompt(c);
+    if (a == kYes) return PriceAnswer::kYes;
+    if (a == kNo) return PriceAnswer::kNo;
+    if (a == kCancelled) return PriceAnswer::kCancel;
+  }
+}
+
+// The lines of the invoice after adding: two pages' waits, the heading shown once.
+void ShowAddedLines(InvoiceDesk d) {
+  Console& c = d.con;
+  Invoice& inv = d.invoicing.invoice;
+  Locate(c, 2, 3);
+  Print(c, "Qty.");
+  Tab(c, 10);
+  Print(c, "code# or stock#");
+  Tab(c, 30);
+  Print(c, "Description");
+  Tab(c, 55);
+  Print(c, "Unit price");
+  Tab(c, 65);
+  Print(c, "Extension");
+  const int lines = LinesInUse(inv);
+  int onPage = 0;
+  for (int i = 0; i < lines; ++i) {
+    const CodeItem& item = inv.items[i];
+    inv.unitPrices[i] = NumberValue(item.unitPrice);
+    ++onPage;
+    Locate(c, onPage + 4, 3);
+    Print(c, item.quantity);
+    Tab(c, 10);
+    Print(c, item.itemNumber);
+    Tab(c, 30);
+    Print(c, item.description);
+    Tab(c, 55);
+    Print(c, FormatNumber(kAmount, inv.unitPrices[i]));
+    Tab(c, 65);
+    PrintLine(c, FormatNumber(kAmount, NumberValue(item.quantity) * inv.unitPrices[i]));
+    if (i + 1 == 11 || i + 1 == 21) {
+      PressAnyKey(c);
+      ClearScreen(c);
+      onPage = 0;
+    }
+  }
+}
+}  // namespace
+
+void ShowStockShort(Console& c, const StockItem& item) {
+  Locate(c, 12, 1);
+  PrintLine(c, "Item Number:   " + item.itemNumber);
+  PrintLine(c, "Description:   " + item.description);
+  PrintLine(c, "   Location:   " + item.location);
+  PrintLine(c, "      Notes:   " + item.notes);
+  PrintLine(c, "Reorder pt.:   " + NumberText(item.reorderPoint));
+  PrintLine(c, FormatNumber(" Unit Price: $$####.##", item.unitPrice));
+  PrintLine(c, "    On-Hand  :   " + NumberText(item.onHand));
+}
+
+void ShowLineStockFailure(Console& c, const LineStockResult& r) {
+  if (r.outcome == LineStockOutcome::kRefused) ShowQuantityRefused(c);
+  if (r.outcome == LineStockOutcome::kFileFailed)
+    ShowStockFileFailure(c, r.file, "The stock was not moved:");
+}
+
+void AddCodeItems(InvoiceDesk d) {
+  Console& c = d.con;
+  Invoice& inv = d.invoicing.invoice;
+  StockState& stock = d.stock;
+  // 1-2.
+  if (inv.items[0].itemNumber.empty()) inv.itemCountText = "0";
+  int count = std::clamp<int>(RoundToInteger(NumberValue(inv.itemCountText)), 0, kMaxCodeItems);
+  SetColour(c, 7, 0);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  if (d.invoiceScreens.addToExisting) {
+    inv.number = static_cast<int32_t>(RoundToInteger(NumberValue(inv.numberText)));
+  } else {
+    inv.itemCountText.clear();
+    count = 0;
+    for (CodeItem& item : inv.items) item = CodeItem{};
+  }
+  // 3.
+  ClearScreen(c);
+  Print(c, " ADD INVOICE PARTS MODE: ");
+  Print(c, "    invoice# " + std::to_string(inv.number) + "    ");
+  SetScrollBand(c, 5, 24);
+
+  // 4.
+  while (count < kMaxCodeItems) {
+    if (inv.number < 1000) {
+      PrintLine(c, "Must read invoice prior to editing.");
+      Print(c, " Press any Key... ");
+      WaitKeyOrClick(c);
+      break;
+    }
+    CodeItem& line = inv.items[count];
+    ++count;
+    std::string picked;
+    if (stock.count > 0) {
+      ResetScrollBand(c);
+      ClearScreen(c);
+      picked = PickStockItem(c, stock, d.stockFolder);
+    }
+    ResetScrollBand(c);
+    SetColour(c, 7, 0);
+    Locate(c, 22, 1);
+    PrintLine(c, " Press <Enter> to escape and store this invoice.           ");
+    PrintLine(c, " To ADD an item to the invoice, Type-in a stock # or service code... ");
+    Print(c, " Then Press <Enter> for taxable or <F9> for non-tax item.  ");
+    std::string entry = picked;
+    int exit = 0;
+    TextField(c, entry, kCodeItemNumberWidth, false, true, exit, kBlackOnWhite);
+    if (exit == kFieldEscape || Trim(entry).empty()) {
+      --count;
+      break;
+    }
+    line = CodeItem{};
+    line.itemNumber = LineItemNumber(entry);
+    ClearScreen(c);
+    StockFind f = FindStockItem(stock, d.stockFolder, StockLookupText(line.itemNumber));
+    if (!f.file) ShowStockFileFailure(c, f.file, "The stock item could not be read:");
+    bool cancelled = false;
+    if (f.found) {
+      ShowStockShort(c, stock.current);
+      PriceAnswer answer = UnitPriceOk(c);
+      // The entries below go where the question was.
+      ClearArea(c, 19, 1, 24, 80, c.attr);
+      Locate(c, 19, 1);
+      switch (answer) {
+        case PriceAnswer::kYes:
+          inv.unitPrices[count - 1] = static_cast<double>(stock.current.unitPrice);
+          line.unitPrice = NumberText(inv.unitPrices[count - 1]);
+          line.description = stock.current.description;
+          break;
+        case PriceAnswer::kNo:
+          line.unitPrice = LineEntry(c, "     Amount >>   ");
+          line.description = LineDescription(LineEntry(c, "description >>   "));
+          break;
+        case PriceAnswer::kCancel:
+          cancelled = true;
+          break;
+      }
+    } else {
+      for (int i = 0; i < 4; ++i) NewLine(c);
+      PrintLine(c, " This partnumber is not in current inventory list.");
+      PrintLine(c, " Press <Enter> to continue or any other key to cancel this entry. ");
+      if (WaitKeyOrClick(c) != Key::Enter) {
+        ClearScreen(c);
+        cancelled = true;
+      } else {
+        Print(c, "Description >>   ");
+        LinePrompt(c, c.row, c.col, kCodeDescriptionWidth, false, false, line.description);
+        line.description = LineDescription(line.description);
+        NewLine(c);
+        Print(c, "      Amount >>  ");
+        TextField(c, line.unitPrice, 8, false, false, exit, kBlackOnWhite);
+        NewLine(c);
+      }
+    }
+    if (cancelled) {
+      line = CodeItem{};
+      --count;
+      continue;
+    }
+    // 9: the quantity; a line found in stock takes it out of stock now.
+    for (;;) {
+      if (c.col > 1) NewLine(c);
+      line.quantity = QuantityText(c);
+      if (!f.found) break;
+      LineStockResult moved = TakeCurrentItemForLine(stock, d.stockFolder, line.quantity);
+      if (moved.outcome == LineStockOutcome::kMoved) break;
+      ShowLineStockFailure(c, moved);
+      if (moved.outcome == LineStockOutcome::kFileFailed) {
+        cancelled = true;
+        break;
+      }
+    }
+    if (cancelled) {
+      line = CodeItem{};
+      --count;
+    }
+    ClearScreen(c);
+    PutTextAt(c, std::string(40, ' '), c.row, 1, c.attr);
+  }
+
+  // 5-8.
+  inv.itemCount = static_cast<int16_t>(count);
+  inv.itemCountText = std::to_string(count);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  ShowAddedLines(d);
+  if (count >= kMaxCodeItems) {
+    PrintLine(c, "Maximum of 30 stock or service code items have been entered for this invoice.");
+    PressAnyKey(c);
+  }
+  NewLine(c);
+  NewLine(c);
+  ResetScrollBand(c);
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/format.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "invoicing/screens/dispatch.h"
 #include "invoicing/store/groupfile.h"
 #include "support/harness.h"
@@ -31,25 +33,25 @@ struct InvoiceFixture {
     Field(rec, 3) = name;
     Field(rec, 4) = company;
     Field(rec, 5) = "12 ELM ST";
-    Field(rec, 6) = "SPRINGFIELD, IL 62701";
+    Field(rec, 6) = "SPRINGFIELD, IL 62701-1234";
     Field(rec, 20) = ".05";
     prog.db.current = static_cast<int16_t>(prog.db.top + 1);
     prog.db.record = rec;
-    ASSERT_TRUE(WriteRecord(h.con, prog.db));
+    ASSERT_TRUE(WriteRecord(prog.db));
     ReadRecord(prog.db);
   }
   // Runs the Invoice menu choice; true when it returned before the script ran dry.
-  bool Run(int choice) {
+  bool Run(int choice, int directSlot = 0) {
     next = InvoiceNext::kMenu;
-    return h.Run([&] { next = InvoiceDispatch(InvoiceDeskOf(prog), choice); });
+    return h.Run([&] { next = InvoiceDispatch(InvoiceDeskOf(prog), choice, directSlot); });
   }
-  // Keys of a new invoice: the date, F9 on NAME, a charge, then Esc, Y and Enter at the
-  // transactions summary.
+  // Keys of a new invoice: the date, F9 on NAME, a charge, then Esc, Y, Enter for no code
+  // items and Enter at the transactions summary.
   void TypeNewInvoice(const std::string& charge = "40.00") {
     term.Type("03-04-95").Key(Key::Enter).Key(Key::F9);
     for (int k = 3; k < 7; ++k) term.Key(Key::Enter);
     term.Type("LABOUR").Key(Key::Enter).Type(charge);
-    term.Key(Key::Esc).Type("y").Key(Key::Enter);
+    term.Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
   }
   bool CreateInvoice(const std::string& charge = "40.00") {
     TypeNewInvoice(charge);
@@ -144,7 +146,7 @@ TEST(InvoiceCreate, AnAbandonedNewInvoiceLeavesItsNumberForTheNextOne) {
 TEST(InvoiceCreate, NAtTheConfirmationKeepsWhatWasTypedAndEditsAgain) {
   InvoiceFixture f;
   f.term.Type("03-04-95").Key(Key::Esc).Type("n");
-  f.term.Key(Key::Enter).Type("DOE").Key(Key::Esc).Type("y").Key(Key::Enter);
+  f.term.Key(Key::Enter).Type("DOE").Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
   ASSERT_TRUE(f.Run(2));
   Invoice inv;
   ASSERT_TRUE(ReadInvoice(100001, inv).found());
@@ -155,7 +157,7 @@ TEST(InvoiceCreate, NAtTheConfirmationKeepsWhatWasTypedAndEditsAgain) {
 TEST(InvoiceCreate, F9CopiesTheCustomersFieldsWholeZipIncluded) {
   InvoiceFixture f;
   f.term.Key(Key::F9).Key(Key::F9).Key(Key::F9).Key(Key::F9).Key(Key::F9);
-  f.term.Type("15.00").Key(Key::F9).Key(Key::Esc).Type("y").Key(Key::Enter);
+  f.term.Type("15.00").Key(Key::F9).Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
   ASSERT_TRUE(f.Run(2));
   Invoice inv;
   ASSERT_TRUE(ReadInvoice(100001, inv).found());
@@ -163,7 +165,7 @@ TEST(InvoiceCreate, F9CopiesTheCustomersFieldsWholeZipIncluded) {
   EXPECT_EQ(TrimRight(inv.header[1]), "SMITH, JOHN");
   EXPECT_EQ(TrimRight(inv.header[2]), "ACME TOOLS");
   EXPECT_EQ(TrimRight(inv.header[3]), "12 ELM ST");
-  EXPECT_EQ(TrimRight(inv.header[4]), "SPRINGFIELD, IL 62701");
+  EXPECT_EQ(TrimRight(inv.header[4]), "SPRINGFIELD, IL 62701-1234");
   EXPECT_EQ(TrimRight(inv.header[5]), "15.00*");  // F9 after an amount: the non-tax mark
   EXPECT_EQ(inv.salesTaxText, "0");
 }
@@ -257,13 +259,10 @@ TEST(InvoiceRead, TheAccessCodeTakesFifteenCharacters) {
 
 TEST(InvoiceRead, AClickedSummaryReadsThatSlotAtOnce) {
   ReadFixture f;
-  f.prog.screens.directInvoice = true;
-  f.prog.screens.searchText = "A";
   f.prog.invoicing.invoice = Invoice{};
   f.prog.invoicing.flags.ready = false;
-  ASSERT_FALSE(f.Run(1));  // at the access code prompt
+  ASSERT_FALSE(f.Run(1, 1));  // at the access code prompt
   EXPECT_TRUE(f.term.Shown(" SEARCHING FOR INVOICE... PLEASE WAIT... "));
-  EXPECT_FALSE(f.prog.screens.directInvoice);
   EXPECT_TRUE(f.prog.invoicing.flags.ready);
   EXPECT_EQ(f.prog.invoicing.invoice.numberText, "100001");
 }
@@ -304,7 +303,7 @@ TEST(InvoiceLineItems, AnEditAfterCreateStoresTheInvoiceUnderItsOwnNumberAndSlot
   // the store must still use the invoice's own, never invoice/-9 and slot 0.
   ReadFixture f;
   CustomerRecord before = f.prog.db.record;
-  f.term.Type("q").Type("e").Key(Key::Enter);
+  f.term.Type("q").Type("e").Key(Key::Enter).Key(Key::Enter);  // no access code, the summary
   ASSERT_TRUE(f.Run(3));
   EXPECT_EQ(f.h.con.effectsPlayed.empty(), false);  // the wrong key's error sound
   EXPECT_TRUE(f.term.Shown(" EDIT INVOICE LINE-ITEMS MENU: "));
@@ -346,11 +345,35 @@ TEST(InvoiceDispatch, NoCustomerInHandAsksForALookUp) {
   struct Case {
     int choice;
     InvoiceNext next;
-  } cases[] = {{4, InvoiceNext::kPrintCurrent},
-               {5, InvoiceNext::kPostPayment},
+  } cases[] = {{5, InvoiceNext::kPostPayment},
                {6, InvoiceNext::kShippingLabels}};
   for (const Case& c : cases) {
     ASSERT_TRUE(f.Run(c.choice));
     EXPECT_EQ(f.next, c.next);
+  }
+}
+
+TEST(InvoiceDispatch, PrintingNeedsAnInvoiceOfTheCurrentRecord) {
+  ReadFixture f;
+  ASSERT_TRUE(f.Run(4));
+  EXPECT_EQ(f.next, InvoiceNext::kPrintCurrent);
+  struct Case {
+    const char* what;
+    std::function<void(Program&)> change;
+  } cases[] = {
+      {"another customer's invoice", [](Program& p) { p.invoicing.invoice.recordText = "2"; }},
+      {"no number", [](Program& p) { p.invoicing.invoice.number = 0; }},
+      {"no slot", [](Program& p) { p.invoicing.invoice.slot = 0; }},
+  };
+  for (const Case& c : cases) {
+    InvoiceState saved = f.prog.invoicing;
+    c.change(f.prog);
+    f.term.Type("x");
+    ASSERT_TRUE(f.Run(4)) << c.what;
+    EXPECT_EQ(f.next, InvoiceNext::kMenu) << c.what;
+    EXPECT_EQ(f.h.Text(18, 2, 74),
+              "              Must read an invoice prior to editing that invoice.         ")
+        << c.what;
+    f.prog.invoicing = saved;
   }
 }

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "console/format.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "invoicing/store/totals.h"
 #include "support/harness.h"
 
@@ -86,7 +86,7 @@ TEST(InvoiceGroupFile, FirstInvoiceEverIs100001InItsGroupFileAndItsSlot) {
   EXPECT_EQ(inv.header[16], "SAY \"HI\"");
   EXPECT_EQ(inv.header[1], "SMITH, JOHN");
 
-  ASSERT_TRUE(WriteRecord(h.con, db));
+  ASSERT_TRUE(WriteRecord(db));
   std::string bytes = h.folder.Read("record.dta");
   ASSERT_EQ(bytes.size(), 768u);
   EXPECT_EQ(bytes.substr(616, 30), "10000103-04-9562.05   62.05   ");
@@ -373,4 +373,21 @@ TEST(InvoiceGroupFile, HeaderFieldsLongerThanTheirWidthAreCutWhenRead) {
   Invoice inv;
   ASSERT_TRUE(ReadInvoice(100001, inv).found());
   EXPECT_EQ(inv.header[0], "03-04-19");
+}
+
+TEST(InvoiceGroupFile, HeaderFieldsLeftWithTheCopyMarkTakeTheCustomersDataWhole) {
+  Harness h;
+  h.prog.db.current = 1;
+  SetCustomer(h.prog.db.record, "SMITH, JOHN", "0");
+  Field(h.prog.db.record, 6) = PadRight("SPRINGFIELD, IL 62701-1234", 27);
+  StartNewInvoice(h);
+  SetHeader(h.prog.invoicing.invoice, {"*", "*", "*", "*", "*"});
+  ASSERT_TRUE(Store(h).stored());
+  Invoice got;
+  ASSERT_TRUE(ReadInvoice(100001, got).found());
+  EXPECT_EQ(TrimRight(got.header[0]), "01-02-95");
+  EXPECT_EQ(TrimRight(got.header[1]), "SMITH, JOHN");
+  EXPECT_EQ(TrimRight(got.header[2]), "ACME TOOLS");
+  EXPECT_EQ(TrimRight(got.header[3]), "12 ELM ST");
+  EXPECT_EQ(TrimRight(got.header[4]), "SPRINGFIELD, IL 62701-1234");  // the whole ZIP kept
 }

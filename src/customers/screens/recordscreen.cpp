@@ -1,0 +1,233 @@
+// The record entry and edit screen, its heading drawing, the record display and the security
+// code gate.
+#include "customers/screens/recordscreen.h"
+
+#include <algorithm>
+
+#include "console/devices.h"
+#include "console/format.h"
+#include "console/keys.h"
+#include "console/msgbx.h"
+#include "console/palette.h"
+#include "console/securitycode.h"
+#include "console/txtin.h"
+#include "customers/screens/dbscreens.h"
+#include "customers/screens/formeditor.h"
+#include "customers/store/custdb.h"
+#include "customers/screens/lookup.h"
+
+namespace {
+constexpr int kFirstRow = 3;        // field 1 is on row 3, field n on row n + 2
+constexpr int kFieldCol = 27;       // where every field starts
+constexpr int kHeadingCol = 6;      // the heading boxes run from column 6 to column 25
+constexpr int kHeadingBox = 19;     // heading and its leading blanks; one more blank follows
+constexpr int kTaxRateField = 20;
+constexpr int kFields = 20;
+
+
+// The record number as numbers are printed on the screen: a blank, the digits, a blank.
+std::string Printed(int n) { return NumberText(static_cast<int16_t>(n)) + " "; }
+
+void PrintHeaderLine(CustomerDesk desk) {
+  Console& c = desk.con;
+  const uint8_t green = kBrightWhiteOnGreen;
+  std::string first = "      rec #" + Printed(desk.db.current) + " / PRESS ";
+  int col = 1;
+  auto put = [&](const std::string& text, uint8_t attr) {
+    PutTextAt(c, text, 1, col, attr);
+    col += static_cast<int>(text.size());
+  };
+  put(first, kWhiteOnBlack);
+  put(" <Enter> ", kBlackOnWhite);
+  put(" after each line, ", green);
+  put("  ", green);
+  put(" <Esc> ", kBlackOnWhite);
+  put(" when finished. ", green);
+}
+
+// A blank TAX RATE takes the default rate, which is also shown on its row.
+void ApplyTaxDefault(CustomerDesk desk) {
+  std::string& rate = Field(desk.db.record, kTaxRateField);
+  if (!Trim(rate).empty()) return;
+  PrintAt(desk.con, kTaxRateField + 2, kFieldCol, desk.settings.defaultTaxRate);
+  rate = desk.settings.defaultTaxRate;
+}
+
+// The 20 customer fields as the editor works on them, and their widths.
+std::vector<std::string> EditedFields(const CustomerRecord& rec) {
+  std::vector<std::string> f;
+  for (int i = 1; i <= kFields; ++i) f.push_back(Field(rec, i));
+  return f;
+}
+
+std::vector<int> FieldWidths() {
+  std::vector<int> w;
+  for (int i = 1; i <= kFields; ++i) w.push_back(FieldWidth(i));
+  return w;
+}
+
+// The invoice the user was working on is no longer current after a cancelled entry.
+void ClearCurrentInvoiceNumber(CustomerDesk desk) {
+  // Hook for the invoice model: once Program holds the current invoice, empty its number text
+  // and set its number to 0 here, so that no invoice action works on the abandoned customer.
+  (void)desk;
+}
+
+enum class Confirmation { Yes, No, Cancel };
+
+Confirmation Confirm(Console& c) {
+  const std::string prompt = " IS INFORMATION CORRECT? (Y/N) or <Esc> to Cancel ";
+  for (;;) {
+    PutTextAt(c, prompt, 23, 15, kBrightWhiteOnRed);
+    int key = WaitKeyOrClick(c);
+    PutTextAt(c, std::string(51, ' '), 23, 15, kGreyOnBlack);
+    if (key == 'y' || key == 'Y') return Confirmation::Yes;
+    if (key == 'n' || key == 'N') return Confirmation::No;
+    if (key == Key::Esc) return Confirmation::Cancel;
+  }
+}
+
+void CancelEntry(CustomerDesk desk) {
+  Console& c = desk.con;
+  ClearToStandardFrame(c);
+  PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
+  Pause(c, 1);
+  desk.screens.entryMode = kNewRecord;
+  ClearCurrentInvoiceNumber(desk);
+  desk.db.current = 0;
+  if (desk.settings.menuSound) PlayEffect(c, 1);
+}
+
+// " Select Option: ": the record is written after "-" (F3), Esc, "1" or "2"; true after "-".
+bool SelectOption(CustomerDesk desk) {
+  Console& c = desk.con;
+  SetColour(c, 7, 0);
+  ClearScreen(c);
+  if (c.colourDisplay)
+    SetColour(c, 15, 1);
+  else
+    SetColour(c, 7, 0);
+  PrintAt(c, 12, 32, " Select Option: ");
+  NewLine(c);
+  PrintAt(c, 14, 29, " <F3> Write New Invoice ");
+  PrintAt(c, 15, 29, " <Esc> Go to Main Menu  ");
+  SetColour(c, 7, 0);
+  std::string key;
+  for (;;) {
+    key = WaitKeyText(c);
+    if (key == "-" || key == "\x1b" || key == "1" || key == "2") break;
+  }
+  if (desk.settings.menuSound) PlayEffect(c, 1);
+  bool written = WriteRecordOnScreen(c, desk.db);
+  return written && key == "-";
+}
+}  // namespace
+
+void DrawRecordHeadings(CustomerDesk desk) {
+  Console& c = desk.con;
+  const uint8_t marker = c.colourDisplay ? kBlueOnBlack : kWhiteOnBlack;
+  for (int i = 1; i <= kFields; ++i) {
+    std::string h = FieldLabel(desk.settings, i).substr(0, kHeadingBox);
+    std::string box = std::string(static_cast<size_t>(kHeadingBox) - h.size(), ' ') + h + " ";
+    PutTextAt(c, box, i + 2, kHeadingCol, kBlackOnWhite);
+    if (desk.screens.headingStyle == kRecordHeadings)
+      PutTextAt(c, "}", i + 2, kFieldCol + FieldWidth(i), marker);
+  }
+}
+
+void RecordDisplay(CustomerDesk desk) {
+  Console& c = desk.con;
+  SetColour(c, 7, 0);
+  desk.screens.skipAccountCheck = true;
+  Locate(c, 2, 33);
+  Print(c, "RECORD #" + Printed(desk.db.current));
+  for (int i = 1; i <= kFields; ++i)
+    PrintAt(c, i + 2, kFieldCol,
+            PadRight(Field(desk.db.record, i), static_cast<size_t>(FieldWidth(i))));
+}
+
+bool SecurityCodeGate(CustomerDesk desk) {
+  Console& c = desk.con;
+  ClearScreen(c);
+  Locate(c, 12, 22);
+  EntryOptions opts;
+  opts.hidden = true;
+  std::string typed = LineEntry(c, "Please Enter Security Code. ", opts);
+  SetColour(c, 7, 0);
+  bool match = SecurityCodeMatches(desk.settings, typed);
+  WipeText(typed);
+  if (!match) ClearScreen(c);
+  ShowSecurityCodeFault(c, desk.settings);
+  return match;
+}
+
+NextStep RecordScreen(CustomerDesk desk) {
+  Console& c = desk.con;
+  CustomerDb& db = desk.db;
+  int& mode = desk.screens.entryMode;
+  for (;;) {
+    // 1-4: a new record empties its invoice slots and tax rate and takes a free record number.
+    ShowCursor(c, false);
+    Locate(c, 1, 1);
+    SetColour(c, 7, 0);
+    if (mode != 2) {
+      if (mode == 0) {
+        for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
+        Field(db.record, kTaxRateField).clear();
+      }
+      if (mode != kEditRecord && ChooseFreeRecord(c, db) == 0) {
+        mode = kNewRecord;
+        return NextStep::None();
+      }
+      PrintHeaderLine(desk);
+    }
+    // 5-8.
+    DrawRecordHeadings(desk);
+    ApplyTaxDefault(desk);
+    if (mode == kHeadingsOnly) {
+      mode = kNewRecord;
+      return LookUpDisplay(desk);
+    }
+    if (mode == 0) {
+      for (int f = 1; f <= kFields; ++f)
+        Field(db.record, f) = std::string(static_cast<size_t>(FieldWidth(f)), ' ');
+    }
+    mode = 0;
+
+    // 9-10: the editor; a duplicate account number goes to the record that has it.
+    std::vector<std::string> fields = EditedFields(db.record);
+    // The record display sets the flag: an existing, cloned or re-edited record is not tested.
+    FormAccountCheck check{&db, {}};
+    bool armed = !desk.screens.skipAccountCheck;
+    desk.screens.skipAccountCheck = false;
+    FormResult result = FormEditor(c, desk.settings, FormTable{kFirstRow, kFieldCol, FieldWidths()},
+                                   fields, CopySourceOf(db.record), armed ? &check : nullptr);
+    if (result == FormResult::DuplicateAccount) {
+      mode = kNewRecord;
+      return NextStep::LookUpAccount(check.duplicate);
+    }
+    for (int f = 1; f <= kFields; ++f) Field(db.record, f) = fields[static_cast<size_t>(f - 1)];
+
+    // 11-13: the record as it will be written, and the confirmation.
+    DrawRecordHeadings(desk);
+    ApplyTaxDefault(desk);
+    RecordDisplay(desk);
+    Confirmation answer = Confirm(c);
+    if (answer == Confirmation::No) {
+      mode = 1;
+      continue;
+    }
+    if (answer == Confirmation::Cancel) {
+      CancelEntry(desk);
+      return NextStep::None();
+    }
+
+    // 14-16.
+    mode = 0;
+    if (db.current == 0) db.current = 1;
+    UpdateIndexEntry(db, false);
+    bool newInvoice = SelectOption(desk);
+    mode = kNewRecord;
+    return newInvoice ? NextStep::NewInvoice() : NextStep::None();
+  }
+}

@@ -1,0 +1,319 @@
+#include "customers/store/custdb.h"
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+
+#include "console/files.h"
+#include "console/format.h"
+#include "console/memory.h"
+#include "console/quoted.h"
+
+const char* const kRecordFile = "record.dta";
+const char* const kIndexFile = "nameindx.dat";
+const char* const kTopRecordFile = "toprec.dta";
+const char* const kInvoiceFolder = "invoice";
+
+namespace {
+constexpr int kReadBlockRecords = 256;  // records read at once by the rebuild
+
+int64_t RecordOffset(int n) { return static_cast<int64_t>(n - 1) * kRecordBytes; }
+
+// The 768 bytes of record n, or "" when the file does not hold it whole.
+std::string RecordBytes(int n) {
+  std::string bytes;
+  if (n < 1) return bytes;
+  if (!ReadAt(kRecordFile, RecordOffset(n), kRecordBytes, bytes) ||
+      bytes.size() != static_cast<size_t>(kRecordBytes))
+    bytes.clear();
+  return bytes;
+}
+
+// The entry of record n from its bytes; a record not in the file is vacant.
+IndexEntry EntryFromBytes(int n, const std::string& bytes) {
+  if (bytes.empty()) {
+    IndexEntry e;
+    e.record = static_cast<int16_t>(n);
+    return e;
+  }
+  return EntryForRecordBytes(static_cast<int16_t>(n), bytes);
+}
+
+void ClampTop(CustomerDb& db) {
+  if (db.top > db.capacity) db.top = db.capacity;
+  if (db.top < 0) db.top = 0;
+}
+
+int LastScanned(const CustomerDb& db) { return std::max<int>(db.top, 1); }
+
+// Makes positions 1..top hold exactly one entry for each record 1..top. Entries naming a
+// record outside that range, or one named before, give way to the entries of the records
+// missing, computed from record.dta. The order of the sound entries is kept.
+void RepairIndexRange(CustomerDb& db) {
+  int top = db.top;
+  std::vector<char> seen(static_cast<size_t>(top) + 1, 0);
+  std::vector<int> freed;
+  for (int p = 1; p <= top; ++p) {
+    int r = db.index[static_cast<size_t>(p)].record;
+    if (r >= 1 && r <= top && !seen[static_cast<size_t>(r)]) {
+      seen[static_cast<size_t>(r)] = 1;
+    } else {
+      freed.push_back(p);
+    }
+  }
+  size_t k = 0;
+  for (int r = 1; r <= top && k < freed.size(); ++r)
+    if (!seen[static_cast<size_t>(r)])
+      db.index[static_cast<size_t>(freed[k++])] = EntryFromBytes(r, RecordBytes(r));
+}
+
+// Drops the top record out of the range in use. Its entry goes to the position being
+// dropped, so that a sorted index keeps every record below the new top within 1..top.
+void LowerTop(CustomerDb& db) {
+  int old = db.top;
+  if (old < 1) return;
+  int p = FindIndexPosition(db, old);
+  if (p > 0 && p != old) std::swap(db.index[static_cast<size_t>(p)], db.index[static_cast<size_t>(old)]);
+  db.top = static_cast<int16_t>(old - 1);
+  RepairIndexRange(db);
+}
+
+StoreResult Failed(const std::string& path, const std::string& reason) {
+  StoreResult r;
+  r.ok = false;
+  r.path = path;
+  r.reason = reason;
+  return r;
+}
+
+// Writes whole-record bytes at record n's offset.
+StoreResult WriteRecordBytes(int n, const std::string& bytes) {
+  std::string reason;
+  if (!WriteAt(kRecordFile, RecordOffset(n), bytes, &reason)) return Failed(kRecordFile, reason);
+  return {};
+}
+}  // namespace
+
+// ---- Capacity and tables ----------------------------------------------------------------
+
+int16_t RecordCapacityFromMemory() {
+  long long bytes = AvailableMemoryBytes();
+  if (bytes <= 0) bytes = static_cast<long long>(kMaxRecords) * kBytesPerRecordSlot;
+  long long slots = bytes / kBytesPerRecordSlot;
+  return static_cast<int16_t>(std::clamp<long long>(slots, 1, kMaxRecords));
+}
+
+void SizeCustomerTables(CustomerDb& db, int capacity) {
+  int cap = std::clamp(capacity, 1, kMaxRecords);
+  db.capacity = static_cast<int16_t>(cap);
+  db.index.assign(static_cast<size_t>(cap) + 1, IndexEntry{});
+  db.sortTable.assign(static_cast<size_t>(cap) + 1, SortTableEntry{});
+  db.matchFlags.assign(static_cast<size_t>(cap) + 1, 0);
+  ClampTop(db);
+}
+
+int WholeRecordsInFile() {
+  int64_t size = FileSize(kRecordFile);
+  if (size < kRecordBytes) return 0;
+  return static_cast<int>(std::min<int64_t>(size / kRecordBytes, INT_MAX));
+}
+
+// ---- Records ----------------------------------------------------------------------------
+
+void ReadRecordInto(int n, CustomerRecord& rec) {
+  std::string bytes = RecordBytes(n);
+  rec = bytes.empty() ? BlankRecord() : UnpackRecord(bytes);
+}
+
+void ReadRecord(CustomerDb& db) {
+  if (db.current == 0) db.current = 1;
+  ReadRecordInto(db.current, db.record);
+}
+
+RecordWrite WriteRecord(CustomerDb& db) {
+  RecordWrite w;
+  int n = db.current;
+  if (n < 1 || n > db.capacity) {
+    w.record = Failed(kRecordFile, "record number " + std::to_string(n) + " is outside 1.." +
+                                       std::to_string(db.capacity));
+    return w;
+  }
+  int oldTop = db.top;
+  // A record beyond top + 1 (never chosen by FindFreeRecord): the records between that the
+  // file lacks are written vacant first, so that record.dta holds no gap of unwritten bytes.
+  for (int r = std::max(oldTop + 1, WholeRecordsInFile() + 1); r < n; ++r) {
+    w.record = WriteRecordBytes(r, PackRecord(VacantRecord()));
+    if (!w.record.ok) return w;
+  }
+  w.record = WriteRecordBytes(n, PackRecord(db.record));
+  if (!w.record.ok) return w;
+  if (n >= db.top) db.top = static_cast<int16_t>(n);
+  w.counters = SaveTopRecord(db);
+  if (db.top > oldTop) RepairIndexRange(db);
+  UpdateIndexEntry(db);
+  return w;
+}
+
+// ---- Counters (toprec.dta) ----------------------------------------------------------------
+
+bool ReadTopRecord(CustomerDb& db) {
+  db.top = 0;
+  db.lastInvoice = 0;
+  std::string bytes;
+  if (!ReadWholeFile(kTopRecordFile, bytes)) return false;
+  std::vector<std::string> values = ParseQuotedValues(bytes);
+  // A value whose closing quote is missing was cut short: it does not count.
+  if (std::count(bytes.begin(), bytes.end(), '"') % 2 != 0 && !values.empty()) values.pop_back();
+  if (values.size() >= 1)
+    db.top = static_cast<int16_t>(std::clamp<long>(RoundToInteger(NumberValue(values[0])), 0,
+                                                   kMaxRecords));
+  if (values.size() >= 2)
+    db.lastInvoice = static_cast<int32_t>(
+        std::clamp<long>(RoundToInteger(NumberValue(values[1])), 0, INT32_MAX));
+  return true;
+}
+
+StoreResult SaveTopRecord(const CustomerDb& db) {
+  std::string reason;
+  if (!WriteFileAtomic(kTopRecordFile,
+                       QuotedLineText({std::to_string(db.top), std::to_string(db.lastInvoice)}),
+                       &reason))
+    return Failed(kTopRecordFile, reason);
+  return {};
+}
+
+// ---- Name index ---------------------------------------------------------------------------
+
+void MarkIndexVacant(CustomerDb& db) {
+  std::fill(db.index.begin(), db.index.end(), IndexEntry{});
+}
+
+void ClampTopToCapacity(CustomerDb& db) { ClampTop(db); }
+
+void LoadIndexFile(CustomerDb& db) {
+  ClampTop(db);
+  std::string bytes;
+  // An unreadable file gives no entries: every one is then recomputed from record.dta.
+  if (!ReadAt(kIndexFile, 0, static_cast<size_t>(db.top) * kIndexEntryBytes, bytes))
+    bytes.clear();
+  for (int p = 1; p <= db.top; ++p) db.index[static_cast<size_t>(p)] = IndexEntry{};
+  UnpackIndexEntries(db.index, bytes);
+  RepairIndexRange(db);
+}
+
+StoreResult SaveIndexFile(CustomerDb& db) {
+  ClampTop(db);
+  std::string reason;
+  if (!WriteFileAtomic(kIndexFile, PackIndexEntries(db.index, db.top), &reason))
+    return Failed(kIndexFile, reason);
+  return {};
+}
+
+bool IndexFilePresent() { return FileExists(kIndexFile); }
+
+StoreResult RemoveIndexFile() {
+  if (!FileExists(kIndexFile)) return {};
+  std::string reason;
+  if (!RemoveFile(kIndexFile, &reason)) return Failed(kIndexFile, reason);
+  return {};
+}
+
+void RebuildIndexFromRecords(CustomerDb& db) {
+  ClampTop(db);
+  int whole = WholeRecordsInFile();
+  for (int first = 1; first <= db.top; first += kReadBlockRecords) {
+    int count = std::min(kReadBlockRecords, db.top - first + 1);
+    std::string block;
+    // A block that cannot be read gives vacant entries, as records not in the file do.
+    if (first <= whole &&
+        !ReadAt(kRecordFile, RecordOffset(first), static_cast<size_t>(count) * kRecordBytes, block))
+      block.clear();
+    for (int k = 0; k < count; ++k) {
+      size_t off = static_cast<size_t>(k) * kRecordBytes;
+      std::string bytes = off + kRecordBytes <= block.size() ? block.substr(off, kRecordBytes)
+                                                             : std::string();
+      db.index[static_cast<size_t>(first + k)] = EntryFromBytes(first + k, bytes);
+    }
+  }
+  db.current = 0;
+}
+
+void UpdateIndexEntry(CustomerDb& db, bool fallBackToTop) {
+  if (db.current == 0) db.current = 1;
+  int last = std::min<int>(LastScanned(db), db.capacity);
+  int pos = 0;
+  for (int i = 1; i <= last; ++i) {
+    if (db.index[static_cast<size_t>(i)].record == db.current) {
+      pos = i;
+      break;
+    }
+  }
+  // The fall-back serves the record just appended at top; for any other record it would
+  // overwrite the entry of another customer.
+  if (pos == 0 && fallBackToTop && db.current == db.top) pos = db.top;
+  if (pos > 0) db.index[static_cast<size_t>(pos)] = EntryForRecord(db.current, db.record);
+}
+
+int FindIndexPosition(const CustomerDb& db, int n) {
+  for (int p = 1; p <= db.top; ++p)
+    if (db.index[static_cast<size_t>(p)].record == n) return p;
+  return 0;
+}
+
+int FindDuplicateAccount(const CustomerDb& db, double value) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  float v = static_cast<float>(std::clamp(value, -kMax, kMax));
+  for (int p = db.top; p >= 1; --p)
+    if (db.index[static_cast<size_t>(p)].account == v) return db.index[static_cast<size_t>(p)].record;
+  return 0;
+}
+
+// ---- New and deleted records --------------------------------------------------------------
+
+int FindFreeRecord(CustomerDb& db) {
+  db.current = 0;
+  int last = std::min<int>(LastScanned(db), db.capacity);
+  for (int i = 1; i <= last; ++i) {
+    const IndexEntry& e = db.index[static_cast<size_t>(i)];
+    if (!IsVacantKey(e)) continue;
+    // A vacant key is trusted only when record.dta agrees: a customer whose NAME happens to
+    // begin with "~" is never overwritten.
+    if (e.record >= 1 && e.record <= db.top && IsVacantRecordBytes(RecordBytes(e.record))) {
+      db.current = e.record;
+      break;
+    }
+  }
+  if (db.current == 0 && db.top < db.capacity) db.current = static_cast<int16_t>(db.top + 1);
+  return db.current;
+}
+
+bool CanDeleteRecord(const CustomerDb& db) { return db.current >= 1 && db.current <= db.top; }
+
+RecordWrite DeleteRecord(CustomerDb& db) {
+  int n = db.current;
+  if (!CanDeleteRecord(db)) {
+    RecordWrite w;
+    w.record = Failed(kRecordFile, "record " + std::to_string(n) + " is not in use");
+    return w;
+  }
+  const CustomerRecord before = db.record;
+  int pos = FindIndexPosition(db, n);
+  const IndexEntry entryBefore = pos > 0 ? db.index[static_cast<size_t>(pos)] : IndexEntry{};
+  for (int f = 1; f <= 20; ++f) Field(db.record, f).clear();
+  Field(db.record, 2) = "~";
+  Field(db.record, 3) = "~";
+  if (pos > 0) db.index[static_cast<size_t>(pos)].key = {'~', ' '};
+  for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
+  RecordWrite w = WriteRecord(db);
+  if (!w.RecordOnDisk()) {
+    // The record is still in use on disk: the index and the record in memory say so again.
+    if (pos > 0) db.index[static_cast<size_t>(pos)] = entryBefore;
+    db.record = before;
+    return w;
+  }
+  if (n >= db.top) {
+    LowerTop(db);
+    w.counters = SaveTopRecord(db);
+  }
+  return w;
+}

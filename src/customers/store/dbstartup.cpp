@@ -1,0 +1,109 @@
+#include "customers/store/dbstartup.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+
+#include "console/files.h"
+#include "console/format.h"
+#include "console/quoted.h"
+
+namespace {
+// The highest record in use (not vacant) among records first..last of record.dta; 0 if none.
+int HighestRecordInUse(int first, int last) {
+  constexpr int kBlock = 256;
+  int highest = 0;
+  for (int r = first; r <= last; r += kBlock) {
+    int count = std::min(kBlock, last - r + 1);
+    std::string block;
+    // A block that cannot be read holds no record known to be in use.
+    if (!ReadAt(kRecordFile, static_cast<int64_t>(r - 1) * kRecordBytes,
+                static_cast<size_t>(count) * kRecordBytes, block))
+      block.clear();
+    for (int k = 0; k < count; ++k) {
+      size_t off = static_cast<size_t>(k) * kRecordBytes;
+      if (off + kRecordBytes > block.size()) break;
+      if (!IsVacantRecordBytes(block.substr(off, kRecordBytes))) highest = r + k;
+    }
+  }
+  return highest;
+}
+
+// The highest invoice number whose start marker stands in group file g and belongs to its
+// group (g to g + 9); 0 when there is none.
+int32_t HighestInvoiceInGroup(const std::string& path, long long g) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return 0;
+  long long highest = 0;
+  for (const std::string& v : ParseQuotedValues(bytes)) {
+    if (v.size() < 2 || static_cast<unsigned char>(v[0]) != 0xFF) continue;
+    long number = RoundToInteger(NumberValue(v.substr(1)));
+    if (number >= g && number <= g + 9 && number > highest) highest = number;
+  }
+  return static_cast<int32_t>(std::min<long long>(highest, INT32_MAX));
+}
+
+}  // namespace
+
+int32_t HighestStoredInvoice() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<long long> groups;
+  for (fs::directory_iterator it(kInvoiceFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.empty() || name.size() > 10 ||
+        !std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+      continue;
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc)) continue;
+    long long g = std::stoll(name);
+    if (g >= 1 && g <= INT32_MAX) groups.push_back(g);
+  }
+  // Invoices are filed ten to a group in number order, so the highest group that holds a
+  // sound start marker holds the highest invoice.
+  std::sort(groups.rbegin(), groups.rend());
+  for (long long g : groups) {
+    int32_t n = HighestInvoiceInGroup(std::string(kInvoiceFolder) + "/" + std::to_string(g), g);
+    if (n > 0) return n;
+  }
+  return 0;
+}
+
+CounterCheck CheckCounters(CustomerDb& db) {
+  CounterCheck check;
+  bool stored = ReadTopRecord(db);
+  int whole = std::min(WholeRecordsInFile(), kMaxRecords);
+  int32_t invoices = HighestStoredInvoice();
+  bool recovered = false;
+  if (!stored) {
+    // Without its counters the file would look empty and new customers would overwrite
+    // record 1 on: the counters come back from record.dta and the invoice files.
+    if (whole > 0 || invoices > 0) {
+      db.top = static_cast<int16_t>(whole);
+      db.lastInvoice = invoices;
+      recovered = true;
+    }
+  } else {
+    // toprec.dta is saved just after the record it counts is written, and the invoice
+    // counter with the customer record after its invoice is stored: an end in between leaves
+    // it one step behind the files.
+    if (db.top > whole) {
+      db.top = static_cast<int16_t>(whole);
+      recovered = true;
+    }
+    int inUse = db.top < whole ? HighestRecordInUse(db.top + 1, whole) : 0;
+    if (inUse > db.top) {
+      db.top = static_cast<int16_t>(inUse);
+      recovered = true;
+    }
+    if (invoices > db.lastInvoice) {
+      db.lastInvoice = invoices;
+      recovered = true;
+    }
+  }
+  if (recovered) {
+    check.recovered = true;
+    check.saved = SaveTopRecord(db);
+  }
+  return check;
+}

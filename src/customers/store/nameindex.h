@@ -1,0 +1,45 @@
+// The name index: one 8-byte entry per record number, so that look-ups by name or account
+// number read from disk only the records whose key or account number matches. Entries name
+// the record they describe and may stand in any order (the sorts reorder positions 1..top).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "customers/store/record.h"
+
+constexpr int kIndexEntryBytes = 8;
+
+struct IndexEntry {
+  int16_t record = 0;                // the record described; 0 while never set
+  std::array<char, 2> key{'~', ' '};  // first letter of NAME, first letter of COMPANY NAME
+  float account = 0;                 // numeric value of ACCOUNT #, in single precision
+};
+
+// Positions 1..record capacity; element 0 is never used. Only positions 1..top are in use,
+// the others keep the vacant key.
+using NameIndex = std::vector<IndexEntry>;
+
+// The key of an entry as a two-character text.
+std::string KeyText(const IndexEntry& e);
+// True when the key marks a vacant record (its first character is "~").
+bool IsVacantKey(const IndexEntry& e);
+
+// The entry of record n for the record's fields: key from the first characters of NAME and
+// COMPANY NAME (a blank for an empty field, upper-cased as the record reads back from disk),
+// account number the value of ACCOUNT # held as a single.
+IndexEntry EntryForRecord(int16_t n, const CustomerRecord& rec);
+// The same from the record's 768 bytes as stored (bytes missing at the end count as blanks).
+IndexEntry EntryForRecordBytes(int16_t n, const std::string& bytes);
+
+// The 8 bytes of an entry: record number (16-bit little-endian), the two key characters, the
+// account number (IEEE single little-endian).
+std::string PackIndexEntry(const IndexEntry& e);
+// Unpacks 8 bytes at p.
+IndexEntry UnpackIndexEntry(const char* p);
+// The bytes of positions 1..count, in position order.
+std::string PackIndexEntries(const NameIndex& index, int count);
+// Unpacks the whole entries of the bytes into positions 1, 2, ... (at most positions that
+// exist); returns the number of entries taken. A trailing partial entry is left out.
+int UnpackIndexEntries(NameIndex& index, const std::string& bytes);

@@ -1,0 +1,73 @@
+#include "customers/store/record.h"
+
+#include <gtest/gtest.h>
+
+TEST(CustomerRecordLayout, WidthsAndOffsetsMatchTheFileLayout) {
+  struct Case {
+    int field, offset, width;
+  } cases[] = {{1, 0, 8},    {2, 8, 11},   {3, 19, 19},  {4, 38, 30},  {7, 125, 25},
+               {14, 330, 40}, {16, 410, 50}, {20, 610, 6},  {21, 616, 6},  {22, 622, 8},
+               {25, 646, 6},  {29, 676, 6},  {33, 706, 6},  {36, 728, 8},  {37, 736, 8},
+               {40, 760, 8}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(FieldOffset(k.field), k.offset) << "field " << k.field;
+    EXPECT_EQ(FieldWidth(k.field), k.width) << "field " << k.field;
+  }
+  EXPECT_THROW(FieldWidth(0), std::out_of_range);
+  EXPECT_THROW(FieldWidth(41), std::out_of_range);
+  CustomerRecord rec;
+  EXPECT_THROW(Field(rec, 41), std::out_of_range);
+}
+
+TEST(CustomerRecordLayout, PackCutsAndPadsEachFieldAtItsBoundary) {
+  CustomerRecord rec;
+  Field(rec, 1) = "12-31-99X";                    // one longer than its 8
+  Field(rec, 2) = "32000";                        // shorter
+  Field(rec, 3) = std::string(19, 'n');           // exactly its width
+  Field(rec, 20) = "0.0625";                      // the last byte of set 1
+  Field(rec, 21) = "1000012";                     // 7 into 6
+  Field(rec, 40) = "abcdefghij";                  // the very end of the record
+  std::string bytes = PackRecord(rec);
+  ASSERT_EQ(bytes.size(), 768u);
+  EXPECT_EQ(bytes.substr(0, 8), "12-31-99");
+  EXPECT_EQ(bytes.substr(8, 11), "32000      ");
+  EXPECT_EQ(bytes.substr(19, 19), std::string(19, 'n'));
+  EXPECT_EQ(bytes.substr(38, 30), std::string(30, ' '));
+  EXPECT_EQ(bytes.substr(610, 6), "0.0625");
+  EXPECT_EQ(bytes.substr(616, 6), "100001");
+  EXPECT_EQ(bytes.substr(622, 8), "        ");
+  EXPECT_EQ(bytes.substr(760, 8), "abcdefgh");
+}
+
+TEST(CustomerRecordLayout, UnpackUpperCasesSetOneOnlyAndKeepsFullWidths) {
+  CustomerRecord rec;
+  Field(rec, 3) = "smith, jo\xe4";  // only a-z change
+  Field(rec, 18) = "call after 5pm";
+  Field(rec, 22) = "01-02-93";
+  Field(rec, 23) = "12.5e0";
+  Field(rec, 37) = "tax";
+  CustomerRecord back = UnpackRecord(PackRecord(rec));
+  EXPECT_EQ(Field(back, 3), "SMITH, JO\xe4" + std::string(9, ' '));
+  EXPECT_EQ(Field(back, 18), "CALL AFTER 5PM" + std::string(36, ' '));
+  EXPECT_EQ(Field(back, 23), "12.5e0  ");
+  EXPECT_EQ(Field(back, 37), "tax     ");
+  for (int n = 1; n <= 40; ++n)
+    EXPECT_EQ(static_cast<int>(Field(back, n).size()), FieldWidth(n)) << "field " << n;
+}
+
+TEST(CustomerRecordLayout, ShortBytesReadAsBlankAndVacantRecordsAreRecognised) {
+  CustomerRecord blank = UnpackRecord("ABC");
+  EXPECT_EQ(Field(blank, 1), "ABC     ");
+  EXPECT_EQ(Field(blank, 40), std::string(8, ' '));
+  EXPECT_EQ(PackRecord(BlankRecord()), std::string(768, ' '));
+
+  std::string vacant = PackRecord(VacantRecord());
+  EXPECT_EQ(vacant.substr(8, 11), "~          ");
+  EXPECT_EQ(vacant.substr(19, 19), "~" + std::string(18, ' '));
+  EXPECT_TRUE(IsVacantRecordBytes(vacant));
+  EXPECT_TRUE(IsVacantRecordBytes(std::string(768, '\0')));
+  EXPECT_TRUE(IsVacantRecordBytes(""));
+  CustomerRecord tilde;
+  Field(tilde, 3) = "~SMITH";  // a customer whose name begins with the marker is in use
+  EXPECT_FALSE(IsVacantRecordBytes(PackRecord(tilde)));
+}

@@ -1,0 +1,309 @@
+#include "invoicing/screens/codeitems.h"
+
+#include <gtest/gtest.h>
+
+#include "console/format.h"
+#include "console/keys.h"
+#include "customers/store/custdb.h"
+#include "invoicing/screens/dispatch.h"
+#include "invoicing/store/groupfile.h"
+#include "invoicing/store/totals.h"
+#include "stock/stock_fixture.h"
+#include "support/harness.h"
+
+namespace {
+const char* const kCode = "SECRET";
+
+// Customer 1 (tax rate .05) in hand and the golden stock file: B12 (10 on hand, usage 0,
+// 9.95), C7 (20 on hand, usage 2.5, 4.50), A9.
+struct CodeFixture {
+  Harness h;
+  Program& prog = h.prog;
+  ScriptedTerminal& term = h.term;
+
+  CodeFixture() {
+    SetSoftKey(h.con, 9, "*\r");
+    prog.settings.securityCode = kCode;
+    term.keepScreens = true;
+    CustomerRecord rec = BlankRecord();
+    Field(rec, 3) = "SMITH, JOHN";
+    Field(rec, 20) = ".05";
+    prog.db.current = 1;
+    prog.db.record = rec;
+    EXPECT_TRUE(WriteRecord(prog.db));
+    h.folder.Write("STOCK.DAT", GoldenStockBytes());
+    BuildStockIndex(prog.stock, "");
+  }
+  bool Run(int choice) {
+    return h.Run([&] { InvoiceDispatch(InvoiceDeskOf(prog), choice); });
+  }
+  StockItem Stock(int n) const {
+    return UnpackStockItem(StockRecordBytes(h.folder.Read("STOCK.DAT"), n));
+  }
+  // A new invoice whose code items are typed by `lines`, then stored.
+  bool CreateWith(const std::function<void()>& lines, int pages = 1) {
+    term.Type("03-04-95").Key(Key::Esc).Type("y");
+    lines();
+    term.Type("n").Key(Key::Enter);  // no list, an empty item number ends the adding
+    for (int p = 0; p < pages; ++p) term.Type(" ");
+    term.Key(Key::Enter);
+    return Run(2);
+  }
+  // One stock line: no list, the item number, the price accepted, the quantity.
+  void StockLine(const std::string& item, const std::string& quantity, bool mark = false) {
+    term.Type("n").Type(item);
+    if (mark)
+      term.Key(Key::F9);
+    else
+      term.Key(Key::Enter);
+    term.Type("y").Type(quantity).Key(Key::Enter);
+  }
+  // "Edit Invoice line-items", E, the access code and line n; `edit` types the menu keys; Esc
+  // leaves the menu, N ends the editing, and the invoice is stored.
+  bool EditLine(int n, const std::function<void()>& edit, int pages = 1) {
+    term.Type("e").Type(kCode).Key(Key::Enter).Type(std::to_string(n)).Key(Key::Enter);
+    edit();
+    term.Key(Key::Esc).Type("n");
+    for (int p = 0; p < pages; ++p) term.Type(" ");
+    term.Key(Key::Enter);
+    return Run(3);
+  }
+  Invoice Stored() const {
+    Invoice inv;
+    EXPECT_TRUE(ReadInvoice(100001, inv).found());
+    return inv;
+  }
+};
+}  // namespace
+
+TEST(CodeItemsAdd, AStockLineTakesPriceAndDescriptionAndMovesStock) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] { f.StockLine("b12", "3"); }));
+  EXPECT_TRUE(f.term.Shown("Item Number:   B12"));
+  EXPECT_TRUE(f.term.Shown(" Unit Price:     $9.95"));
+  EXPECT_EQ(f.Stock(1).onHand, 7);
+  EXPECT_EQ(f.Stock(1).usageQty, 3);
+  Invoice inv = f.Stored();
+  ASSERT_EQ(inv.itemCount, 1);
+  EXPECT_EQ(inv.items[0].quantity, "3");
+  EXPECT_EQ(inv.items[0].itemNumber, "B12");
+  EXPECT_EQ(inv.items[0].description, "WIDGET, BRASS 12MM       ");  // the stock's 25 characters
+  // The price text carries the single's value in full, with its leading blank.
+  EXPECT_EQ(inv.items[0].unitPrice, NumberText(static_cast<double>(9.95f)));
+  ComputeInvoiceTotals(inv, ".05");
+  EXPECT_EQ(inv.sums.codeItemTotal, static_cast<double>(static_cast<float>(3 * static_cast<double>(9.95f))));
+  EXPECT_GT(inv.sums.salesTax, 0);
+}
+
+TEST(CodeItemsAdd, TheNonTaxMarkMovesStockTheSameAndTakesTheLineOutOfTheTax) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] { f.StockLine("b12", "3", true); }));
+  EXPECT_EQ(f.Stock(1).onHand, 7);
+  EXPECT_EQ(f.Stock(1).usageQty, 3);
+  Invoice inv = f.Stored();
+  EXPECT_EQ(inv.items[0].itemNumber, "B12*");
+  EXPECT_EQ(inv.salesTaxText, "0");
+}
+
+TEST(CodeItemsAdd, AFractionalQuantityRoundsTheOnHandHalfToEven) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] { f.StockLine("b12", "1.5"); }));
+  EXPECT_EQ(f.Stock(1).onHand, 8);
+  EXPECT_EQ(f.Stock(1).usageQty, 1.5f);
+}
+
+TEST(CodeItemsAdd, AnItemNotInStockIsTypedInAndMovesNothing) {
+  CodeFixture f;
+  std::string before = f.h.folder.Read("STOCK.DAT");
+  ASSERT_TRUE(f.CreateWith([&] {
+    f.term.Type("n").Type("svc1").Key(Key::Enter).Key(Key::Enter);
+    f.term.Type("bench work, labour and parts").Key(Key::Enter).Type("35").Key(Key::Enter);
+    f.term.Type("2").Key(Key::Enter);
+  }));
+  EXPECT_TRUE(f.term.Shown(" This partnumber is not in current inventory list."));
+  EXPECT_EQ(f.h.folder.Read("STOCK.DAT"), before);
+  Invoice inv = f.Stored();
+  EXPECT_EQ(inv.items[0].itemNumber, "SVC1");
+  EXPECT_EQ(inv.items[0].description, "BENCH WORK, LABOUR AND PA");
+  EXPECT_EQ(inv.items[0].unitPrice, "35");
+  EXPECT_EQ(inv.totalText, "73.50");
+}
+
+TEST(CodeItemsAdd, AnotherKeyAtTheNotInStockNoticeCancelsTheLine) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] { f.term.Type("n").Type("zz").Key(Key::Enter).Type("x"); }, 0));
+  EXPECT_EQ(f.Stored().itemCount, 0);
+}
+
+TEST(CodeItemsAdd, APriceNotAcceptedIsTypedWithItsDescriptionInCapitalsCutTo25) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] {
+    f.term.Type("n").Type("c7").Key(Key::Enter).Type("n");
+    f.term.Type("3.99").Key(Key::Enter).Type("hinge pin, special order only").Key(Key::Enter);
+    f.term.Type("1").Key(Key::Enter);
+  }));
+  Invoice inv = f.Stored();
+  EXPECT_EQ(inv.items[0].unitPrice, "3.99");
+  EXPECT_EQ(inv.items[0].description, "HINGE PIN, SPECIAL ORDER ");
+  EXPECT_EQ(f.Stock(2).onHand, 19);
+}
+
+TEST(CodeItemsAdd, EscAtThePriceQuestionCancelsTheLineAndMovesNothing) {
+  CodeFixture f;
+  std::string before = f.h.folder.Read("STOCK.DAT");
+  ASSERT_TRUE(f.CreateWith([&] { f.term.Type("n").Type("b12").Key(Key::Enter).Key(Key::Esc); }, 0));
+  EXPECT_EQ(f.Stored().itemCount, 0);
+  EXPECT_EQ(f.h.folder.Read("STOCK.DAT"), before);
+}
+
+TEST(CodeItemsAdd, AQuantityOutsideSixteenBitsIsRefusedAndAskedAgain) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] {
+    f.term.Type("n").Type("b12").Key(Key::Enter).Type("y");
+    f.term.Type("40000").Key(Key::Enter);  // a full field ends itself: Enter is the notice's key
+    f.term.Type("3").Key(Key::Enter);
+  }));
+  EXPECT_TRUE(f.term.Shown("Quantities must stay between -32768 and 32767."));
+  EXPECT_EQ(f.Stock(1).onHand, 7);
+  EXPECT_EQ(f.Stored().items[0].quantity, "3");
+}
+
+TEST(CodeItemsAdd, AnOnHandResultOutsideSixteenBitsIsRefusedBeforeAnythingIsWritten) {
+  CodeFixture f;
+  StockItem b12 = f.Stock(1);
+  b12.onHand = -32760;
+  std::string bytes = f.h.folder.Read("STOCK.DAT");
+  bytes.replace(0, 111, PackStockItem(b12));
+  f.h.folder.Write("STOCK.DAT", bytes);
+  ASSERT_TRUE(f.CreateWith([&] {
+    f.term.Type("n").Type("b12").Key(Key::Enter).Type("y");
+    f.term.Type("10").Key(Key::Enter).Type(" ");  // -32770 would wrap to 32766
+    f.term.Type("8").Key(Key::Enter);
+  }));
+  EXPECT_EQ(f.Stock(1).onHand, -32768);
+  EXPECT_EQ(f.Stored().items[0].quantity, "8");
+}
+
+TEST(CodeItemsAdd, With29LinesOneMoreIsAddedThenTheMaximumNotice) {
+  struct Case {
+    int lines;
+    bool asked;
+  } cases[] = {{29, true}, {30, false}};
+  for (const Case& k : cases) {
+    CodeFixture f;
+    Invoice& inv = f.prog.invoicing.invoice;
+    inv.number = 100001;
+    inv.numberText = "100001";
+    for (int i = 0; i < k.lines; ++i) inv.items[i] = {"1", "X" + std::to_string(i), "PART", "1"};
+    inv.itemCount = static_cast<int16_t>(k.lines);
+    inv.itemCountText = std::to_string(k.lines);
+    f.prog.invoiceScreens.addToExisting = true;
+    if (k.asked) f.StockLine("b12", "1");
+    f.term.Type("  ");  // the list's two page waits
+    f.term.Type(" ");   // the maximum notice
+    ASSERT_TRUE(f.h.Run([&] { AddCodeItems(InvoiceDeskOf(f.prog)); })) << k.lines;
+    EXPECT_EQ(f.term.Shown(" To ADD an item to the invoice, Type-in a stock # or service code... "),
+              k.asked)
+        << k.lines;
+    EXPECT_TRUE(f.term.Shown(
+        "Maximum of 30 stock or service code items have been entered for this invoice."));
+    EXPECT_EQ(inv.itemCount, 30);
+    EXPECT_EQ(inv.itemCountText, "30");
+    EXPECT_EQ(inv.items[29].itemNumber, k.asked ? "B12" : "X29");
+  }
+}
+
+TEST(CodeItemsAdd, WithoutAReadInvoiceNothingIsAdded) {
+  CodeFixture f;
+  f.prog.invoicing.invoice.numberText = "";
+  f.prog.invoiceScreens.addToExisting = true;
+  f.term.Type(" ");
+  ASSERT_TRUE(f.h.Run([&] { AddCodeItems(InvoiceDeskOf(f.prog)); }));
+  EXPECT_TRUE(f.term.Shown("Must read invoice prior to editing."));
+  EXPECT_EQ(f.prog.invoicing.invoice.itemCount, 0);
+}
+
+namespace {
+// Invoice 100001 with B12 x 3 (7 left on hand, usage 3).
+struct EditFixture : CodeFixture {
+  EditFixture(const std::string& quantity = "3") {
+    EXPECT_TRUE(CreateWith([&] { StockLine("b12", quantity); }));
+    term.screens.clear();
+  }
+};
+}  // namespace
+
+TEST(CodeItemsEdit, QuantityChangesMoveStockBothWays) {
+  EditFixture f;
+  ASSERT_TRUE(f.EditLine(1, [&] { f.term.Type("q").Type("y").Type("5").Key(Key::Enter); }));
+  EXPECT_TRUE(f.term.Shown("Corrected qty. in inventory..."));
+  EXPECT_EQ(f.Stock(1).onHand, 5);
+  EXPECT_EQ(f.Stock(1).usageQty, 5);
+  EXPECT_EQ(f.Stored().items[0].quantity, "5");
+  ASSERT_TRUE(f.EditLine(1, [&] { f.term.Type("q").Type("y").Type("2").Key(Key::Enter); }));
+  EXPECT_EQ(f.Stock(1).onHand, 8);
+  EXPECT_EQ(f.Stock(1).usageQty, 2);
+  EXPECT_EQ(f.Stored().items[0].quantity, "2");
+  EXPECT_EQ(f.prog.db.lastInvoice, 100001);
+  EXPECT_EQ(TrimRight(Field(f.prog.db.record, 21)), "100001");
+}
+
+TEST(CodeItemsEdit, AnItemNumberChangeMovesStockAndTakesTheNewPrice) {
+  EditFixture f("2");
+  ASSERT_TRUE(f.EditLine(1, [&] { f.term.Type("i").Type("y").Type("c7").Key(Key::Enter); }));
+  EXPECT_TRUE(f.term.Shown("Adding old qty. to inventory..."));
+  EXPECT_TRUE(f.term.Shown("Updated new unit price on invoice from price listing in inventory."));
+  EXPECT_EQ(f.Stock(1).onHand, 10);
+  EXPECT_EQ(f.Stock(1).usageQty, 2);  // usage unchanged by the change of item
+  EXPECT_EQ(f.Stock(2).onHand, 18);
+  EXPECT_EQ(f.Stock(2).usageQty, 2.5f);
+  Invoice inv = f.Stored();
+  EXPECT_EQ(inv.items[0].itemNumber, "C7");
+  EXPECT_EQ(inv.items[0].unitPrice, "4.5");
+  EXPECT_EQ(inv.items[0].description, "WIDGET, BRASS 12MM       ");  // the description stays
+}
+
+TEST(CodeItemsEdit, AnEmptyItemNumberIsRefused) {
+  EditFixture f;
+  std::string before = f.h.folder.Read("STOCK.DAT");
+  ASSERT_TRUE(f.EditLine(1, [&] { f.term.Type("i").Type("y").Key(Key::Enter).Type(" "); }));
+  EXPECT_TRUE(f.term.Shown("A line must keep an item number."));
+  EXPECT_EQ(f.Stored().items[0].itemNumber, "B12");
+  EXPECT_EQ(f.h.folder.Read("STOCK.DAT"), before);
+}
+
+TEST(CodeItemsEdit, DescriptionAndUnitPriceChanges) {
+  EditFixture f;
+  ASSERT_TRUE(f.EditLine(1, [&] {
+    f.term.Type("d").Type("y").Type("brass widget, polished and boxed").Key(Key::Enter);
+    f.term.Type("u").Type("y").Type("12l.5").Key(Key::Enter);
+  }));
+  Invoice inv = f.Stored();
+  EXPECT_EQ(inv.items[0].description, "BRASS WIDGET, POLISHED AN");
+  EXPECT_EQ(inv.items[0].unitPrice, " 121.5");
+  EXPECT_EQ(f.Stock(1).onHand, 7);  // neither moves stock
+}
+
+TEST(CodeItemsEdit, AWrongCodeEndsTheEditAndTheInvoiceIsStoredUnchanged) {
+  EditFixture f;
+  std::string before = f.h.folder.Read("invoice/100001");
+  f.term.Type("e").Type("WRONG").Key(Key::Enter).Type(" ").Key(Key::Enter);
+  ASSERT_TRUE(f.Run(3));
+  EXPECT_EQ(f.h.folder.Read("invoice/100001"), before);
+  EXPECT_FALSE(f.term.Shown("Or Type line number to edit"));
+}
+
+TEST(CodeItemsEdit, LineZeroABeyondLineOrSpaceShowsTheList) {
+  EditFixture f;
+  f.term.Type("e").Type(kCode).Key(Key::Enter);
+  f.term.Type(" ");
+  f.term.Type("0").Key(Key::Enter);
+  f.term.Type("9").Key(Key::Enter);
+  f.term.Key(Key::Esc).Type(" ").Key(Key::Enter);
+  ASSERT_TRUE(f.Run(3));
+  int lists = 0;
+  for (const std::string& s : f.term.screens)
+    if (s.find("Line number   Qty.      Partnumber") != std::string::npos) ++lists;
+  EXPECT_GE(lists, 3);
+  EXPECT_TRUE(f.term.Shown("1             3         B12             WIDGET, BRASS 12MM"));
+}
