@@ -6,21 +6,16 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "fuzz_support.h"
 #include "popups/screens/editor.h"
 #include "popups/store/memofile.h"
-
-namespace {
-void Require(bool holds) {
-  if (!holds) __builtin_trap();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> lines = SplitMemoLines(bytes);
   for (const std::string& line : lines)
-    Require(line.find('\r') == std::string::npos && line.find('\n') == std::string::npos);
+    Require(line.find('\r') == std::string::npos && line.find('\n') == std::string::npos,
+            "a line end inside a memo line");
 
   std::vector<std::string> table(1);
   table.insert(table.end(), lines.begin(), lines.end());
@@ -30,11 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Empty lines at the end of a memo are not lines in use; all others come back as they were.
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   while (!back.empty() && back.back().empty()) back.pop_back();
-  Require(back == lines);
+  Require(back == lines, "a saved memo reads back other lines");
   std::vector<std::string> again(1);
   again.insert(again.end(), back.begin(), back.end());
   Require(MemoFileBytes(again, 1, static_cast<int>(back.size())) ==
-          MemoFileBytes(table, 1, static_cast<int>(lines.size())));
+              MemoFileBytes(table, 1, static_cast<int>(lines.size())),
+          "a memo read back saves other bytes");
 
   // The editor takes what a memo pad would load and a few keys over it.
   if (lines.size() > 201) return 0;
@@ -42,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < lines.size(); ++i) memo[i + 1] = lines[i];
   ScriptedTerminal term;
   Console con;
-  con.term = &term;
-  con.clock.virtualTime = true;
+  UseScript(con, term, "");
   for (int k : {Key::CtrlPgDn, int{'x'}, Key::Backspace, Key::Home, Key::Del, int{'y'}, Key::Enter,
                 Key::End, int{' '}, int{'z'}, Key::Up, Key::Tab, 8, Key::Esc})
     term.Key(k);
@@ -58,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } while (key != "\x1b");
   } catch (const ScriptEnded&) {
   }
-  Require(memo.size() == 202);
+  Require(memo.size() == 202, "the editor changed the size of the line table");
   return 0;
 }

@@ -4,17 +4,26 @@
 #include "console/msgbx.h"
 #include "console/palette.h"
 #include "receivables/screens/ledger.h"
+#include "receivables/screens/posting.h"
 #include "receivables/screens/statements.h"
 
 void RunAcctsColumn(Program& prog, int row) {
-  if (row == 2) {
-    RunLedgerUtility(prog);
-    return;
+  switch (row) {
+    case 1:
+      RunPostPayment(prog);
+      return;
+    case 2:
+      RunLedgerUtility(prog);
+      return;
+    case 3:
+      CreditByAccount(InvoiceDeskOf(prog));
+      return;
+    default:
+      NotYetNotice(prog, kColAccts, row);
   }
-  NotYetNotice(prog, kColAccts, row);
 }
 
-void RunPostPayment(Program& prog) { NotYetNotice(prog, kColInvoice, 5); }
+void RunPostPayment(Program& prog) { PostPayment(InvoiceDeskOf(prog)); }
 
 void RunLedgerUtility(Program& prog) { RunLedger(prog.con, prog.settings, prog.db.matchFlags); }
 

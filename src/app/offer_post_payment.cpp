@@ -1,5 +1,7 @@
+#include "app/column_accts.h"
 #include "app/invoice_offers.h"
+#include "invoicing/screens/questions.h"
 
-// Posting is not in this version yet: the question is answered no.
-// With posting: if (AskPostPayment(prog.con)) RunPostPayment(prog).
-void OfferPostPayment(Program& prog) { (void)prog; }
+void OfferPostPayment(Program& prog) {
+  if (AskPostPayment(prog.con)) RunPostPayment(prog);
+}

@@ -48,6 +48,9 @@ void RunTrap(Console& c, int t) {
     c.boxShown = boxShown, c.boxTop = boxTop, c.boxBottom = boxBottom;
     c.boxSaved = std::move(boxSaved);
   } while (trap.pending);
+  // The screen underneath is shown again at once, not only when the interrupted screen next
+  // waits for a key of its own.
+  Flush(c);
 }
 
 void Take(Console& c, const TermEvent& ev) {

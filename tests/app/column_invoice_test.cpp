@@ -38,12 +38,12 @@ TEST(InvoiceColumn, AClickedSummaryReadsItsInvoiceWithoutTheMenu) {
   EXPECT_TRUE(h.term.Shown(" No Invoice B in Record # 1   "));
 }
 
-TEST(InvoiceColumn, AStoredInvoiceIsOfferedForPrintingAndEndsAtTheMainMenuWhileThereIsNoPosting) {
+TEST(InvoiceColumn, AStoredInvoiceIsOfferedForPrintingAndPostingThenEndsAtTheMainMenu) {
   Harness h;
   AddCustomer(h);
   // Enter for no code items, Enter under the transactions, "n" to "Do you wish to print
-  // invoice?".
-  h.term.Type("03-04-95").Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter).Type("n");
+  // invoice?" and "n" to " Do you wish to post payment to this invoice. ".
+  h.term.Type("03-04-95").Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter).Type("n").Type("n");
   EXPECT_TRUE(h.Run([&] { RunInvoiceColumn(h.prog, 2); }));  // no question is left waiting
   EXPECT_TRUE(h.term.script.empty());
   EXPECT_EQ(TrimRight(Field(h.prog.db.record, 21)), "100001");

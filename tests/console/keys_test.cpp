@@ -164,3 +164,21 @@ TEST(TrappedKeys, RunTheirHandlerInsteadOfReachingTheScreen) {
   EXPECT_EQ(key, Key::F5);
   EXPECT_EQ(log, "[5q][]");
 }
+
+// The screen a pop-up gives back is shown at once, while the interrupted screen still waits.
+TEST(TrappedKeys, TheScreenUnderAPopUpIsShownAsSoonAsItReturns) {
+  Harness h;
+  Console& c = h.con;
+  h.term.keepScreens = true;
+  PutTextAt(c, "under", 1, 1, 7);
+  SetTrap(c, kTrapF1, [&] {
+    PutTextAt(c, "popup", 1, 1, 7);
+    Flush(c);
+    PutTextAt(c, "under", 1, 1, 7);
+  });
+  EnableTraps(c, true);
+  h.term.Key(Key::F1);
+  EXPECT_FALSE(h.Run([&] { WaitKeyOrClick(c); }));
+  ASSERT_FALSE(h.term.screens.empty());
+  EXPECT_EQ(h.term.screens.back().substr(0, 5), "under");
+}

@@ -17,6 +17,8 @@ struct PagesCase {
   std::vector<int> lines;                      // page length of each page
 };
 
+void PrintTo(const PagesCase& c, std::ostream* os) { *os << c.what; }
+
 class PrinterBytesTest : public ::testing::TestWithParam<PagesCase> {};
 
 TEST_P(PrinterBytesTest, GivesThePagesAPrinterWouldPrint) {

@@ -1,6 +1,6 @@
 // Printed reports against their golden text files (kept in golden/ beside the tests): the
 // exact bytes the printer was sent, compared line by line so that a difference names its line.
-// QUILLON_UPDATE_GOLDEN=1 writes the printed bytes as the new golden file instead.
+// UPDATE_GOLDEN=1 writes the printed bytes as the new golden file instead.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ inline std::string Visible(const std::string& line) {
 }
 
 inline void ExpectGolden(const std::string& printed, const std::string& name) {
-  const char* update = std::getenv("QUILLON_UPDATE_GOLDEN");
+  const char* update = std::getenv("UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::ofstream(GoldenPath(name), std::ios::binary) << printed;
     return;

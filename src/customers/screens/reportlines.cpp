@@ -42,17 +42,20 @@ void ZoneEnd(ZonedLine& line) { EmitLine(line); }
 
 std::string NumberItem(int n) { return NumberText(static_cast<int32_t>(n)) + " "; }
 
-int TypedMeanwhile(Console& c, KeyWatch& watch) {
-  if (c.keys.empty()) {
-    // Even the clock is looked at only now and then: a walk calls this for every record.
-    if (++watch.calls % kPollEveryCalls != 0) return 0;
-    if (!c.clock.virtualTime) {
-      double now = ClockSeconds(c.clock);
-      if (watch.lastPoll >= 0 && now - watch.lastPoll < kPollSeconds) return 0;
-      watch.lastPoll = now;
-    }
+bool KeyCheckDue(Console& c, KeyWatch& watch) {
+  if (!c.keys.empty()) return true;
+  // Even the clock is looked at only now and then: a walk calls this for every record.
+  if (++watch.calls % kPollEveryCalls != 0) return false;
+  if (!c.clock.virtualTime) {
+    double now = ClockSeconds(c.clock);
+    if (watch.lastPoll >= 0 && now - watch.lastPoll < kPollSeconds) return false;
+    watch.lastPoll = now;
   }
-  return InkeyCode(c);
+  return true;
+}
+
+int TypedMeanwhile(Console& c, KeyWatch& watch) {
+  return KeyCheckDue(c, watch) ? InkeyCode(c) : 0;
 }
 
 int TypedLetter(Console& c, KeyWatch& watch) {

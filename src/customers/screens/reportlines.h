@@ -32,6 +32,8 @@ struct KeyWatch {
   double lastPoll = -1;
   int calls = 0;
 };
+// True when a key is waiting in the buffer or the terminal is due to be asked.
+bool KeyCheckDue(Console& c, KeyWatch& watch);
 // The KeyCode of a key typed meanwhile (taken from the buffer), or 0.
 int TypedMeanwhile(Console& c, KeyWatch& watch);
 // The same for one character, upper-cased; 0 when none (mouse buttons and extended keys

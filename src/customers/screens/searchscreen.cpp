@@ -109,9 +109,20 @@ void ShowSummary(Console& c, int matches, int outOf) {
 
 SearchStep SearchProgressStep(Console& c, bool cross, DateMode mode, KeyWatch& watch) {
   bool textSearch = mode == DateMode::kText;
-  return [&c, &watch, cross, textSearch](int r, int matches, bool matched) {
-    if (cross || !textSearch ? matched : r % kProgressEvery == 0) ShowProgress(c, matches, r);
-    return TypedMeanwhile(c, watch) != Key::Esc;
+  // The line is drawn only when the screen is about to be shown (the terminal is asked for
+  // keys), with the figures it had at that moment: drawing it for every tenth record of a
+  // large file would cost more than reading the records.
+  int shownMatches = -1, shownRecord = 0;
+  return [&c, &watch, cross, textSearch, shownMatches, shownRecord](
+             int r, int matches, bool matched) mutable {
+    if (cross || !textSearch ? matched : r % kProgressEvery == 0) {
+      shownMatches = matches;
+      shownRecord = r;
+    }
+    if (!KeyCheckDue(c, watch)) return true;
+    if (shownMatches >= 0) ShowProgress(c, shownMatches, shownRecord);
+    shownMatches = -1;
+    return InkeyCode(c) != Key::Esc;
   };
 }
 

@@ -14,8 +14,11 @@ LabelLines MakeLabel(std::string_view recordBytes, bool accountLinesOff) {
   LabelLines label;
   size_t n = 0;
   for (int f = accountLinesOff ? 3 : 2; f <= 6; ++f) {
-    std::string line = Trim(FieldText(recordBytes, f));
-    if (!line.empty()) label[n++] = line;
+    // Trimmed of blanks and upper-cased straight from the bytes: one text made per line.
+    std::string_view raw = RawField(recordBytes, f);
+    size_t first = raw.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;
+    label[n++] = UpperCase(std::string(raw.substr(first, raw.find_last_not_of(' ') - first + 1)));
   }
   return label;
 }

@@ -29,56 +29,86 @@ int WholeRecords(const std::string& path, std::string& error) {
     error = Reason(path, EISDIR);
     return -1;
   }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + ": not a regular file";
+    return -1;
+  }
   return static_cast<int>(std::min<off_t>(st.st_size / kRecordBytes, 0x7fffffff));
 }
 
-// Reads exactly n bytes at the offset (open, read, close). False with the reason otherwise.
-bool ReadExactly(const std::string& path, int64_t offset, size_t n, std::string& out,
-                 std::string& error) {
-  out.resize(n);
+int OpenForReading(const std::string& path, std::string& error) {
+  // Without waiting: a record.dta that is not a plain file never holds the program up.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason(path, errno);
-    return false;
-  }
+  if (fd < 0) error = Reason(path, errno);
+  return fd;
+}
+
+// Reads exactly n bytes at the offset from an open file. False with the reason otherwise.
+bool ReadExactlyFrom(int fd, const std::string& path, int64_t offset, size_t n,
+                     std::string& out, std::string& error) {
+  out.resize(n);
   size_t done = 0;
   while (done < n) {
     ssize_t got = ::pread(fd, out.data() + done, n - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = Reason(path, errno);
-      ::close(fd);
       return false;
     }
     if (got == 0) {
       error = path + ": the file became shorter while it was being read (at record " +
               std::to_string((offset + done) / kRecordBytes + 1) + ")";
-      ::close(fd);
       return false;
     }
     done += static_cast<size_t>(got);
   }
-  ::close(fd);
   return true;
+}
+
+// The same with its own open and close.
+bool ReadExactly(const std::string& path, int64_t offset, size_t n, std::string& out,
+                 std::string& error) {
+  int fd = OpenForReading(path, error);
+  if (fd < 0) return false;
+  bool ok = ReadExactlyFrom(fd, path, offset, n, out, error);
+  ::close(fd);
+  return ok;
 }
 
 bool ReadBlock(RecordScan& scan, int first) {
   int count = std::min({kScanBlockRecords, scan.wholeInFile - first + 1, scan.last - first + 1});
-  if (!ReadExactly(scan.path, static_cast<int64_t>(first - 1) * kRecordBytes,
-                   static_cast<size_t>(count) * kRecordBytes, scan.block, scan.error)) {
+  if (scan.fd < 0) scan.fd = OpenForReading(scan.path, scan.error);
+  if (scan.fd < 0 || !ReadExactlyFrom(scan.fd, scan.path,
+                                      static_cast<int64_t>(first - 1) * kRecordBytes,
+                                      static_cast<size_t>(count) * kRecordBytes, scan.block,
+                                      scan.error)) {
+    CloseRecordScan(scan);
     scan.blockFirst = 0;
     scan.blockCount = 0;
     return false;
   }
   scan.blockFirst = first;
   scan.blockCount = count;
+  // Nothing after this block is in the file, or wanted: the file is done with.
+  if (first + count > std::min(scan.wholeInFile, scan.last)) CloseRecordScan(scan);
   return true;
 }
 }  // namespace
 
+RecordScan::~RecordScan() { CloseRecordScan(*this); }
+
+void CloseRecordScan(RecordScan& scan) {
+  if (scan.fd >= 0) ::close(scan.fd);
+  scan.fd = -1;
+}
+
 bool OpenRecordScan(RecordScan& scan, int first, int last, std::function<bool(int)> wanted,
                     const std::string& path) {
-  scan = RecordScan{};
+  CloseRecordScan(scan);
+  scan.block.clear();
+  scan.blockFirst = scan.blockCount = 0;
+  scan.error.clear();
+  scan.wholeInFile = 0;
   scan.path = path;
   scan.next = std::max(first, 1);
   scan.last = last;

@@ -1,9 +1,8 @@
 // One pass over record.dta in record-number order, for the screens that look at every record
-// (search, cross-search, search report, sorts, mailing labels): the file is read in large
-// blocks, each block with its own open, read and close, so no handle stays open while a
-// screen waits for the user. Each record is handed out as its raw 768 bytes; fields are cut
-// out of the bytes only when the caller asks, so a walk that compares a field or two costs
-// little more than reading the file.
+// (search, cross-search, search report, sorts, mailing labels): the file is opened once for
+// the walk and read in large blocks, and closed when the walk ends. Each record is handed out
+// as its raw 768 bytes; fields are cut out of the bytes only when the caller asks, so a walk
+// that compares a field or two costs little more than reading the file.
 //
 // A record the file does not hold whole (the file ends before it) is handed out blank with
 // inFile false, as ReadRecord reads it. A file that cannot be opened or read, or that is
@@ -26,9 +25,16 @@ struct ScannedRecord {
   bool inFile = true;      // false: beyond the end of the file, all blanks
 };
 
-// The state of one walk over records first..last.
+// The state of one walk over records first..last. The file stays open from the first block
+// read until the walk ends, fails, or the scan is closed or destroyed.
 struct RecordScan {
+  RecordScan() = default;
+  RecordScan(const RecordScan&) = delete;
+  RecordScan& operator=(const RecordScan&) = delete;
+  ~RecordScan();
+
   std::string path;        // the record file
+  int fd = -1;             // open while blocks are being read
   int next = 1;            // next record to hand out
   int last = 0;            // last record wanted
   int wholeInFile = 0;     // whole records the file held when the walk began
@@ -47,8 +53,10 @@ struct RecordScan {
                                   std::function<bool(int)> wanted = {},
                                   const std::string& path = kRecordFile);
 // The next record in order; false at the end of the walk and after a failed read (then
-// scan.error is set).
+// scan.error is set). The file is closed as soon as the last block has been read.
 [[nodiscard]] bool NextRecord(RecordScan& scan, ScannedRecord& out);
+// Ends the walk early and closes the file.
+void CloseRecordScan(RecordScan& scan);
 
 // The outcome of a whole walk.
 struct ScanResult {

@@ -1,20 +1,134 @@
 #include "customers/store/search.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "customers/store/recordscan.h"
 
 namespace {
-constexpr int kJoinedEnd = 736;     // fields 1-36: bytes 0-735; the sales-tax texts follow
-constexpr int kCustomerDataEnd = 616;  // fields 1-20: bytes 0-615
+constexpr size_t kJoinedEnd = 736;        // fields 1-36: bytes 0-735; the sales-tax texts follow
+constexpr size_t kCustomerDataEnd = 616;  // fields 1-20: bytes 0-615
 
 // a-z to A-Z, nothing else (as the record reads back from disk).
-inline char Upper(char ch) {
-  return static_cast<char>(static_cast<unsigned char>(ch - 'a') < 26u ? ch - 32 : ch);
+inline unsigned char Upper(unsigned char ch) {
+  return static_cast<unsigned char>(ch - 'a') < 26u ? static_cast<unsigned char>(ch - 32) : ch;
 }
 
-void UpperInto(char* out, std::string_view in) {
-  for (size_t i = 0; i < in.size(); ++i) out[i] = Upper(in[i]);
+// Finds the search text in a record's bytes as stored, as if the bytes before `foldedEnd` had
+// been upper-cased first (fields 1-20 read back upper-cased; the invoice slots keep their
+// case), without copying or upper-casing the record. The bytes are scanned for one character
+// of the text, its anchor (a digit or mark rather than a letter, never a blank: records are
+// mostly blanks), 16 bytes at a time where the machine can, and only where the anchor is
+// found is the whole text compared. Searching every record of a large file so costs little
+// more than reading it.
+struct TextFinder {
+  std::string_view text;
+  size_t anchor = 0;  // position of the anchor character in the text
+};
+
+bool IsLetter(unsigned char ch) { return ch >= 'A' && ch <= 'Z'; }
+
+void PrepareFinder(TextFinder& f, std::string_view text) {
+  f.text = text;
+  f.anchor = 0;
+  bool found = false;
+  for (size_t j = 0; j < text.size(); ++j) {
+    unsigned char ch = static_cast<unsigned char>(text[j]);
+    if (ch != ' ' && !IsLetter(ch)) {
+      f.anchor = j;  // the last digit or mark
+      found = true;
+    }
+  }
+  for (size_t j = 0; !found && j < text.size(); ++j) {
+    if (text[j] != ' ') {
+      f.anchor = j;
+      found = true;
+    }
+  }
+}
+
+bool MatchesAt(const TextFinder& f, const unsigned char* h, size_t start, size_t foldedEnd) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(f.text.data());
+  for (size_t j = 0; j < f.text.size(); ++j) {
+    size_t p = start + j;
+    unsigned char ch = p < foldedEnd ? Upper(h[p]) : h[p];
+    if (ch != t[j]) return false;
+  }
+  return true;
+}
+
+// The text at the anchor found at p, if the text fits there.
+bool CandidateMatches(const TextFinder& f, const unsigned char* h, size_t n, size_t p,
+                      size_t foldedEnd) {
+  if (p < f.anchor) return false;
+  size_t start = p - f.anchor;
+  return start + f.text.size() <= n && MatchesAt(f, h, start, foldedEnd);
+}
+
+// Every place in h[from, to) holding ch, in order, until one starts a match.
+bool AnyCandidate(const TextFinder& f, const unsigned char* h, size_t n, size_t from, size_t to,
+                  unsigned char ch, size_t foldedEnd) {
+  const void* at;
+  while (from < to && (at = std::memchr(h + from, ch, to - from)) != nullptr) {
+    size_t p = static_cast<size_t>(static_cast<const unsigned char*>(at) - h);
+    if (CandidateMatches(f, h, n, p, foldedEnd)) return true;
+    from = p + 1;
+  }
+  return false;
+}
+
+bool Contains(const TextFinder& f, const char* hay, size_t n, size_t foldedEnd) {
+  size_t m = f.text.size();
+  if (m == 0) return true;
+  if (m > n) return false;
+  const unsigned char* h = reinterpret_cast<const unsigned char*>(hay);
+  unsigned char capital = static_cast<unsigned char>(f.text[f.anchor]);
+  if (AnyCandidate(f, h, n, 0, n, capital, foldedEnd)) return true;
+  // A capital letter also matches its small letter where the bytes are folded.
+  return IsLetter(capital) &&
+         AnyCandidate(f, h, n, 0, std::min(n, foldedEnd),
+                      static_cast<unsigned char>(capital + 32), foldedEnd);
+}
+
+bool EqualsUpper(const char* field, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (Upper(static_cast<unsigned char>(field[i])) != static_cast<unsigned char>(text[i]))
+      return false;
+  return true;
+}
+
+// The record test with the field's place in the record and the finder worked out once for a
+// whole search.
+struct PreparedTest {
+  bool allFields = false;
+  size_t offset = 0, width = 0;
+  DateMode mode = DateMode::kText;
+  TextFinder finder;
+};
+
+PreparedTest Prepare(const SearchCriteria& criteria) {
+  PreparedTest t;
+  PrepareFinder(t.finder, criteria.text);
+  t.allFields = criteria.field <= 0 || criteria.field > 20;
+  if (!t.allFields) {
+    t.offset = static_cast<size_t>(FieldOffset(criteria.field));
+    t.width = static_cast<size_t>(FieldWidth(criteria.field));
+    if (criteria.field == 1) t.mode = criteria.dateMode;
+  }
+  return t;
+}
+
+bool Matches(std::string_view bytes, const PreparedTest& t) {
+  if (bytes.size() < static_cast<size_t>(kRecordBytes)) return false;
+  if (t.allFields) return Contains(t.finder, bytes.data(), kJoinedEnd, kCustomerDataEnd);
+  const char* field = bytes.data() + t.offset;
+  std::string_view text = t.finder.text;
+  switch (t.mode) {
+    case DateMode::kMonth: return text.size() == 2 && EqualsUpper(field, text);
+    case DateMode::kYear: return text.size() == 2 && EqualsUpper(field + t.width - 2, text);
+    default: return Contains(t.finder, field, t.width, t.width);
+  }
 }
 
 void SetFlag(MatchFlags& flags, int r, bool marked) {
@@ -28,32 +142,16 @@ int WithinFlags(const MatchFlags& flags, int top) {
 }  // namespace
 
 bool RecordMatches(std::string_view bytes, const SearchCriteria& criteria) {
-  if (bytes.size() < static_cast<size_t>(kRecordBytes)) return false;
-  std::string_view text = criteria.text;
-  if (criteria.field <= 0 || criteria.field > 20) {
-    char joined[kJoinedEnd];
-    UpperInto(joined, bytes.substr(0, kCustomerDataEnd));
-    std::copy(bytes.begin() + kCustomerDataEnd, bytes.begin() + kJoinedEnd,
-              joined + kCustomerDataEnd);
-    return std::string_view(joined, kJoinedEnd).find(text) != std::string_view::npos;
-  }
-  std::string_view raw = RawField(bytes, criteria.field);
-  char field[64];
-  UpperInto(field, raw);
-  std::string_view value(field, raw.size());
-  if (criteria.field == 1 && criteria.dateMode == DateMode::kMonth)
-    return value.substr(0, 2) == text;
-  if (criteria.field == 1 && criteria.dateMode == DateMode::kYear)
-    return value.substr(value.size() - 2) == text;
-  return value.find(text) != std::string_view::npos;
+  return Matches(bytes, Prepare(criteria));
 }
 
 SearchRun PlainSearch(MatchFlags& flags, int top, const SearchCriteria& criteria,
                       const SearchStep& step) {
   SearchRun run;
   top = WithinFlags(flags, top);
+  PreparedTest test = Prepare(criteria);
   ScanResult scan = WalkRecords(1, top, [&](const ScannedRecord& rec) {
-    bool hit = RecordMatches(rec.bytes, criteria);
+    bool hit = Matches(rec.bytes, test);
     SetFlag(flags, rec.number, hit);
     if (hit) ++run.matches;
     run.examined = rec.number;
@@ -70,10 +168,11 @@ SearchRun CrossSearch(MatchFlags& flags, int top, const SearchCriteria& criteria
                       const SearchStep& step) {
   SearchRun run;
   top = WithinFlags(flags, top);
+  PreparedTest test = Prepare(criteria);
   ScanResult scan = WalkRecords(
       1, top,
       [&](const ScannedRecord& rec) {
-        bool hit = RecordMatches(rec.bytes, criteria);
+        bool hit = Matches(rec.bytes, test);
         SetFlag(flags, rec.number, hit);
         if (hit) ++run.matches;
         ++run.examined;

@@ -45,6 +45,11 @@ InvoiceNext InvoiceDispatch(InvoiceDesk d, int choice) {
       LineItemsMenu(d);
       return InvoiceNext::kMenu;
     case 4:
+      // Only an invoice of this customer, with its own number and slot, is printed.
+      if (!IsInvoiceOfCurrentRecord(st, d.db.current)) {
+        ShowMustReadInvoice(c);
+        return InvoiceNext::kMenu;
+      }
       return InvoiceNext::kPrintCurrent;
     case 5:
       return InvoiceNext::kPostPayment;

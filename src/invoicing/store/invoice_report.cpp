@@ -1,5 +1,7 @@
 #include "invoicing/store/invoice_report.h"
 
+#include <algorithm>
+
 #include "console/format.h"
 #include "invoicing/store/totals.h"
 #include "print/printline.h"
@@ -113,7 +115,7 @@ struct InvoicePrinter {
     CodeItemHeading();
     double total = 0;
     int counter = 0;
-    int count = std::min<int>(inv.itemCount, kMaxCodeItems);
+    int count = std::clamp<int>(inv.itemCount, 0, kMaxCodeItems);
     for (int i = 0; i < count; ++i) {
       const CodeItem& item = inv.items[static_cast<size_t>(i)];
       if (IsEmptyLine(item)) break;

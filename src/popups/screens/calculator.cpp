@@ -1,5 +1,6 @@
 #include "popups/screens/calculator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -331,6 +332,9 @@ std::string CalculatorResultText(double total, bool divisionError) {
 
 void RunCalculator(Console& c, int top, int left, int fg, int bg, const TapePrinter& printer) {
   InterruptedScreen kept = KeepInterruptedScreen(c);
+  // A window asked for partly off the screen is moved onto it whole.
+  top = std::clamp(top, 1, kScreenRows - kWindowRows + 1);
+  left = std::clamp(left, 1, kScreenCols - kWindowCols + 1);
   Calculator calc{c, top, left, MakeAttribute(fg, bg), printer, false, Tape{}};
   int bottom = top + kWindowRows - 1, right = left + kWindowCols - 1;
   CellBuffer under;

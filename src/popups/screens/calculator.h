@@ -14,7 +14,8 @@ struct TapePrinter {
 };
 
 // Opens the calculator with its top-left cell at (top, left) in the colours given (the F5 key
-// opens it at row 4, column 30 in light green on magenta). The window is 18 rows by 22 columns.
+// opens it at row 4, column 30 in light green on magenta). The window is 18 rows by 22 columns;
+// one asked for partly off the screen is moved onto it.
 void RunCalculator(Console& c, int top, int left, int fg, int bg, const TapePrinter& printer);
 
 // The running total as the result row shows it, 14 characters: "%%%%%%%%%%%%%%" when it is

@@ -36,13 +36,14 @@ struct EditorState {
   bool mouseClicked = false;             // the last left-button press, in screen cells
   int clickedRow = 0, clickedColumn = 0;
   bool insertMode = true;
-  bool redrawLine = false;    // the cursor line must be drawn again
-  bool trimLeftLine = false;  // the line the cursor left must lose its trailing blanks
-  int lastUsedLine = 0;       // the last line that is not empty, 0 for an empty text
+  int lastUsedLine = 0;  // the last line that is not empty, 0 for an empty text
 
   // Kept by the engine between calls.
   bool literalNext = false;  // Ctrl-P: the next key is typed as a character
-  int changedLine = 0;       // a line changed since the cursor came to it (0: none)
+  int changedLine = 0;       // a line changed since the cursor came to it (0: none); it loses
+                             // its trailing blanks when the cursor leaves it
+  // The window is drawn again whole after every key (14 x 70 cells cost nothing to send, and
+  // only changed cells reach the terminal).
   CellBuffer savedScreen;    // the whole screen under the editor, from start to finish
   bool savedCursorVisible = false, savedInsertCursor = false;
 };

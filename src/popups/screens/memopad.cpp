@@ -52,13 +52,15 @@ void SaveMemo(Console& c, const LineTable& lines, std::string name) {
   for (;;) {
     // The field is wide enough for the whole name, so a long name is seen and edited, never
     // cut off or saved unseen.
+    // A name too long for the rest of row 25 is edited on the whole of row 24.
     int width = std::max(kSaveFieldWidth, static_cast<int>(name.size()));
-    int col = kSaveFieldColumn;
-    if (col + width - 1 > kScreenCols) col = std::max(kSaveFieldFirstColumn, kScreenCols - width + 1);
+    int row = 25, col = kSaveFieldColumn;
+    if (col + width - 1 > kScreenCols) col = kScreenCols - width + 1;
+    if (col < kSaveFieldFirstColumn) row = 24, col = 1;
     width = std::min(width, kScreenCols - col + 1);
     if (static_cast<int>(name.size()) > width) name.clear();
-    Row25(c, PadRight(kSavePrompt, static_cast<size_t>(col - 1)));
-    Locate(c, 25, col);
+    Row25(c, PadRight(kSavePrompt, static_cast<size_t>(row == 25 ? col - 1 : kScreenCols)));
+    Locate(c, row, col);
     int exitCode = kFieldNext;
     std::string text = name;
     TextField(c, text, width, false, false, exitCode, 112);

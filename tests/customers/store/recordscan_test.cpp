@@ -1,6 +1,7 @@
 #include "customers/store/recordscan.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <vector>
@@ -176,4 +177,17 @@ TEST(RecordScan, FieldsFromTheBytesMatchReadRecord) {
   std::filesystem::remove(h.folder.path() / "record.dta");
   EXPECT_FALSE(ReadRecordBytes(1, bytes, inFile, error));
   EXPECT_EQ(error.rfind("record.dta: ", 0), 0u);
+}
+
+// A record.dta that is not a plain file (a pipe) is refused at once, never waited on.
+TEST(RecordScan, NotAPlainFileIsRefused) {
+  TempFolder tmp;
+  ASSERT_EQ(::mkfifo((tmp.path() / "record.dta").c_str(), 0644), 0);
+  std::vector<Seen> seen;
+  ScanResult r = Collect(1, 2, seen);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "record.dta: not a regular file");
+  std::string bytes, error;
+  bool inFile = true;
+  EXPECT_FALSE(ReadRecordBytes(1, bytes, inFile, error));
 }

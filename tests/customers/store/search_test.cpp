@@ -127,3 +127,33 @@ TEST(CrossSearch, TestsOnlyTheMarkedRecords) {
   CrossSearch(flags, 4, {6, DateMode::kText, "NOWHERE"}, [](int r, int, bool) { return r < 1; });
   EXPECT_EQ(Marked(flags, 4), (std::vector<int>{2, 3}));
 }
+
+// The text is found in the bytes as stored, as if fields 1-20 had been upper-cased: across
+// field boundaries, across the boundary of the customer data and the invoice slots (folded
+// on one side only), with letters next to the bytes just outside a-z and bytes above 127.
+TEST(SearchRecordTest, TextFoundAcrossBoundariesAndOddBytes) {
+  CustomerRecord rec;
+  Field(rec, 19) = std::string(49, ' ') + "x";  // the last byte of the customer data
+  Field(rec, 20) = "ab`{@[";
+  Field(rec, 21) = "y9z";
+  Field(rec, 5) = "caf\x82 12,5";
+  std::string bytes = PackRecord(rec);
+  struct Case {
+    const char* text;
+    bool found;
+  } cases[] = {
+      {"XAB`{@[", true},     // fields 19 and 20 joined, folded; ` { @ [ are not letters
+      {"[Y9Z", false},       // field 21, an invoice slot, keeps its small letters
+      {"[y9z", true},        // field 20 fills its six bytes and field 21 follows at once
+      {"CAF\x82 12,5", true},  // a byte above 127 is left alone
+      {"CAF\xa2", false},
+      {"12,5", true},
+      {",", true},
+      {"XAB`{@[y9", true},  // from folded bytes into the slot's own case
+      {"XAB`{@[Y9", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RecordMatches(bytes, {0, DateMode::kText, c.text}), c.found) << c.text;
+  EXPECT_TRUE(RecordMatches(bytes, {20, DateMode::kText, "`{@["}));
+  EXPECT_FALSE(RecordMatches(bytes, {20, DateMode::kText, "AB`{@[X"}));  // not past the field
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/format.h"
 #include "console/keys.h"
 #include "customers/custdb.h"
@@ -31,7 +33,7 @@ struct InvoiceFixture {
     Field(rec, 3) = name;
     Field(rec, 4) = company;
     Field(rec, 5) = "12 ELM ST";
-    Field(rec, 6) = "SPRINGFIELD, IL 62701";
+    Field(rec, 6) = "SPRINGFIELD, IL 62701-1234";
     Field(rec, 20) = ".05";
     prog.db.current = static_cast<int16_t>(prog.db.top + 1);
     prog.db.record = rec;
@@ -163,7 +165,7 @@ TEST(InvoiceCreate, F9CopiesTheCustomersFieldsWholeZipIncluded) {
   EXPECT_EQ(TrimRight(inv.header[1]), "SMITH, JOHN");
   EXPECT_EQ(TrimRight(inv.header[2]), "ACME TOOLS");
   EXPECT_EQ(TrimRight(inv.header[3]), "12 ELM ST");
-  EXPECT_EQ(TrimRight(inv.header[4]), "SPRINGFIELD, IL 62701");
+  EXPECT_EQ(TrimRight(inv.header[4]), "SPRINGFIELD, IL 62701-1234");
   EXPECT_EQ(TrimRight(inv.header[5]), "15.00*");  // F9 after an amount: the non-tax mark
   EXPECT_EQ(inv.salesTaxText, "0");
 }
@@ -346,11 +348,35 @@ TEST(InvoiceDispatch, NoCustomerInHandAsksForALookUp) {
   struct Case {
     int choice;
     InvoiceNext next;
-  } cases[] = {{4, InvoiceNext::kPrintCurrent},
-               {5, InvoiceNext::kPostPayment},
+  } cases[] = {{5, InvoiceNext::kPostPayment},
                {6, InvoiceNext::kShippingLabels}};
   for (const Case& c : cases) {
     ASSERT_TRUE(f.Run(c.choice));
     EXPECT_EQ(f.next, c.next);
+  }
+}
+
+TEST(InvoiceDispatch, PrintingNeedsAnInvoiceOfTheCurrentRecord) {
+  ReadFixture f;
+  ASSERT_TRUE(f.Run(4));
+  EXPECT_EQ(f.next, InvoiceNext::kPrintCurrent);
+  struct Case {
+    const char* what;
+    std::function<void(Program&)> change;
+  } cases[] = {
+      {"another customer's invoice", [](Program& p) { p.invoicing.invoice.recordText = "2"; }},
+      {"no number", [](Program& p) { p.invoicing.invoice.number = 0; }},
+      {"no slot", [](Program& p) { p.invoicing.invoice.slot = 0; }},
+  };
+  for (const Case& c : cases) {
+    InvoiceState saved = f.prog.invoicing;
+    c.change(f.prog);
+    f.term.Type("x");
+    ASSERT_TRUE(f.Run(4)) << c.what;
+    EXPECT_EQ(f.next, InvoiceNext::kMenu) << c.what;
+    EXPECT_EQ(f.h.Text(18, 2, 74),
+              "              Must read an invoice prior to editing that invoice.         ")
+        << c.what;
+    f.prog.invoicing = saved;
   }
 }

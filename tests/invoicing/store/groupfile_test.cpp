@@ -374,3 +374,20 @@ TEST(InvoiceGroupFile, HeaderFieldsLongerThanTheirWidthAreCutWhenRead) {
   ASSERT_TRUE(ReadInvoice(100001, inv).found());
   EXPECT_EQ(inv.header[0], "03-04-19");
 }
+
+TEST(InvoiceGroupFile, HeaderFieldsLeftWithTheCopyMarkTakeTheCustomersDataWhole) {
+  Harness h;
+  h.prog.db.current = 1;
+  SetCustomer(h.prog.db.record, "SMITH, JOHN", "0");
+  Field(h.prog.db.record, 6) = PadRight("SPRINGFIELD, IL 62701-1234", 27);
+  StartNewInvoice(h);
+  SetHeader(h.prog.invoicing.invoice, {"*", "*", "*", "*", "*"});
+  ASSERT_TRUE(Store(h).stored());
+  Invoice got;
+  ASSERT_TRUE(ReadInvoice(100001, got).found());
+  EXPECT_EQ(TrimRight(got.header[0]), "01-02-95");
+  EXPECT_EQ(TrimRight(got.header[1]), "SMITH, JOHN");
+  EXPECT_EQ(TrimRight(got.header[2]), "ACME TOOLS");
+  EXPECT_EQ(TrimRight(got.header[3]), "12 ELM ST");
+  EXPECT_EQ(TrimRight(got.header[4]), "SPRINGFIELD, IL 62701-1234");  // the whole ZIP kept
+}

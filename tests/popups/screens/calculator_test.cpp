@@ -55,6 +55,16 @@ TEST(Calculator, TheWindow) {
   EXPECT_EQ(CharAt(k.con, T + 18, L), k.before[CellOffset(T + 18, L)]);
 }
 
+TEST(Calculator, AWindowRunningOffTheScreenGivesTheScreenBack) {
+  for (auto [top, left] : {std::pair{20, 70}, std::pair{1, 1}, std::pair{10, 59}}) {
+    CalcRun k;
+    k.term.Type("9*9+1\r");
+    k.term.Key(Key::Esc);
+    EXPECT_TRUE(k.Run([&] { RunCalculator(k.con, top, left, 15, 1, TapePrinter{}); }));
+    EXPECT_TRUE(k.con.mem == k.before) << top << "," << left;
+  }
+}
+
 TEST(Calculator, TwelveAndAHalfPlusThree) {
   CalcRun k;
   EXPECT_FALSE(k.Calc("12.5+3\r"));

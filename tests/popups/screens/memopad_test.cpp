@@ -134,6 +134,20 @@ TEST(MemoPad, ANameLongerThanTheFieldIsShownWholeAndSavedWhole) {
   EXPECT_EQ(m.folder.Read(name), "x\r\n");
 }
 
+TEST(MemoPad, APickedNameTooLongForRow25IsEditedOnRow24) {
+  MemoRun m;
+  std::string name = "minutes-of-the-yearly-stock-count-with-the-auditors.pad";  // 55 characters
+  m.folder.Write(name, "old\r\n");
+  m.term.Key(Key::Enter).Key(Key::Enter).Key(Key::End).Type("new").Key(Key::Esc);
+  m.term.Key(Key::Enter).Key('x');
+  ASSERT_TRUE(m.Memo());
+  bool onRow24 = false;
+  for (const std::string& screen : m.term.screens)
+    onRow24 = onRow24 || screen.compare(23 * 81, name.size(), name) == 0;
+  EXPECT_TRUE(onRow24);
+  EXPECT_EQ(m.folder.Read(name), "old new\r\n");
+}
+
 TEST(MemoPad, NamesOutsideTheDataFolderAreRefused) {
   MemoRun m;
   m.term.Type("../out.pad").Key(Key::Enter);

@@ -1,0 +1,438 @@
+#include "receivables/screens/posting.h"
+
+#include <cctype>
+#include <string>
+
+#include "console/datein.h"
+#include "console/devices.h"
+#include "console/format.h"
+#include "console/keys.h"
+#include "console/msgbx.h"
+#include "console/palette.h"
+#include "console/txtin.h"
+#include "console/yesno.h"
+#include "invoicing/screens/header.h"
+#include "invoicing/screens/summary.h"
+#include "invoicing/store/groupfile.h"
+#include "invoicing/store/totals.h"
+#include "print/printready.h"
+#include "receivables/screens/reportline.h"
+#include "receivables/store/credit.h"
+#include "receivables/store/posting.h"
+#include "receivables/store/shares.h"
+#include "receivables/store/statements.h"
+
+namespace {
+const uint8_t kFieldColours = PaletteAttribute(kBlack, kWhite);
+
+int OneKey(Console& c) {
+  int k = WaitKeyOrClick(c);
+  return k > 0 && k < 256 ? std::toupper(k) : k;
+}
+
+bool InvoiceOfCurrentRecord(const InvoiceDesk& d) {
+  return d.db.current >= 1 && NumberValue(d.invoicing.invoice.recordText) == d.db.current;
+}
+
+// A notice on a cleared screen that waits for a key.
+void Notice(Console& c, const std::string& first, const std::string& second) {
+  PlayEffect(c, 1);
+  ClearToStandardFrame(c);
+  ShowCentred(c, first, kBrightWhiteOnBlack, 10);
+  if (!second.empty()) ShowCentred(c, second, kWhiteOnBlack, 12);
+  PressAnyKey(c);
+}
+
+// What was in hand before a posting, put back whole when any of its writes fails so that
+// nothing of it is left: the invoice in memory and in its group file, the customer record.
+struct PostingUndo {
+  Invoice invoice;
+  InvoiceFlags flags;
+  CustomerRecord record;
+  int16_t current = 0;
+
+  explicit PostingUndo(const InvoiceDesk& d)
+      : invoice(d.invoicing.invoice), flags(d.invoicing.flags), record(d.db.record),
+        current(d.db.current) {}
+
+  void Memory(InvoiceDesk& d) const {
+    d.invoicing.invoice = invoice;
+    d.invoicing.flags = flags;
+    d.db.record = record;
+    d.db.current = current;
+  }
+  // The group file (stored again as it was) and, when it had been written, the record.
+  bool Files(InvoiceDesk& d, bool recordWritten) const {
+    Memory(d);
+    d.invoicing.flags.existingInvoice = true;
+    d.invoicing.flags.newInvoice = false;
+    int32_t counter = d.db.lastInvoice;
+    bool ok = StoreInvoice(d.invoicing, d.db.record, d.db.current, counter).stored();
+    if (ok && recordWritten) ok = WriteRecord(d.con, d.db);
+    Memory(d);
+    return ok;
+  }
+};
+
+// Stores the invoice (its new transaction k added already) and its record, then appends the
+// ledger entry. True when all three were written. On a failure the user is told which file
+// failed and that nothing was posted, and everything is put back as it was.
+bool StoreAndEnter(InvoiceDesk d, const PostingUndo& undo, bool& rolledBack) {
+  Console& c = d.con;
+  rolledBack = true;
+  if (!ShowAndStoreInvoice(d)) {
+    undo.Memory(d);
+    Notice(c, " Nothing was posted: the invoice could not be stored. ", "");
+    return false;
+  }
+  if (!WriteRecord(c, d.db)) {
+    bool back = undo.Files(d, false);
+    Notice(c, " Nothing was posted: record.dta could not be written. ",
+           back ? "" : " The invoice file could not be put back as it was either. ");
+    rolledBack = back;
+    return false;
+  }
+  const Invoice& inv = d.invoicing.invoice;
+  LedgerWrite w = AppendLedgerEntry(LedgerEntryFor(inv, inv.transactionCount, d.db.record, d.db.current));
+  if (!w.ok) {
+    bool back = undo.Files(d, true);
+    Notice(c, " Nothing was posted: " + w.path + " could not be written. ",
+           " " + w.reason + (back ? " " : "; the invoice and record could not be put back. "));
+    rolledBack = back;
+    return false;
+  }
+  return true;
+}
+
+void PostingHeader(InvoiceDesk d, const std::string& billing) {
+  Console& c = d.con;
+  const Invoice& inv = d.invoicing.invoice;
+  PrintLine(c, "Current invoice# " + inv.numberText + " from record# " + std::to_string(d.db.current));
+  PrintLine(c, billing);
+  SetColour(c, kBlack, kWhite);
+  PrintLine(c, " Balance due  " + FormatNumber("$######.##", inv.sums.balanceDue));
+}
+
+// Reads a text entry until it is not empty; later tries on the next line, without the label.
+std::string NonEmptyEntry(Console& c, const std::string& label) {
+  std::string text = LineEntry(c, label);
+  while (Trim(text).empty()) text = LineEntry(c, "");
+  return text;
+}
+}  // namespace
+
+void PostPayment(InvoiceDesk d) {
+  Console& c = d.con;
+  InvoiceState& st = d.invoicing;
+  ResetScrollBand(c);
+  // Posting needs an invoice read (or written) since the last posting, and it must be an
+  // invoice of the customer in hand: posting another customer's invoice would file it into
+  // this customer's slot.
+  if (!st.flags.ready || !InvoiceOfCurrentRecord(d)) {
+    PlayEffect(c, 1);
+    SetColour(c, kWhite, kBlack);
+    ClearScreen(c);
+    PrintAt(c, 12, 13, " MUST READ INVOICE PRIOR TO POSTING ACCOUNT DATA... ");
+    SetColour(c, kBlinking + kBrightGreen, kBlack);
+    PressAnyKey(c);
+    SetColour(c, kWhite, kBlack);
+    return;
+  }
+  st.flags.ready = false;
+  for (;;) {
+    Invoice& inv = st.invoice;
+    SetColour(c, kWhite, kBlack);
+    ClearScreen(c);
+    if (NumberValue(inv.numberText) <= 0) {
+      PrintLine(c, "Invoice must be read prior to this transaction.");
+      NewLine(c);
+      PrintLine(c, "Press any key for menu...");
+      WaitKeyOrClick(c);
+      return;
+    }
+    if (!HasRoomForTransaction(inv)) {
+      Notice(c, " Invoice " + inv.numberText + " holds 25 transactions, all it has room for. ",
+             " Nothing was posted. ");
+      return;
+    }
+    PostingHeader(d, "Billing Name: " + Field(d.db.record, 3) + " " + Field(d.db.record, 2) +
+                         "  " + "Invoice Date: " + inv.header[0]);
+    Print(c, std::string(80, '-'));
+    NewLine(c);
+    PrintLine(c, "Accounts Received: Processes customer payments and ");
+    PrintLine(c, " debits (returned checks or corrections to credit incorrect payment entries):");
+    NewLine(c);
+    NewLine(c);
+    Print(c, std::string(80, '-'));
+    // The type.
+    int type = 0;
+    for (;;) {
+      PutTextAt(c, Spaces(80), 11, 1, c.attr);
+      PrintAt(c, 11, 1, "Type of transaction: (P)ayment or (D)ebit or <Esc> to cancel.");
+      ShowCursor(c, true);
+      type = OneKey(c);
+      ShowCursor(c, false);
+      if (type == Key::Esc) return;
+      if (type == 'P' || type == 'D') break;
+      ClearScreen(c);
+      PrintAt(c, 1, 1, " Press P or D ");
+    }
+    const bool debit = type == 'D';
+    NewLine(c);
+    // The amount: commas as thousands separators are allowed; text that is not a number is
+    // asked for again.
+    EntryOptions onLine;
+    onLine.staysOnLine = true;
+    std::string amount = TypedAmountText(LineEntry(c, "Amount $ ", onLine), debit);
+    while (amount.empty()) {
+      PlayEffect(c, 1);
+      NewLine(c);
+      amount = TypedAmountText(LineEntry(c, "Amount $ ", onLine), debit);
+    }
+    NewLine(c);
+    // The date names the month file: one that gives no month of 1-12 and two-digit year is
+    // asked for again.
+    std::string date;
+    for (;;) {
+      int row = c.row;
+      PutTextAt(c, Spaces(80), row, 1, c.attr);
+      Locate(c, row, 1);
+      Print(c, debit ? "Date of debit:  " : "Payment date:  ");
+      int exitCode = 0;
+      DateField(c, date, exitCode, kFieldColours);
+      SetColour(c, kBlack, kWhite);
+      if (exitCode == kFieldEscape) return;
+      if (!MonthFileName(date).empty()) break;
+      PlayEffect(c, 1);
+      Locate(c, row, 1);
+    }
+    NewLine(c);
+    std::string method = NonEmptyEntry(c, debit ? "Reason: " : "Method of pymt.:  ");
+    st.flags.existingInvoice = true;
+    NewLine(c);
+    NewLine(c);
+    Print(c, "IS INFORMATION CORRECT? y/n  ");
+    int answer = OneKey(c);
+    while (answer != 'Y' && answer != 'N') {
+      PlayEffect(c, 1);
+      NewLine(c);
+      PrintLine(c, "Type 'Y' or 'N'");
+      answer = OneKey(c);
+    }
+    if (answer == 'N') continue;  // the typed transaction is not kept
+
+    PostingUndo undo(d);
+    AddTransaction(inv, Transaction{debit ? "D" : "P", amount, date, method});
+    SetColour(c, kBrightGreen, kBlack);
+    if (c.colourDisplay) ClearScreen(c);
+    ShowInvoiceHeader(d);
+    bool rolledBack = false;
+    if (!StoreAndEnter(d, undo, rolledBack)) return;
+    Locate(c, c.row, 22);
+    Print(c, " Writing payment to accounts received. ");
+    Flush(c);
+    return;
+  }
+}
+
+namespace {
+// The overpayments of one visit to the batch payment go out as one print job, opened with
+// the first of them and closed with the form feed at the end.
+struct OverpaymentPrinter {
+  PrintJob job;
+  bool open = false;
+  bool refused = false;
+
+  bool Open(InvoiceDesk d) {
+    if (open) return true;
+    if (refused) return false;
+    if (PrinterReady(d.con) != kPrinterReady ||
+        !OpenReportJob(d.con, job, "overpayments", d.settings.formsLength, d.settings.laserFlag)) {
+      refused = true;
+      return false;
+    }
+    open = true;
+    return true;
+  }
+  void Close(InvoiceDesk d) {
+    if (!open) return;
+    PrintJobFormFeed(job);
+    CloseReportJob(d.con, job);
+    open = false;
+  }
+};
+
+struct BatchInputs {
+  std::string date, typedAccount, method;
+  float account = 0;
+  double credit = 0;
+};
+
+// The batch posting step for one slot of the record in hand: the invoice read, payment p
+// posted to it, stored with its record and entered in the ledger. False when nothing was
+// posted (the payment then goes back to the credit).
+bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const BatchInputs& in) {
+  Console& c = d.con;
+  InvoiceState& st = d.invoicing;
+  Invoice found;
+  InvoiceReadResult r = ReadInvoice(number, found);
+  if (!r.found()) {
+    Notice(c, " Invoice " + std::to_string(number) + " of record " + std::to_string(d.db.current) +
+                  " could not be read: it was passed over. ",
+           " " + r.path + " ");
+    return false;
+  }
+  // An invoice that has no room for another transaction is not open to the batch.
+  if (!HasRoomForTransaction(found)) return false;
+  found.slot = static_cast<int16_t>(slot);
+  st.invoice = found;
+  st.flags.ready = true;
+  st.flags.newInvoice = false;
+  ComputeInvoiceTotals(st.invoice, Field(d.db.record, 20));
+
+  SetColour(c, kWhite, kBlack);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  if (NumberValue(st.invoice.numberText) <= 0) {
+    PrintLine(c, "Invoice must be read prior to this transaction.");
+    NewLine(c);
+    PrintLine(c, "Press any key for menu...");
+    WaitKeyOrClick(c);
+    return false;
+  }
+  PostingHeader(d, "Billing Name: " + TrimRight(Field(d.db.record, 2)));
+  NewLine(c);
+  NewLine(c);
+  Print(c, std::string(80, '-'));
+  SetColour(c, kBrightGreen, kBlack);
+  if (!st.flags.quiet) PressAnyKey(c);
+
+  PostingUndo undo(d);
+  AddTransaction(st.invoice, BatchTransaction(p, in.date, in.method));
+  st.flags.existingInvoice = true;
+  if (c.colourDisplay) ClearScreen(c);
+  ShowInvoiceHeader(d);
+  bool rolledBack = false;
+  if (!StoreAndEnter(d, undo, rolledBack)) return false;
+  PrintLine(c, "Writing payment to accounts received.");
+  return true;
+}
+
+void ReportOverpayment(InvoiceDesk d, const BatchInputs& in, double remaining,
+                       const std::string& lastAccount, const std::string& lastName,
+                       OverpaymentPrinter& printer) {
+  Console& c = d.con;
+  SetColour(c, kWhite, kBlack);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  std::string amount = FormatNumber("$#####.##", remaining);
+  if (printer.Open(d)) {
+    PrintJobLine(printer.job, lastAccount);
+    PrintJobLine(printer.job, lastName);
+    PrintJobLine(printer.job, in.date);
+    PrintJobLine(printer.job, "Account # " + in.typedAccount);
+    PrintJobLine(printer.job, "OVERPAYMENT of Acct. by " + amount);
+  }
+  ClearScreen(c);
+  PrintLine(c, "OVERPAYMENT of " + amount);
+  std::string reason;
+  if (!AppendOverpayment({in.date, lastAccount, lastName, in.typedAccount, remaining}, &reason)) {
+    Notice(c, " The overpayment could not be kept in " + std::string(kCreditFile) + ". ",
+           " " + reason + " ");
+    SetColour(c, kWhite, kBlack);
+    ClearScreen(c);
+    PrintLine(c, "OVERPAYMENT of " + amount);
+  }
+}
+}  // namespace
+
+void CreditByAccount(InvoiceDesk d) {
+  Console& c = d.con;
+  InvoiceState& st = d.invoicing;
+  ResetScrollBand(c);
+  ShowCentred(c, " Sorting... Please Wait...", kBrightWhiteOnBlack, 9);
+  Flush(c);
+  SortIndexByKey(d.db.index, d.db.top);
+  OverpaymentPrinter printer;
+  for (;;) {
+    SetColour(c, kWhite, kBlack);
+    ResetScrollBand(c);
+    ClearScreen(c);
+    NewLine(c);
+    NewLine(c);
+    NewLine(c);
+    PrintLine(c, " This mode allows payment of accounts by account # only. This allows for ");
+    PrintLine(c, " payment of any number of open invoices all at once. Any remaining customer");
+    PrintLine(c, " credit due to overpayment will be printed to a customer credit file.");
+    ShowCentred(c, "Press any key to continue...or <Esc> to escape.", kBrightWhiteOnBlack, 12);
+    int k = WaitKeyOrClick(c);
+    ClearScreen(c);
+    if (k == Key::Esc) break;
+
+    BatchInputs in;
+    EntryOptions onLine;
+    onLine.staysOnLine = true;
+    // The date names the month file of every payment of the batch.
+    in.date = LineEntry(c, "ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. ", onLine);
+    while (MonthFileName(in.date).empty()) {
+      PlayEffect(c, 1);
+      NewLine(c);
+      in.date = LineEntry(c, "ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. ", onLine);
+    }
+    NewLine(c);
+    NewLine(c);
+    in.typedAccount = LineEntry(c, "Enter Acct. # to credit.");
+    in.account = static_cast<float>(NumberValue(in.typedAccount));
+    if (in.account == 0) {
+      ClearScreen(c);
+      PlayEffect(c, 1);
+      PrintAt(c, 12, 16, "Error - Improper account number...Try again...");
+      PressAnyKey(c);
+      continue;
+    }
+    NewLine(c);
+    std::string typedCredit = LineEntry(c, "Enter credit. (Enter the amount of customer payment.) ");
+    in.credit = RoundToPlaces(NumberValue(TypedAmountText(typedCredit, false)), 2);
+    NewLine(c);
+    in.method = LineEntry(c, "Enter method of payment. (ck#, visa/mc, etc.) ", onLine);
+    ClearScreen(c);
+    ShowCentred(c, " Be sure printer is online...", kBrightWhiteOnBlack, 10);
+    ShowCentred(c, "Press any key to continue...or <Esc> to escape.", kBrightWhiteOnBlack, 12);
+    k = WaitKeyOrClick(c);
+    ClearScreen(c);
+    if (k == Key::Esc) break;
+
+    // The walk. The fields of the last record read are kept apart for the overpayment: the
+    // record in hand is not touched until a record of the account is read.
+    double remaining = in.credit;
+    std::string lastAccount, lastName;
+    for (int i = 1; i <= d.db.top && CreditRemains(remaining); ++i) {
+      const IndexEntry e = d.db.index[static_cast<size_t>(i)];
+      if (IsVacantKey(e) || e.record < 1 || e.account != in.account) continue;
+      d.db.current = e.record;
+      ReadRecord(d.db);
+      lastAccount = Field(d.db.record, 2);
+      lastName = Field(d.db.record, 3);
+      for (int s = 1; s <= kInvoiceSlots && CreditRemains(remaining); ++s) {
+        double b = NumberValue(Field(d.db.record, 20 + 4 * s));
+        int32_t number = static_cast<int32_t>(RoundToInteger(NumberValue(Field(d.db.record, 20 + 4 * s - 3))));
+        double p = BatchPaymentFor(b, remaining);
+        if (p <= 0 || number <= 0) {
+          if (p > 0) remaining = RoundToPlaces(remaining + p, 2);
+          continue;
+        }
+        st.flags.quiet = true;
+        bool posted = PostBatchPayment(d, s, number, p, in);
+        st.flags.quiet = false;
+        // A payment that was not posted stays part of the credit.
+        if (!posted) remaining = RoundToPlaces(remaining + p, 2);
+      }
+    }
+    if (remaining > 0) ReportOverpayment(d, in, remaining, lastAccount, lastName, printer);
+    ShowCentred(c, " Credit another account? (Y/N)", kBrightWhiteOnBlack, 24);
+    k = WaitKeyOrClick(c);
+    if (k == Key::Esc || k == 'N' || k == 'n') break;
+  }
+  st.flags.quiet = false;
+  printer.Close(d);
+}

@@ -1,0 +1,92 @@
+#include "popups/screens/help.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "console/embedded_screens.h"
+#include "console/keys.h"
+#include "support/harness.h"
+
+namespace {
+struct HelpRun : Harness {
+  std::array<uint8_t, kTextMemoryBytes> before{};
+  HelpRun() {
+    FillPattern(con);
+    Locate(con, 9, 17);
+    ShowCursor(con, true);
+    con.insertCursor = true;
+    SetColour(con, 14, 1);
+    before = con.mem;
+    term.keepScreens = true;
+  }
+  // Shows the page and keeps what the window showed while it waited for the key.
+  std::string Shown(int page) {
+    Run([&] { ShowHelp(con, page); });
+    return term.screens.empty() ? "" : term.screens.back();
+  }
+};
+
+std::string Image(char fill, size_t bodyBytes = 16384, size_t length = 16384) {
+  std::string s = {'\xFD', '\x00', '\xB8', '\x00', '\x00', static_cast<char>(length & 0xFF),
+                   static_cast<char>(length >> 8)};
+  for (size_t i = 0; i < bodyBytes; ++i) s += (i % 2 == 0) ? fill : '\x07';
+  return s;
+}
+
+TEST(ShowHelp, TheBuiltInPageAndTheScreenUnderneathBackAfterAKey) {
+  HelpRun h;
+  h.term.Key('x');
+  std::string shown = h.Shown(7);
+  EXPECT_EQ(shown.substr(0, 50), " QUILLON HELP  \xFA  UTILS: SETTINGS AND HOUSEKEEPING");
+  EXPECT_NE(shown.find(" Press Any Key To Continue... "), std::string::npos);
+  EXPECT_TRUE(h.con.mem == h.before);
+  EXPECT_EQ(h.con.row, 9);
+  EXPECT_EQ(h.con.col, 17);
+  EXPECT_TRUE(h.con.cursorVisible);
+  EXPECT_TRUE(h.con.insertCursor);
+  EXPECT_EQ(h.con.attr, MakeAttribute(14, 1));
+}
+
+TEST(ShowHelp, TheScreenUnderneathIsKeptInMemoryNotInAFile) {
+  HelpRun h;
+  h.folder.Write("screen", "the user's own file");
+  h.term.Key('x');
+  h.Shown(0);
+  EXPECT_EQ(h.folder.Read("screen"), "the user's own file");
+  HelpRun k;
+  k.term.Key('x');
+  k.Shown(0);
+  EXPECT_FALSE(k.folder.Exists("screen"));
+}
+
+TEST(ShowHelp, APageInTheDataFolderWins) {
+  HelpRun h;
+  h.folder.Write("help4.hlp", Image('Q'));
+  h.term.Key('x');
+  std::string shown = h.Shown(4);
+  EXPECT_EQ(shown.substr(0, 10), "QQQQQQQQQQ");
+  EXPECT_TRUE(h.con.mem == h.before);
+}
+
+TEST(ShowHelp, ADamagedPageInTheDataFolderGivesTheBuiltInOneAndSaysSo) {
+  for (const std::string& damaged : {Image('Q', 1000), Image('Q', 100, 100), std::string("junk")}) {
+    HelpRun h;
+    h.folder.Write("help4.hlp", damaged);
+    h.term.Key('x');
+    std::string shown = h.Shown(4);
+    EXPECT_EQ(shown.substr(0, 15), " QUILLON HELP  ");
+    std::string row25 = shown.substr(24 * 81, 80);
+    EXPECT_EQ(row25.substr(0, 25), " help4.hlp here not used:");
+    EXPECT_TRUE(h.con.mem == h.before);
+  }
+}
+
+TEST(ShowHelp, APageThatIsNowhereIsANotice) {
+  HelpRun h;
+  h.term.Key('x');
+  std::string shown = h.Shown(12);
+  EXPECT_NE(shown.find("Help page 12 (help12.hlp) is not available."), std::string::npos);
+  EXPECT_TRUE(h.con.mem == h.before);
+}
+}  // namespace
