@@ -4,19 +4,18 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "console/files.h"
-#include "console/screen.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 
 namespace {
 // A record.dta of 32 767 customers and its saved index, made once in a temporary folder that
 // becomes the current directory for the benchmarks.
 struct FullBase {
   std::filesystem::path folder;
-  Console con;
   CustomerDb db;
 
   FullBase() {
@@ -24,7 +23,6 @@ struct FullBase {
              ("quillon-bench-customers-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    con.clock.virtualTime = true;
     std::string file;
     file.reserve(static_cast<size_t>(kMaxRecords) * kRecordBytes);
     for (int n = 1; n <= kMaxRecords; ++n) {
@@ -34,10 +32,10 @@ struct FullBase {
       Field(rec, 4) = std::string(1, static_cast<char>('A' + n * 7 % 26)) + "CORP";
       file += PackRecord(rec);
     }
-    WriteFileAtomic(kRecordFile, file);
+    if (!WriteFileAtomic(kRecordFile, file)) std::abort();
     db.top = kMaxRecords;
-    RebuildIndex(con, db);
-    SaveIndex(con, db);
+    RebuildIndexFromRecords(db);
+    if (!SaveIndexFile(db)) std::abort();
   }
   ~FullBase() {
     std::error_code ec;
@@ -56,7 +54,7 @@ static void BM_RebuildIndexFullBase(benchmark::State& state) {
   FullBase& b = Base();
   for (auto _ : state) {
     b.db.top = kMaxRecords;
-    RebuildIndex(b.con, b.db);
+    RebuildIndexFromRecords(b.db);
     benchmark::DoNotOptimize(b.db.index.data());
   }
   state.SetItemsProcessed(state.iterations() * kMaxRecords);
@@ -67,7 +65,7 @@ static void BM_LoadIndexFullBase(benchmark::State& state) {
   FullBase& b = Base();
   for (auto _ : state) {
     b.db.top = kMaxRecords;
-    LoadIndex(b.con, b.db);
+    LoadIndexFile(b.db);
     benchmark::DoNotOptimize(b.db.index.data());
   }
   state.SetItemsProcessed(state.iterations() * kMaxRecords);
@@ -79,9 +77,9 @@ BENCHMARK(BM_LoadIndexFullBase)->Unit(benchmark::kMillisecond);
 static void BM_FindFreeRecordNoVacancy(benchmark::State& state) {
   FullBase& b = Base();
   b.db.top = kMaxRecords;
-  RebuildIndex(b.con, b.db);
+  RebuildIndexFromRecords(b.db);
   b.db.top = kMaxRecords - 1;
-  for (auto _ : state) benchmark::DoNotOptimize(FindFreeRecord(b.con, b.db));
+  for (auto _ : state) benchmark::DoNotOptimize(FindFreeRecord(b.db));
   b.db.top = kMaxRecords;
   state.SetItemsProcessed(state.iterations() * (kMaxRecords - 1));
 }

@@ -17,7 +17,7 @@
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
 #include "console/settings.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "receivables/screens/statements.h"
 #include "receivables/store/statements.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "console/files.h"
-#include "customers/custdb.h"
-#include "customers/record.h"
+#include "customers/store/custdb.h"
+#include "customers/store/record.h"
 #include "customers/screens/labelscreen.h"
 #include "customers/screens/searchscreen.h"
 #include "customers/store/labels.h"
@@ -49,7 +49,7 @@ struct ScanBase {
       Field(rec, 37) = "6.00";
       file += PackRecord(rec);
     }
-    WriteFileAtomic((folder / "record.dta").string(), file);
+    if (!WriteFileAtomic((folder / "record.dta").string(), file)) std::abort();
   }
   ~ScanBase() {
     std::error_code ec;

@@ -8,8 +8,8 @@
 #include "app/csvio.h"
 #include "console/csv.h"
 #include "console/files.h"
-#include "customers/custdb.h"
-#include "customers/record.h"
+#include "customers/store/custdb.h"
+#include "customers/store/record.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

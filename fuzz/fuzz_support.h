@@ -8,7 +8,7 @@
 
 #include "console/scripted_terminal.h"
 #include "console/screen.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 
 // Makes a fresh data folder the current directory (once per process) and empties it.
 void FreshDataFolder();

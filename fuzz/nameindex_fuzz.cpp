@@ -3,7 +3,7 @@
 // in use. Input: byte 0 the top record number (1-16), byte 1 which of those records are
 // vacant (bit n: record n + 1); the rest is nameindx.dat.
 #include "console/files.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

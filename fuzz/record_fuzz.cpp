@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/files.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/format.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "customers/store/labels.h"
 #include "customers/store/recordscan.h"
 #include "customers/store/search.h"

@@ -2,7 +2,7 @@
 // (the second vacant). The counters end within their ranges and survive a save and a read.
 #include <climits>
 
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,8 +5,10 @@
 #include "app/invoice_offers.h"
 #include "invoicing/screens/dispatch.h"
 
-void RunInvoiceColumn(Program& prog, int row) {
-  switch (InvoiceDispatch(InvoiceDeskOf(prog), row)) {
+namespace {
+// Where the app layer goes once an invoice screen has returned.
+void FollowInvoiceNext(Program& prog, InvoiceNext next) {
+  switch (next) {
     case InvoiceNext::kMenu:
       return;
     case InvoiceNext::kOfferPrintAndPost:
@@ -23,4 +25,13 @@ void RunInvoiceColumn(Program& prog, int row) {
       RunShippingLabels(prog);
       return;
   }
+}
+}  // namespace
+
+void RunInvoiceColumn(Program& prog, int row) {
+  FollowInvoiceNext(prog, InvoiceDispatch(InvoiceDeskOf(prog), row));
+}
+
+void RunOpenInvoiceSlot(Program& prog, int slot) {
+  FollowInvoiceNext(prog, InvoiceDispatch(InvoiceDeskOf(prog), 1, slot));
 }

@@ -4,3 +4,6 @@
 #include "app/program.h"
 
 void RunInvoiceColumn(Program& prog, int row);
+// The invoice of slot 1-4 of the current customer, read at once (a click on its summary in the
+// look-up display).
+void RunOpenInvoiceSlot(Program& prog, int slot);

@@ -15,8 +15,8 @@
 #include "console/files.h"
 #include "console/format.h"
 #include "console/quoted.h"
-#include "customers/custdb.h"
-#include "customers/record.h"
+#include "customers/store/custdb.h"
+#include "customers/store/record.h"
 
 namespace {
 std::string Folded(const std::string& s) {

@@ -1,13 +1,16 @@
 #include "app/mainmenu.h"
 
+#include <utility>
+
 #include "console/palette.h"
 #include "console/clock.h"
 #include "console/devices.h"
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/yesno.h"
-#include "customers/lookup.h"
-#include "customers/recordscreen.h"
+#include "customers/screens/custscreens.h"
+#include "customers/screens/lookup.h"
+#include "customers/screens/recordscreen.h"
 #include "app/column_accts.h"
 #include "app/column_invoice.h"
 #include "app/column_search.h"
@@ -136,15 +139,15 @@ bool DispatchMenu(Program& prog, int column, int row) {
       SetColour(c, 7, 0);
       prog.screens.banner =
           "         Look-up Record Mode:    Answer prompt and press <Enter>            ";
-      LookUp(DeskOf(prog), row);
+      FollowStep(prog, LookUp(DeskOf(prog), row));
       return true;
     case kColCreate:
       SetColour(c, 7, 0);
       ResetScrollBand(c);
       ClearScreen(c);
-      prog.screens.headingStyle = -1;
-      prog.screens.entryMode = 0;
-      RecordScreen(DeskOf(prog));
+      prog.screens.headingStyle = kRecordHeadings;
+      prog.screens.entryMode = kNewRecord;
+      FollowStep(prog, RecordScreen(DeskOf(prog)));
       return true;
     case kColSearch:
       RunSearchColumn(prog, row);
@@ -181,6 +184,12 @@ bool DispatchMenu(Program& prog, int column, int row) {
   return true;
 }
 
+void FollowStep(Program& prog, NextStep step) {
+  while (step.kind == NextStep::kLookUpAccount)
+    step = LookUpDuplicate(DeskOf(prog), step.account);
+  prog.pendingStep = step;
+}
+
 bool MainMenuPass(Program& prog) {
   Console& c = prog.con;
   SetHotKeys(prog);
@@ -192,19 +201,21 @@ bool MainMenuPass(Program& prog) {
   MenuState& st = prog.menu;
   st = MenuState{};
   PaintMainScreen(prog);
-  // Requests the customer screens left: read an invoice of the record shown, write a new one
+  // What the last screen handed over to: read an invoice of the record shown, write a new one
   // for the record just written, or open the menu on its Invoice column.
-  if (prog.screens.openInvoiceRequested) {
-    prog.screens.openInvoiceRequested = false;
-    return DispatchMenu(prog, kColInvoice, 1);
-  }
-  if (prog.screens.newInvoiceRequested) {
-    prog.screens.newInvoiceRequested = false;
-    return DispatchMenu(prog, kColInvoice, 2);
-  }
-  if (prog.screens.invoiceColumnRequested) {
-    prog.screens.invoiceColumnRequested = false;
-    st.column = kColInvoice;
+  NextStep step = std::exchange(prog.pendingStep, NextStep{});
+  switch (step.kind) {
+    case NextStep::kOpenInvoiceSlot:
+      RunOpenInvoiceSlot(prog, step.slot);
+      return true;
+    case NextStep::kNewInvoice:
+      return DispatchMenu(prog, kColInvoice, 2);
+    case NextStep::kInvoiceColumn:
+      st.column = kColInvoice;
+      break;
+    case NextStep::kLookUpAccount:  // carried out at once by FollowStep
+    case NextStep::kNone:
+      break;
   }
   MenuTable m = MainMenuTable(prog);
   DrawFrame(c, 2, 1, 25, 80, 3, prog.settings.backgroundAttr);

@@ -6,12 +6,13 @@
 #pragma once
 #include <string>
 
+#include "console/nextstep.h"
 #include "console/screen.h"
 #include "app/menu.h"
 #include "console/settings.h"
-#include "customers/custdb.h"
-#include "customers/custscreens.h"
-#include "customers/desk.h"
+#include "customers/screens/custscreens.h"
+#include "customers/screens/desk.h"
+#include "customers/store/custdb.h"
 #include "customers/store/search.h"
 #include "invoicing/screens/desk.h"
 #include "invoicing/store/invoice.h"
@@ -23,6 +24,7 @@ struct Program {
   Settings settings;
   std::string commandLine;  // the switches the program was started with ("/B")
   bool exitRequested = false;  // Exit confirmed: the main loop ends
+  NextStep pendingStep;  // what the last screen handed over to, for the next pass of the menu
 
   // customers state
   CustomerDb db;  // the customer data base: current record, counters, index and tables

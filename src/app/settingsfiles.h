@@ -14,10 +14,10 @@ void LoadTaxRateFile(Program& prog);        // taxdef.dat
 void LoadFieldLabelsFile(Program& prog);    // custom.dta
 
 // Writers: each replaces its file whole; false when it could not be written.
-bool SaveCompanyHeaderFile(const Settings& s);
-bool SaveFieldLabelsFile(const Settings& s);
-bool SaveSecurityCodeFile(const Settings& s);
-bool SavePageSizeFile(const Settings& s);
-bool SaveClosingRemarkFile(const Settings& s);
-bool SaveColourFile(const Settings& s);
-bool SaveTaxRateFile(const Settings& s);
+[[nodiscard]] bool SaveCompanyHeaderFile(const Settings& s);
+[[nodiscard]] bool SaveFieldLabelsFile(const Settings& s);
+[[nodiscard]] bool SaveSecurityCodeFile(const Settings& s);
+[[nodiscard]] bool SavePageSizeFile(const Settings& s);
+[[nodiscard]] bool SaveClosingRemarkFile(const Settings& s);
+[[nodiscard]] bool SaveColourFile(const Settings& s);
+[[nodiscard]] bool SaveTaxRateFile(const Settings& s);

@@ -7,6 +7,7 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/yesno.h"
+#include "customers/screens/dbscreens.h"
 #include "app/mainmenu.h"
 #include "app/settingsfiles.h"
 #include "app/startup_stock.h"

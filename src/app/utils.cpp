@@ -17,6 +17,7 @@
 #include "console/terminal.h"
 #include "console/txtin.h"
 #include "console/yesno.h"
+#include "customers/screens/dbscreens.h"
 
 namespace {
 // A typed line with nothing printed before it.
@@ -237,13 +238,14 @@ void CompanionProgram(Program& prog) {
   // this run, or a later crash would leave a stale index to be loaded.
   int err = errno;
   if (c.term) c.term->Resume();
-  RemoveFile("nameindx.dat");
+  StoreResult removed = RemoveIndexFile();
   SetColour(c, 7, 0);
   ClearScreen(c);
   PlayEffect(c, 1);
   ShowCentred(c, " galvanx.exe could not be started: " + std::string(std::strerror(err)) + " ",
               15, 12);
   PressAnyKey(c);
+  if (!removed) ShowStoreFailure(c, " Error - nameindx.dat could not be removed. ", removed);
 }
 }  // namespace
 

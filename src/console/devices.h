@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/memory.h"
 #include "console/screen.h"
 
 // Tone effects 1-10; each note keeps its length, so the effect lasts as long as its tune.
@@ -16,8 +17,6 @@ bool SoundWanted();
 // Seconds an effect lasts (0 for a number outside 1-10).
 double EffectSeconds(int effect);
 
-// Free memory: the memory the system reports available (MemAvailable), in bytes.
-long long AvailableMemoryBytes();
 
 // Serial ports COM1/COM2: device paths from QUILLON_COM1 / QUILLON_COM2
 // (defaults /dev/ttyS0, /dev/ttyS1). A port is opened for output, 8 data bits, no parity.

@@ -13,6 +13,45 @@
 #include <cstring>
 
 namespace {
+// Writes left before the injected failure; below 0 none is injected.
+int g_writesBeforeFailure = -1;
+
+bool InjectedFailure() {
+  if (g_writesBeforeFailure < 0) return false;
+  if (g_writesBeforeFailure-- > 0) return false;
+  return true;  // this write fails; the count is now below 0, so later ones go through
+}
+
+bool Fail(std::string* reason, int err) {
+  if (reason) *reason = std::strerror(err);
+  return false;
+}
+
+// 0 when all the bytes were written, the reason otherwise.
+int WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Flushes the folder that holds path; 0 or the reason.
+int SyncFolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string(".")
+                    : slash == 0                ? std::string(1, '/')
+                                                : path.substr(0, slash);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return errno;
+  int err = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  return err;
+}
+
 bool IsRegular(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -87,41 +126,39 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
   return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
+  if (InjectedFailure()) return Fail(reason, ENOSPC);
   // A fresh, unique name: a file that happens to be called like the temporary is never
   // overwritten (and then renamed away).
   std::string tmp = path + ".tmpXXXXXX";
   int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
+  if (fd < 0) return Fail(reason, errno);
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0644 & ~mask);
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+  int err = WriteAll(fd, bytes);
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
     ::unlink(tmp.c_str());
-    return false;
+    return Fail(reason, err);
   }
-  return true;
+  // The rename is only lasting once the folder that holds the name is on disk too.
+  err = SyncFolderOf(path);
+  return err ? Fail(reason, err) : true;
 }
 
-bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes) {
-  int fd = OpenRegular(path, O_WRONLY | O_CREAT, nullptr);
+bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
+             std::string* reason) {
+  if (offset < 0) return Fail(reason, EINVAL);
+  if (InjectedFailure()) return Fail(reason, ENOSPC);
+  int fd = OpenRegular(path, O_WRONLY | O_CREAT, reason);
   if (fd < 0) return false;
   ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-  bool ok = n == static_cast<ssize_t>(bytes.size());
-  ok = ::close(fd) == 0 && ok;
-  return ok;
+  int err = n < 0 ? errno : n != static_cast<ssize_t>(bytes.size()) ? ENOSPC : 0;
+  if (::close(fd) != 0 && !err) err = errno;
+  return err ? Fail(reason, err) : true;
 }
 
 bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
@@ -134,11 +171,11 @@ bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& byte
   do {
     got = ::pread(fd, bytes.data(), n, offset);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) SetReason(reason, std::strerror(errno));
+  int err = got < 0 ? errno : 0;
   ::close(fd);
-  if (got < 0) {
+  if (err) {
     bytes.clear();
-    return false;
+    return Fail(reason, err);
   }
   bytes.resize(static_cast<size_t>(got));
   return true;
@@ -150,13 +187,15 @@ int64_t FileSize(const std::string& path) {
   return static_cast<int64_t>(st.st_size);
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const std::string& path, std::string* reason) {
+  return ::unlink(path.c_str()) == 0 ? true : Fail(reason, errno);
+}
+
+void SetWriteFailureAfter(int n) { g_writesBeforeFailure = n; }
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* reason) {
-  auto fail = [&](int err) {
-    if (reason) *reason = std::strerror(err);
-    return false;
-  };
+  auto fail = [&](int err) { return Fail(reason, err); };
+  if (InjectedFailure()) return fail(ENOSPC);
   // Opened without waiting, so that a FIFO in the file's place cannot hold the program.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return fail(errno);

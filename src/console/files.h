@@ -8,25 +8,37 @@
 // -1 (true) when a file matches the name, which may hold the wildcards "*" and "?"; folders
 // do not count. Never fails loudly: any trouble is "not found".
 bool FileExists(const std::string& name);
+// The functions below that can fail take an optional `reason`: on a failure it is set to the
+// system's reason (the strerror text, or "it is not a regular file"), so that the caller can
+// report the path and why.
+//
 // Data files are opened without waiting and must be regular files: a FIFO, a device or a
 // folder in a file's place is refused at once (reason "it is not a regular file", or the
 // system's own), never waited on or read without end.
 constexpr size_t kWholeFileLimit = 64u << 20;
 // Reads the file, at most limit bytes of it (the rest is ignored: a reader asks for what its
-// format can hold). False when it cannot be read, with the reason when asked for.
-bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit = kWholeFileLimit,
-                   std::string* reason = nullptr);
-// Writes the bytes to a temporary file, flushes it to disk and renames it over the path.
-bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// format can hold). False when it cannot be read.
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& bytes,
+                                 size_t limit = kWholeFileLimit, std::string* reason = nullptr);
+// Writes the bytes to a temporary file, flushes it to disk, renames it over the path and then
+// flushes the folder, so that the new name is on disk as well as the new bytes.
+[[nodiscard]] bool WriteFileAtomic(const std::string& path, const std::string& bytes,
+                                   std::string* reason = nullptr);
 // Writes the bytes at the offset in one write (the file is made when missing).
-bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes);
+[[nodiscard]] bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
+                           std::string* reason = nullptr);
 // Reads up to n bytes at the offset; the result is shorter at the end of the file.
-bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
-            std::string* reason = nullptr);
+[[nodiscard]] bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
+                          std::string* reason = nullptr);
 int64_t FileSize(const std::string& path);  // -1 when missing
-bool RemoveFile(const std::string& path);
+[[nodiscard]] bool RemoveFile(const std::string& path, std::string* reason = nullptr);
 // Appends the bytes to the end of the file (made when missing) in one write, flushed to disk
 // before the file is closed. When any of it cannot be written the file is cut back to its old
 // length, so that it never ends in half an entry; false then, with the reason in *reason.
 [[nodiscard]] bool AppendToFile(const std::string& path, const std::string& bytes,
                                 std::string* reason = nullptr);
+
+// For tests: the write after the next n writes (WriteFileAtomic, WriteAt, AppendToFile) fails
+// as a full disk would ("No space left on device"), leaving the file as it was; n < 0 turns
+// the failure off again. SetWriteFailureAfter(0) makes the very next write fail.
+void SetWriteFailureAfter(int n);

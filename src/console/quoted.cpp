@@ -65,10 +65,11 @@ std::string QuotedLineText(const QuotedLine& values) {
   return out + "\r\n";
 }
 
-bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values) {
+bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values,
+                     std::string* reason) {
   std::string out;
   for (const std::string& v : values) out += QuotedLineText({v});
-  return WriteFileAtomic(path, out);
+  return WriteFileAtomic(path, out, reason);
 }
 
 std::string QuotesToDel(const std::string& text) {

@@ -16,13 +16,15 @@ std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes);
 std::vector<std::string> ParseQuotedValues(const std::string& bytes);
 // Reads a file, at most limit bytes of it; false when it is missing or unreadable (values then
 // empty), with the reason when asked for.
-bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values,
-                    size_t limit = kWholeFileLimit, std::string* reason = nullptr);
+[[nodiscard]] bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values,
+                                  size_t limit = kWholeFileLimit, std::string* reason = nullptr);
 // One line of quoted values written back to back, ended by CR LF. A double quote inside a
 // value is written as 127 (read it back with DelToQuotes), a CR or LF as a blank.
 std::string QuotedLineText(const QuotedLine& values);
-// Each value on a line of its own; the file is rewritten whole.
-bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values);
+// Each value on a line of its own; the file is rewritten whole (false, with the reason in
+// *reason, when it could not be).
+[[nodiscard]] bool WriteQuotedFile(const std::string& path, const std::vector<std::string>& values,
+                                   std::string* reason = nullptr);
 // Free text cannot hold a double quote in these files: 127 stands in for it.
 std::string QuotesToDel(const std::string& text);
 std::string DelToQuotes(const std::string& text);

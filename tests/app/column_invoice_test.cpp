@@ -5,7 +5,7 @@
 #include "app/mainmenu.h"
 #include "console/format.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "support/harness.h"
 
 namespace {
@@ -14,14 +14,14 @@ void AddCustomer(Harness& h) {
   Field(rec, 3) = "SMITH, JOHN";
   h.prog.db.current = 1;
   h.prog.db.record = rec;
-  ASSERT_TRUE(WriteRecord(h.con, h.prog.db));
+  ASSERT_TRUE(WriteRecord(h.prog.db));
 }
 }  // namespace
 
 TEST(InvoiceColumn, F3AtTheRecordScreenOpensANewInvoiceForTheRecord) {
   Harness h;
   AddCustomer(h);
-  h.prog.screens.newInvoiceRequested = true;
+  h.prog.pendingStep = NextStep::NewInvoice();
   EXPECT_FALSE(h.Run([&] { RunMainMenu(h.prog); }));
   EXPECT_NE(h.Row(1).find("Rec #1 "), std::string::npos);
   EXPECT_NE(h.Row(1).find(" Invoice# 100001"), std::string::npos);
@@ -30,9 +30,7 @@ TEST(InvoiceColumn, F3AtTheRecordScreenOpensANewInvoiceForTheRecord) {
 TEST(InvoiceColumn, AClickedSummaryReadsItsInvoiceWithoutTheMenu) {
   Harness h;
   AddCustomer(h);
-  h.prog.screens.openInvoiceRequested = true;
-  h.prog.screens.directInvoice = true;
-  h.prog.screens.searchText = "B";
+  h.prog.pendingStep = NextStep::OpenInvoiceSlot(2);
   h.term.keepScreens = true;
   EXPECT_FALSE(h.Run([&] { RunMainMenu(h.prog); }));
   EXPECT_TRUE(h.term.Shown(" No Invoice B in Record # 1   "));

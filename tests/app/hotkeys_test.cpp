@@ -9,7 +9,7 @@
 
 #include "app/mainmenu.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "support/harness.h"
 
 namespace {
@@ -55,7 +55,7 @@ struct MenuRun : Harness {
     Field(r, 3) = name;
     prog.db.current = static_cast<int16_t>(prog.db.top + 1);
     prog.db.record = r;
-    ASSERT_TRUE(WriteRecord(con, prog.db));
+    ASSERT_TRUE(WriteRecord(prog.db));
     prog.db.current = 0;
   }
   // Whether a screen shown during the run carried help page n's heading.

@@ -212,16 +212,16 @@ TEST(MainMenu, ExitAskedAndDeclinedReturnsToTheMenu) {
   EXPECT_EQ(h.Text(12, 15, 51), " You may now turn system off or enter Dos commands.");
 }
 
-TEST(MainMenu, InvoiceRequestsFromTheCustomerScreensAreActedOn) {
+TEST(MainMenu, InvoiceStepsHandedOverByTheCustomerScreensAreActedOn) {
   Harness h;
-  h.prog.screens.openInvoiceRequested = true;
+  h.prog.pendingStep = NextStep::OpenInvoiceSlot(2);
   EXPECT_FALSE(h.Run([&] { RunMainMenu(h.prog); }));
-  EXPECT_FALSE(h.prog.screens.openInvoiceRequested);
+  EXPECT_EQ(h.prog.pendingStep.kind, NextStep::kNone);
   // The invoice read starts at once; without a customer it asks for a look-up first.
   EXPECT_NE(h.Row(18).find(" Must look-up or create a db record prior to read / create / edit invoice "),
             std::string::npos);
   Harness k;
-  k.prog.screens.invoiceColumnRequested = true;
+  k.prog.pendingStep = NextStep::InvoiceColumn();
   EXPECT_FALSE(k.Run([&] { RunMainMenu(k.prog); }));
   EXPECT_EQ(k.Text(3, 38, 18), "Read/Edit Invoices");  // the Invoice box is open
   EXPECT_EQ(k.Attr(3, 38), 31);

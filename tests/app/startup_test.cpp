@@ -4,7 +4,7 @@
 
 #include "app/mainmenu.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "support/harness.h"
 #include "support/scoped_env.h"
 
@@ -62,7 +62,7 @@ TEST(Startup, ABaseWithRecordsReadsTheTaxRateAndRebuildsAMissingIndex) {
     db.current = 1;
     db.record = CustomerRecord{};
     Field(db.record, 3) = "SMITH";
-    WriteRecord(h.con, db);
+    ASSERT_TRUE(WriteRecord(db));
   }
   h.folder.Write("taxdef.dat", "\"0.07\"\r\n");
   h.folder.Write("cohead.dta", "\"Shop\"\r\n");

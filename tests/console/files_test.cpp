@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/harness.h"
@@ -130,4 +131,52 @@ TEST(WriteAt, WritesInPlaceAndPastTheEnd) {
   EXPECT_FALSE(ReadWholeFile("invoice", whole));
   EXPECT_TRUE(ReadWholeFile("STOCK.DAT", whole));
   EXPECT_EQ(whole.size(), 13u);
+}
+
+TEST(FileHelpers, FailuresGiveTheSystemsReason) {
+  TempFolder folder;
+  std::string reason, bytes;
+  EXPECT_FALSE(WriteFileAtomic("nosuch/a.dat", "x", &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+  reason.clear();
+  EXPECT_FALSE(WriteAt("nosuch/a.dat", 0, "x", &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+  reason.clear();
+  EXPECT_FALSE(ReadWholeFile("missing.dat", bytes, kWholeFileLimit, &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+  std::filesystem::create_directory("invoice");
+  EXPECT_FALSE(ReadWholeFile("invoice", bytes, kWholeFileLimit, &reason));
+  EXPECT_EQ(reason, "Is a directory");
+  EXPECT_FALSE(RemoveFile("missing.dat", &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+}
+
+// The test hook: the write after the next n fails as a full disk would, whichever writer it
+// is, and leaves the file as it stood; later writes go through again.
+TEST(FileHelpers, TheInjectedWriteFailureHitsTheNthWriteOnly) {
+  using Writer = std::function<bool(std::string*)>;
+  struct Case {
+    const char* name;
+    Writer write;
+  } cases[] = {
+      {"WriteFileAtomic", [](std::string* r) { return WriteFileAtomic("f.dat", "new", r); }},
+      {"WriteAt", [](std::string* r) { return WriteAt("f.dat", 0, "new", r); }},
+      {"AppendToFile", [](std::string* r) { return AppendToFile("f.dat", "new", r); }},
+  };
+  for (const Case& k : cases) {
+    TempFolder folder;
+    folder.Write("f.dat", "old");
+    SetWriteFailureAfter(1);
+    ASSERT_TRUE(WriteFileAtomic("other.dat", "first")) << k.name;  // the one let through
+    std::string reason;
+    EXPECT_FALSE(k.write(&reason)) << k.name;
+    EXPECT_EQ(reason, "No space left on device") << k.name;
+    EXPECT_EQ(folder.Read("f.dat"), "old") << k.name;
+    EXPECT_TRUE(k.write(nullptr)) << k.name;  // the next one goes through
+    EXPECT_NE(folder.Read("f.dat"), "old") << k.name;
+  }
+  TempFolder folder;
+  SetWriteFailureAfter(0);
+  SetWriteFailureAfter(-1);  // turned off before it struck
+  EXPECT_TRUE(WriteFileAtomic("g.dat", "x"));
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "customers/record.h"
+#include "customers/store/record.h"
 
 inline CustomerRecord FixtureCustomer(int n) {
   CustomerRecord rec;

@@ -6,7 +6,7 @@
 
 #include "console/format.h"
 #include "console/settings.h"
-#include "customers/record.h"
+#include "customers/store/record.h"
 #include "invoicing/store/invoice.h"
 #include "invoicing/store/totals.h"
 

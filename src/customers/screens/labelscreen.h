@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "customers/desk.h"
+#include "customers/screens/desk.h"
 #include "customers/store/labels.h"
 #include "print/printjob.h"
 

@@ -2,7 +2,7 @@
 // text), the search itself with its progress line, the summary, and the search report on
 // screen or printer with the invoice figures and totals of the marked records.
 #pragma once
-#include "customers/desk.h"
+#include "customers/screens/desk.h"
 #include "customers/screens/reportlines.h"
 #include "customers/store/search.h"
 

@@ -1,7 +1,7 @@
 // The invoice figures of one customer, worked out from the four invoice summaries the record
 // holds (fields 21-40), as the search report and the sorted report list and total them.
 #pragma once
-#include "customers/record.h"
+#include "customers/store/record.h"
 
 struct InvoiceFigures {
   double invoices = 0;   // the four invoice totals

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "customers/nameindex.h"
-#include "customers/record.h"
+#include "customers/store/nameindex.h"
+#include "customers/store/record.h"
 #include "customers/store/search.h"
 
 constexpr int kLabelLines = 6;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "customers/record.h"
+#include "customers/store/record.h"
 
 constexpr int kScanBlockRecords = 1365;  // records read at once (just under 1 MiB)
 

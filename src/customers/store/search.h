@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "customers/record.h"
+#include "customers/store/record.h"
 
 using MatchFlags = std::vector<int16_t>;  // records 1..capacity; -1 marked, 0 not; element 0 unused
 

@@ -7,9 +7,9 @@
 
 #include "console/screen.h"
 #include "console/settings.h"
-#include "customers/custdb.h"
-#include "customers/custscreens.h"
-#include "customers/desk.h"
+#include "customers/store/custdb.h"
+#include "customers/screens/custscreens.h"
+#include "customers/screens/desk.h"
 #include "invoicing/store/invoice.h"
 #include "stock/store/stockindex.h"
 

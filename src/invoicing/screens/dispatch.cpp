@@ -8,7 +8,7 @@
 #include "invoicing/screens/slotchoice.h"
 #include "invoicing/store/groupfile.h"
 
-InvoiceNext InvoiceDispatch(InvoiceDesk d, int choice) {
+InvoiceNext InvoiceDispatch(InvoiceDesk d, int choice, int directSlot) {
   Console& c = d.con;
   InvoiceState& st = d.invoicing;
   st.flags.newInvoice = false;
@@ -27,7 +27,7 @@ InvoiceNext InvoiceDispatch(InvoiceDesk d, int choice) {
   }
   switch (choice) {
     case 1:
-      return SlotChoiceScreen(d);
+      return SlotChoiceScreen(d, directSlot);
     case 2:
       // A new invoice starts clean: no number text kept, its code items asked for.
       st.flags.newInvoice = true;

@@ -7,7 +7,7 @@
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
-#include "customers/recordscreen.h"
+#include "customers/screens/formeditor.h"
 #include "invoicing/screens/codeitems.h"
 #include "invoicing/screens/header.h"
 #include "invoicing/screens/summary.h"
@@ -110,7 +110,8 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
     }
     for (int k = 1; k <= kHeaderFields; ++k) PrintAt(c, k + 2, kFieldCol, inv.header[k - 1]);
     std::vector<std::string> fields(inv.header.begin(), inv.header.end());
-    FormEditor(CustomerDeskOf(d), 3, kFieldCol, fields, widths, CopySourceOf(d.db.record));
+    d.screens.skipAccountCheck = false;  // the header edit uses up the record display's flag
+    FormEditor(c, d.settings, FormTable{3, kFieldCol, widths}, fields, CopySourceOf(d.db.record));
     for (int k = 1; k <= kHeaderFields; ++k) inv.header[k - 1] = fields[k - 1];
 
     ShowInvoiceHeader(d);

@@ -2,7 +2,7 @@
 #pragma once
 #include "console/screen.h"
 #include "console/settings.h"
-#include "customers/record.h"
+#include "customers/store/record.h"
 #include "invoicing/store/invoice.h"
 
 // The alignment prompt (Esc returns at once), printer readiness (a cancel asks again), the

@@ -58,7 +58,7 @@ bool AccessCodeAccepted(InvoiceDesk d) {
 }
 }  // namespace
 
-InvoiceNext SlotChoiceScreen(InvoiceDesk d) {
+InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
   Console& c = d.con;
   InvoiceState& st = d.invoicing;
   InvoiceScreens& s = d.invoiceScreens;
@@ -78,10 +78,9 @@ InvoiceNext SlotChoiceScreen(InvoiceDesk d) {
     }
     redraw = true;
     int key;
-    if (d.screens.directInvoice) {
-      d.screens.directInvoice = false;
-      key = d.screens.searchText.empty() ? 0 : static_cast<unsigned char>(d.screens.searchText[0]);
-      if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (directSlot >= 1 && directSlot <= 4) {
+      key = 'A' + directSlot - 1;
+      directSlot = 0;
     } else {
       key = SlotKey(c);
     }

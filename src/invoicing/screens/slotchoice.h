@@ -3,9 +3,8 @@
 #pragma once
 #include "invoicing/screens/desk.h"
 
-// Shows the four slots of the current record and reads the invoice chosen (with a click on a
-// look-up summary, d.screens.directInvoice and the slot letter in d.screens.searchText, the
-// clicked slot is taken at once). A read invoice is shown; the right access code opens its
+// Shows the four slots of the current record and reads the invoice chosen (directSlot 1-4: the
+// summary clicked in the look-up display, taken at once). A read invoice is shown; the right access code opens its
 // header for editing (then kOfferPrintAndPost once stored), anything else shows its summary
 // and the slots again. Esc returns kMenu.
-InvoiceNext SlotChoiceScreen(InvoiceDesk d);
+InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot = 0);

@@ -6,6 +6,7 @@
 #include "console/keys.h"
 #include "console/palette.h"
 #include "console/yesno.h"
+#include "customers/screens/dbscreens.h"
 #include "invoicing/screens/notices.h"
 #include "invoicing/store/groupfile.h"
 #include "invoicing/store/totals.h"
@@ -145,5 +146,5 @@ bool ShowAndStoreInvoice(InvoiceDesk d) {
 
 bool StoreInvoiceAndRecord(InvoiceDesk d) {
   if (!ShowAndStoreInvoice(d)) return false;
-  return WriteRecord(d.con, d.db);
+  return WriteRecordOnScreen(d.con, d.db);
 }

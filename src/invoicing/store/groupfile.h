@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "customers/record.h"
+#include "customers/store/record.h"
 #include "invoicing/store/invoice.h"
 
 extern const char* const kInvoiceFolderName;  // "invoice"

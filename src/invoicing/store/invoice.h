@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "customers/record.h"
+#include "customers/store/record.h"
 
 constexpr int kHeaderFields = 19;
 constexpr int kMaxCodeItems = 30;

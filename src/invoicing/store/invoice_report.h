@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/settings.h"
-#include "customers/record.h"
+#include "customers/store/record.h"
 #include "invoicing/store/invoice.h"
 #include "print/printjob.h"
 

@@ -11,6 +11,7 @@
 #include "console/palette.h"
 #include "console/txtin.h"
 #include "console/yesno.h"
+#include "customers/screens/dbscreens.h"
 #include "invoicing/screens/header.h"
 #include "invoicing/screens/summary.h"
 #include "invoicing/store/groupfile.h"
@@ -68,7 +69,7 @@ struct PostingUndo {
     d.invoicing.flags.newInvoice = false;
     int32_t counter = d.db.lastInvoice;
     bool ok = StoreInvoice(d.invoicing, d.db.record, d.db.current, counter).stored();
-    if (ok && recordWritten) ok = WriteRecord(d.con, d.db);
+    if (ok && recordWritten) ok = WriteRecordOnScreen(d.con, d.db);
     Memory(d);
     return ok;
   }
@@ -85,7 +86,7 @@ bool StoreAndEnter(InvoiceDesk d, const PostingUndo& undo, bool& rolledBack) {
     Notice(c, " Nothing was posted: the invoice could not be stored. ", "");
     return false;
   }
-  if (!WriteRecord(c, d.db)) {
+  if (!WriteRecordOnScreen(c, d.db)) {
     bool back = undo.Files(d, false);
     Notice(c, " Nothing was posted: record.dta could not be written. ",
            back ? "" : " The invoice file could not be put back as it was either. ");

@@ -4,7 +4,7 @@
 #pragma once
 #include "console/screen.h"
 #include "console/settings.h"
-#include "customers/nameindex.h"
+#include "customers/store/nameindex.h"
 
 // The index is sorted in place on the two-letter keys (the order stays afterwards); top is the
 // top record number.

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "customers/record.h"
+#include "customers/store/record.h"
 #include "invoicing/store/invoice.h"
 #include "receivables/store/monthfile.h"
 

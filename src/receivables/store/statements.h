@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "customers/nameindex.h"
+#include "customers/store/nameindex.h"
 
 // Sorts positions 1..top of the index in place on the two-letter key, ascending, with the
 // system's one sort; the order stays until the index is rebuilt.

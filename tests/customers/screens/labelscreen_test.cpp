@@ -37,7 +37,7 @@ TEST(MailingLabels, MarkedCustomersInKeyOrderEachWithTheirLabel) {
   EXPECT_EQ(IndexOrder(b.prog), (std::vector<int>{2, 1, 3, 4}));
   EXPECT_EQ(b.prog.db.current, 0);
 
-  SaveCustomerBase(b.con, b.prog.db);
+  ASSERT_TRUE(SaveIndexFile(b.prog.db));
   EXPECT_EQ(b.folder.Read("nameindx.dat"), PackIndexEntries(b.prog.db.index, 4));
   std::string saved = b.folder.Read("nameindx.dat");
   ASSERT_EQ(saved.size(), 32u);

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "customers/searchfixture.h"
 #include "support/harness.h"
 #include "support/scoped_env.h"
@@ -17,7 +17,7 @@ struct ReportBench : Harness {
   explicit ReportBench(const std::string& records = FixtureRecordFile()) {
     folder.Write("record.dta", records);
     prog.db.top = static_cast<int16_t>(records.size() / kRecordBytes);
-    RebuildIndex(con, prog.db);
+    RebuildIndexFromRecords(prog.db);
     term.keepScreens = true;
   }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/format.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "support/harness.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "console/format.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "invoicing/screens/dispatch.h"
 #include "invoicing/store/groupfile.h"
 #include "invoicing/store/totals.h"
@@ -30,7 +30,7 @@ struct CodeFixture {
     Field(rec, 20) = ".05";
     prog.db.current = 1;
     prog.db.record = rec;
-    EXPECT_TRUE(WriteRecord(h.con, prog.db));
+    EXPECT_TRUE(WriteRecord(prog.db));
     h.folder.Write("STOCK.DAT", GoldenStockBytes());
     BuildStockIndex(prog.stock, "");
   }

@@ -4,7 +4,7 @@
 
 #include "console/format.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "invoicing/screens/dispatch.h"
 #include "invoicing/store/groupfile.h"
 #include "support/harness.h"
@@ -37,13 +37,13 @@ struct InvoiceFixture {
     Field(rec, 20) = ".05";
     prog.db.current = static_cast<int16_t>(prog.db.top + 1);
     prog.db.record = rec;
-    ASSERT_TRUE(WriteRecord(h.con, prog.db));
+    ASSERT_TRUE(WriteRecord(prog.db));
     ReadRecord(prog.db);
   }
   // Runs the Invoice menu choice; true when it returned before the script ran dry.
-  bool Run(int choice) {
+  bool Run(int choice, int directSlot = 0) {
     next = InvoiceNext::kMenu;
-    return h.Run([&] { next = InvoiceDispatch(InvoiceDeskOf(prog), choice); });
+    return h.Run([&] { next = InvoiceDispatch(InvoiceDeskOf(prog), choice, directSlot); });
   }
   // Keys of a new invoice: the date, F9 on NAME, a charge, then Esc, Y, Enter for no code
   // items and Enter at the transactions summary.
@@ -259,13 +259,10 @@ TEST(InvoiceRead, TheAccessCodeTakesFifteenCharacters) {
 
 TEST(InvoiceRead, AClickedSummaryReadsThatSlotAtOnce) {
   ReadFixture f;
-  f.prog.screens.directInvoice = true;
-  f.prog.screens.searchText = "A";
   f.prog.invoicing.invoice = Invoice{};
   f.prog.invoicing.flags.ready = false;
-  ASSERT_FALSE(f.Run(1));  // at the access code prompt
+  ASSERT_FALSE(f.Run(1, 1));  // at the access code prompt
   EXPECT_TRUE(f.term.Shown(" SEARCHING FOR INVOICE... PLEASE WAIT... "));
-  EXPECT_FALSE(f.prog.screens.directInvoice);
   EXPECT_TRUE(f.prog.invoicing.flags.ready);
   EXPECT_EQ(f.prog.invoicing.invoice.numberText, "100001");
 }

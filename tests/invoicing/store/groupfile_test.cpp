@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "console/format.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "invoicing/store/totals.h"
 #include "support/harness.h"
 
@@ -86,7 +86,7 @@ TEST(InvoiceGroupFile, FirstInvoiceEverIs100001InItsGroupFileAndItsSlot) {
   EXPECT_EQ(inv.header[16], "SAY \"HI\"");
   EXPECT_EQ(inv.header[1], "SMITH, JOHN");
 
-  ASSERT_TRUE(WriteRecord(h.con, db));
+  ASSERT_TRUE(WriteRecord(db));
   std::string bytes = h.folder.Read("record.dta");
   ASSERT_EQ(bytes.size(), 768u);
   EXPECT_EQ(bytes.substr(616, 30), "10000103-04-9562.05   62.05   ");

@@ -5,7 +5,7 @@
 
 #include "console/format.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "invoicing/store/groupfile.h"
 #include "receivables/golden.h"
 #include "receivables/screens/posting.h"
@@ -27,7 +27,7 @@ struct BatchHarness : Harness {
     Field(prog.db.record, 2) = account;
     Field(prog.db.record, 3) = name;
     Field(prog.db.record, 20) = "0";
-    ASSERT_TRUE(WriteRecord(con, prog.db));
+    ASSERT_TRUE(WriteRecord(prog.db));
     ReadRecord(prog.db);
     int slot = 1;
     for (const std::string& charge : charges) {
@@ -46,7 +46,7 @@ struct BatchHarness : Harness {
       st.flags.existingInvoice = true;
       int32_t counter = prog.db.lastInvoice;
       ASSERT_TRUE(StoreInvoice(st, prog.db.record, prog.db.current, counter).stored());
-      ASSERT_TRUE(WriteRecord(con, prog.db));
+      ASSERT_TRUE(WriteRecord(prog.db));
     }
     prog.invoicing = InvoiceState{};
     prog.db.current = 0;

@@ -7,7 +7,7 @@
 
 #include "console/format.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "invoicing/store/groupfile.h"
 #include "receivables/golden.h"
 #include "receivables/store/monthfile.h"
@@ -30,7 +30,7 @@ struct PostingHarness : Harness {
     Field(prog.db.record, 2) = account;
     Field(prog.db.record, 3) = name;
     Field(prog.db.record, 20) = ".06";
-    ASSERT_TRUE(WriteRecord(con, prog.db));
+    ASSERT_TRUE(WriteRecord(prog.db));
     ReadRecord(prog.db);
   }
   // Stores an invoice of one charge for the record in hand, in the slot given, and keeps it in
@@ -52,7 +52,7 @@ struct PostingHarness : Harness {
     int32_t counter = std::max(prog.db.lastInvoice, number);
     ASSERT_TRUE(StoreInvoice(st, prog.db.record, prog.db.current, counter).stored());
     prog.db.lastInvoice = counter;
-    ASSERT_TRUE(WriteRecord(con, prog.db));
+    ASSERT_TRUE(WriteRecord(prog.db));
     Invoice back;
     ASSERT_TRUE(ReadInvoice(number, back).found());
     back.slot = static_cast<int16_t>(slot);

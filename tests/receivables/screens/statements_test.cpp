@@ -7,7 +7,7 @@
 
 #include "console/files.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "receivables/golden.h"
 #include "support/harness.h"
 #include "support/scoped_env.h"

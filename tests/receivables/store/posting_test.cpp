@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/format.h"
-#include "customers/record.h"
+#include "customers/store/record.h"
 #include "invoicing/store/groupfile.h"
 #include "invoicing/store/totals.h"
 #include "support/harness.h"

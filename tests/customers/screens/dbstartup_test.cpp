@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "console/scripted_terminal.h"
-#include "customers/custdb.h"
+#include "customers/screens/dbscreens.h"
+#include "customers/store/custdb.h"
+#include "customers/store/dbstartup.h"
 #include "support/harness.h"
 
 namespace {
@@ -47,9 +49,9 @@ TEST(CustomerStartup, ANewDataBaseHasNoRecordsAndWritesNothing) {
   EXPECT_FALSE(s.h.folder.Exists("nameindx.dat"));
 
   // The first new customer is record 1.
-  EXPECT_EQ(FindFreeRecord(s.h.con, s.db), 1);
+  EXPECT_EQ(FindFreeRecord(s.db), 1);
   Field(s.db.record, 3) = "FIRST";
-  ASSERT_TRUE(WriteRecord(s.h.con, s.db));
+  ASSERT_TRUE(WriteRecord(s.db));
   EXPECT_EQ(s.h.folder.Read("record.dta").size(), 768u);
   EXPECT_EQ(s.h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
 }
@@ -147,7 +149,7 @@ TEST(CustomerStartup, MissingCountersAreRecoveredFromTheFiles) {
 
   // A new customer no longer overwrites record 1.
   StartNameIndex(s.h.con, s.db, nullptr);
-  EXPECT_EQ(FindFreeRecord(s.h.con, s.db), 2);
+  EXPECT_EQ(FindFreeRecord(s.db), 2);
 }
 
 TEST(CustomerStartup, MissingCountersWithOnlyInvoicesKeepTheInvoiceCounter) {

@@ -2,23 +2,24 @@
 // look-up display, from which the record is edited, cloned, deleted, dialled, scanned, or its
 // invoices opened.
 //
-// What the look-up leaves for the main menu is in desk.screens: openInvoiceRequested with
-// directInvoice and the slot letter in searchText (an invoice summary was clicked: read that
-// invoice at once), or invoiceColumnRequested (F10, "@", "D": open the Invoice column).
+// The look-up returns what comes next: NextStep::kOpenInvoiceSlot (an invoice summary was
+// clicked: read that invoice at once), kInvoiceColumn (F10, "@", "D": open the Invoice
+// column), whatever the record screen of an edit handed over to, or kNone (the main menu).
 #pragma once
 #include <string>
 
-#include "customers/desk.h"
+#include "console/nextstep.h"
+#include "customers/screens/desk.h"
 
 // Read mode 1 by name, 2 by record or account number, 3 the record looked up last.
-void LookUp(CustomerDesk desk, int readMode);
+[[nodiscard]] NextStep LookUp(CustomerDesk desk, int readMode);
 // The record screen found a duplicate account number: show the record that has it. The
 // account text stays in force (desk.screens.pendingAccount) until the main menu is shown again.
-void LookUpDuplicate(CustomerDesk desk, const std::string& accountText);
+[[nodiscard]] NextStep LookUpDuplicate(CustomerDesk desk, const std::string& accountText);
 // The look-up display of the current record after its record display and headings are drawn
 // (the record screen's headings-only mode ends here): the key bars, the invoice summaries, then
 // the keys, and the look-up goes on from there until it returns to the main menu.
-void LookUpDisplay(CustomerDesk desk);
+[[nodiscard]] NextStep LookUpDisplay(CustomerDesk desk);
 
 // ---- The search (lookupsearch.cpp) -------------------------------------------------------
 // Where the look-up goes after the search text has been interpreted.

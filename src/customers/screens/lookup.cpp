@@ -1,6 +1,6 @@
 // The look-up screens: the prompt, the look-up display with its keys and clicks, the clone
 // dialog and the delete confirmation.
-#include "customers/lookup.h"
+#include "customers/screens/lookup.h"
 
 #include <cctype>
 
@@ -11,9 +11,10 @@
 #include "console/palette.h"
 #include "console/txtin.h"
 #include "console/yesno.h"
-#include "customers/custdb.h"
-#include "customers/dialer.h"
-#include "customers/recordscreen.h"
+#include "customers/screens/dbscreens.h"
+#include "customers/store/custdb.h"
+#include "customers/screens/dialer.h"
+#include "customers/screens/recordscreen.h"
 
 namespace {
 constexpr int kTelephoneField = 7;
@@ -26,6 +27,7 @@ struct Run {
   CustomerDesk desk;
   int readMode = 1;
   bool handOver = false;  // the record screen's duplicate account number: no prompt
+  NextStep next;          // what the look-up hands over to when it ends
 };
 
 // ---- The prompt ---------------------------------------------------------------------------
@@ -199,10 +201,10 @@ Step Edit(Run& run) {
   SetColour(c, 7, 0);
   ResetScrollBand(c);
   ClearScreen(c);
-  desk.screens.headingStyle = -1;
+  desk.screens.headingStyle = kRecordHeadings;
   RecordDisplay(desk);
-  desk.screens.entryMode = 1;
-  RecordScreen(desk);
+  desk.screens.entryMode = kEditRecord;
+  run.next = RecordScreen(desk);
   return Step::Menu;
 }
 
@@ -231,7 +233,7 @@ Step Clone(Run& run) {
   if (kind == 2)
     for (int f = 8; f <= 20; ++f) Field(db.record, f) = std::string(FieldWidth(f), ' ');
   Pause(c, 1);
-  if (FindFreeRecord(c, db) == 0) return Step::Menu;
+  if (ChooseFreeRecord(c, db) == 0) return Step::Menu;
   Field(db.record, 1) = "New date";
   for (int f = 21; f <= 36; ++f) Field(db.record, f).clear();
   desk.screens.cloned = true;
@@ -252,7 +254,7 @@ Step Delete(Run& run) {
                "?  Y/N ");
   int k = WaitKeyOrClick(c);
   ShowCursor(c, false);
-  if (k == 'Y' || k == 'y') DeleteRecord(c, desk.db);
+  if (k == 'Y' || k == 'y') DeleteRecordOnScreen(c, desk.db);
   return Step::Menu;
 }
 
@@ -274,8 +276,6 @@ Step Keys(Run& run) {
     } else {
       key = TranslateKey(k);
     }
-    s.directInvoice = slot != '\0';
-    if (s.directInvoice) s.searchText = std::string(1, slot);
 
     switch (key) {
       case '\x1b':
@@ -285,13 +285,7 @@ Step Keys(Run& run) {
         ClearScreen(c);
         return Step::Menu;
       case '@':
-        if (s.directInvoice) {
-          s.openInvoiceRequested = true;
-          s.invoiceColumnRequested = false;
-        } else {
-          s.invoiceColumnRequested = true;
-          s.openInvoiceRequested = false;
-        }
+        run.next = slot != '\0' ? NextStep::OpenInvoiceSlot(slot - 'A' + 1) : NextStep::InvoiceColumn();
         return Step::Menu;
       case '+':
         s.searchText = NumberText(static_cast<int32_t>(db.current + 1));
@@ -347,17 +341,16 @@ void RunLookUp(Run& run, Step step) {
 }
 }  // namespace
 
-void LookUp(CustomerDesk desk, int readMode) {
-  Run run{desk, readMode, false};
-  desk.screens.directInvoice = false;
+NextStep LookUp(CustomerDesk desk, int readMode) {
+  Run run{desk, readMode, false, {}};
   RunLookUp(run, Step::Prompt);
+  return run.next;
 }
 
-void LookUpDuplicate(CustomerDesk desk, const std::string& accountText) {
-  Run run{desk, 2, true};
+NextStep LookUpDuplicate(CustomerDesk desk, const std::string& accountText) {
+  Run run{desk, 2, true, {}};
   desk.screens.pendingAccount = accountText;
   desk.screens.searchText = accountText;
-  desk.screens.directInvoice = false;
   // The first search looks for the account number in the index, even one small enough to be
   // taken for a record number.
   Prompt(run);
@@ -365,9 +358,11 @@ void LookUpDuplicate(CustomerDesk desk, const std::string& accountText) {
   RunLookUp(run, next == LookUpNext::Menu     ? Step::Menu
                  : next == LookUpNext::Prompt ? Step::Prompt
                                               : Step::Show);
+  return run.next;
 }
 
-void LookUpDisplay(CustomerDesk desk) {
-  Run run{desk, 1, false};
+NextStep LookUpDisplay(CustomerDesk desk) {
+  Run run{desk, 1, false, {}};
   RunLookUp(run, Step::Display);
+  return run.next;
 }

@@ -1,4 +1,4 @@
-#include "customers/dialer.h"
+#include "customers/screens/dialer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

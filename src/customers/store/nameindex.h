@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "customers/record.h"
+#include "customers/store/record.h"
 
 constexpr int kIndexEntryBytes = 8;
 

@@ -1,4 +1,4 @@
-#include "customers/nameindex.h"
+#include "customers/store/nameindex.h"
 
 #include <cstring>
 #include <limits>

@@ -1,4 +1,5 @@
-// The full-screen field editor of the record screen and the invoice header screen.
+#include "customers/screens/formeditor.h"
+
 #include <algorithm>
 
 #include "console/devices.h"
@@ -6,7 +7,7 @@
 #include "console/keys.h"
 #include "console/palette.h"
 #include "console/yesno.h"
-#include "customers/recordscreen.h"
+#include "customers/store/custdb.h"
 
 namespace {
 constexpr int kCopyRows = 5;  // the F9 copy works on the first five rows of the form
@@ -29,13 +30,13 @@ enum class AccountCheck { Passed, Low, Duplicate };
 
 // The ACCOUNT # test of a new record: below 32000 warns, equal to an index entry's account
 // number is a duplicate (the trimmed text is then handed to the look-up).
-AccountCheck CheckAccount(CustomerDesk desk, const std::string& accountField) {
+AccountCheck CheckAccount(FormAccountCheck& check, const std::string& accountField) {
   std::string text = Trim(UpperCase(accountField));
   if (text.empty()) return AccountCheck::Passed;
   double value = NumberValue(text);
   if (value < kLowestAccountNumber) return AccountCheck::Low;
-  if (FindDuplicateAccount(desk.db, value) != 0) {
-    desk.screens.pendingAccount = text;
+  if (check.db && FindDuplicateAccount(*check.db, value) != 0) {
+    check.duplicate = text;
     return AccountCheck::Duplicate;
   }
   return AccountCheck::Passed;
@@ -46,13 +47,12 @@ FormCopySource CopySourceOf(const CustomerRecord& rec) {
   return {Field(rec, 1), Field(rec, 3), Field(rec, 4), Field(rec, 5), Field(rec, 6)};
 }
 
-FormResult FormEditor(CustomerDesk desk, int topRow, int leftCol, std::vector<std::string>& fields,
-                      const std::vector<int>& widths, const FormCopySource& copySource,
-                      bool accountCheck) {
-  Console& c = desk.con;
-  // The record display sets the flag: an existing, cloned or re-edited record is not tested.
-  bool armed = accountCheck && !desk.screens.skipAccountCheck;
-  desk.screens.skipAccountCheck = false;
+FormResult FormEditor(Console& c, const Settings& settings, const FormTable& form,
+                      std::vector<std::string>& fields, const FormCopySource& copySource,
+                      FormAccountCheck* accountCheck) {
+  const int topRow = form.topRow, leftCol = form.leftCol;
+  const std::vector<int>& widths = form.widths;
+  bool armed = accountCheck != nullptr;
 
   const int count = static_cast<int>(std::min(fields.size(), widths.size()));
   if (count == 0) return FormResult::Finished;
@@ -70,7 +70,7 @@ FormResult FormEditor(CustomerDesk desk, int topRow, int leftCol, std::vector<st
     if (armed && row == topRow + 2 && count >= 2) {
       armed = false;
       if (NumberValue(fields[1]) > 0) {
-        AccountCheck result = CheckAccount(desk, fields[1]);
+        AccountCheck result = CheckAccount(*accountCheck, fields[1]);
         if (result == AccountCheck::Low) {
           Locate(c, 23, 25);
           Print(c, "Acct. number must be greater than ");
@@ -162,7 +162,7 @@ FormResult FormEditor(CustomerDesk desk, int topRow, int leftCol, std::vector<st
         break;
       case Key::Esc:
         ShowCursor(c, false);
-        if (desk.settings.menuSound) PlayEffect(c, 1);
+        if (settings.menuSound) PlayEffect(c, 1);
         return FormResult::Finished;
       default:
         break;  // characters above 122 and other control codes are ignored

@@ -1,4 +1,4 @@
-#include "customers/record.h"
+#include "customers/store/record.h"
 
 #include <stdexcept>
 

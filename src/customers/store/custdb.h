@@ -4,6 +4,10 @@
 // choice of the record a new customer goes into and the marking of deleted records. Every
 // other screen reads and writes customers only through these operations.
 //
+// This is the store: it shows nothing and waits for no key. What went wrong comes back as a
+// result naming the file and the system's reason; the screens (customers/screens/dbscreens.h)
+// show the notices and the failures.
+//
 // One customer is held in memory at a time (the current record); every record read or written
 // goes to disk, opening and closing record.dta each time, so the file stays whole whatever
 // happens to the program. The name index is saved only at an orderly exit and deleted as soon
@@ -14,13 +18,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
-#include "customers/nameindex.h"
-#include "customers/record.h"
+#include "customers/store/nameindex.h"
+#include "customers/store/record.h"
 #include "customers/store/search.h"
 #include "customers/store/sorts.h"
 
@@ -29,7 +31,6 @@ constexpr int kBytesPerRecordSlot = 28;  // memory budgeted for each record slot
 extern const char* const kIndexFile;      // "nameindx.dat"
 extern const char* const kTopRecordFile;  // "toprec.dta"
 extern const char* const kInvoiceFolder;  // "invoice"
-
 
 struct CustomerDb {
   int16_t current = 0;     // record held in `record`; 0: no record is active
@@ -51,37 +52,61 @@ void SizeCustomerTables(CustomerDb& db, int capacity);
 // Number of whole 768-byte records in record.dta (a partial record at the end is absent).
 int WholeRecordsInFile();
 
+// What a store operation that writes a file leaves: done, or the file and the system's reason.
+struct StoreResult {
+  bool ok = true;
+  std::string path;    // the file that could not be written
+  std::string reason;  // the system's reason ("No space left on device")
+  explicit operator bool() const { return ok; }
+};
+
 // ---- Records ----------------------------------------------------------------------------
 // Reads the current record (0 is first made 1) into db.record: every field at full width,
 // fields 1-20 upper-cased. A record that is not whole in the file reads all blank.
 void ReadRecord(CustomerDb& db);
 // Reads record n into rec the same way, leaving the current record alone.
 void ReadRecordInto(int n, CustomerRecord& rec);
-// Shows " Writing record to disk ", writes db.record as record db.current (one whole-record
-// write), raises the top record number to it when needed, saves toprec.dta and updates the
-// record's index entry. A record number outside 1..capacity, or a write that fails, is shown
-// as an error and leaves top and the index as they were; false then.
-bool WriteRecord(Console& c, CustomerDb& db);
+
+// The outcome of writing a record: the record itself, then the counters saved after it.
+struct RecordWrite {
+  StoreResult record;    // record.dta (or a record number outside 1..capacity: nothing written)
+  StoreResult counters;  // toprec.dta, saved once the record is on disk
+  bool RecordOnDisk() const { return record.ok; }
+  explicit operator bool() const { return record.ok && counters.ok; }
+};
+// Writes db.record as record db.current (one whole-record write), raises the top record
+// number to it when needed, saves toprec.dta and updates the record's index entry. A record
+// number outside 1..capacity, or a record write that fails, leaves top and the index as they
+// were. When only the counters fail, the record, top and the index stand (the counters are
+// saved again at exit, and start-up puts a lagging toprec.dta right from record.dta).
+[[nodiscard]] RecordWrite WriteRecord(CustomerDb& db);
 
 // ---- Counters (toprec.dta) ----------------------------------------------------------------
 // Reads toprec.dta into top and lastInvoice, both 0 first; missing or malformed values stay 0.
 // False when the file is missing.
 bool ReadTopRecord(CustomerDb& db);
 // Writes toprec.dta anew: "top""lastInvoice" and CR LF.
-bool SaveTopRecord(const CustomerDb& db);
+[[nodiscard]] StoreResult SaveTopRecord(const CustomerDb& db);
 
 // ---- Name index ---------------------------------------------------------------------------
 // Gives every entry of the index the vacant key (record number 0, account 0).
 void MarkIndexVacant(CustomerDb& db);
-// Lowers top to the capacity, shows its notice and loads entries 1..top from nameindx.dat.
-// Entries the file does not hold whole, or that do not name a distinct record 1..top, are
-// recomputed from record.dta; bytes beyond top x 8 are ignored.
-void LoadIndex(Console& c, CustomerDb& db);
-// Lowers top to the capacity, shows its notice and writes entries 1..top to nameindx.dat.
-bool SaveIndex(Console& c, CustomerDb& db);
-// Shows the record count and recomputes entries 1..top from record.dta, entry n for record n.
-// The current record number is 0 afterwards.
-void RebuildIndex(Console& c, CustomerDb& db);
+// Keeps the top record number within 0..capacity.
+void ClampTopToCapacity(CustomerDb& db);
+// Lowers top to the capacity and loads entries 1..top from nameindx.dat. Entries the file
+// does not hold whole, or that do not name a distinct record 1..top, are recomputed from
+// record.dta; bytes beyond top x 8 are ignored.
+void LoadIndexFile(CustomerDb& db);
+// Lowers top to the capacity and writes entries 1..top to nameindx.dat.
+[[nodiscard]] StoreResult SaveIndexFile(CustomerDb& db);
+// Removes nameindx.dat (once loaded, so that a run that ends any other way than through Exit
+// makes the next start rebuild the index). A file that is not there is no failure.
+[[nodiscard]] StoreResult RemoveIndexFile();
+// True when nameindx.dat is there.
+bool IndexFilePresent();
+// Lowers top to the capacity and recomputes entries 1..top from record.dta, entry n for record
+// n. The current record number is 0 afterwards.
+void RebuildIndexFromRecords(CustomerDb& db);
 // Sets the entry of the current record (0 is first made 1) from db.record. The entry is the
 // one among 1..top naming the record; when none does, entry top with the fall-back (right for
 // a record just appended at top), nothing without it.
@@ -93,29 +118,13 @@ int FindIndexPosition(const CustomerDb& db, int n);
 int FindDuplicateAccount(const CustomerDb& db, double value);
 
 // ---- New and deleted records --------------------------------------------------------------
-// Sets db.current to the record a new customer goes into: the first vacant record in index
-// order, else top + 1; when the data base is full shows "ALL " capacity " RECORDS ARE FULL",
-// waits for a key and leaves 0. Returns db.current.
-int FindFreeRecord(Console& c, CustomerDb& db);
+// Sets db.current to the record a new customer goes into, and returns it: the first vacant
+// record in index order, else top + 1; 0 (db.current 0) when the data base is full.
+int FindFreeRecord(CustomerDb& db);
+// True when the current record is one in use (1..top), so that it can be deleted.
+bool CanDeleteRecord(const CustomerDb& db);
 // Turns the current record into a vacant record on disk and in the index, and lowers the top
-// record number by one when it was the top record. False (nothing done) for a record number
-// outside 1..top.
-bool DeleteRecord(Console& c, CustomerDb& db);
-
-// ---- Start-up and exit --------------------------------------------------------------------
-// Start-up: reads toprec.dta. When it is missing but record.dta holds records, the top record
-// number comes from record.dta's length and the last invoice number from the invoice files;
-// when toprec.dta lags behind the files (records in use above top, invoices above the
-// counter, top beyond the end of record.dta) the counters are put right. Either way a notice
-// says so and toprec.dta is saved.
-void LoadTopRecord(Console& c, CustomerDb& db);
-// Start-up of the name index: marks the entries vacant; an empty data base shows
-// " NO RECORDS CURRENTLY INDEXED... " for 1 s; otherwise runs beforeLoad (may be empty), then
-// loads and deletes nameindx.dat, or, when it is missing, shows " Customer Index Does Not
-// Exist. " and rebuilds the index. The top record number ends within the capacity.
-void StartNameIndex(Console& c, CustomerDb& db, const std::function<void()>& beforeLoad);
-// Exit and hand-over to the companion program: saves toprec.dta, shows " Saving Customer
-// Index to Disk...Please Wait. " and saves the name index.
-void SaveCustomerBase(Console& c, CustomerDb& db);
-// The highest invoice number held in the invoice group files (0 when there is none).
-int32_t HighestStoredInvoice();
+// record number by one when it was the top record; the counters are saved. When the record
+// cannot be written (or is not one in use) nothing changes: the record in memory and its index
+// entry stay as they were. counters holds the last save of toprec.dta.
+[[nodiscard]] RecordWrite DeleteRecord(CustomerDb& db);

@@ -2,7 +2,7 @@
 // channel adds no line end of its own. The dial and hang-up commands carry the CR a Hayes
 // modem ends a command with, and "+++" must reach the modem alone, followed by a second of
 // silence, or the modem would not take it as the escape to command mode.
-#include "customers/dialer.h"
+#include "customers/screens/dialer.h"
 
 #include <cerrno>
 #include <cstring>

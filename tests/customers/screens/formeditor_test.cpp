@@ -4,8 +4,8 @@
 
 #include "console/keys.h"
 #include "console/screen.h"
-#include "customers/custdb.h"
-#include "customers/recordscreen.h"
+#include "customers/store/custdb.h"
+#include "customers/screens/formeditor.h"
 #include "support/harness.h"
 
 namespace {
@@ -18,6 +18,7 @@ struct FormFixture {
   std::vector<int> widths;
   FormCopySource source{"12-01-25  ", "doe, jane   ", "acme tools", "1 main st", "springfield"};
   FormResult result = FormResult::Finished;
+  FormAccountCheck check;
 
   FormFixture() {
     for (int i = 1; i <= 20; ++i) {
@@ -33,7 +34,9 @@ struct FormFixture {
   // Runs the editor over the script; true when it returned.
   bool Edit(bool accountCheck = false) {
     return h.Run([&] {
-      result = FormEditor(DeskOf(h.prog), 3, 27, fields, widths, source, accountCheck);
+      check = FormAccountCheck{&h.prog.db, {}};
+      result = FormEditor(h.con, h.prog.settings, FormTable{3, 27, widths}, fields, source,
+                          accountCheck ? &check : nullptr);
     });
   }
   int Played(int effect) const {
@@ -184,21 +187,40 @@ TEST(RecScreenFormEditor, AnAccountBelow32000WarnsOnceAndEditingGoesOn) {
 TEST(RecScreenFormEditor, AccountsThatPassAndChecksThatAreNotArmed) {
   struct Case {
     const char* account;
-    bool accountCheck, skip;
+    bool accountCheck;
   };
-  // 32000 passes; an empty or non-numeric account is not tested; the record display's flag
-  // and a caller without the check leave a low number alone.
-  for (Case k : {Case{"32000", true, false}, Case{"", true, false}, Case{"ABC", true, false},
-                 Case{"5", true, true}, Case{"5", false, false}}) {
+  // 32000 passes; an empty or non-numeric account is not tested; a caller without the check
+  // leaves a low number alone.
+  for (Case k : {Case{"32000", true}, Case{"", true}, Case{"ABC", true}, Case{"5", false}}) {
     FormFixture f;
-    f.h.prog.screens.skipAccountCheck = k.skip;
     f.term.Key(Key::Down).Type(k.account).Key(Key::Enter).Type("N").Key(Key::Esc);
     ASSERT_TRUE(f.Edit(k.accountCheck)) << k.account;
     EXPECT_EQ(f.Played(3), 0) << k.account;
     EXPECT_EQ(f.h.Text(23, 25, 5), "     ") << k.account;
     EXPECT_EQ(f.fields[2][0], 'N') << k.account;  // the cursor went on to row 5
-    EXPECT_FALSE(f.h.prog.screens.skipAccountCheck);  // cleared by the editor
   }
+}
+
+// A form of its own (the invoice header screen has 19 fields): the editor keeps to its rows,
+// column and widths, wraps from its last row to its first, and copies on its first rows.
+TEST(RecScreenFormEditor, AnyFieldTableIsLaidOutAndWrappedByItsOwnRows) {
+  FormFixture f;
+  std::vector<std::string> fields = {"    ", "      ", "   "};
+  f.term.Type("ab").Key(Key::Enter).Type("*").Key(Key::Enter).Type("xyz!")
+      .Key(Key::Down).Type("c").Key(Key::Esc);
+  FormResult result = FormResult::DuplicateAccount;
+  ASSERT_TRUE(f.h.Run([&] {
+    result = FormEditor(f.h.con, f.h.prog.settings, FormTable{10, 40, {4, 6, 3}}, fields,
+                        f.source);
+  }));
+  EXPECT_EQ(result, FormResult::Finished);
+  EXPECT_EQ(fields[0], "cb  ");        // the Down from the last row came back to the first
+  EXPECT_EQ(fields[1], "DOE, J");      // the NAME copy, cut to the width
+  EXPECT_EQ(fields[2], "xy!");
+  EXPECT_EQ(f.h.Text(10, 40, 4), "cb  ");
+  EXPECT_EQ(f.h.Text(11, 40, 6), "DOE, J");
+  EXPECT_EQ(f.h.Text(12, 40, 3), "xy!");
+  EXPECT_EQ(f.h.Text(13, 40, 3), "   ");
 }
 
 TEST(RecScreenFormEditor, AnAccountOfAnotherRecordHandsOver) {
@@ -209,12 +231,12 @@ TEST(RecScreenFormEditor, AnAccountOfAnotherRecordHandsOver) {
   Field(other, 3) = "BROWN";
   db.current = 1;
   db.record = other;
-  ASSERT_TRUE(WriteRecord(f.h.con, db));
+  ASSERT_TRUE(WriteRecord(db));
   SetColour(f.h.con, 7, 0);
   f.term.Key(Key::Down).Type(" 40000").Key(Key::Enter).Type("k");  // "k": the press-any-key
   ASSERT_TRUE(f.Edit(true));
   EXPECT_EQ(f.result, FormResult::DuplicateAccount);
-  EXPECT_EQ(f.h.prog.screens.pendingAccount, "40000");
+  EXPECT_EQ(f.check.duplicate, "40000");
   EXPECT_EQ(f.h.Text(24, 50, 25), "Duplicate account number.");
   EXPECT_EQ(f.h.Attr(24, 50), MakeAttribute(26, 0));
   EXPECT_EQ(f.Played(1), 1);

@@ -1,15 +1,12 @@
-// The customer base at start-up and at exit: the counters, their recovery from the data files,
-// and the loading, rebuilding and saving of the name index.
+#include "customers/store/dbstartup.h"
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 
 #include "console/files.h"
 #include "console/format.h"
-#include "console/keys.h"
-#include "console/msgbx.h"
 #include "console/quoted.h"
-#include "customers/custdb.h"
 
 namespace {
 // The highest record in use (not vacant) among records first..last of record.dta; 0 if none.
@@ -19,8 +16,10 @@ int HighestRecordInUse(int first, int last) {
   for (int r = first; r <= last; r += kBlock) {
     int count = std::min(kBlock, last - r + 1);
     std::string block;
-    ReadAt(kRecordFile, static_cast<int64_t>(r - 1) * kRecordBytes,
-           static_cast<size_t>(count) * kRecordBytes, block);
+    // A block that cannot be read holds no record known to be in use.
+    if (!ReadAt(kRecordFile, static_cast<int64_t>(r - 1) * kRecordBytes,
+                static_cast<size_t>(count) * kRecordBytes, block))
+      block.clear();
     for (int k = 0; k < count; ++k) {
       size_t off = static_cast<size_t>(k) * kRecordBytes;
       if (off + kRecordBytes > block.size()) break;
@@ -44,15 +43,6 @@ int32_t HighestInvoiceInGroup(const std::string& path, long long g) {
   return static_cast<int32_t>(std::min<long long>(highest, INT32_MAX));
 }
 
-void ShowCountersRecovered(Console& c, const CustomerDb& db) {
-  ClearScreen(c);
-  ShowCentred(c, " Record and invoice counters recovered from the data files. ", c.attr, 11);
-  ShowCentred(c,
-              " Top record # " + std::to_string(db.top) + "  -  Last invoice # " +
-                  std::to_string(db.lastInvoice) + " ",
-              c.attr, 13);
-  Pause(c, 3);
-}
 }  // namespace
 
 int32_t HighestStoredInvoice() {
@@ -79,7 +69,8 @@ int32_t HighestStoredInvoice() {
   return 0;
 }
 
-void LoadTopRecord(Console& c, CustomerDb& db) {
+CounterCheck CheckCounters(CustomerDb& db) {
+  CounterCheck check;
   bool stored = ReadTopRecord(db);
   int whole = std::min(WholeRecordsInFile(), kMaxRecords);
   int32_t invoices = HighestStoredInvoice();
@@ -111,44 +102,8 @@ void LoadTopRecord(Console& c, CustomerDb& db) {
     }
   }
   if (recovered) {
-    ShowCountersRecovered(c, db);
-    SaveTopRecord(db);
+    check.recovered = true;
+    check.saved = SaveTopRecord(db);
   }
-}
-
-void StartNameIndex(Console& c, CustomerDb& db, const std::function<void()>& beforeLoad) {
-  MarkIndexVacant(db);
-  if (db.top <= 0) {
-    db.top = 0;
-    ClearScreen(c);
-    ShowCentred(c, " NO RECORDS CURRENTLY INDEXED... ", c.attr, 12);
-    Pause(c, 1);
-    // An index saved from an empty base describes nothing; left behind it would be loaded
-    // in place of a rebuild after records were added and the run then broken off.
-    if (FileExists(kIndexFile)) RemoveFile(kIndexFile);
-    return;
-  }
-  if (beforeLoad) beforeLoad();
-  if (FileExists(kIndexFile)) {
-    LoadIndex(c, db);
-    RemoveFile(kIndexFile);
-  } else {
-    ClearScreen(c);
-    DrawStandardFrame(c);
-    PrintAt(c, 12, 24, " Customer Index Does Not Exist. ");
-    Pause(c, 1);
-    RebuildIndex(c, db);
-    ClearScreen(c);
-    PrintAt(c, 12, 20, " Rebuilding Customer Index - Please Wait... ");
-    Flush(c);
-  }
-  if (db.top > db.capacity) db.top = db.capacity;
-}
-
-void SaveCustomerBase(Console& c, CustomerDb& db) {
-  SaveTopRecord(db);
-  SetColour(c, 7, 0);
-  PrintAt(c, 20, 10, " Saving Customer Index to Disk...Please Wait. ");
-  Flush(c);
-  SaveIndex(c, db);
+  return check;
 }

@@ -1,4 +1,4 @@
-#include "customers/lookup.h"
+#include "customers/screens/lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "app/mainmenu.h"
 #include "console/format.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 #include "support/fake_modem.h"
 #include "support/harness.h"
 #include "support/scoped_env.h"
@@ -37,15 +37,17 @@ struct LookUpHarness : Harness {
       Field(r, 7) = cu.phone;
       prog.db.current = static_cast<int16_t>(prog.db.top + 1);
       prog.db.record = r;
-      ASSERT_TRUE(WriteRecord(con, prog.db));
+      ASSERT_TRUE(WriteRecord(prog.db));
     }
     prog.db.current = 0;
   }
 
   bool Go(int readMode) {
     rec.screens.clear();
-    return Run([&] { LookUp(DeskOf(prog), readMode); });
+    next = NextStep{};
+    return Run([&] { next = LookUp(DeskOf(prog), readMode); });
   }
+  NextStep next;  // what the look-up handed over to
 
   // The record numbers the look-up display showed, in order. The same record shown again
   // with nothing flushed in between counts once.
@@ -177,7 +179,7 @@ TEST(LookUpSearch, RecordNumbersWithinTopShowThatRecordEvenWhenVacant) {
   LookUpHarness h;
   h.Add(kFive);
   h.prog.db.current = 3;
-  ASSERT_TRUE(DeleteRecord(h.con, h.prog.db));
+  ASSERT_TRUE(DeleteRecord(h.prog.db));
   for (int mode : {1, 2}) {  // a number typed in the name look-up is a record number too
     h.rec.Type("3\r");
     EXPECT_FALSE(h.Go(mode));
@@ -270,7 +272,7 @@ TEST(LookUpSearch, DuplicateHandOverShowsTheRecordWithoutAPrompt) {
   LookUpHarness h;
   h.Add(kFive);
   // 32004 is within the record capacity, yet it is the account number handed over.
-  EXPECT_FALSE(h.Run([&] { LookUpDuplicate(DeskOf(h.prog), "32004"); }));
+  EXPECT_FALSE(h.Run([&] { (void)LookUpDuplicate(DeskOf(h.prog), "32004"); }));
   EXPECT_EQ(h.Shown(), std::vector<int>{4});
   EXPECT_FALSE(h.Saw(" Read Record Mode "));
   EXPECT_EQ(h.prog.screens.pendingAccount, "32004");
@@ -280,7 +282,7 @@ TEST(LookUpSearch, HandedOverAccountStaysInForceUntilTheMenu) {
   LookUpHarness h;
   h.Add({{"ADAMS", "", "40000", ""}, {"BAKER", "", "", ""}, {"CLARK", "", "40000", ""}});
   h.rec.Key(Key::Enter);
-  EXPECT_FALSE(h.Run([&] { LookUpDuplicate(DeskOf(h.prog), "40000"); }));
+  EXPECT_FALSE(h.Run([&] { (void)LookUpDuplicate(DeskOf(h.prog), "40000"); }));
   EXPECT_EQ(h.Shown(), (std::vector<int>{3, 1}));
 
   // The main menu forgets it, and the record screen's account check is armed again.
@@ -304,7 +306,7 @@ TEST(LookUpDisplayLayout, RecordHeadingsBarsAndInvoiceSummaries) {
   Field(h.prog.db.record, 24) = "25.5";
   Field(h.prog.db.record, 33) = "100417";
   Field(h.prog.db.record, 36) = "9999.99";
-  ASSERT_TRUE(WriteRecord(h.con, h.prog.db));
+  ASSERT_TRUE(WriteRecord(h.prog.db));
   h.rec.Type("smal\r");
   EXPECT_FALSE(h.Go(1));
   ASSERT_EQ(h.Shown(), std::vector<int>{2});
@@ -411,9 +413,7 @@ TEST(LookUpKeys, InvoiceKeysAskTheMenuForTheInvoiceColumn) {
     h.Add(kFive);
     h.rec.Type("2\r").Key(key);
     EXPECT_TRUE(h.Go(2)) << key;
-    EXPECT_TRUE(h.prog.screens.invoiceColumnRequested) << key;
-    EXPECT_FALSE(h.prog.screens.openInvoiceRequested) << key;
-    EXPECT_FALSE(h.prog.screens.directInvoice) << key;
+    EXPECT_EQ(h.next.kind, NextStep::kInvoiceColumn) << key;
     EXPECT_EQ(h.prog.db.current, 2) << key;
   }
 }
@@ -421,17 +421,17 @@ TEST(LookUpKeys, InvoiceKeysAskTheMenuForTheInvoiceColumn) {
 TEST(LookUpKeys, ClickOnAnInvoiceSummaryAsksForThatSlotAtOnce) {
   struct Case {
     int row, col;
-    char slot;
+    int slot;
   };
-  for (const Case& cs : {Case{4, 59, 'A'}, Case{5, 2, 'A'}, Case{8, 70, 'B'},
-                         Case{10, 40, 'C'}, Case{14, 79, 'D'}}) {
+  for (const Case& cs : {Case{4, 59, 1}, Case{5, 2, 1}, Case{8, 70, 2},
+                         Case{10, 40, 3}, Case{14, 79, 4}}) {
     LookUpHarness h;
     h.Add(kFive);
     h.rec.Type("2\r").Click(cs.row, cs.col);
     EXPECT_TRUE(h.Go(2)) << cs.row;
-    EXPECT_TRUE(h.prog.screens.openInvoiceRequested) << cs.row;
-    EXPECT_TRUE(h.prog.screens.directInvoice) << cs.row;
-    EXPECT_EQ(h.prog.screens.searchText, std::string(1, cs.slot)) << cs.row;
+    EXPECT_EQ(h.next.kind, NextStep::kOpenInvoiceSlot) << cs.row;
+    EXPECT_EQ(h.next.slot, cs.slot) << cs.row;
+    EXPECT_EQ(h.prog.screens.searchText, "2") << cs.row;  // the search text stays as typed
     EXPECT_EQ(h.prog.db.current, 2);
   }
 }
@@ -474,7 +474,7 @@ TEST(LookUpKeys, ClicksOnTheBarsAndElsewhere) {
   h.Add(kFive);
   h.rec.Type("3\r").Click(24, 50);  // Invoice <F10>
   EXPECT_TRUE(h.Go(2));
-  EXPECT_TRUE(h.prog.screens.invoiceColumnRequested);
+  EXPECT_EQ(h.next.kind, NextStep::kInvoiceColumn);
 }
 
 TEST(LookUpKeys, EscAndDownArrowAndPGoBackToTheMenu) {
@@ -483,7 +483,7 @@ TEST(LookUpKeys, EscAndDownArrowAndPGoBackToTheMenu) {
     h.Add(kFive);
     h.rec.Type("3\r").Key(key);
     EXPECT_TRUE(h.Go(2)) << key;
-    EXPECT_FALSE(h.prog.screens.invoiceColumnRequested);
+    EXPECT_EQ(h.next.kind, NextStep::kNone);
     EXPECT_EQ(h.Row(2), std::string(80, ' ')) << key;
   }
 }
@@ -510,7 +510,7 @@ TEST(LookUpClone, TypeTwoKeepsNameAndAddressAndTakesTheDefaultTax) {
   Field(h.prog.db.record, 21) = "100001";
   Field(h.prog.db.record, 24) = "10.00";
   Field(h.prog.db.record, 37) = "1.50";
-  ASSERT_TRUE(WriteRecord(h.con, h.prog.db));
+  ASSERT_TRUE(WriteRecord(h.prog.db));
   const std::string before = h.folder.Read("record.dta");
 
   // Clone, type 2, leave the editor with Esc, confirm, "1" at " Select Option: ".
@@ -539,11 +539,11 @@ TEST(LookUpClone, TypeOneKeepsEveryCustomerFieldAndReusesAVacantRecord) {
   LookUpHarness h;
   h.Add(kFive);
   h.prog.db.current = 4;
-  ASSERT_TRUE(DeleteRecord(h.con, h.prog.db));
+  ASSERT_TRUE(DeleteRecord(h.prog.db));
   h.prog.db.current = 2;
   ReadRecord(h.prog.db);
   Field(h.prog.db.record, 12) = "LEAKY ROOF";
-  ASSERT_TRUE(WriteRecord(h.con, h.prog.db));
+  ASSERT_TRUE(WriteRecord(h.prog.db));
 
   h.rec.Type("2\r").Key('c').Click(12, 30).Key(Key::Esc).Type("Y1");
   EXPECT_TRUE(h.Go(2));

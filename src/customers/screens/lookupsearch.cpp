@@ -6,8 +6,8 @@
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
-#include "customers/custdb.h"
-#include "customers/lookup.h"
+#include "customers/store/custdb.h"
+#include "customers/screens/lookup.h"
 
 namespace {
 

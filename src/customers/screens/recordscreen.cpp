@@ -1,6 +1,6 @@
 // The record entry and edit screen, its heading drawing, the record display and the security
 // code gate.
-#include "customers/recordscreen.h"
+#include "customers/screens/recordscreen.h"
 
 #include <algorithm>
 
@@ -11,8 +11,10 @@
 #include "console/palette.h"
 #include "console/securitycode.h"
 #include "console/txtin.h"
-#include "customers/custdb.h"
-#include "customers/lookup.h"
+#include "customers/screens/dbscreens.h"
+#include "customers/screens/formeditor.h"
+#include "customers/store/custdb.h"
+#include "customers/screens/lookup.h"
 
 namespace {
 constexpr int kFirstRow = 3;        // field 1 is on row 3, field n on row n + 2
@@ -90,7 +92,7 @@ void CancelEntry(CustomerDesk desk) {
   ClearToStandardFrame(c);
   PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
   Pause(c, 1);
-  desk.screens.entryMode = 0;
+  desk.screens.entryMode = kNewRecord;
   ClearCurrentInvoiceNumber(desk);
   desk.db.current = 0;
   if (desk.settings.menuSound) PlayEffect(c, 1);
@@ -116,7 +118,7 @@ bool SelectOption(CustomerDesk desk) {
     if (key == "-" || key == "\x1b" || key == "1" || key == "2") break;
   }
   if (desk.settings.menuSound) PlayEffect(c, 1);
-  bool written = WriteRecord(c, desk.db);
+  bool written = WriteRecordOnScreen(c, desk.db);
   return written && key == "-";
 }
 }  // namespace
@@ -128,7 +130,7 @@ void DrawRecordHeadings(CustomerDesk desk) {
     std::string h = FieldLabel(desk.settings, i).substr(0, kHeadingBox);
     std::string box = std::string(static_cast<size_t>(kHeadingBox) - h.size(), ' ') + h + " ";
     PutTextAt(c, box, i + 2, kHeadingCol, kBlackOnWhite);
-    if (desk.screens.headingStyle == -1)
+    if (desk.screens.headingStyle == kRecordHeadings)
       PutTextAt(c, "}", i + 2, kFieldCol + FieldWidth(i), marker);
   }
 }
@@ -159,7 +161,7 @@ bool SecurityCodeGate(CustomerDesk desk) {
   return match;
 }
 
-void RecordScreen(CustomerDesk desk) {
+NextStep RecordScreen(CustomerDesk desk) {
   Console& c = desk.con;
   CustomerDb& db = desk.db;
   int& mode = desk.screens.entryMode;
@@ -173,19 +175,18 @@ void RecordScreen(CustomerDesk desk) {
         for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
         Field(db.record, kTaxRateField).clear();
       }
-      if (mode != 1 && FindFreeRecord(c, db) == 0) {
-        mode = 0;
-        return;
+      if (mode != kEditRecord && ChooseFreeRecord(c, db) == 0) {
+        mode = kNewRecord;
+        return NextStep::None();
       }
       PrintHeaderLine(desk);
     }
     // 5-8.
     DrawRecordHeadings(desk);
     ApplyTaxDefault(desk);
-    if (mode == 2) {
-      mode = 0;
-      LookUpDisplay(desk);
-      return;
+    if (mode == kHeadingsOnly) {
+      mode = kNewRecord;
+      return LookUpDisplay(desk);
     }
     if (mode == 0) {
       for (int f = 1; f <= kFields; ++f)
@@ -195,12 +196,15 @@ void RecordScreen(CustomerDesk desk) {
 
     // 9-10: the editor; a duplicate account number goes to the record that has it.
     std::vector<std::string> fields = EditedFields(db.record);
-    FormResult result = FormEditor(desk, kFirstRow, kFieldCol, fields, FieldWidths(),
-                                   CopySourceOf(db.record), true);
+    // The record display sets the flag: an existing, cloned or re-edited record is not tested.
+    FormAccountCheck check{&db, {}};
+    bool armed = !desk.screens.skipAccountCheck;
+    desk.screens.skipAccountCheck = false;
+    FormResult result = FormEditor(c, desk.settings, FormTable{kFirstRow, kFieldCol, FieldWidths()},
+                                   fields, CopySourceOf(db.record), armed ? &check : nullptr);
     if (result == FormResult::DuplicateAccount) {
-      mode = 0;
-      LookUpDuplicate(desk, desk.screens.pendingAccount);
-      return;
+      mode = kNewRecord;
+      return NextStep::LookUpAccount(check.duplicate);
     }
     for (int f = 1; f <= kFields; ++f) Field(db.record, f) = fields[static_cast<size_t>(f - 1)];
 
@@ -215,15 +219,15 @@ void RecordScreen(CustomerDesk desk) {
     }
     if (answer == Confirmation::Cancel) {
       CancelEntry(desk);
-      return;
+      return NextStep::None();
     }
 
     // 14-16.
     mode = 0;
     if (db.current == 0) db.current = 1;
     UpdateIndexEntry(db, false);
-    if (SelectOption(desk)) desk.screens.newInvoiceRequested = true;
-    mode = 0;
-    return;
+    bool newInvoice = SelectOption(desk);
+    mode = kNewRecord;
+    return newInvoice ? NextStep::NewInvoice() : NextStep::None();
   }
 }

@@ -1,4 +1,4 @@
-#include "customers/custdb.h"
+#include "customers/store/custdb.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "console/files.h"
 #include "console/format.h"
 #include "console/sort.h"
 #include "support/harness.h"
@@ -25,7 +26,7 @@ void AddCustomers(Harness& h, const std::vector<CustomerRecord>& recs) {
   for (const CustomerRecord& r : recs) {
     h.prog.db.current = static_cast<int16_t>(h.prog.db.top + 1);
     h.prog.db.record = r;
-    ASSERT_TRUE(WriteRecord(h.con, h.prog.db));
+    ASSERT_TRUE(WriteRecord(h.prog.db));
   }
 }
 
@@ -59,10 +60,7 @@ TEST(CustomerDbRecords, WriteThenReadGoesThroughTheFixedLayout) {
   Field(rec, 40) = "1.25abc";
   db.current = 1;
   db.record = rec;
-  ASSERT_TRUE(WriteRecord(h.con, db));
-  EXPECT_EQ(h.Text(12, 27, 24), " Writing record to disk ");
-  EXPECT_EQ(h.Attr(12, 27), MakeAttribute(0, 7));
-  EXPECT_EQ(h.Attr(1, 1), MakeAttribute(0, 9));
+  ASSERT_TRUE(WriteRecord(db));
 
   std::string file = h.folder.Read("record.dta");
   ASSERT_EQ(file.size(), 768u);
@@ -150,7 +148,7 @@ TEST(CustomerDbRecords, RecordsNotWholeInTheFileReadBlankAndAreOverwrittenWhole)
   db.top = 1;
   db.current = 2;
   db.record = Customer("BAKER");
-  ASSERT_TRUE(WriteRecord(h.con, db));
+  ASSERT_TRUE(WriteRecord(db));
   std::string file = h.folder.Read("record.dta");
   ASSERT_EQ(file.size(), 1536u);  // the torn bytes are covered by one whole record
   EXPECT_EQ(file.substr(768), PackRecord(Customer("BAKER")));
@@ -162,7 +160,7 @@ TEST(CustomerDbRecords, WritingBeyondTopPlusOneLeavesNoGap) {
   AddCustomers(h, {Customer("ADAMS")});
   db.current = 4;
   db.record = Customer("DAVIS");
-  ASSERT_TRUE(WriteRecord(h.con, db));
+  ASSERT_TRUE(WriteRecord(db));
   std::string file = h.folder.Read("record.dta");
   ASSERT_EQ(file.size(), 4u * 768);
   EXPECT_EQ(file.substr(768, 768), PackRecord(VacantRecord()));
@@ -173,19 +171,17 @@ TEST(CustomerDbRecords, WritingBeyondTopPlusOneLeavesNoGap) {
   EXPECT_EQ(KeyText(db.index[static_cast<size_t>(FindIndexPosition(db, 2))]), "~ ");
 
   db.current = 0;  // not a record number: refused, nothing written
-  h.term.Key('x');
-  bool written = true;
-  EXPECT_TRUE(h.Run([&] { written = WriteRecord(h.con, db); }));
-  EXPECT_FALSE(written);
+  RecordWrite refused = WriteRecord(db);
+  EXPECT_FALSE(refused.RecordOnDisk());
+  EXPECT_EQ(refused.record.path, "record.dta");
+  EXPECT_EQ(refused.record.reason, "record number 0 is outside 1..32767");
   EXPECT_EQ(h.folder.Read("record.dta").size(), 4u * 768);
   EXPECT_EQ(db.top, 4);
 
   Harness small;  // beyond the capacity: refused
   SizeCustomerTables(small.prog.db, 10);
   small.prog.db.current = 11;
-  small.term.Key('x');
-  EXPECT_TRUE(small.Run([&] { written = WriteRecord(small.con, small.prog.db); }));
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(WriteRecord(small.prog.db).RecordOnDisk());
   EXPECT_FALSE(small.folder.Exists("record.dta"));
   EXPECT_EQ(small.prog.db.top, 0);
 }
@@ -227,9 +223,7 @@ TEST(CustomerDbIndex, RebuildPutsRecordNInPositionN) {
   h.folder.Write("record.dta", file);
   db.top = 4;
   db.current = 3;
-  RebuildIndex(h.con, db);
-  EXPECT_EQ(h.Text(18, 21, 35), "  Number of records in database:  4");
-  EXPECT_EQ(h.Attr(18, 21), MakeAttribute(0, 7));
+  RebuildIndexFromRecords(db);
   EXPECT_EQ(db.current, 0);
   const char* keys[] = {"S ", "~ ", " C", "  "};
   for (int p = 1; p <= 4; ++p) {
@@ -262,8 +256,7 @@ TEST(CustomerDbIndex, LoadTakesWholeEntriesAndRecomputesTheRest) {
   // Longer than top x 8: the rest is ignored.
   h.folder.Write("nameindx.dat", saved + PackIndexEntries(db.index, 3));
   MarkIndexVacant(db);
-  LoadIndex(h.con, db);
-  EXPECT_EQ(h.Text(20, 13, 54), " Now Reading Customer Index From Disk... Please Wait. ");
+  LoadIndexFile(db);
   EXPECT_EQ(db.index[1].record, 3);
   EXPECT_EQ(db.index[3].record, 1);
   EXPECT_EQ(KeyText(db.index[4]), "~ ");
@@ -272,7 +265,7 @@ TEST(CustomerDbIndex, LoadTakesWholeEntriesAndRecomputesTheRest) {
   // Shorter, cut inside the second entry: the first entry as saved, the others from disk.
   h.folder.Write("nameindx.dat", saved.substr(0, 12));
   MarkIndexVacant(db);
-  LoadIndex(h.con, db);
+  LoadIndexFile(db);
   EXPECT_EQ(db.index[1].record, 3);
   EXPECT_EQ(KeyText(db.index[1]), "C ");
   EXPECT_EQ(RecordsInRange(db), OneToN(3));
@@ -284,7 +277,7 @@ TEST(CustomerDbIndex, LoadTakesWholeEntriesAndRecomputesTheRest) {
   bad.record = 9;
   bad.key = {'Q', 'Q'};
   h.folder.Write("nameindx.dat", PackIndexEntry(bad) + saved.substr(8, 8) + saved.substr(8, 8));
-  LoadIndex(h.con, db);
+  LoadIndexFile(db);
   EXPECT_EQ(RecordsInRange(db), OneToN(3));
   EXPECT_EQ(db.index[2].record, 2);
 
@@ -292,45 +285,42 @@ TEST(CustomerDbIndex, LoadTakesWholeEntriesAndRecomputesTheRest) {
   SizeCustomerTables(db, 2);
   db.top = 3;
   h.folder.Write("nameindx.dat", saved);
-  LoadIndex(h.con, db);
+  LoadIndexFile(db);
   EXPECT_EQ(db.top, 2);
 }
 
-TEST(CustomerDbIndex, SaveWritesEntriesOneToTopRawAndSaysDone) {
+TEST(CustomerDbIndex, SaveWritesEntriesOneToTopRawAndRemoveTakesTheFileAway) {
   Harness h;
   CustomerDb& db = h.prog.db;
   AddCustomers(h, {Customer("ADAMS", "X", "32000"), Customer("BAKER", "", "40001.5")});
-  db.lastInvoice = 100004;
-  SaveCustomerBase(h.con, db);
+  EXPECT_FALSE(IndexFilePresent());
+  ASSERT_TRUE(SaveIndexFile(db));
   EXPECT_EQ(h.folder.Read("nameindx.dat"),
             std::string("\x01\x00" "AX" "\x00\x00\xFA\x46"
                         "\x02\x00" "B " "\x80\x41\x1C\x47", 16));
-  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"100004\"\r\n");
-  EXPECT_EQ(h.Text(16, 23, 56), " Now Storing Customer Index to Disk... Please Wait. Done");
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(h.folder.path()))
-    names.insert(e.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"nameindx.dat", "record.dta", "toprec.dta"}));
+  EXPECT_TRUE(IndexFilePresent());
+  EXPECT_TRUE(RemoveIndexFile());
+  EXPECT_FALSE(IndexFilePresent());
+  EXPECT_TRUE(RemoveIndexFile());  // nothing to remove is no failure
 }
 
 TEST(CustomerDbFreeRecords, NewRecordsReuseTheLowestVacantRecordThenGrow) {
   Harness h;
   CustomerDb& db = h.prog.db;
   AddCustomers(h, {Customer("A"), Customer("B"), Customer("C"), Customer("D")});
-  EXPECT_EQ(FindFreeRecord(h.con, db), 5);
+  EXPECT_EQ(FindFreeRecord(db), 5);
   for (int n : {3, 2}) {
     db.current = static_cast<int16_t>(n);
-    ASSERT_TRUE(DeleteRecord(h.con, db));
+    ASSERT_TRUE(DeleteRecord(db));
   }
   EXPECT_EQ(db.top, 4);
-  EXPECT_EQ(FindFreeRecord(h.con, db), 2);
-  EXPECT_EQ(h.Row(20), std::string(80, ' '));  // the search notice is cleared again
+  EXPECT_EQ(FindFreeRecord(db), 2);
   db.record = Customer("E");
-  ASSERT_TRUE(WriteRecord(h.con, db));
-  EXPECT_EQ(FindFreeRecord(h.con, db), 3);
+  ASSERT_TRUE(WriteRecord(db));
+  EXPECT_EQ(FindFreeRecord(db), 3);
   db.record = Customer("F");
-  ASSERT_TRUE(WriteRecord(h.con, db));
-  EXPECT_EQ(FindFreeRecord(h.con, db), 5);
+  ASSERT_TRUE(WriteRecord(db));
+  EXPECT_EQ(FindFreeRecord(db), 5);
   EXPECT_EQ(h.folder.Read("record.dta").size(), 4u * 768);
 }
 
@@ -339,7 +329,7 @@ TEST(CustomerDbFreeRecords, ACustomerNamedWithTheMarkerIsNeverReused) {
   CustomerDb& db = h.prog.db;
   AddCustomers(h, {Customer("A"), Customer("~TILDE CO")});
   EXPECT_EQ(KeyText(db.index[2]), "~ ");
-  EXPECT_EQ(FindFreeRecord(h.con, db), 3);
+  EXPECT_EQ(FindFreeRecord(db), 3);
 }
 
 TEST(CustomerDbFreeRecords, AFullBaseIsRefusedWithTheCapacity) {
@@ -347,25 +337,17 @@ TEST(CustomerDbFreeRecords, AFullBaseIsRefusedWithTheCapacity) {
   CustomerDb& db = h.prog.db;
   SizeCustomerTables(db, 3);
   AddCustomers(h, {Customer("A"), Customer("B"), Customer("C")});
-  SetColour(h.con, 7, 0);
-  h.term.Key('x');
-  int found = -1;
-  EXPECT_TRUE(h.Run([&] { found = FindFreeRecord(h.con, db); }));
-  EXPECT_EQ(found, 0);
+  db.current = 2;
+  EXPECT_EQ(FindFreeRecord(db), 0);
   EXPECT_EQ(db.current, 0);
-  EXPECT_EQ(h.Text(20, 28, 22), "ALL 3 RECORDS ARE FULL");
-  EXPECT_EQ(h.Attr(20, 28), MakeAttribute(18, 0));
-  EXPECT_EQ(h.con.effectsPlayed, std::vector<int>{1});
-  EXPECT_EQ(h.con.fg, 10);
-  EXPECT_TRUE(h.term.script.empty());  // the key ended the press-any-key wait
 
   // One vacant record makes room again; capacity 1 with an empty base is not full.
   db.current = 2;
-  ASSERT_TRUE(DeleteRecord(h.con, db));
-  EXPECT_EQ(FindFreeRecord(h.con, db), 2);
+  ASSERT_TRUE(DeleteRecord(db));
+  EXPECT_EQ(FindFreeRecord(db), 2);
   Harness one;
   SizeCustomerTables(one.prog.db, 1);
-  EXPECT_EQ(FindFreeRecord(one.con, one.prog.db), 1);
+  EXPECT_EQ(FindFreeRecord(one.prog.db), 1);
 }
 
 TEST(CustomerDbDelete, DeletingMarksTheRecordVacantAndLowersTopOnlyForTheTop) {
@@ -375,8 +357,7 @@ TEST(CustomerDbDelete, DeletingMarksTheRecordVacantAndLowersTopOnlyForTheTop) {
                    Customer("C", "", "32002")});
   db.current = 2;
   ReadRecord(db);
-  ASSERT_TRUE(DeleteRecord(h.con, db));
-  EXPECT_EQ(h.Text(20, 30, 16), "RECORD 2 DELETED");
+  ASSERT_TRUE(DeleteRecord(db));
   EXPECT_EQ(db.top, 3);
   std::string file = h.folder.Read("record.dta");
   ASSERT_EQ(file.size(), 3u * 768);
@@ -385,15 +366,15 @@ TEST(CustomerDbDelete, DeletingMarksTheRecordVacantAndLowersTopOnlyForTheTop) {
   EXPECT_EQ(db.index[2].record, 2);
 
   db.current = 3;
-  ASSERT_TRUE(DeleteRecord(h.con, db));
+  ASSERT_TRUE(DeleteRecord(db));
   EXPECT_EQ(db.top, 2);  // by one only, although record 2 is vacant too
   EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
   EXPECT_EQ(h.folder.Read("record.dta").size(), 3u * 768);  // the file never shrinks
 
   db.current = 3;  // above top: not a record in use, nothing happens
-  EXPECT_FALSE(DeleteRecord(h.con, db));
+  EXPECT_FALSE(DeleteRecord(db));
   db.current = 0;
-  EXPECT_FALSE(DeleteRecord(h.con, db));
+  EXPECT_FALSE(DeleteRecord(db));
   EXPECT_EQ(db.top, 2);
 }
 
@@ -410,13 +391,13 @@ TEST(CustomerDbDelete, LoweringTopAfterASortKeepsEveryLiveRecordInRange) {
   ReadRecord(db);
   EXPECT_EQ(Field(db.record, 3)[0], 'F');
   SortIndexByKey(db, 1);  // F(6) E(1) D(2) C(3) B(4) A(5)
-  ASSERT_TRUE(DeleteRecord(h.con, db));
+  ASSERT_TRUE(DeleteRecord(db));
   EXPECT_EQ(db.top, 5);
   EXPECT_EQ(RecordsInRange(db), OneToN(5));
   db.current = 5;
   SortIndexByKey(db, 0);
   ASSERT_EQ(db.index[1].record, 5);
-  ASSERT_TRUE(DeleteRecord(h.con, db));
+  ASSERT_TRUE(DeleteRecord(db));
   EXPECT_EQ(db.top, 4);
   EXPECT_EQ(RecordsInRange(db), OneToN(4));
   for (int r = 1; r <= 4; ++r) {
@@ -429,9 +410,9 @@ TEST(CustomerDbDelete, LoweringTopAfterASortKeepsEveryLiveRecordInRange) {
   std::string bytes = PackIndexEntries(db.index, db.top);
   for (size_t i = 0; i < bytes.size(); i += 8) saved.insert(UnpackIndexEntry(&bytes[i]).record);
   EXPECT_EQ(saved, (std::set<int>{1, 2, 3, 4}));
-  EXPECT_EQ(FindFreeRecord(h.con, db), 5);
+  EXPECT_EQ(FindFreeRecord(db), 5);
   db.record = Customer("G");
-  ASSERT_TRUE(WriteRecord(h.con, db));
+  ASSERT_TRUE(WriteRecord(db));
   EXPECT_EQ(RecordsInRange(db), OneToN(5));
   EXPECT_EQ(KeyText(db.index[static_cast<size_t>(FindIndexPosition(db, 5))]), "G ");
 }
@@ -445,22 +426,42 @@ TEST(CustomerDbDelete, AFailedWriteLeavesTheRecordInUse) {
   db.current = 2;
   ReadRecord(db);
   Field(db.record, 3) = "BAKER";
-  h.term.Key('x');
-  bool deleted = true;
-  EXPECT_TRUE(h.Run([&] { deleted = DeleteRecord(h.con, db); }));
-  EXPECT_FALSE(deleted);
-  EXPECT_EQ(h.Text(14, 15, 50), " Error - the record could not be written to disk. ");
+  RecordWrite w = DeleteRecord(db);
+  EXPECT_FALSE(w.RecordOnDisk());
+  EXPECT_EQ(w.record.path, "record.dta");
+  EXPECT_EQ(w.record.reason, "Is a directory");
   EXPECT_EQ(db.top, 2);
   EXPECT_EQ(KeyText(db.index[2]), "B ");
   EXPECT_EQ(Field(db.record, 3), "BAKER");
   EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
 
   db.current = 3;  // a new record that cannot be written does not raise top
-  h.term.Key('x');
-  bool written = true;
-  EXPECT_TRUE(h.Run([&] { written = WriteRecord(h.con, db); }));
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(WriteRecord(db).RecordOnDisk());
   EXPECT_EQ(db.top, 2);
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
+}
+
+// The counters are saved after the record: when only they fail the record, top and the index
+// stand, and the failure is reported with the file and the reason.
+TEST(CustomerDbRecords, CountersThatCannotBeSavedLeaveTheRecordWritten) {
+  Harness h;
+  CustomerDb& db = h.prog.db;
+  AddCustomers(h, {Customer("ADAMS")});
+  db.current = 2;
+  db.record = Customer("BAKER", "", "32002");
+  SetWriteFailureAfter(1);  // the record goes through, toprec.dta does not
+  RecordWrite w = WriteRecord(db);
+  SetWriteFailureAfter(-1);
+  EXPECT_TRUE(w.RecordOnDisk());
+  EXPECT_FALSE(w);
+  EXPECT_EQ(w.counters.path, "toprec.dta");
+  EXPECT_EQ(w.counters.reason, "No space left on device");
+  EXPECT_EQ(h.folder.Read("record.dta").substr(768), PackRecord(Customer("BAKER", "", "32002")));
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");  // as it was
+  EXPECT_EQ(db.top, 2);
+  EXPECT_EQ(KeyText(db.index[2]), "B ");
+  EXPECT_EQ(db.index[2].account, 32002.0f);
+  ASSERT_TRUE(SaveTopRecord(db));  // the next save puts it right
   EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
 }
 

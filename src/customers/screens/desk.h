@@ -4,8 +4,8 @@
 #pragma once
 #include "console/screen.h"
 #include "console/settings.h"
-#include "customers/custdb.h"
-#include "customers/custscreens.h"
+#include "customers/store/custdb.h"
+#include "customers/screens/custscreens.h"
 
 struct CustomerDesk {
   Console& con;

@@ -1,20 +1,13 @@
-#include "customers/custdb.h"
-
-#include <unistd.h>
+#include "customers/store/custdb.h"
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <limits>
 
-#include "console/devices.h"
 #include "console/files.h"
 #include "console/format.h"
-#include "console/keys.h"
-#include "console/msgbx.h"
-#include "console/palette.h"
+#include "console/memory.h"
 #include "console/quoted.h"
-#include "console/yesno.h"
 
 const char* const kRecordFile = "record.dta";
 const char* const kIndexFile = "nameindx.dat";
@@ -85,10 +78,19 @@ void LowerTop(CustomerDb& db) {
   RepairIndexRange(db);
 }
 
-void ShowWriteFailure(Console& c) {
-  PlayEffect(c, 1);
-  ShowCentred(c, " Error - the record could not be written to disk. ", kBlackOnWhite, 14);
-  PressAnyKey(c);
+StoreResult Failed(const std::string& path, const std::string& reason) {
+  StoreResult r;
+  r.ok = false;
+  r.path = path;
+  r.reason = reason;
+  return r;
+}
+
+// Writes whole-record bytes at record n's offset.
+StoreResult WriteRecordBytes(int n, const std::string& bytes) {
+  std::string reason;
+  if (!WriteAt(kRecordFile, RecordOffset(n), bytes, &reason)) return Failed(kRecordFile, reason);
+  return {};
 }
 }  // namespace
 
@@ -128,35 +130,28 @@ void ReadRecord(CustomerDb& db) {
   ReadRecordInto(db.current, db.record);
 }
 
-bool WriteRecord(Console& c, CustomerDb& db) {
-  SetColour(c, 0, 9);
-  ClearScreen(c);
-  SetColour(c, 0, 7);
-  PrintAt(c, 12, 27, " Writing record to disk ");
-  Flush(c);
+RecordWrite WriteRecord(CustomerDb& db) {
+  RecordWrite w;
   int n = db.current;
   if (n < 1 || n > db.capacity) {
-    ShowWriteFailure(c);
-    return false;
+    w.record = Failed(kRecordFile, "record number " + std::to_string(n) + " is outside 1.." +
+                                       std::to_string(db.capacity));
+    return w;
   }
   int oldTop = db.top;
   // A record beyond top + 1 (never chosen by FindFreeRecord): the records between that the
   // file lacks are written vacant first, so that record.dta holds no gap of unwritten bytes.
   for (int r = std::max(oldTop + 1, WholeRecordsInFile() + 1); r < n; ++r) {
-    if (!WriteAt(kRecordFile, RecordOffset(r), PackRecord(VacantRecord()))) {
-      ShowWriteFailure(c);
-      return false;
-    }
+    w.record = WriteRecordBytes(r, PackRecord(VacantRecord()));
+    if (!w.record.ok) return w;
   }
-  if (!WriteAt(kRecordFile, RecordOffset(n), PackRecord(db.record))) {
-    ShowWriteFailure(c);
-    return false;
-  }
+  w.record = WriteRecordBytes(n, PackRecord(db.record));
+  if (!w.record.ok) return w;
   if (n >= db.top) db.top = static_cast<int16_t>(n);
-  SaveTopRecord(db);
+  w.counters = SaveTopRecord(db);
   if (db.top > oldTop) RepairIndexRange(db);
   UpdateIndexEntry(db);
-  return true;
+  return w;
 }
 
 // ---- Counters (toprec.dta) ----------------------------------------------------------------
@@ -178,9 +173,13 @@ bool ReadTopRecord(CustomerDb& db) {
   return true;
 }
 
-bool SaveTopRecord(const CustomerDb& db) {
-  return WriteFileAtomic(kTopRecordFile,
-                         QuotedLineText({std::to_string(db.top), std::to_string(db.lastInvoice)}));
+StoreResult SaveTopRecord(const CustomerDb& db) {
+  std::string reason;
+  if (!WriteFileAtomic(kTopRecordFile,
+                       QuotedLineText({std::to_string(db.top), std::to_string(db.lastInvoice)}),
+                       &reason))
+    return Failed(kTopRecordFile, reason);
+  return {};
 }
 
 // ---- Name index ---------------------------------------------------------------------------
@@ -189,41 +188,46 @@ void MarkIndexVacant(CustomerDb& db) {
   std::fill(db.index.begin(), db.index.end(), IndexEntry{});
 }
 
-void LoadIndex(Console& c, CustomerDb& db) {
+void ClampTopToCapacity(CustomerDb& db) { ClampTop(db); }
+
+void LoadIndexFile(CustomerDb& db) {
   ClampTop(db);
-  PrintAt(c, 20, 13, " Now Reading Customer Index From Disk... Please Wait. ");
-  Flush(c);
   std::string bytes;
-  ReadAt(kIndexFile, 0, static_cast<size_t>(db.top) * kIndexEntryBytes, bytes);
+  // An unreadable file gives no entries: every one is then recomputed from record.dta.
+  if (!ReadAt(kIndexFile, 0, static_cast<size_t>(db.top) * kIndexEntryBytes, bytes))
+    bytes.clear();
   for (int p = 1; p <= db.top; ++p) db.index[static_cast<size_t>(p)] = IndexEntry{};
   UnpackIndexEntries(db.index, bytes);
   RepairIndexRange(db);
 }
 
-bool SaveIndex(Console& c, CustomerDb& db) {
+StoreResult SaveIndexFile(CustomerDb& db) {
   ClampTop(db);
-  SetColour(c, 7, 0);
-  ClearScreen(c);
-  PrintAt(c, 16, 23, " Now Storing Customer Index to Disk... Please Wait. ");
-  Flush(c);
-  bool ok = WriteFileAtomic(kIndexFile, PackIndexEntries(db.index, db.top));
-  Print(c, ok ? "Done" : "Not saved - it will be rebuilt at the next start.");
-  Flush(c);
-  return ok;
+  std::string reason;
+  if (!WriteFileAtomic(kIndexFile, PackIndexEntries(db.index, db.top), &reason))
+    return Failed(kIndexFile, reason);
+  return {};
 }
 
-void RebuildIndex(Console& c, CustomerDb& db) {
+bool IndexFilePresent() { return FileExists(kIndexFile); }
+
+StoreResult RemoveIndexFile() {
+  if (!FileExists(kIndexFile)) return {};
+  std::string reason;
+  if (!RemoveFile(kIndexFile, &reason)) return Failed(kIndexFile, reason);
+  return {};
+}
+
+void RebuildIndexFromRecords(CustomerDb& db) {
   ClampTop(db);
-  SetColour(c, 0, 7);
-  PrintAt(c, 18, 21, "  Number of records in database:  " + std::to_string(db.top));
-  SetColour(c, 7, 0);
-  Flush(c);  // the count stays in view while the records are read
   int whole = WholeRecordsInFile();
   for (int first = 1; first <= db.top; first += kReadBlockRecords) {
     int count = std::min(kReadBlockRecords, db.top - first + 1);
     std::string block;
-    if (first <= whole)
-      ReadAt(kRecordFile, RecordOffset(first), static_cast<size_t>(count) * kRecordBytes, block);
+    // A block that cannot be read gives vacant entries, as records not in the file do.
+    if (first <= whole &&
+        !ReadAt(kRecordFile, RecordOffset(first), static_cast<size_t>(count) * kRecordBytes, block))
+      block.clear();
     for (int k = 0; k < count; ++k) {
       size_t off = static_cast<size_t>(k) * kRecordBytes;
       std::string bytes = off + kRecordBytes <= block.size() ? block.substr(off, kRecordBytes)
@@ -266,10 +270,8 @@ int FindDuplicateAccount(const CustomerDb& db, double value) {
 
 // ---- New and deleted records --------------------------------------------------------------
 
-int FindFreeRecord(Console& c, CustomerDb& db) {
+int FindFreeRecord(CustomerDb& db) {
   db.current = 0;
-  PrintAt(c, 20, 11, "Searching for free space... Please Wait...");
-  Flush(c);
   int last = std::min<int>(LastScanned(db), db.capacity);
   for (int i = 1; i <= last; ++i) {
     const IndexEntry& e = db.index[static_cast<size_t>(i)];
@@ -281,45 +283,37 @@ int FindFreeRecord(Console& c, CustomerDb& db) {
       break;
     }
   }
-  ClearScreen(c);
   if (db.current == 0 && db.top < db.capacity) db.current = static_cast<int16_t>(db.top + 1);
-  if (db.current == 0) {
-    SetForeground(c, 18);
-    Locate(c, 20, 28);
-    PlayEffect(c, 1);
-    Print(c, "ALL " + std::to_string(db.capacity) + " RECORDS ARE FULL");
-    Pause(c, 2);
-    PressAnyKey(c);
-    SetForeground(c, 10);
-  }
   return db.current;
 }
 
-bool DeleteRecord(Console& c, CustomerDb& db) {
+bool CanDeleteRecord(const CustomerDb& db) { return db.current >= 1 && db.current <= db.top; }
+
+RecordWrite DeleteRecord(CustomerDb& db) {
   int n = db.current;
-  if (n < 1 || n > db.top) return false;
-  ClearScreen(c);
+  if (!CanDeleteRecord(db)) {
+    RecordWrite w;
+    w.record = Failed(kRecordFile, "record " + std::to_string(n) + " is not in use");
+    return w;
+  }
   const CustomerRecord before = db.record;
   int pos = FindIndexPosition(db, n);
   const IndexEntry entryBefore = pos > 0 ? db.index[static_cast<size_t>(pos)] : IndexEntry{};
   for (int f = 1; f <= 20; ++f) Field(db.record, f).clear();
   Field(db.record, 2) = "~";
   Field(db.record, 3) = "~";
-  if (pos > 0) {
-    IndexEntry& e = db.index[static_cast<size_t>(pos)];
-    e.key = {'~', ' '};
-    PrintLine(c, "INDEX # " + std::to_string(pos) + " " + KeyText(e) + " Deleted.");
-  }
+  if (pos > 0) db.index[static_cast<size_t>(pos)].key = {'~', ' '};
   for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
-  if (!WriteRecord(c, db)) {
+  RecordWrite w = WriteRecord(db);
+  if (!w.RecordOnDisk()) {
     // The record is still in use on disk: the index and the record in memory say so again.
     if (pos > 0) db.index[static_cast<size_t>(pos)] = entryBefore;
     db.record = before;
-    return false;
+    return w;
   }
-  PrintAt(c, 20, 30, "RECORD " + std::to_string(n) + " DELETED");
-  Pause(c, 1);
-  if (n >= db.top) LowerTop(db);
-  SaveTopRecord(db);
-  return true;
+  if (n >= db.top) {
+    LowerTop(db);
+    w.counters = SaveTopRecord(db);
+  }
+  return w;
 }

@@ -1,4 +1,4 @@
-#include "customers/recordscreen.h"
+#include "customers/screens/recordscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,10 @@
 
 #include "console/format.h"
 #include "console/keys.h"
-#include "customers/custdb.h"
+#include "app/mainmenu.h"
+#include "console/files.h"
+#include "customers/screens/dbscreens.h"
+#include "customers/store/custdb.h"
 #include "support/harness.h"
 
 namespace {
@@ -30,7 +33,11 @@ struct RecordFixture {
     prog.screens.headingStyle = -1;
     prog.screens.entryMode = mode;
   }
-  bool Run() { return h.Run([&] { RecordScreen(DeskOf(prog)); }); }
+  bool Run() {
+    next = NextStep{};
+    return h.Run([&] { next = RecordScreen(DeskOf(prog)); });
+  }
+  NextStep next;  // what the record screen handed over to
   // Writes a customer as the next record, as the record screen would.
   void AddCustomer(const std::string& name, const std::string& account) {
     CustomerRecord rec;
@@ -38,7 +45,7 @@ struct RecordFixture {
     Field(rec, 3) = name;
     prog.db.current = static_cast<int16_t>(prog.db.top + 1);
     prog.db.record = rec;
-    ASSERT_TRUE(WriteRecord(h.con, prog.db));
+    ASSERT_TRUE(WriteRecord(prog.db));
   }
   int Played(int effect) const {
     const auto& e = h.con.effectsPlayed;
@@ -129,7 +136,7 @@ TEST(RecScreenRecord, ANewRecordTypedWithF2IsWrittenAtItsOffsets) {
   EXPECT_EQ(g.prog.db.index[1].record, 1);
   EXPECT_EQ(g.prog.db.index[1].account, 40001.0f);
   EXPECT_EQ(g.prog.screens.entryMode, 0);
-  EXPECT_FALSE(g.prog.screens.newInvoiceRequested);
+  EXPECT_EQ(g.next.kind, NextStep::kNone);
 }
 
 TEST(RecScreenRecord, NoAtTheConfirmationKeepsTheValuesAndDoesNotTestTheAccountAgain) {
@@ -217,7 +224,7 @@ TEST(RecScreenRecord, SelectOptionWritesOnOneTwoEscAndMinus) {
     f.term.Type("\r40001\rjones").Key(Key::Esc).Type("Y").Type("x").Key(k.key);
     ASSERT_TRUE(f.Run()) << k.key;
     EXPECT_EQ(f.Stored(1, 3), Padded("jones", 3)) << k.key;
-    EXPECT_EQ(f.prog.screens.newInvoiceRequested, k.invoice) << k.key;
+    EXPECT_EQ(f.next.kind, k.invoice ? NextStep::kNewInvoice : NextStep::kNone) << k.key;
     EXPECT_EQ(f.prog.screens.entryMode, 0);
     EXPECT_EQ(f.prog.db.current, 1);
     EXPECT_EQ(f.h.Text(12, 27, 24), " Writing record to disk ");
@@ -247,12 +254,19 @@ TEST(RecScreenRecord, ADuplicateAccountWritesNothingAndHandsOverToTheLookUp) {
   f.AddCustomer("BROWN", "40000");
   f.Prepare(0);
   std::string before = f.h.folder.Read("record.dta");
-  f.term.Type("\r40000\r").Type("k");  // "k" answers the press-any-key wait
-  f.Run();
-  EXPECT_EQ(f.prog.screens.pendingAccount, "40000");
+  f.term.Type("\r 40000\r").Type("k");  // "k" answers the press-any-key wait
+  ASSERT_TRUE(f.Run());
+  EXPECT_EQ(f.next.kind, NextStep::kLookUpAccount);
+  EXPECT_EQ(f.next.account, "40000");
   EXPECT_EQ(f.h.folder.Read("record.dta"), before);
   EXPECT_EQ(f.h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
   EXPECT_EQ(f.prog.screens.entryMode, 0);
+  // The app layer carries the hand-over out: the look-up display of the record that has it.
+  f.term.Key(Key::Esc);
+  ASSERT_TRUE(f.h.Run([&] { FollowStep(f.prog, f.next); }));
+  EXPECT_EQ(f.prog.screens.pendingAccount, "40000");
+  EXPECT_EQ(f.prog.screens.lastLookedUp, 1);
+  EXPECT_EQ(f.prog.pendingStep.kind, NextStep::kNone);
 }
 
 TEST(RecScreenRecord, AFullDataBaseReturnsAtOnce) {
@@ -292,4 +306,29 @@ TEST(RecScreenGate, TheRightCodeContinuesAndTheCodeIsNeverShown) {
       EXPECT_EQ(f.h.Row(12), std::string(80, ' '));
     }
   }
+}
+
+// The record is written, then toprec.dta cannot be: the failure shows on the screen, and the
+// record, the top record number and the index entry stand, so the counters saved at Exit are
+// right and nothing typed is lost.
+TEST(RecScreenRecord, CountersThatCannotBeWrittenAfterTheRecordAreReported) {
+  RecordFixture f;
+  f.AddCustomer("BROWN", "40000");
+  f.Prepare(0);
+  f.term.Type("\r40001\rjones").Key(Key::Esc).Type("Y").Key(Key::Esc).Type("k");
+  SetWriteFailureAfter(1);  // the record is the first write, toprec.dta the second
+  bool returned = f.Run();
+  SetWriteFailureAfter(-1);
+  ASSERT_TRUE(returned);
+  EXPECT_EQ(f.h.Text(14, 15, 49), " Error - the record counters could not be saved. ");
+  EXPECT_NE(f.h.Row(16).find(" toprec.dta: No space left on device "), std::string::npos)
+      << f.h.Row(16);
+  EXPECT_EQ(f.Played(1), 3);  // the end of the form, the option key, then the error
+  EXPECT_TRUE(f.term.script.empty());
+  EXPECT_EQ(f.Stored(2, 3), Padded("jones", 3));
+  EXPECT_EQ(f.h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
+  EXPECT_EQ(f.prog.db.top, 2);
+  EXPECT_EQ(f.prog.db.index[2].account, 40001.0f);
+  ASSERT_TRUE(f.h.Run([&] { SaveCustomerBase(f.h.con, f.prog.db); }));
+  EXPECT_EQ(f.h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
 }

@@ -1,0 +1,176 @@
+#include "customers/screens/dbscreens.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/files.h"
+#include "console/format.h"
+#include "customers/store/custdb.h"
+#include "support/harness.h"
+
+namespace {
+CustomerRecord Customer(const std::string& name, const std::string& account = "") {
+  CustomerRecord rec;
+  Field(rec, 2) = account;
+  Field(rec, 3) = name;
+  return rec;
+}
+
+void AddCustomers(Harness& h, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    h.prog.db.current = static_cast<int16_t>(h.prog.db.top + 1);
+    h.prog.db.record = Customer(name);
+    ASSERT_TRUE(WriteRecord(h.prog.db));
+  }
+}
+
+const std::string kRecordError = " Error - the record could not be written to disk. ";
+const std::string kCountersError = " Error - the record counters could not be saved. ";
+
+// Text of row r from column c to the end of the row, trailing blanks dropped.
+std::string From(const Harness& h, int r, int c) {
+  return TrimRight(h.Row(r).substr(static_cast<size_t>(c - 1)));
+}
+}  // namespace
+
+TEST(CustomerStoreScreens, WritingShowsItsNoticeAndWritesTheRecord) {
+  Harness h;
+  h.prog.db.current = 1;
+  h.prog.db.record = Customer("ADAMS");
+  bool written = false;
+  ASSERT_TRUE(h.Run([&] { written = WriteRecordOnScreen(h.con, h.prog.db); }));
+  EXPECT_TRUE(written);
+  EXPECT_EQ(h.Text(12, 27, 24), " Writing record to disk ");
+  EXPECT_EQ(h.Attr(12, 27), MakeAttribute(0, 7));
+  EXPECT_EQ(h.Attr(1, 1), MakeAttribute(0, 9));
+  EXPECT_TRUE(h.con.effectsPlayed.empty());
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
+}
+
+TEST(CustomerStoreScreens, ARecordThatCannotBeWrittenIsReportedWithTheFileAndReason) {
+  Harness h;
+  std::filesystem::create_directory(h.folder.path() / "record.dta");
+  h.prog.db.current = 1;
+  h.prog.db.record = Customer("ADAMS");
+  h.term.Key('x');
+  bool written = true;
+  ASSERT_TRUE(h.Run([&] { written = WriteRecordOnScreen(h.con, h.prog.db); }));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(h.Text(14, 15, 50), kRecordError);
+  EXPECT_NE(h.Row(16).find(" record.dta: Is a directory "), std::string::npos) << h.Row(16);
+  EXPECT_EQ(h.con.effectsPlayed, std::vector<int>{1});
+  EXPECT_TRUE(h.term.script.empty());  // the key ended the wait
+  EXPECT_EQ(h.prog.db.top, 0);
+  EXPECT_FALSE(h.folder.Exists("toprec.dta"));
+}
+
+// The record goes to disk, then toprec.dta fails: the failure is on the screen, and nothing
+// else is lost (the record, top and the index stand; Exit saves the counters again).
+TEST(CustomerStoreScreens, CountersThatCannotBeSavedAreReportedAndNothingElseIsLost) {
+  Harness h;
+  AddCustomers(h, {"ADAMS"});
+  h.prog.db.current = 2;
+  h.prog.db.record = Customer("BAKER", "32002");
+  h.term.Key('x');
+  SetWriteFailureAfter(1);
+  bool written = false;
+  ASSERT_TRUE(h.Run([&] { written = WriteRecordOnScreen(h.con, h.prog.db); }));
+  SetWriteFailureAfter(-1);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(h.Text(14, 15, 49), kCountersError);
+  EXPECT_NE(h.Row(16).find(" toprec.dta: No space left on device "), std::string::npos)
+      << h.Row(16);
+  EXPECT_EQ(h.folder.Read("record.dta").substr(768), PackRecord(Customer("BAKER", "32002")));
+  EXPECT_EQ(h.prog.db.top, 2);
+  EXPECT_EQ(KeyText(h.prog.db.index[2]), "B ");
+  ASSERT_TRUE(h.Run([&] { SaveCustomerBase(h.con, h.prog.db); }));
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
+}
+
+TEST(CustomerStoreScreens, AFullBaseIsRefusedWithTheCapacity) {
+  Harness h;
+  SizeCustomerTables(h.prog.db, 3);
+  AddCustomers(h, {"A", "B", "C"});
+  SetColour(h.con, 7, 0);
+  h.term.Key('x');
+  int found = -1;
+  ASSERT_TRUE(h.Run([&] { found = ChooseFreeRecord(h.con, h.prog.db); }));
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(h.Text(20, 28, 22), "ALL 3 RECORDS ARE FULL");
+  EXPECT_EQ(h.Attr(20, 28), MakeAttribute(18, 0));
+  EXPECT_EQ(h.con.effectsPlayed, std::vector<int>{1});
+  EXPECT_EQ(h.con.fg, 10);
+  EXPECT_TRUE(h.term.script.empty());
+
+  Harness room;
+  AddCustomers(room, {"A"});
+  ASSERT_TRUE(room.Run([&] { found = ChooseFreeRecord(room.con, room.prog.db); }));
+  EXPECT_EQ(found, 2);
+  EXPECT_EQ(room.Row(20), std::string(80, ' '));  // the search notice is cleared again
+}
+
+TEST(CustomerStoreScreens, DeletingShowsTheIndexEntryAndTheRecordNumber) {
+  Harness h;
+  AddCustomers(h, {"A", "B", "C"});
+  h.prog.db.current = 2;
+  ReadRecord(h.prog.db);
+  h.term.keepScreens = true;
+  bool deleted = false;
+  ASSERT_TRUE(h.Run([&] { deleted = DeleteRecordOnScreen(h.con, h.prog.db); }));
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(h.Text(20, 30, 16), "RECORD 2 DELETED");
+  EXPECT_EQ(h.Text(12, 27, 24), " Writing record to disk ");
+
+  h.prog.db.current = 3;
+  std::filesystem::remove(h.folder.path() / "record.dta");
+  std::filesystem::create_directory(h.folder.path() / "record.dta");
+  h.term.Key('x');
+  ASSERT_TRUE(h.Run([&] { deleted = DeleteRecordOnScreen(h.con, h.prog.db); }));
+  EXPECT_FALSE(deleted);
+  EXPECT_EQ(h.Text(14, 15, 50), kRecordError);
+  EXPECT_EQ(h.prog.db.top, 3);
+
+  h.prog.db.current = 4;  // not a record in use: nothing shown
+  FillPattern(h.con);
+  std::string before = h.Screen();
+  ASSERT_TRUE(h.Run([&] { deleted = DeleteRecordOnScreen(h.con, h.prog.db); }));
+  EXPECT_FALSE(deleted);
+  EXPECT_EQ(h.Screen(), before);
+}
+
+TEST(CustomerStoreScreens, IndexNoticesOfRebuildLoadAndSave) {
+  Harness h;
+  AddCustomers(h, {"ADAMS", "BAKER"});
+  CustomerDb& db = h.prog.db;
+  ASSERT_TRUE(h.Run([&] { RebuildIndex(h.con, db); }));
+  EXPECT_EQ(h.Text(18, 21, 35), "  Number of records in database:  2");
+  EXPECT_EQ(h.Attr(18, 21), MakeAttribute(0, 7));
+  EXPECT_EQ(h.con.attr, MakeAttribute(7, 0));
+
+  db.lastInvoice = 100004;
+  ASSERT_TRUE(h.Run([&] { SaveCustomerBase(h.con, db); }));
+  EXPECT_EQ(h.Text(16, 23, 56), " Now Storing Customer Index to Disk... Please Wait. Done");
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"100004\"\r\n");
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(h.folder.path()))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"nameindx.dat", "record.dta", "toprec.dta"}));
+
+  MarkIndexVacant(db);
+  ASSERT_TRUE(h.Run([&] { LoadIndex(h.con, db); }));
+  EXPECT_EQ(h.Text(20, 13, 54), " Now Reading Customer Index From Disk... Please Wait. ");
+  EXPECT_EQ(KeyText(db.index[2]), "B ");
+
+  // An index that cannot be saved says so; it is rebuilt at the next start.
+  std::filesystem::remove(h.folder.path() / "nameindx.dat");
+  std::filesystem::create_directory(h.folder.path() / "nameindx.dat");
+  bool saved = true;
+  ASSERT_TRUE(h.Run([&] { saved = SaveIndex(h.con, db); }));
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(From(h, 16, 23), " Now Storing Customer Index to Disk... Please Wait. Not sa");
+  EXPECT_EQ(From(h, 17, 1), "ved - it will be rebuilt at the next start.");
+}
