@@ -216,7 +216,7 @@ TEST(PostPayment, AReadThatFindsNothingLeavesNothingToPost) {
   PostingHarness h;
   // Slot B names invoice 100011, whose group file is missing.
   Field(h.prog.db.record, 25) = "100011";
-  ASSERT_TRUE(WriteRecord(h.con, h.prog.db));
+  ASSERT_TRUE(WriteRecord(h.prog.db));
   std::string record = h.folder.Read(kRecordFile), group = h.folder.Read("invoice/100001");
   h.term.Key('b').Key(Key::Esc);
   ASSERT_TRUE(h.Run([&] { SlotChoiceScreen(InvoiceDeskOf(h.prog)); }));
