@@ -23,7 +23,11 @@ int main(int argc, char** argv) {
   }
   prog.con.term = &term;
   InstallOrderlyStop(prog);
-  RunStartup(prog);
+  if (!RunStartup(prog)) {
+    term.Close();
+    std::fprintf(stderr, "quillon: %s\n", prog.startupFailure.c_str());
+    return 1;
+  }
   RunMainMenu(prog);
   term.Close();
   std::printf("%s\n", kClosingMessage);

@@ -25,6 +25,7 @@ struct Program {
   std::string commandLine;  // the switches the program was started with ("/B")
   bool exitRequested = false;  // Exit confirmed: the main loop ends
   bool customerBaseLoaded = false;  // start-up has loaded the counters and the name index
+  std::string startupFailure;       // why start-up could not go on ("" when it could)
   NextStep pendingStep;  // what the last screen handed over to, for the next pass of the menu
 
   // customers state

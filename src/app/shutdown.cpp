@@ -42,12 +42,16 @@ void StopOnRequest(Program& prog, int signal) {
   c.onStop = nullptr;  // once
   // The terminal first: after a hang-up nobody is looking, and nothing may wait on it.
   if (c.term) c.term->Release();
-  bool saved = false;
+  // Saved straight through the store: nobody is there to answer a notice.
+  std::string saved;
   if (prog.customerBaseLoaded) {
-    SaveCustomerBaseAtExit(prog);
-    saved = true;
+    StoreResult counters = SaveTopRecord(prog.db);
+    StoreResult index = SaveIndexFile(prog.db);
+    saved = counters && index ? "; the counters and the customer index were saved"
+            : !counters       ? "; " + counters.path + " could not be saved: " + counters.reason
+                              : "; " + index.path + " could not be saved: " + index.reason;
   }
-  std::fprintf(stderr, "quillon: stopped by %s%s\n", signal == SIGHUP ? "a hang-up" : "a request to end",
-               saved ? "; the counters and the customer index were saved" : "");
+  std::fprintf(stderr, "quillon: stopped by %s%s\n",
+               signal == SIGHUP ? "a hang-up" : "a request to end", saved.c_str());
   std::exit(128 + signal);
 }

@@ -61,9 +61,16 @@ int TopRecordNumber(const Program& prog) { return prog.db.top; }
 
 void SaveCustomerBaseAtExit(Program& prog) { SaveCustomerBase(prog.con, prog.db); }
 
-void RunStartup(Program& prog) {
+bool RunStartup(Program& prog) {
   Console& c = prog.con;
   Settings& s = prog.settings;
+  // A record file that cannot be read would pass for one of vacant records, and new customers
+  // would be written over the ones it holds: the run ends before anything is written.
+  std::string why;
+  if (!RecordFileReadable(why)) {
+    prog.startupFailure = std::string(kRecordFile) + " cannot be read: " + why;
+    return false;
+  }
   // A run broken off between writing a temporary and renaming it over its file left the
   // temporary behind; the file itself is whole (old or new).
   RemoveStaleTemporaries(".");
@@ -93,9 +100,14 @@ void RunStartup(Program& prog) {
   StartNameIndex(c, prog.db, [&] {                  // 15: the name index, with taxdef.dat
     LoadTaxRateFile(prog);                          //     when the base holds records
   });
+  if (prog.db.readFault) {                          //     a record that cannot be read ends it
+    prog.startupFailure = prog.db.readFault.path + " cannot be read: " + prog.db.readFault.reason;
+    return false;
+  }
   prog.customerBaseLoaded = true;                   //     (a stop now saves them as Exit does)
   // 16: one text memory serves both display kinds here
   s.labels = BuiltInFieldLabels();                  // 17: field labels
   LoadFieldLabelsFile(prog);
   ShowInformationScreen(prog);                      // 18: the information screen
+  return true;
 }

@@ -2,7 +2,9 @@
 #pragma once
 #include "app/program.h"
 
-void RunStartup(Program& prog);
+// False when the data cannot be worked on (record.dta cannot be read): prog.startupFailure
+// says why, and nothing has been written; the program then ends with status 1.
+bool RunStartup(Program& prog);
 // The start screen: quillon.bsv from the current folder when it is a whole screen image, the
 // built-in one otherwise.
 void LoadStartScreen(Console& c);

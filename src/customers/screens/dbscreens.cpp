@@ -50,6 +50,17 @@ void ShowStoreFailure(Console& c, const std::string& message, const StoreResult&
   PressAnyKey(c);
 }
 
+bool ShowReadFault(Console& c, CustomerDb& db) {
+  if (!db.readFault) return false;
+  StoreResult failure;
+  failure.ok = false;
+  failure.path = db.readFault.path;
+  failure.reason = db.readFault.reason;
+  db.readFault = {};
+  ShowStoreFailure(c, " Error - " + failure.path + " cannot be read. ", failure);
+  return true;
+}
+
 bool WriteRecordOnScreen(Console& c, CustomerDb& db) {
   ShowWritingNotice(c);
   RecordWrite w = WriteRecord(db);
@@ -66,6 +77,7 @@ int ChooseFreeRecord(Console& c, CustomerDb& db) {
   Flush(c);
   int n = FindFreeRecord(db);
   ClearScreen(c);
+  if (n == 0 && ShowReadFault(c, db)) return 0;
   if (n == 0) {
     SetForeground(c, 18);
     Locate(c, 20, 28);

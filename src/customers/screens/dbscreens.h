@@ -11,13 +11,19 @@
 // error sound, then the press-any-key wait.
 void ShowStoreFailure(Console& c, const std::string& message, const StoreResult& failure);
 
+// When a read of record.dta failed (db.readFault): " Error - record.dta cannot be read. " with
+// the reason, the error sound and the press-any-key wait; the fault is then cleared. True when
+// there was one to show.
+bool ShowReadFault(Console& c, CustomerDb& db);
+
 // Clears the screen, shows " Writing record to disk " and writes the current record. A record
 // that cannot be written shows " Error - the record could not be written to disk. "; counters
 // that cannot be saved after it show their own error. True when the record is on disk.
 bool WriteRecordOnScreen(Console& c, CustomerDb& db);
 // Shows "Searching for free space... Please Wait...", finds the record a new customer goes
 // into (db.current) and clears the screen; when the data base is full shows
-// "ALL " capacity " RECORDS ARE FULL" and waits for a key. Returns db.current (0: full).
+// "ALL " capacity " RECORDS ARE FULL" and waits for a key, and when a record could not be
+// read to make sure it is free, shows that failure. Returns db.current (0: none chosen).
 int ChooseFreeRecord(Console& c, CustomerDb& db);
 // Deletes the current record: "INDEX # " position " ~  Deleted.", the writing notice, then
 // "RECORD " n " DELETED" for a second. False (nothing shown) for a record number outside

@@ -11,6 +11,9 @@
 
 namespace {
 constexpr int kCopyRows = 5;  // the F9 copy works on the first five rows of the form
+// DATE, NAME, COMPANY NAME, ADDRESS, CITY,ST,ZIP among a customer record's fields (0-based),
+// as CopySourceOf takes them.
+constexpr size_t kRecordCopyField[kCopyRows] = {0, 2, 3, 4, 5};
 
 constexpr int kScanHome = 71, kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanEnd = 79,
               kScanDown = 80, kScanIns = 82, kScanDel = 83;
@@ -132,7 +135,10 @@ FormResult FormEditor(Console& c, const Settings& settings, const FormTable& for
 
     const unsigned char ch = static_cast<unsigned char>(key[0]);
     if (ch == '*' && index < kCopyRows) {
-      std::string text = UpperCase(TrimRight(copySource[static_cast<size_t>(index)]));
+      const std::string& source = form.copyFromRecordFields && fields.size() >= 6
+                                      ? fields[kRecordCopyField[index]]
+                                      : copySource[static_cast<size_t>(index)];
+      std::string text = UpperCase(TrimRight(source));
       if (static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(std::max(width, 0)));
       field = text;
       ShowField(c, field, width, row, leftCol);

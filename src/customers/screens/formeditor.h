@@ -16,6 +16,9 @@ struct FormTable {
   int topRow = 3;
   int leftCol = 27;
   std::vector<int> widths;
+  // The fields are a customer record's 20 (the record screen): "*" then copies from them as
+  // they stand on the screen (CopySourceOf the edited fields) instead of from copySource.
+  bool copyFromRecordFields = false;
 };
 
 // What the F9 ("*") copy takes on the first five rows of the form: DATE, NAME, COMPANY NAME,

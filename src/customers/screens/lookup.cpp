@@ -111,7 +111,10 @@ Step Show(Run& run) {
   CustomerDb& db = desk.db;
   CustomerScreens& s = desk.screens;
   s.lastLookedUp = db.current;
-  if (NumberValue(s.searchText) >= 0 && db.current > 0) ReadRecord(db);
+  if (NumberValue(s.searchText) >= 0 && db.current > 0 && !ReadRecord(db)) {
+    ShowReadFault(c, db);  // a record that cannot be read is never shown blank
+    return Step::Menu;
+  }
   if (s.searchText.empty()) return Step::Prompt;
   SetColour(c, 7, 0);
   ResetScrollBand(c);

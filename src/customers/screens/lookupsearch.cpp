@@ -6,22 +6,11 @@
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
+#include "customers/screens/dbscreens.h"
 #include "customers/store/custdb.h"
+#include "customers/store/namelookup.h"
 #include "customers/screens/lookup.h"
 
-namespace {
-
-bool KeyHolds(const IndexEntry& e, char f) {
-  if (f == '\0') return true;  // an empty text matches every entry
-  for (char k : e.key)
-    if (std::toupper(static_cast<unsigned char>(k)) == static_cast<unsigned char>(f)) return true;
-  return false;
-}
-
-bool BeginsWith(const std::string& field, const std::string& text) {
-  return field.compare(0, text.size(), text) == 0;
-}
-}  // namespace
 
 void ShowNotInFile(CustomerDesk desk) {
   Console& c = desk.con;
@@ -41,26 +30,23 @@ bool IndexSearch(CustomerDesk desk) {
   Flush(c);
 
   const std::string wanted = Trim(text);
-  const char first = wanted.empty() ? '\0' : wanted[0];
   const float account = static_cast<float>(NumberValue(TrimLeft(text)));
   int& pos = desk.screens.scanPosition;
   if (pos > db.top + 1) pos = db.top + 1;
-  while (pos > 1) {
-    --pos;
-    const IndexEntry& e = db.index[static_cast<size_t>(pos)];
-    if (e.record < 1 || e.record > db.capacity) continue;  // an entry never set
-    if (account > 0 && account == e.account) {
-      db.current = e.record;
-      return true;
-    }
-    if (!KeyHolds(e, first)) continue;
-    db.current = e.record;
-    ReadRecord(db);
-    if (BeginsWith(Field(db.record, 3), wanted) || BeginsWith(Field(db.record, 4), wanted))
-      return true;
+  NameLookup found = FindByNameOrAccount(db, pos, wanted, account);
+  if (!found.ok || found.position == 0) {
+    pos = found.ok ? 1 : pos;
+    db.current = 0;
+    return false;
   }
-  db.current = 0;
-  return false;
+  pos = found.position;
+  db.current = static_cast<int16_t>(found.record);
+  // Only the record shown is unpacked.
+  if (!ReadRecord(db)) {
+    db.current = 0;
+    return false;
+  }
+  return true;
 }
 
 LookUpNext InterpretSearchText(CustomerDesk desk, bool forceIndexSearch) {
@@ -94,6 +80,11 @@ LookUpNext InterpretSearchText(CustomerDesk desk, bool forceIndexSearch) {
     s.beyondTop = false;
     s.fromIndexSearch = true;
     if (!IndexSearch(desk)) {
+      // A record that could not be read is never "not in file": the failure is shown.
+      if (ShowReadFault(desk.con, db)) {
+        s.searchText.clear();
+        return LookUpNext::Menu;
+      }
       ShowNotInFile(desk);
       db.current = 0;
       s.searchText.clear();

@@ -98,7 +98,8 @@ void CancelEntry(CustomerDesk desk) {
   if (desk.settings.menuSound) PlayEffect(c, 1);
 }
 
-// " Select Option: ": the record is written after "-" (F3), Esc, "1" or "2"; true after "-".
+// " Select Option: ": waits for "-" (F3), Esc, "1" or "2"; true after "-". The record was
+// written when it was confirmed, so the option screen has nothing left to write.
 bool SelectOption(CustomerDesk desk) {
   Console& c = desk.con;
   SetColour(c, 7, 0);
@@ -118,8 +119,7 @@ bool SelectOption(CustomerDesk desk) {
     if (key == "-" || key == "\x1b" || key == "1" || key == "2") break;
   }
   if (desk.settings.menuSound) PlayEffect(c, 1);
-  bool written = WriteRecordOnScreen(c, desk.db);
-  return written && key == "-";
+  return key == "-";
 }
 }  // namespace
 
@@ -200,8 +200,12 @@ NextStep RecordScreen(CustomerDesk desk) {
     FormAccountCheck check{&db, {}};
     bool armed = !desk.screens.skipAccountCheck;
     desk.screens.skipAccountCheck = false;
-    FormResult result = FormEditor(c, desk.settings, FormTable{kFirstRow, kFieldCol, FieldWidths()},
-                                   fields, CopySourceOf(db.record), armed ? &check : nullptr);
+    // "*" copies from the record as it stands on the screen, never from the copy in memory
+    // (an old value the user has just typed over, or the blanks of a new record).
+    FormTable form{kFirstRow, kFieldCol, FieldWidths()};
+    form.copyFromRecordFields = true;
+    FormResult result = FormEditor(c, desk.settings, form, fields, CopySourceOf(db.record),
+                                   armed ? &check : nullptr);
     if (result == FormResult::DuplicateAccount) {
       mode = kNewRecord;
       return NextStep::LookUpAccount(check.duplicate);
@@ -222,10 +226,15 @@ NextStep RecordScreen(CustomerDesk desk) {
       return NextStep::None();
     }
 
-    // 14-16.
+    // 14-16. A confirmed record goes to disk at once: a run that ends at the option screen
+    // (the terminal closed, the power gone) must not lose it.
     mode = 0;
     if (db.current == 0) db.current = 1;
     UpdateIndexEntry(db, false);
+    if (!WriteRecordOnScreen(c, db)) {  // the failure has been shown
+      mode = kNewRecord;
+      return NextStep::None();
+    }
     bool newInvoice = SelectOption(desk);
     mode = kNewRecord;
     return newInvoice ? NextStep::NewInvoice() : NextStep::None();

@@ -1,6 +1,9 @@
 #include "customers/store/custdb.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <limits>
 
@@ -19,14 +22,22 @@ constexpr int kReadBlockRecords = 256;  // records read at once by the rebuild
 
 int64_t RecordOffset(int n) { return static_cast<int64_t>(n - 1) * kRecordBytes; }
 
-// The 768 bytes of record n, or "" when the file does not hold it whole.
-std::string RecordBytes(int n) {
-  std::string bytes;
-  if (n < 1) return bytes;
-  if (!ReadAt(kRecordFile, RecordOffset(n), kRecordBytes, bytes) ||
-      bytes.size() != static_cast<size_t>(kRecordBytes))
+// The 768 bytes of record n into bytes ("" when the file does not hold it whole). False when
+// the file cannot be read, with the reason.
+bool RecordBytes(int n, std::string& bytes, std::string& reason) {
+  bytes.clear();
+  if (n < 1) return true;
+  if (!ReadAt(kRecordFile, RecordOffset(n), kRecordBytes, bytes, &reason)) {
     bytes.clear();
-  return bytes;
+    return false;
+  }
+  if (bytes.size() != static_cast<size_t>(kRecordBytes)) bytes.clear();
+  return true;
+}
+
+void NoteReadFault(CustomerDb& db, const std::string& reason) {
+  db.readFault.path = kRecordFile;
+  db.readFault.reason = reason.empty() ? "cannot be read" : reason;
 }
 
 // The entry of record n from its bytes; a record not in the file is vacant.
@@ -37,6 +48,25 @@ IndexEntry EntryFromBytes(int n, const std::string& bytes) {
     return e;
   }
   return EntryForRecordBytes(static_cast<int16_t>(n), bytes);
+}
+
+// The entry of a record that could not be read: it names the record, and its key is not the
+// vacant one, so that no new customer is ever put there on the strength of it.
+IndexEntry UnreadEntry(int n) {
+  IndexEntry e;
+  e.record = static_cast<int16_t>(n);
+  e.key = {'?', '?'};
+  return e;
+}
+
+// The entry of record n, read from record.dta.
+IndexEntry EntryOfRecord(CustomerDb& db, int n) {
+  std::string bytes, reason;
+  if (!RecordBytes(n, bytes, reason)) {
+    NoteReadFault(db, reason);
+    return UnreadEntry(n);
+  }
+  return EntryFromBytes(n, bytes);
 }
 
 void ClampTop(CustomerDb& db) {
@@ -64,7 +94,7 @@ void RepairIndexRange(CustomerDb& db) {
   size_t k = 0;
   for (int r = 1; r <= top && k < freed.size(); ++r)
     if (!seen[static_cast<size_t>(r)])
-      db.index[static_cast<size_t>(freed[k++])] = EntryFromBytes(r, RecordBytes(r));
+      db.index[static_cast<size_t>(freed[k++])] = EntryOfRecord(db, r);
 }
 
 // Drops the top record out of the range in use. Its entry goes to the position being
@@ -120,14 +150,27 @@ int WholeRecordsInFile() {
 
 // ---- Records ----------------------------------------------------------------------------
 
-void ReadRecordInto(int n, CustomerRecord& rec) {
-  std::string bytes = RecordBytes(n);
+bool ReadRecordInto(int n, CustomerRecord& rec, std::string* reason) {
+  std::string bytes, why;
+  bool ok = RecordBytes(n, bytes, why);
   rec = bytes.empty() ? BlankRecord() : UnpackRecord(bytes);
+  if (!ok && reason) *reason = why;
+  return ok;
 }
 
-void ReadRecord(CustomerDb& db) {
+bool ReadRecord(CustomerDb& db) {
   if (db.current == 0) db.current = 1;
-  ReadRecordInto(db.current, db.record);
+  std::string reason;
+  if (ReadRecordInto(db.current, db.record, &reason)) return true;
+  NoteReadFault(db, reason);
+  return false;
+}
+
+bool RecordFileReadable(std::string& reason) {
+  struct stat st{};
+  if (::lstat(kRecordFile, &st) != 0 && errno == ENOENT) return true;
+  std::string bytes;
+  return ReadAt(kRecordFile, 0, kRecordBytes, bytes, &reason);
 }
 
 RecordWrite WriteRecord(CustomerDb& db) {
@@ -148,7 +191,9 @@ RecordWrite WriteRecord(CustomerDb& db) {
   w.record = WriteRecordBytes(n, PackRecord(db.record));
   if (!w.record.ok) return w;
   if (n >= db.top) db.top = static_cast<int16_t>(n);
-  w.counters = SaveTopRecord(db);
+  // An unchanged pair is already on disk: a record edited in place writes no counters.
+  if (db.top != db.topOnDisk || db.lastInvoice != db.lastInvoiceOnDisk)
+    w.counters = SaveTopRecord(db);
   if (db.top > oldTop) RepairIndexRange(db);
   UpdateIndexEntry(db);
   return w;
@@ -170,6 +215,11 @@ bool ReadTopRecord(CustomerDb& db) {
   if (values.size() >= 2)
     db.lastInvoice = static_cast<int32_t>(
         std::clamp<long>(RoundToInteger(NumberValue(values[1])), 0, INT32_MAX));
+  // What the file's bytes say, as a save would write them again (a file in any other form is
+  // rewritten at the next record write).
+  const std::string same = QuotedLineText({std::to_string(db.top), std::to_string(db.lastInvoice)});
+  db.topOnDisk = bytes == same ? db.top : -1;
+  db.lastInvoiceOnDisk = bytes == same ? db.lastInvoice : -1;
   return true;
 }
 
@@ -177,8 +227,13 @@ StoreResult SaveTopRecord(const CustomerDb& db) {
   std::string reason;
   if (!WriteFileAtomic(kTopRecordFile,
                        QuotedLineText({std::to_string(db.top), std::to_string(db.lastInvoice)}),
-                       &reason))
+                       &reason)) {
+    db.topOnDisk = -1;  // the file may hold either pair now
+    db.lastInvoiceOnDisk = -1;
     return Failed(kTopRecordFile, reason);
+  }
+  db.topOnDisk = db.top;
+  db.lastInvoiceOnDisk = db.lastInvoice;
   return {};
 }
 
@@ -223,16 +278,19 @@ void RebuildIndexFromRecords(CustomerDb& db) {
   int whole = WholeRecordsInFile();
   for (int first = 1; first <= db.top; first += kReadBlockRecords) {
     int count = std::min(kReadBlockRecords, db.top - first + 1);
-    std::string block;
-    // A block that cannot be read gives vacant entries, as records not in the file do.
-    if (first <= whole &&
-        !ReadAt(kRecordFile, RecordOffset(first), static_cast<size_t>(count) * kRecordBytes, block))
-      block.clear();
+    std::string block, reason;
+    // A block that cannot be read is not a block of vacant records: its records get entries
+    // that are never taken for vacant ones, and the fault is noted.
+    bool unread = first <= whole &&
+                  !ReadAt(kRecordFile, RecordOffset(first), static_cast<size_t>(count) * kRecordBytes,
+                          block, &reason);
+    if (unread) NoteReadFault(db, reason);
     for (int k = 0; k < count; ++k) {
       size_t off = static_cast<size_t>(k) * kRecordBytes;
       std::string bytes = off + kRecordBytes <= block.size() ? block.substr(off, kRecordBytes)
                                                              : std::string();
-      db.index[static_cast<size_t>(first + k)] = EntryFromBytes(first + k, bytes);
+      db.index[static_cast<size_t>(first + k)] =
+          unread ? UnreadEntry(first + k) : EntryFromBytes(first + k, bytes);
     }
   }
   db.current = 0;
@@ -277,8 +335,16 @@ int FindFreeRecord(CustomerDb& db) {
     const IndexEntry& e = db.index[static_cast<size_t>(i)];
     if (!IsVacantKey(e)) continue;
     // A vacant key is trusted only when record.dta agrees: a customer whose NAME happens to
-    // begin with "~" is never overwritten.
-    if (e.record >= 1 && e.record <= db.top && IsVacantRecordBytes(RecordBytes(e.record))) {
+    // begin with "~" is never overwritten. A record that cannot be read is not known to be
+    // vacant: nothing is chosen then.
+    if (e.record < 1 || e.record > db.top) continue;
+    std::string bytes, reason;
+    if (!RecordBytes(e.record, bytes, reason)) {
+      NoteReadFault(db, reason);
+      db.current = 0;
+      return 0;
+    }
+    if (IsVacantRecordBytes(bytes)) {
       db.current = e.record;
       break;
     }

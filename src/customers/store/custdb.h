@@ -38,6 +38,17 @@ struct CustomerDb {
   int16_t capacity = kMaxRecords;  // record slots the tables are sized for
   int32_t lastInvoice = 0;         // the invoice counter, kept in toprec.dta with top
   CustomerRecord record;
+  // What toprec.dta holds as last read or saved (-1: not known): a record write saves the
+  // counters only when one of them differs.
+  mutable int16_t topOnDisk = -1;
+  mutable int32_t lastInvoiceOnDisk = -1;
+  // The last read of record.dta that failed (the file and the system's reason): a record that
+  // cannot be read is never taken for a vacant or blank one. The screens show it and stop;
+  // start-up ends the program. Cleared by whoever has shown it.
+  struct ReadFault {
+    std::string path, reason;
+    explicit operator bool() const { return !path.empty(); }
+  } readFault;
   NameIndex index = NameIndex(kMaxRecords + 1);
   SortTable sortTable = SortTable(kMaxRecords + 1);
   MatchFlags matchFlags = MatchFlags(kMaxRecords + 1);
@@ -62,10 +73,15 @@ struct StoreResult {
 
 // ---- Records ----------------------------------------------------------------------------
 // Reads the current record (0 is first made 1) into db.record: every field at full width,
-// fields 1-20 upper-cased. A record that is not whole in the file reads all blank.
-void ReadRecord(CustomerDb& db);
-// Reads record n into rec the same way, leaving the current record alone.
-void ReadRecordInto(int n, CustomerRecord& rec);
+// fields 1-20 upper-cased. A record that is not whole in the file reads all blank. False when
+// record.dta cannot be read: db.record is then blank and db.readFault says why.
+bool ReadRecord(CustomerDb& db);
+// Reads record n into rec the same way, leaving the current record alone; false (rec blank,
+// the reason in *reason) when the file cannot be read.
+bool ReadRecordInto(int n, CustomerRecord& rec, std::string* reason = nullptr);
+// Whether record.dta can be read at all: true when it is missing (an empty data base) or its
+// first record reads; false with the reason otherwise.
+bool RecordFileReadable(std::string& reason);
 
 // The outcome of writing a record: the record itself, then the counters saved after it.
 struct RecordWrite {
@@ -75,7 +91,8 @@ struct RecordWrite {
   explicit operator bool() const { return record.ok && counters.ok; }
 };
 // Writes db.record as record db.current (one whole-record write), raises the top record
-// number to it when needed, saves toprec.dta and updates the record's index entry. A record
+// number to it when needed, saves toprec.dta when the counters changed (the bytes on disk
+// stay the same when they did not) and updates the record's index entry. A record
 // number outside 1..capacity, or a record write that fails, leaves top and the index as they
 // were. When only the counters fail, the record, top and the index stand (the counters are
 // saved again at exit, and start-up puts a lagging toprec.dta right from record.dta).
@@ -105,7 +122,8 @@ void LoadIndexFile(CustomerDb& db);
 // True when nameindx.dat is there.
 bool IndexFilePresent();
 // Lowers top to the capacity and recomputes entries 1..top from record.dta, entry n for record
-// n. The current record number is 0 afterwards.
+// n. The current record number is 0 afterwards. Records that cannot be read get entries that
+// are never taken for vacant ones, and db.readFault says why.
 void RebuildIndexFromRecords(CustomerDb& db);
 // Sets the entry of the current record (0 is first made 1) from db.record. The entry is the
 // one among 1..top naming the record; when none does, entry top with the fall-back (right for
@@ -119,7 +137,8 @@ int FindDuplicateAccount(const CustomerDb& db, double value);
 
 // ---- New and deleted records --------------------------------------------------------------
 // Sets db.current to the record a new customer goes into, and returns it: the first vacant
-// record in index order, else top + 1; 0 (db.current 0) when the data base is full.
+// record in index order, else top + 1; 0 (db.current 0) when the data base is full, or when a
+// record that the index calls vacant cannot be read to make sure (db.readFault then says why).
 int FindFreeRecord(CustomerDb& db);
 // True when the current record is one in use (1..top), so that it can be deleted.
 bool CanDeleteRecord(const CustomerDb& db);

@@ -10,16 +10,19 @@
 
 namespace {
 // The highest record in use (not vacant) among records first..last of record.dta; 0 if none.
-int HighestRecordInUse(int first, int last) {
+// A block that cannot be read stops the count: the fault is noted in db.readFault.
+int HighestRecordInUse(CustomerDb& db, int first, int last) {
   constexpr int kBlock = 256;
   int highest = 0;
   for (int r = first; r <= last; r += kBlock) {
     int count = std::min(kBlock, last - r + 1);
-    std::string block;
-    // A block that cannot be read holds no record known to be in use.
+    std::string block, reason;
     if (!ReadAt(kRecordFile, static_cast<int64_t>(r - 1) * kRecordBytes,
-                static_cast<size_t>(count) * kRecordBytes, block))
-      block.clear();
+                static_cast<size_t>(count) * kRecordBytes, block, &reason)) {
+      db.readFault.path = kRecordFile;
+      db.readFault.reason = reason;
+      return highest;
+    }
     for (int k = 0; k < count; ++k) {
       size_t off = static_cast<size_t>(k) * kRecordBytes;
       if (off + kRecordBytes > block.size()) break;
@@ -91,7 +94,7 @@ CounterCheck CheckCounters(CustomerDb& db) {
       db.top = static_cast<int16_t>(whole);
       recovered = true;
     }
-    int inUse = db.top < whole ? HighestRecordInUse(db.top + 1, whole) : 0;
+    int inUse = db.top < whole ? HighestRecordInUse(db, db.top + 1, whole) : 0;
     if (inUse > db.top) {
       db.top = static_cast<int16_t>(inUse);
       recovered = true;
@@ -101,7 +104,8 @@ CounterCheck CheckCounters(CustomerDb& db) {
       recovered = true;
     }
   }
-  if (recovered) {
+  // Counters worked out from a file that could not be read are not written over good ones.
+  if (recovered && !db.readFault) {
     check.recovered = true;
     check.saved = SaveTopRecord(db);
   }

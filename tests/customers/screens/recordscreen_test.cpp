@@ -210,10 +210,14 @@ TEST(RecScreenRecord, SelectOptionShowsItsChoicesAndTakesNoOtherKey) {
   EXPECT_EQ(f.h.Attr(12, 32), MakeAttribute(15, 1));
   EXPECT_EQ(f.h.Text(14, 29, 24), " <F3> Write New Invoice ");
   EXPECT_EQ(f.h.Text(15, 29, 24), " <Esc> Go to Main Menu  ");
-  EXPECT_FALSE(f.h.folder.Exists("record.dta"));  // "x", F9 and Enter were not taken
+  EXPECT_TRUE(f.next.kind == NextStep::kNone);  // "x", F9 and Enter were not taken
+  // The confirmed record is on disk already, counters and all: a run that ends here (the
+  // terminal closed at the option screen) keeps it.
+  EXPECT_EQ(f.Stored(1, 3), Padded("jones", 3));
+  EXPECT_EQ(f.h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
 }
 
-TEST(RecScreenRecord, SelectOptionWritesOnOneTwoEscAndMinus) {
+TEST(RecScreenRecord, SelectOptionEndsOnOneTwoEscAndMinusWithTheRecordWritten) {
   struct Case {
     int key;
     bool invoice;
@@ -227,7 +231,7 @@ TEST(RecScreenRecord, SelectOptionWritesOnOneTwoEscAndMinus) {
     EXPECT_EQ(f.next.kind, k.invoice ? NextStep::kNewInvoice : NextStep::kNone) << k.key;
     EXPECT_EQ(f.prog.screens.entryMode, 0);
     EXPECT_EQ(f.prog.db.current, 1);
-    EXPECT_EQ(f.h.Text(12, 27, 24), " Writing record to disk ");
+    EXPECT_EQ(f.h.folder.Read("record.dta").size(), 768u);  // written once, at the "Y"
   }
 }
 
@@ -315,15 +319,17 @@ TEST(RecScreenRecord, CountersThatCannotBeWrittenAfterTheRecordAreReported) {
   RecordFixture f;
   f.AddCustomer("BROWN", "40000");
   f.Prepare(0);
-  f.term.Type("\r40001\rjones").Key(Key::Esc).Type("Y").Key(Key::Esc).Type("k");
+  // "Y" writes the record and then the counters, whose failure waits for "k"; Esc at the
+  // option screen.
+  f.term.Type("\r40001\rjones").Key(Key::Esc).Type("Y").Type("k").Key(Key::Esc);
   SetWriteFailureAfter(1);  // the record is the first write, toprec.dta the second
+  f.term.keepScreens = true;
   bool returned = f.Run();
   SetWriteFailureAfter(-1);
   ASSERT_TRUE(returned);
-  EXPECT_EQ(f.h.Text(14, 15, 49), " Error - the record counters could not be saved. ");
-  EXPECT_NE(f.h.Row(16).find(" toprec.dta: No space left on device "), std::string::npos)
-      << f.h.Row(16);
-  EXPECT_EQ(f.Played(1), 3);  // the end of the form, the option key, then the error
+  EXPECT_TRUE(f.term.Shown(" Error - the record counters could not be saved. "));
+  EXPECT_TRUE(f.term.Shown(" toprec.dta: No space left on device "));
+  EXPECT_EQ(f.Played(1), 3);  // the end of the form, the error, then the option key
   EXPECT_TRUE(f.term.script.empty());
   EXPECT_EQ(f.Stored(2, 3), Padded("jones", 3));
   EXPECT_EQ(f.h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
