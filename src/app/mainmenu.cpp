@@ -61,8 +61,6 @@ std::string RightJustified(const std::string& s, size_t width) {
   return t.size() >= width ? t.substr(0, width) : std::string(width - t.size(), ' ') + t;
 }
 
-// Digits with one blank before and one after, as numbers are printed on the screen.
-std::string Printed(long long n) { return " " + std::to_string(n) + " "; }
 
 }  // namespace
 
@@ -94,9 +92,9 @@ void PaintMainScreen(Program& prog) {
   PutTextAt(c,
             " Then use <crsr keys> to highlight option... And press <Enter> to select. ", 24,
             4, status);
-  PutTextAt(c, " Free Ram: " + Printed(AvailableMemoryBytes()), 21, 31, status);
+  PutTextAt(c, " Free Ram: " + NumberItem(static_cast<double>(AvailableMemoryBytes())), 21, 31, status);
   int plain = c.videoMode == 7 ? kBlackOnWhite : kWhiteOnBlack;
-  PutTextAt(c, " - Top of database: Record # " + Printed(TopRecordNumber(prog)) + " - ", 19, 22,
+  PutTextAt(c, " - Top of database: Record # " + NumberItem(TopRecordNumber(prog)) + " - ", 19, 22,
             plain);
   PutTextAt(c, " Press <F1> for menu-sensitive help. ", 10, 21, plain);
   PutTextAt(c, " To start the menu, <CRSR> or press Alt-L, C, S, O, I, A, U, N, R, E ", 23, 6,

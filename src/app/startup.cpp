@@ -19,8 +19,8 @@ void ShowCapacity(Program& prog, int capacity) {
   ClearScreen(c);
   if (capacity > 100) {
     PrintAt(c, 12, 27,
-            " Maximum number of data-base records permitted with present memory is  " +
-                std::to_string(capacity) + "  ");
+            " Maximum number of data-base records permitted with present memory is " +
+                NumberItem(capacity) + " ");
     Pause(c, 2);
   }
 }

@@ -90,9 +90,9 @@ void FieldHeadingsDialog(Program& prog) {
   for (;;) {
     ClearScreen(c);
     for (int n = 8; n <= 19; ++n)
-      PrintLine(c, "Field #" + NumberText(int16_t(n)) + "  -----" + FieldLabel(s, n));
+      PrintLine(c, "Field #" + NumberItem(n) + " -----" + FieldLabel(s, n));
     for (int n : {28, 42, 43})
-      PrintLine(c, "Field #" + NumberText(int16_t(n)) + " On invoices---" + FieldLabel(s, n));
+      PrintLine(c, "Field #" + NumberItem(n) + "On invoices---" + FieldLabel(s, n));
     PrintLine(c, "");
     PrintLine(c, "");
     EntryOptions stay;
@@ -265,20 +265,20 @@ void RunCompanyHeaderDialog(Program& prog) {
     PrintLine(c, "Company Telephone Number - Line 4");
     for (int n = 1; n <= 4; ++n) {
       PrintLine(c, "");
-      PrintLine(c, "Enter Your Company Header Line " + NumberText(int16_t(n)) + " ");
+      PrintLine(c, "Enter Your Company Header Line " + NumberItem(n));
       SetHeaderLine(s, n, TypedLine(c));
     }
   } else if (key == "E") {
     ClearScreen(c);
     for (int n = 1; n <= 4; ++n)
-      PrintLine(c, "LINE " + NumberText(int16_t(n)) + " :" + HeaderLine(s, n));
+      PrintLine(c, "LINE " + NumberItem(n) + ":" + HeaderLine(s, n));
     for (;;) {
       PrintLine(c, "");
       PrintLine(c, "Which line to edit?  (1 to 4) or Press <Enter> for main menu");
       std::string k = WaitKeyText(c);
       int n = k.size() == 1 && k[0] >= '1' && k[0] <= '4' ? k[0] - '0' : 0;
       if (n == 0) break;
-      PrintLine(c, "CURRENT LINE# " + NumberText(int16_t(n)) + " " + HeaderLine(s, n));
+      PrintLine(c, "CURRENT LINE# " + NumberItem(n) + HeaderLine(s, n));
       PrintLine(c, "");
       PrintLine(c, "Ok... Type in new line and press <Enter>");
       SetHeaderLine(s, n, TypedLine(c));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,17 @@ bool InjectedFailure() {
   if (g_writesBeforeFailure < 0) return false;
   if (g_writesBeforeFailure-- > 0) return false;
   return true;  // this write fails; the count is now below 0, so later ones go through
+}
+
+int g_stepsBeforeKill = -1;
+long g_stepsTaken = 0;
+
+// A point between two of the system calls that change a file on disk: where a test may have
+// the process killed, as a power cut or kill -9 would stop it there.
+void FileStep() {
+  ++g_stepsTaken;
+  if (g_stepsBeforeKill < 0) return;
+  if (g_stepsBeforeKill-- == 0) ::raise(SIGKILL);
 }
 
 bool Fail(std::string* reason, int err) {
@@ -128,24 +140,30 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
   if (InjectedFailure()) return Fail(reason, ENOSPC);
+  FileStep();
   // A fresh, unique name: a file that happens to be called like the temporary is never
   // overwritten (and then renamed away).
   std::string tmp = path + ".tmpXXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return Fail(reason, errno);
+  FileStep();
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0644 & ~mask);
   int err = WriteAll(fd, bytes);
+  FileStep();
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
+  FileStep();
   if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
   if (err) {
     ::unlink(tmp.c_str());
     return Fail(reason, err);
   }
+  FileStep();
   // The rename is only lasting once the folder that holds the name is on disk too.
   err = SyncFolderOf(path);
+  FileStep();
   return err ? Fail(reason, err) : true;
 }
 
@@ -153,11 +171,19 @@ bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
              std::string* reason) {
   if (offset < 0) return Fail(reason, EINVAL);
   if (InjectedFailure()) return Fail(reason, ENOSPC);
+  FileStep();
   int fd = OpenRegular(path, O_WRONLY | O_CREAT, reason);
   if (fd < 0) return false;
+  struct stat st{};
+  const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
   ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
   int err = n < 0 ? errno : n != static_cast<ssize_t>(bytes.size()) ? ENOSPC : 0;
+  // A write that was to make the file longer and stopped part-way (a full disk) would leave
+  // half a record at its end: the file is cut back to the length it had.
+  if (err && before >= 0 && offset + static_cast<int64_t>(bytes.size()) > before)
+    (void)!::ftruncate(fd, before);
   if (::close(fd) != 0 && !err) err = errno;
+  FileStep();
   return err ? Fail(reason, err) : true;
 }
 
@@ -188,14 +214,21 @@ int64_t FileSize(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path, std::string* reason) {
-  return ::unlink(path.c_str()) == 0 ? true : Fail(reason, errno);
+  FileStep();
+  bool ok = ::unlink(path.c_str()) == 0 ? true : Fail(reason, errno);
+  FileStep();
+  return ok;
 }
 
 void SetWriteFailureAfter(int n) { g_writesBeforeFailure = n; }
 
+void SetKillAtFileStep(int n) { g_stepsBeforeKill = n; }
+long FileStepsTaken() { return g_stepsTaken; }
+
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* reason) {
   auto fail = [&](int err) { return Fail(reason, err); };
   if (InjectedFailure()) return fail(ENOSPC);
+  FileStep();
   // Opened without waiting, so that a FIFO in the file's place cannot hold the program.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) return fail(errno);
@@ -221,5 +254,6 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
   // when the cut fails too).
   if (err && done > 0) (void)!::ftruncate(fd, before);
   if (::close(fd) != 0 && !err) err = errno;
+  FileStep();
   return err ? fail(err) : true;
 }

@@ -42,3 +42,9 @@ int64_t FileSize(const std::string& path);  // -1 when missing
 // as a full disk would ("No space left on device"), leaving the file as it was; n < 0 turns
 // the failure off again. SetWriteFailureAfter(0) makes the very next write fail.
 void SetWriteFailureAfter(int n);
+// For tests: the process is killed (SIGKILL, as kill -9 or a power cut would stop it) at the
+// n-th point from now between the system calls of a file write (0: the very next): before and
+// after each of them, from making a temporary to syncing the folder after its rename; n < 0
+// turns it off. FileStepsTaken counts those points since the process began.
+void SetKillAtFileStep(int n);
+long FileStepsTaken();

@@ -115,6 +115,9 @@ std::string DecimalDigits(double value, int places) {
 
 std::string NumberText(int16_t value) { return NumberText(static_cast<int32_t>(value)); }
 
+std::string NumberItem(int32_t value) { return NumberText(value) + " "; }
+std::string NumberItem(double value) { return NumberText(value) + " "; }
+
 std::string NumberText(int32_t value) {
   long long v = value;
   return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v);

@@ -11,6 +11,11 @@ std::string NumberText(double value);
 // The number text of a single (a 4-byte float) as the single itself reads: at most 7
 // significant digits, so a stored 9.95 gives " 9.95" where its double gives " 9.949999809265137".
 std::string SingleNumberText(float value);
+// A number printed as an item of a screen or printer line: its number text and a blank after
+// it, so that a positive count prints as " 12 " and -3 as "-3 ". Every screen that prints a
+// number between texts uses this.
+std::string NumberItem(int32_t value);
+std::string NumberItem(double value);
 // The number text without its leading blank, as numbers are written into files.
 std::string NumberTextTrimmed(double value);
 

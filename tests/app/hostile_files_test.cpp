@@ -160,3 +160,42 @@ TEST(FolderLock, ASecondQuillonOnTheSameFolderStopsBeforeTouchingAFile) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(folder.Read("second.err").find("must be run in a terminal"), std::string::npos);
 }
+
+// record.dta that cannot be read: start-up says so and ends before it writes anything (with a
+// missing company header, a lagging toprec.dta and a stale temporary all waiting to be
+// written or removed).
+TEST(HostileStartup, AnUnreadableRecordFileEndsStartUpBeforeAnythingIsWritten) {
+  for (int kind : {0, 1}) {
+    Harness h;
+    if (kind == 0) std::filesystem::create_directory("record.dta");
+    else ASSERT_EQ(mkfifo("record.dta", 0644), 0);
+    h.folder.Write("toprec.dta", "\"0\"\"0\"\r\n");
+    h.folder.Write("toprec.dta.tmpAb12Cd", "x");
+    bool started = true;
+    EXPECT_TRUE(FinishesWithin(10, [&] {
+      Harness& g = h;
+      g.term.Key('x').Key(Key::Esc);
+      bool ok = true;
+      g.Run([&] { ok = RunStartup(g.prog); });
+      if (ok) return 1;
+      return g.prog.startupFailure.rfind("record.dta cannot be read: ", 0) == 0 ? 0 : 2;
+    })) << kind;
+    h.term.Key('x').Key(Key::Esc);
+    h.Run([&] { started = RunStartup(h.prog); });
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(h.folder.Exists("cohead.dta"));
+    EXPECT_TRUE(h.folder.Exists("toprec.dta.tmpAb12Cd"));
+    EXPECT_EQ(h.folder.Read("toprec.dta"), "\"0\"\"0\"\r\n");
+  }
+  // The real program says so on its way out, with status 1.
+  TempFolder folder;
+  std::filesystem::create_directory("record.dta");
+  std::string cmd = "script -qec " + std::string("'") + QUILLON_BINARY +
+                    "' /dev/null </dev/null >out.txt 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::string out = folder.Read("out.txt");
+  EXPECT_NE(out.find("quillon: record.dta cannot be read: Is a directory"), std::string::npos)
+      << out;
+}

@@ -1,6 +1,7 @@
 #include "customers/screens/dbscreens.h"
 
 #include "console/devices.h"
+#include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
@@ -28,8 +29,8 @@ void ShowCountersRecovered(Console& c, const CustomerDb& db) {
   ClearScreen(c);
   ShowCentred(c, " Record and invoice counters recovered from the data files. ", c.attr, 11);
   ShowCentred(c,
-              " Top record # " + std::to_string(db.top) + "  -  Last invoice # " +
-                  std::to_string(db.lastInvoice) + " ",
+              " Top record # " + NumberItem(db.top) + " -  Last invoice # " +
+                  NumberItem(db.lastInvoice),
               c.attr, 13);
   Pause(c, 3);
 }
@@ -82,7 +83,7 @@ int ChooseFreeRecord(Console& c, CustomerDb& db) {
     SetForeground(c, 18);
     Locate(c, 20, 28);
     PlayEffect(c, 1);
-    Print(c, "ALL " + std::to_string(db.capacity) + " RECORDS ARE FULL");
+    Print(c, "ALL " + NumberItem(db.capacity) + " RECORDS ARE FULL");
     Pause(c, 2);
     PressAnyKey(c);
     SetForeground(c, 10);
@@ -95,14 +96,14 @@ bool DeleteRecordOnScreen(Console& c, CustomerDb& db) {
   const int n = db.current;
   ClearScreen(c);
   int pos = FindIndexPosition(db, n);
-  if (pos > 0) PrintLine(c, "INDEX # " + std::to_string(pos) + " ~  Deleted.");
+  if (pos > 0) PrintLine(c, "INDEX # " + NumberItem(pos) + "~  Deleted.");
   ShowWritingNotice(c);
   RecordWrite w = DeleteRecord(db);
   if (!w.RecordOnDisk()) {
     ShowRecordFailure(c, w.record);
     return false;
   }
-  PrintAt(c, 20, 30, "RECORD " + std::to_string(n) + " DELETED");
+  PrintAt(c, 20, 30, "RECORD " + NumberItem(n) + " DELETED");
   Pause(c, 1);
   if (!w.counters) ShowCountersFailure(c, w.counters);
   return true;
@@ -128,7 +129,7 @@ bool SaveIndex(Console& c, CustomerDb& db) {
 void RebuildIndex(Console& c, CustomerDb& db) {
   ClampTopToCapacity(db);
   SetColour(c, 0, 7);
-  PrintAt(c, 18, 21, "  Number of records in database:  " + std::to_string(db.top));
+  PrintAt(c, 18, 21, "  Number of records in database:  " + NumberItem(db.top));
   SetColour(c, 7, 0);
   Flush(c);  // the count stays in view while the records are read
   RebuildIndexFromRecords(db);

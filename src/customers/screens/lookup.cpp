@@ -253,8 +253,7 @@ Step Delete(Run& run) {
   Locate(c, 12, 14);
   ShowCursor(c, true);
   PlayEffect(c, 2);
-  Print(c, "ARE YOU SURE YOU WANT TO DELETE RECORD # " + std::to_string(desk.db.current) +
-               "?  Y/N ");
+  Print(c, "ARE YOU SURE YOU WANT TO DELETE RECORD # " + NumberItem(desk.db.current) + "?  Y/N ");
   int k = WaitKeyOrClick(c);
   ShowCursor(c, false);
   if (k == 'Y' || k == 'y') DeleteRecordOnScreen(c, desk.db);

@@ -25,13 +25,11 @@ constexpr int kTaxRateField = 20;
 constexpr int kFields = 20;
 
 
-// The record number as numbers are printed on the screen: a blank, the digits, a blank.
-std::string Printed(int n) { return NumberText(static_cast<int16_t>(n)) + " "; }
 
 void PrintHeaderLine(CustomerDesk desk) {
   Console& c = desk.con;
   const uint8_t green = kBrightWhiteOnGreen;
-  std::string first = "      rec #" + Printed(desk.db.current) + " / PRESS ";
+  std::string first = "      rec #" + NumberItem(desk.db.current) + " / PRESS ";
   int col = 1;
   auto put = [&](const std::string& text, uint8_t attr) {
     PutTextAt(c, text, 1, col, attr);
@@ -140,7 +138,7 @@ void RecordDisplay(CustomerDesk desk) {
   SetColour(c, 7, 0);
   desk.screens.skipAccountCheck = true;
   Locate(c, 2, 33);
-  Print(c, "RECORD #" + Printed(desk.db.current));
+  Print(c, "RECORD #" + NumberItem(desk.db.current));
   for (int i = 1; i <= kFields; ++i)
     PrintAt(c, i + 2, kFieldCol,
             PadRight(Field(desk.db.record, i), static_cast<size_t>(FieldWidth(i))));

@@ -40,8 +40,6 @@ void ZoneNext(ZonedLine& line) {
 
 void ZoneEnd(ZonedLine& line) { EmitLine(line); }
 
-std::string NumberItem(int n) { return NumberText(static_cast<int32_t>(n)) + " "; }
-
 bool KeyCheckDue(Console& c, KeyWatch& watch) {
   if (!c.keys.empty()) return true;
   // Even the clock is looked at only now and then: a walk calls this for every record.

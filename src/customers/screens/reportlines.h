@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "console/format.h"
+
 #include "console/screen.h"
 #include "customers/store/invoicefigures.h"
 #include "print/printjob.h"
@@ -21,8 +23,7 @@ void ZoneItem(ZonedLine& line, const std::string& text);
 void ZoneNext(ZonedLine& line);
 void ZoneEnd(ZonedLine& line);  // the line goes out with CR LF
 
-// A number as the screen and printer show it as an item: the number text and a blank.
-std::string NumberItem(int n);
+// Numbers are printed as items with NumberItem (console/format.h).
 
 // Keys typed while a list or a report runs. Keys already in the buffer are taken at once; the
 // terminal is asked for more every 64 calls, and then at most every tenth of a second (the

@@ -275,6 +275,14 @@ StoreResult RemoveIndexFile() {
 
 void RebuildIndexFromRecords(CustomerDb& db) {
   ClampTop(db);
+  std::string why;
+  if (db.top > 0 && !RecordFileReadable(why)) {
+    // Not a file of vacant records: a file that cannot be read.
+    NoteReadFault(db, why);
+    for (int n = 1; n <= db.top; ++n) db.index[static_cast<size_t>(n)] = UnreadEntry(n);
+    db.current = 0;
+    return;
+  }
   int whole = WholeRecordsInFile();
   for (int first = 1; first <= db.top; first += kReadBlockRecords) {
     int count = std::min(kReadBlockRecords, db.top - first + 1);

@@ -100,7 +100,7 @@ TEST(CustomerStoreScreens, AFullBaseIsRefusedWithTheCapacity) {
   int found = -1;
   ASSERT_TRUE(h.Run([&] { found = ChooseFreeRecord(h.con, h.prog.db); }));
   EXPECT_EQ(found, 0);
-  EXPECT_EQ(h.Text(20, 28, 22), "ALL 3 RECORDS ARE FULL");
+  EXPECT_EQ(h.Text(20, 28, 24), "ALL  3  RECORDS ARE FULL");  // the count printed as an item
   EXPECT_EQ(h.Attr(20, 28), MakeAttribute(18, 0));
   EXPECT_EQ(h.con.effectsPlayed, std::vector<int>{1});
   EXPECT_EQ(h.con.fg, 10);
@@ -122,7 +122,7 @@ TEST(CustomerStoreScreens, DeletingShowsTheIndexEntryAndTheRecordNumber) {
   bool deleted = false;
   ASSERT_TRUE(h.Run([&] { deleted = DeleteRecordOnScreen(h.con, h.prog.db); }));
   EXPECT_TRUE(deleted);
-  EXPECT_EQ(h.Text(20, 30, 16), "RECORD 2 DELETED");
+  EXPECT_EQ(h.Text(20, 30, 18), "RECORD  2  DELETED");
   EXPECT_EQ(h.Text(12, 27, 24), " Writing record to disk ");
 
   h.prog.db.current = 3;
@@ -147,7 +147,7 @@ TEST(CustomerStoreScreens, IndexNoticesOfRebuildLoadAndSave) {
   AddCustomers(h, {"ADAMS", "BAKER"});
   CustomerDb& db = h.prog.db;
   ASSERT_TRUE(h.Run([&] { RebuildIndex(h.con, db); }));
-  EXPECT_EQ(h.Text(18, 21, 35), "  Number of records in database:  2");
+  EXPECT_EQ(h.Text(18, 21, 37), "  Number of records in database:   2 ");
   EXPECT_EQ(h.Attr(18, 21), MakeAttribute(0, 7));
   EXPECT_EQ(h.con.attr, MakeAttribute(7, 0));
 

@@ -105,7 +105,7 @@ TEST(CustomerStartup, AMissingIndexIsRebuiltWithItsNotices) {
   StartNameIndex(s.h.con, s.db, [&] { ran = true; });
   EXPECT_TRUE(ran);
   EXPECT_TRUE(s.rec.Shown(" Customer Index Does Not Exist. "));
-  EXPECT_TRUE(s.rec.Shown("  Number of records in database:  3"));
+  EXPECT_TRUE(s.rec.Shown("  Number of records in database:   3 "));
   bool framed = false;  // the notice stands inside the standard frame
   for (const std::string& shot : s.rec.screens)
     if (shot.find(" Customer Index Does Not Exist. ") != std::string::npos)
@@ -144,7 +144,7 @@ TEST(CustomerStartup, MissingCountersAreRecoveredFromTheFiles) {
   EXPECT_EQ(s.db.top, 3);
   EXPECT_EQ(s.db.lastInvoice, 100013);
   EXPECT_EQ(s.h.folder.Read("toprec.dta"), "\"3\"\"100013\"\r\n");
-  EXPECT_TRUE(s.rec.Shown(" Top record # 3  -  Last invoice # 100013 "));
+  EXPECT_TRUE(s.rec.Shown(" Top record #  3  -  Last invoice #  100013 "));
   EXPECT_EQ(HighestStoredInvoice(), 100013);
 
   // A new customer no longer overwrites record 1.

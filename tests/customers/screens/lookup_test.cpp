@@ -573,7 +573,7 @@ TEST(LookUpDelete, RightCodeAndYesMakeTheRecordVacant) {
   h.Add(kFive);
   h.rec.Type("5\r").Key(Key::F4).Type("4321\r");
   EXPECT_FALSE(h.Go(2));
-  const std::string ask = "ARE YOU SURE YOU WANT TO DELETE RECORD # 5?  Y/N ";
+  const std::string ask = "ARE YOU SURE YOU WANT TO DELETE RECORD #  5 ?  Y/N ";
   EXPECT_EQ(h.At(12, 14, ask), ask);
   EXPECT_EQ(h.con.effectsPlayed.back(), 2);
   EXPECT_TRUE(h.con.cursorVisible);
