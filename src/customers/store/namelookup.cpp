@@ -1,6 +1,8 @@
 #include "customers/store/namelookup.h"
 
 #include <cctype>
+#include <functional>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -9,28 +11,33 @@
 namespace {
 constexpr int kSingleReads = 8;  // candidates read one by one before the walk takes over
 
+// Fields 1-20 read back upper-cased, a-z only.
+unsigned char Upper(unsigned char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<unsigned char>(ch - 'a' + 'A') : ch;
+}
+
 bool KeyHolds(const IndexEntry& e, char f) {
   if (f == '\0') return true;  // an empty text matches every entry
   for (char k : e.key)
-    if (std::toupper(static_cast<unsigned char>(k)) == static_cast<unsigned char>(f)) return true;
+    if (Upper(static_cast<unsigned char>(k)) == static_cast<unsigned char>(f)) return true;
   return false;
 }
 
-bool BeginsWith(std::string_view field, const std::string& text) {
-  if (field.size() < text.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char ch = static_cast<unsigned char>(field[i]);
-    // Fields 1-20 read back upper-cased, a-z only.
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
-    if (ch != static_cast<unsigned char>(text[i])) return false;
-  }
+bool BeginsWith(const char* field, size_t width, const std::string& text) {
+  if (width < text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (Upper(static_cast<unsigned char>(field[i])) != static_cast<unsigned char>(text[i]))
+      return false;
   return true;
 }
 
 // NAME or COMPANY NAME of the record's bytes begins with the text (a record not in the file
 // is blank).
 bool Matches(std::string_view bytes, const std::string& text) {
-  return BeginsWith(RawField(bytes, 3), text) || BeginsWith(RawField(bytes, 4), text);
+  static const size_t kName = static_cast<size_t>(FieldOffset(3)), kNameWidth = static_cast<size_t>(FieldWidth(3));
+  static const size_t kCompany = static_cast<size_t>(FieldOffset(4)), kCompanyWidth = static_cast<size_t>(FieldWidth(4));
+  return BeginsWith(bytes.data() + kName, kNameWidth, text) ||
+         BeginsWith(bytes.data() + kCompany, kCompanyWidth, text);
 }
 
 void Fault(CustomerDb& db, const std::string& error) {
@@ -40,30 +47,23 @@ void Fault(CustomerDb& db, const std::string& error) {
   db.readFault.reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
 }
 
-// One step of the walk down the index: an entry found by its account number, or a record to
-// compare.
-struct Candidate {
-  int position, record;
-  bool byAccount;
-};
 }  // namespace
 
 NameLookup FindByNameOrAccount(CustomerDb& db, int from, const std::string& text, float account) {
   NameLookup found;
   const char first = text.empty() ? '\0' : text[0];
   if (from > db.top + 1) from = db.top + 1;
-  std::vector<Candidate> rest;  // in index order, once the single reads are used up
-  int singles = 0;
-  for (int pos = from - 1; pos >= 1; --pos) {
+  auto candidate = [&](const IndexEntry& e, bool& byAccount) {
+    if (e.record < 1 || e.record > db.capacity) return false;  // an entry never set
+    byAccount = account > 0 && account == e.account;
+    return byAccount || KeyHolds(e, first);
+  };
+  // The first few candidates one by one.
+  int pos = from - 1, singles = 0;
+  for (; pos >= 1 && singles < kSingleReads; --pos) {
     const IndexEntry& e = db.index[static_cast<size_t>(pos)];
-    if (e.record < 1 || e.record > db.capacity) continue;  // an entry never set
-    bool byAccount = account > 0 && account == e.account;
-    if (!byAccount && !KeyHolds(e, first)) continue;
-    if (!rest.empty() || singles == kSingleReads) {
-      rest.push_back({pos, e.record, byAccount});
-      if (byAccount) break;  // nothing below it can come first
-      continue;
-    }
+    bool byAccount = false;
+    if (!candidate(e, byAccount)) continue;
     if (byAccount) return {pos, e.record, true};
     ++singles;
     std::string bytes, error;
@@ -75,33 +75,48 @@ NameLookup FindByNameOrAccount(CustomerDb& db, int from, const std::string& text
     }
     if (Matches(bytes, text)) return {pos, e.record, true};
   }
-  if (rest.empty()) return found;
+  if (pos < 1) return found;
 
-  // The remaining candidates, compared in one pass over the file in record order.
-  int lowest = db.capacity, highest = 0;
+  // The rest in one pass over the file in record order, as far as the first entry found by
+  // its account number (nothing below it can come first).
+  const int restTop = pos;
+  int lowest = db.capacity + 1, highest = 0, stop = 0;
   std::vector<char> wanted(static_cast<size_t>(db.capacity) + 1, 0);
-  for (const Candidate& k : rest) {
-    if (k.byAccount) continue;
-    wanted[static_cast<size_t>(k.record)] = 1;
-    lowest = std::min(lowest, k.record);
-    highest = std::max(highest, k.record);
+  for (int p = restTop; p >= 1; --p) {
+    const IndexEntry& e = db.index[static_cast<size_t>(p)];
+    bool byAccount = false;
+    if (!candidate(e, byAccount)) continue;
+    if (byAccount) {
+      stop = p;
+      break;
+    }
+    wanted[static_cast<size_t>(e.record)] = 1;
+    lowest = std::min<int>(lowest, e.record);
+    highest = std::max<int>(highest, e.record);
   }
   std::vector<char> match(wanted.size(), 0);
   if (highest > 0) {
-    ScanResult walk = WalkRecords(
-        lowest, highest,
-        [&](const ScannedRecord& r) {
-          match[static_cast<size_t>(r.number)] = Matches(r.bytes, text) ? 1 : 0;
-          return true;
-        },
-        [&](int n) { return wanted[static_cast<size_t>(n)] != 0; });
-    if (!walk.ok) {
-      Fault(db, walk.error);
+    int count = 0;
+    for (int n = lowest; n <= highest; ++n) count += wanted[static_cast<size_t>(n)];
+    std::function<bool(int)> only;  // every record of the range wanted: no filter to ask
+    if (count < highest - lowest + 1)
+      only = [&](int n) { return wanted[static_cast<size_t>(n)] != 0; };
+    RecordScan scan;
+    bool ok = OpenRecordScan(scan, lowest, highest, std::move(only));
+    ScannedRecord r;
+    while (ok && NextRecord(scan, r))
+      match[static_cast<size_t>(r.number)] = Matches(r.bytes, text) ? 1 : 0;
+    if (!ok || !scan.error.empty()) {
+      Fault(db, scan.error);
       found.ok = false;
       return found;
     }
   }
-  for (const Candidate& k : rest)
-    if (k.byAccount || match[static_cast<size_t>(k.record)]) return {k.position, k.record, true};
+  for (int p = restTop; p >= std::max(stop, 1); --p) {
+    const IndexEntry& e = db.index[static_cast<size_t>(p)];
+    bool byAccount = false;
+    if (!candidate(e, byAccount)) continue;
+    if (byAccount || match[static_cast<size_t>(e.record)]) return {p, e.record, true};
+  }
   return found;
 }

@@ -49,3 +49,32 @@ TEST(AccentedLetters, TheTextFieldTakesThemUpperCasingOnlyAToZ) {
   ASSERT_TRUE(h.Run([&] { TextField(h.con, text, 20, false, true, exitCode, 7); }));
   EXPECT_EQ(text, "\x82" "CLAIR \x87" "A");
 }
+
+// The F9 ("*") copy of the record screen takes the field from the record as it stands on the
+// screen: never an old value the user has just typed over, never the blanks of a new record.
+TEST(RecordCopy, StarCopiesTheRecordAsItStandsOnTheScreen) {
+  struct Case {
+    const char* old;     // DATE in the record in memory
+    const char* typed;   // typed over it on the screen
+  } cases[] = {{"01-15-93", "12-20-26"}, {"        ", "12-20-26"}};
+  for (const Case& k : cases) {
+    Harness h;
+    std::vector<std::string> fields;
+    std::vector<int> widths;
+    CustomerRecord old = BlankRecord();
+    Field(old, 1) = k.old;
+    for (int i = 1; i <= 20; ++i) {
+      widths.push_back(FieldWidth(i));
+      fields.push_back(Field(old, i));
+    }
+    FormTable form{3, 27, widths};
+    form.copyFromRecordFields = true;
+    SetColour(h.con, 7, 0);
+    ClearScreen(h.con);
+    // DATE typed over, then back on its row and "*" (F9 types it with Enter).
+    h.term.Type(k.typed).Key(Key::Home).Type("*").Key(Key::Esc);
+    ASSERT_TRUE(h.Run([&] { FormEditor(h.con, h.prog.settings, form, fields, CopySourceOf(old)); }));
+    EXPECT_EQ(TrimRight(fields[0]), k.typed) << k.old;
+    EXPECT_EQ(h.Text(3, 27, 8), k.typed) << k.old;
+  }
+}
