@@ -138,8 +138,8 @@ void DeleteCurrentItem(StockDesk& d) {
   ShowCentred(c, " Press `D` to delete current record. - <Esc> key for menu...", kWhiteOnBlack, 14);
   int k = WaitKeyOrClick(c);
   if (k != 'D' && k != 'd') return;
-  Locate(c, 16, 1);
-  PrintLine(c, " Deleting current item:" + s.current.itemNumber);
+  PrintAt(c, 16, 3, " Deleting current item:" + s.current.itemNumber);  // inside the frame
+  NewLine(c);
   if (StockFileResult r = WriteStockRecord(d.folder, s.currentRecord, DeletedStockItem()); !r) {
     ShowStockFileFailure(c, r, "The item was not deleted:");
     return;
