@@ -8,6 +8,7 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "customers/store/custdb.h"
+#include "invoicing/screens/slotchoice.h"
 #include "invoicing/store/groupfile.h"
 #include "receivables/golden.h"
 #include "receivables/store/monthfile.h"
@@ -209,4 +210,20 @@ TEST(PostPayment, AFailedLedgerWritePostsNothing) {
   EXPECT_EQ(h.folder.Read("invoice/100001"), group);
   EXPECT_EQ(h.prog.invoicing.invoice.transactionCount, 0);
   EXPECT_EQ(TrimRight(Field(h.prog.db.record, 24)), "106.00");
+}
+
+TEST(PostPayment, AReadThatFindsNothingLeavesNothingToPost) {
+  PostingHarness h;
+  // Slot B names invoice 100011, whose group file is missing.
+  Field(h.prog.db.record, 25) = "100011";
+  ASSERT_TRUE(WriteRecord(h.prog.db));
+  std::string record = h.folder.Read(kRecordFile), group = h.folder.Read("invoice/100001");
+  h.term.Key('b').Key(Key::Esc);
+  ASSERT_TRUE(h.Run([&] { SlotChoiceScreen(InvoiceDeskOf(h.prog)); }));
+  h.term.Key(Key::Enter);
+  ASSERT_TRUE(h.Go());
+  EXPECT_TRUE(h.term.Shown(" MUST READ INVOICE PRIOR TO POSTING ACCOUNT DATA... "));
+  EXPECT_EQ(h.folder.Read(kRecordFile), record);
+  EXPECT_EQ(h.folder.Read("invoice/100001"), group);
+  EXPECT_FALSE(h.folder.Exists("0595.dat"));
 }
