@@ -1,18 +1,25 @@
 #include "console/sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// The quicksort below makes the same decisions as the plain form written out in the header's
+// terms: the pivot is the entry at the middle position when a range is taken up, and every
+// step compares against that entry's key. Since the pivot entry only ever moves as a whole
+// (its position follows it through exchanges), its key stays the same for the whole pass, so
+// the key is taken out once per pass and each step compares one key against it.
+//
+// Each key type gets a sort of its own, with the key loaded as a number that orders the same
+// way: text keys of up to sixteen bytes as one big-endian integer, numeric keys as what they
+// are. The entry size of the name index and sort table (8) and of the stock index (16) get
+// fixed-size exchanges.
 
 namespace {
-
-struct SortJob {
-  uint8_t* base;  // entry 1 is at base
-  int size;
-  int offset;
-  int type;
-  bool descending;
-};
 
 int KeyBytes(int type) {
   switch (type) {
@@ -24,103 +31,133 @@ int KeyBytes(int type) {
   }
 }
 
-uint64_t LittleEndian(const uint8_t* p, int n) {
-  uint64_t v = 0;
-  for (int k = n - 1; k >= 0; --k) v = (v << 8) | p[k];
+template <typename T>
+T LoadLittleEndian(const uint8_t* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) {
+    using U = std::conditional_t<sizeof(T) == 2, uint16_t,
+                                 std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+    U u;
+    std::memcpy(&u, &v, sizeof u);
+    if constexpr (sizeof u == 2) u = __builtin_bswap16(u);
+    else if constexpr (sizeof u == 4) u = __builtin_bswap32(u);
+    else u = __builtin_bswap64(u);
+    std::memcpy(&v, &u, sizeof v);
+  }
   return v;
 }
 
+template <typename U>
+U LoadBigEndianWord(const uint8_t* p) {
+  U v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (sizeof v == 2) v = __builtin_bswap16(v);
+    else if constexpr (sizeof v == 4) v = __builtin_bswap32(v);
+    else v = __builtin_bswap64(v);
+  }
+  return v;
+}
+
+// The first N (0-8) bytes as a big-endian number, so that numbers order as the bytes do. It is
+// put together from loads of whole words (a copy through memory would be slower to read back).
+template <int N>
+uint64_t LoadBigEndian(const uint8_t* p) {
+  if constexpr (N == 0) {
+    return 0;
+  } else if constexpr (N == 1) {
+    return p[0];
+  } else if constexpr (N == 2) {
+    return LoadBigEndianWord<uint16_t>(p);
+  } else if constexpr (N == 3) {
+    return static_cast<uint64_t>(LoadBigEndianWord<uint16_t>(p)) << 8 | p[2];
+  } else if constexpr (N == 4) {
+    return LoadBigEndianWord<uint32_t>(p);
+  } else if constexpr (N < 8) {
+    return static_cast<uint64_t>(LoadBigEndianWord<uint32_t>(p)) << (8 * (N - 4)) |
+           LoadBigEndian<N - 4>(p + 4);
+  } else {
+    return LoadBigEndianWord<uint64_t>(p);
+  }
+}
+
+// Text keys of up to eight bytes.
+template <int N>
+struct ShortText {
+  using Value = uint64_t;
+  Value Load(const uint8_t* p) const { return LoadBigEndian<N>(p); }
+  static bool Less(Value a, Value b) { return a < b; }
+};
+
+// Text keys of nine to sixteen bytes: the first eight, then the rest.
+template <int N>
+struct MidText {
+  __extension__ typedef unsigned __int128 Value;
+  Value Load(const uint8_t* p) const {
+    return (static_cast<Value>(LoadBigEndian<8>(p)) << (8 * (N - 8))) | LoadBigEndian<N - 8>(p + 8);
+  }
+  static bool Less(Value a, Value b) { return a < b; }
+};
+
 template <typename T>
-int Compare3(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
+struct Numeric {
+  using Value = T;
+  Value Load(const uint8_t* p) const { return LoadLittleEndian<T>(p); }
+  // Floats that are not numbers are neither less nor greater than anything.
+  static bool Less(Value a, Value b) { return a < b; }
+};
 
-// Three-way comparison of two keys in ascending order (0 also for unordered floats).
-int CompareKeys(const SortJob& s, const uint8_t* a, const uint8_t* b) {
-  switch (s.type) {
-    case kKeyInt16:
-      return Compare3(static_cast<int16_t>(LittleEndian(a, 2)),
-                      static_cast<int16_t>(LittleEndian(b, 2)));
-    case kKeyInt32:
-      return Compare3(static_cast<int32_t>(LittleEndian(a, 4)),
-                      static_cast<int32_t>(LittleEndian(b, 4)));
-    case kKeySingle: {
-      uint32_t ra = static_cast<uint32_t>(LittleEndian(a, 4));
-      uint32_t rb = static_cast<uint32_t>(LittleEndian(b, 4));
-      float fa, fb;
-      std::memcpy(&fa, &ra, 4);
-      std::memcpy(&fb, &rb, 4);
-      return Compare3(fa, fb);
-    }
-    case kKeyDouble: {
-      uint64_t ra = LittleEndian(a, 8), rb = LittleEndian(b, 8);
-      double da, db;
-      std::memcpy(&da, &ra, 8);
-      std::memcpy(&db, &rb, 8);
-      return Compare3(da, db);
-    }
-    default:
-      // Text keys are short (two to fourteen bytes): compared in place, byte by byte.
-      for (int k = 0; k < s.type; ++k)
-        if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
-      return 0;
+template <int Size>
+inline void Exchange(uint8_t* a, uint8_t* b, size_t size) {
+  if constexpr (Size > 0) {
+    uint8_t ta[Size], tb[Size];
+    std::memcpy(ta, a, Size);
+    std::memcpy(tb, b, Size);
+    std::memcpy(a, tb, Size);
+    std::memcpy(b, ta, Size);
+  } else {
+    std::swap_ranges(a, a + size, b);
   }
 }
 
-const uint8_t* Key(const SortJob& s, int n) {
-  return s.base + static_cast<size_t>(n - 1) * static_cast<size_t>(s.size) +
-         static_cast<size_t>(s.offset);
+struct Table {
+  uint8_t* base;  // entry 1 is at base
+  size_t size;
+  size_t offset;
+};
+
+template <int Size>
+inline uint8_t* EntryAt(const Table& t, int n) {
+  size_t size = Size > 0 ? static_cast<size_t>(Size) : t.size;
+  return t.base + static_cast<size_t>(n - 1) * size;
 }
 
-// "Less" and "greater" in the chosen direction; cmp compares two keys three-way.
-template <typename Cmp>
-bool Before(const SortJob& s, const Cmp& cmp, int a, int b) {
-  int c = cmp(Key(s, a), Key(s, b));
-  return s.descending ? c > 0 : c < 0;
-}
-template <typename Cmp>
-bool After(const SortJob& s, const Cmp& cmp, int a, int b) {
-  int c = cmp(Key(s, a), Key(s, b));
-  return s.descending ? c < 0 : c > 0;
-}
-
-void Exchange(const SortJob& s, int a, int b) {
-  uint8_t* pa = s.base + static_cast<size_t>(a - 1) * static_cast<size_t>(s.size);
-  uint8_t* pb = s.base + static_cast<size_t>(b - 1) * static_cast<size_t>(s.size);
-  if (s.size == 8) {  // the index and sort-table entries: one 8-byte move each way
-    uint64_t ta, tb;
-    std::memcpy(&ta, pa, 8);
-    std::memcpy(&tb, pb, 8);
-    std::memcpy(pa, &tb, 8);
-    std::memcpy(pb, &ta, 8);
-    return;
-  }
-  std::swap_ranges(pa, pa + s.size, pb);
-}
-
-// Entries are numbered from 1. The pivot is the entry that stands at the middle position when
-// a range is taken up; it is compared in place, and its position p moves with it whenever it
-// takes part in an exchange.
-//
-// After a pass the two ranges lo..j and i..hi do not overlap and each is sorted without
-// touching the other, so the order in which they are sorted cannot change the result. The
-// smaller one is sorted by the recursive call and the larger one by going round the loop
-// again; that keeps the depth of the recursion at most log2(count) whatever the input.
-template <typename Cmp>
-void Sort(const SortJob& s, const Cmp& cmp, int lo, int hi) {
+// Entries are numbered from 1. After a pass the two ranges lo..j and i..hi do not overlap and
+// each is sorted without touching the other, so the order in which they are sorted cannot
+// change the result. The smaller one is sorted by the recursive call and the larger one by
+// going round the loop again; that keeps the depth of the recursion at most log2(count)
+// whatever the input.
+template <typename K, int Size, bool Descending>
+void Sort(const Table& t, const K& k, int lo, int hi) {
+  using V = typename K::Value;
   while (lo < hi) {
-    int p = (lo + hi) / 2;
     int i = lo, j = hi;
+    const V pivot = k.Load(EntryAt<Size>(t, (lo + hi) / 2) + t.offset);
+    // "less" and "greater" than the pivot in the chosen direction
+    auto before = [&](int n) {
+      V v = k.Load(EntryAt<Size>(t, n) + t.offset);
+      return Descending ? K::Less(pivot, v) : K::Less(v, pivot);
+    };
+    auto after = [&](int n) {
+      V v = k.Load(EntryAt<Size>(t, n) + t.offset);
+      return Descending ? K::Less(v, pivot) : K::Less(pivot, v);
+    };
     do {
-      while (Before(s, cmp, i, p) && i < hi) ++i;
-      while (After(s, cmp, j, p) && j > lo) --j;
+      while (i < hi && before(i)) ++i;
+      while (j > lo && after(j)) --j;
       if (i < j) {
-        Exchange(s, i, j);
-        if (p == i) {
-          p = j;
-        } else if (p == j) {
-          p = i;
-        }
+        Exchange<Size>(EntryAt<Size>(t, i), EntryAt<Size>(t, j), t.size);
         ++i;
         --j;
       } else if (i == j) {
@@ -130,13 +167,69 @@ void Sort(const SortJob& s, const Cmp& cmp, int lo, int hi) {
     } while (i <= j);
     // Sort(lo, j) when lo < j, and Sort(i, hi) when i < hi.
     if (j - lo < hi - i) {
-      if (lo < j) Sort(s, cmp, lo, j);
+      if (lo < j) Sort<K, Size, Descending>(t, k, lo, j);
       lo = i;
     } else {
-      if (i < hi) Sort(s, cmp, i, hi);
+      if (i < hi) Sort<K, Size, Descending>(t, k, i, hi);
       hi = j;
     }
   }
+}
+
+// The long text keys: the same steps, comparing in place against a copy of the pivot's key.
+template <int Size, bool Descending>
+void SortLong(const Table& t, int n, std::vector<uint8_t>& pivot, int lo, int hi) {
+  while (lo < hi) {
+    int i = lo, j = hi;
+    std::memcpy(pivot.data(), EntryAt<Size>(t, (lo + hi) / 2) + t.offset, pivot.size());
+    auto cmp = [&](int e) {
+      return std::memcmp(EntryAt<Size>(t, e) + t.offset, pivot.data(), static_cast<size_t>(n));
+    };
+    do {
+      while (i < hi && (Descending ? cmp(i) > 0 : cmp(i) < 0)) ++i;
+      while (j > lo && (Descending ? cmp(j) < 0 : cmp(j) > 0)) --j;
+      if (i < j) {
+        Exchange<Size>(EntryAt<Size>(t, i), EntryAt<Size>(t, j), t.size);
+        ++i;
+        --j;
+      } else if (i == j) {
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      if (lo < j) SortLong<Size, Descending>(t, n, pivot, lo, j);
+      lo = i;
+    } else {
+      if (i < hi) SortLong<Size, Descending>(t, n, pivot, i, hi);
+      hi = j;
+    }
+  }
+}
+
+template <typename K>
+void SortWith(const Table& t, const K& k, int count, bool descending) {
+  auto run = [&]<int Size>() {
+    if (descending) Sort<K, Size, true>(t, k, 1, count);
+    else Sort<K, Size, false>(t, k, 1, count);
+  };
+  if (t.size == 8) run.template operator()<8>();
+  else if (t.size == 16) run.template operator()<16>();
+  else run.template operator()<0>();
+}
+
+template <int... N>
+bool SortShortText(const Table& t, int keyBytes, int count, bool descending,
+                   std::integer_sequence<int, N...>) {
+  return ((keyBytes == N + 1 ? (SortWith(t, ShortText<N + 1>{}, count, descending), true)
+                             : false) || ...);
+}
+
+template <int... N>
+bool SortMidText(const Table& t, int keyBytes, int count, bool descending,
+                 std::integer_sequence<int, N...>) {
+  return ((keyBytes == N + 9 ? (SortWith(t, MidText<N + 9>{}, count, descending), true)
+                             : false) || ...);
 }
 
 }  // namespace
@@ -146,17 +239,29 @@ void SortEntries(void* first, int count, int direction, int entrySize, int keyOf
   if (first == nullptr || count < 2 || entrySize <= 0 || keyOffset < 0) return;
   int keyBytes = KeyBytes(keyType);
   if (keyBytes < 0 || keyOffset > entrySize - keyBytes) return;
-  SortJob s{static_cast<uint8_t*>(first), entrySize, keyOffset, keyType, direction != 0};
-  if (keyType > 0) {
-    // Text keys, the common case, compared in place without going through the key types.
-    auto text = [n = keyType](const uint8_t* a, const uint8_t* b) {
-      for (int k = 0; k < n; ++k)
-        if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
-      return 0;
-    };
-    Sort(s, text, 1, count);
-  } else {
-    auto typed = [&s](const uint8_t* a, const uint8_t* b) { return CompareKeys(s, a, b); };
-    Sort(s, typed, 1, count);
+  Table t{static_cast<uint8_t*>(first), static_cast<size_t>(entrySize),
+          static_cast<size_t>(keyOffset)};
+  bool descending = direction != 0;
+  switch (keyType) {
+    case kKeyInt16: SortWith(t, Numeric<int16_t>{}, count, descending); return;
+    case kKeyInt32: SortWith(t, Numeric<int32_t>{}, count, descending); return;
+    case kKeySingle: SortWith(t, Numeric<float>{}, count, descending); return;
+    case kKeyDouble: SortWith(t, Numeric<double>{}, count, descending); return;
+    default: break;
   }
+  if (keyBytes == 0) {
+    // Every key is equal: the passes still exchange entries, as they do for equal keys.
+    SortWith(t, ShortText<0>{}, count, descending);
+    return;
+  }
+  if (SortShortText(t, keyBytes, count, descending, std::make_integer_sequence<int, 8>{})) return;
+  if (SortMidText(t, keyBytes, count, descending, std::make_integer_sequence<int, 8>{})) return;
+  std::vector<uint8_t> pivot(static_cast<size_t>(keyBytes));
+  auto run = [&]<int Size>() {
+    if (descending) SortLong<Size, true>(t, keyBytes, pivot, 1, count);
+    else SortLong<Size, false>(t, keyBytes, pivot, 1, count);
+  };
+  if (entrySize == 8) run.template operator()<8>();
+  else if (entrySize == 16) run.template operator()<16>();
+  else run.template operator()<0>();
 }
