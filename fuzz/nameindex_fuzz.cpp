@@ -3,6 +3,7 @@
 // in use. Input: byte 0 the top record number (1-16), byte 1 which of those records are
 // vacant (bit n: record n + 1); the rest is nameindx.dat.
 #include "console/files.h"
+#include "customers/screens/dbscreens.h"
 #include "customers/store/custdb.h"
 #include "fuzz_support.h"
 
@@ -38,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "positions 1..top do not name each record once");
       seen[static_cast<size_t>(r)] = 1;
     }
-    int free = FindFreeRecord(con, db);
+    int free = ChooseFreeRecord(con, db);
     if (free >= 1 && free <= db.top) {
       std::string bytes;
-      ReadAt(kRecordFile, static_cast<int64_t>(free - 1) * kRecordBytes, kRecordBytes, bytes);
+      Require(ReadAt(kRecordFile, static_cast<int64_t>(free - 1) * kRecordBytes, kRecordBytes,
+                     bytes),
+              "the free record cannot be read");
       Require(IsVacantRecordBytes(bytes), "a new customer would overwrite a record in use");
     }
     Require(SaveIndex(con, db), "the index could not be saved");

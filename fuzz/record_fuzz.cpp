@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/files.h"
+#include "customers/screens/dbscreens.h"
 #include "customers/store/custdb.h"
 #include "fuzz_support.h"
 
@@ -46,11 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Require(PackRecord(db.record).size() == static_cast<size_t>(kRecordBytes),
               "a record read back does not pack to 768 bytes");
     }
-    int free = FindFreeRecord(con, db);
+    int free = ChooseFreeRecord(con, db);
     Require(free >= 0 && free <= db.top + 1 && free <= db.capacity, "free record out of range");
     if (free >= 1 && free <= db.top) {
       std::string bytes;
-      ReadAt(kRecordFile, static_cast<int64_t>(free - 1) * kRecordBytes, kRecordBytes, bytes);
+      Require(ReadAt(kRecordFile, static_cast<int64_t>(free - 1) * kRecordBytes, kRecordBytes,
+                     bytes),
+              "the free record cannot be read");
       Require(IsVacantRecordBytes(bytes), "the free record holds a customer");
     }
   } catch (const ScriptEnded&) {

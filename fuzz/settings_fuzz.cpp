@@ -60,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Program again;
   Load(again, f, term);
   std::string first;
-  ReadWholeFile(f.name, first);
+  Require(ReadWholeFile(f.name, first), "a saved settings file cannot be read");
   Require(f.save(again.settings), "a settings file could not be saved twice");
   std::string second;
-  ReadWholeFile(f.name, second);
+  Require(ReadWholeFile(f.name, second), "a saved settings file cannot be read");
   Require(first == second, "a saved settings file does not load back to the same settings");
   return 0;
 }

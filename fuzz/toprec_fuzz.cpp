@@ -2,6 +2,7 @@
 // (the second vacant). The counters end within their ranges and survive a save and a read.
 #include <climits>
 
+#include "customers/screens/dbscreens.h"
 #include "customers/store/custdb.h"
 #include "fuzz_support.h"
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadTopRecord(con, db);
     Require(db.top == 3, "the counters do not match the three records of record.dta");
     const int32_t invoice = db.lastInvoice;
-    Require(SaveTopRecord(db), "toprec.dta could not be saved");
+    Require(SaveTopRecord(db).ok, "toprec.dta could not be saved");
     CustomerDb& again = FreshDb(8, 1);
     Require(ReadTopRecord(again) && again.top == 3 && again.lastInvoice == invoice,
             "toprec.dta does not read back as saved");

@@ -62,7 +62,7 @@ int main() {
   while (escapes < 2) {
     Locate(con, 4, 20);
     int row = 0, col = 0;
-    int k = WaitKeyOrClick(con, row, col);
+    int k = NextKeyOrClick(con, row, col);  // every key is shown, however fast it came
     escapes = k == Key::Esc ? escapes + 1 : 0;
     ++count;
     std::string code = "KeyCode: " + std::to_string(k);

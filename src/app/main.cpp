@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   prog.con.term = &term;
+  InstallOrderlyStop(prog);
   RunStartup(prog);
   RunMainMenu(prog);
   term.Close();

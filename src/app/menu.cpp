@@ -172,8 +172,11 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
     PutTextAt(c, DateText(c.clock), 22, 2, 255);
     PutTextAt(c, " ", 22, 71, 255);
     PutTextAt(c, TimeText(c.clock), 22, 72, 255);
+    // Nothing to do until a key, a mouse report or the clock's next second: the menu sleeps
+    // till then instead of polling the terminal.
+    if (c.keys.empty()) AwaitEvent(c, SecondsToNextSecond(c.clock));
     // The Alt state is sampled with the key itself: a terminal reports Alt+letter as one key.
-    int k = InkeyCode(c);
+    int k = c.keys.empty() ? 0 : InkeyCode(c);
     bool alt = c.lastKeyAlt;
 
     if (k == 13 || k == 27) {
@@ -226,7 +229,9 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
     int buttons, presses, rightPresses, x, y;
     ReadMousePresses(c, 2, buttons, rightPresses, x, y);
     if (rightPresses > 0 || (buttons & 2)) {
-      while (c.mouse.buttons & 2) PumpInput(c, true);
+      // The release is waited for, but a terminal that never reports it cannot hold the menu:
+      // a key or any other mouse report ends the wait as well.
+      if (c.mouse.buttons & 2) AwaitEvent(c, -1);
       finish("\x1b");
       return;
     }

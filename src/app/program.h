@@ -24,6 +24,7 @@ struct Program {
   Settings settings;
   std::string commandLine;  // the switches the program was started with ("/B")
   bool exitRequested = false;  // Exit confirmed: the main loop ends
+  bool customerBaseLoaded = false;  // start-up has loaded the counters and the name index
   NextStep pendingStep;  // what the last screen handed over to, for the next pass of the menu
 
   // customers state

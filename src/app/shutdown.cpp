@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/startup.h"
+#include "console/terminal.h"
 #include "console/yesno.h"
 
 const char* const kClosingMessage = " You may now turn system off or enter Dos commands.";
@@ -26,4 +31,23 @@ bool ConfirmAndShutDown(Program& prog) {
   Flush(c);
   prog.exitRequested = true;
   return true;
+}
+
+void InstallOrderlyStop(Program& prog) {
+  prog.con.onStop = [&prog](int signal) { StopOnRequest(prog, signal); };
+}
+
+void StopOnRequest(Program& prog, int signal) {
+  Console& c = prog.con;
+  c.onStop = nullptr;  // once
+  // The terminal first: after a hang-up nobody is looking, and nothing may wait on it.
+  if (c.term) c.term->Release();
+  bool saved = false;
+  if (prog.customerBaseLoaded) {
+    SaveCustomerBaseAtExit(prog);
+    saved = true;
+  }
+  std::fprintf(stderr, "quillon: stopped by %s%s\n", signal == SIGHUP ? "a hang-up" : "a request to end",
+               saved ? "; the counters and the customer index were saved" : "");
+  std::exit(128 + signal);
 }

@@ -7,3 +7,10 @@
 bool ConfirmAndShutDown(Program& prog);
 
 extern const char* const kClosingMessage;
+
+// The stop on a hang-up (SIGHUP) or a terminate request (SIGTERM), taken at the next key read
+// or poll: the terminal is given back, the counters and the name index are saved as Exit saves
+// them (once start-up has loaded them), and the program ends with status 128 + the signal. A
+// record being typed and not yet confirmed is not written.
+void InstallOrderlyStop(Program& prog);
+void StopOnRequest(Program& prog, int signal);

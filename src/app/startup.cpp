@@ -94,6 +94,7 @@ void RunStartup(Program& prog) {
   StartNameIndex(c, prog.db, [&] {                  // 15: the name index, with taxdef.dat
     LoadTaxRateFile(prog);                          //     when the base holds records
   });
+  prog.customerBaseLoaded = true;                   //     (a stop now saves them as Exit does)
   // 16: one text memory serves both display kinds here
   s.labels = BuiltInFieldLabels();                  // 17: field labels
   LoadFieldLabelsFile(prog);

@@ -64,3 +64,11 @@ long ClockTicks(const Clock& clk) {
   std::tm tm = LocalNow();
   return static_cast<long>((tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) * 18.2);
 }
+
+double SecondsToNextSecond(const Clock& clk) {
+  if (clk.virtualTime) return 1.0 - (clk.virtualSeconds - static_cast<long>(clk.virtualSeconds));
+  using namespace std::chrono;
+  auto now = system_clock::now().time_since_epoch();
+  auto ms = duration_cast<milliseconds>(now).count() % 1000;
+  return (1000 - ms) / 1000.0;
+}

@@ -15,3 +15,6 @@ std::string DateText(const Clock& clk);       // mm-dd-yyyy
 std::string ShortDateText(const Clock& clk);  // mm-dd-yy, what F2 types
 std::string TimeText(const Clock& clk);       // hh:mm:ss, 24-hour
 long ClockTicks(const Clock& clk);            // 18.2 a second since midnight
+// Seconds until TimeText next changes (at most 1): how long a screen that shows the time
+// may wait for input before it must draw it again.
+double SecondsToNextSecond(const Clock& clk);

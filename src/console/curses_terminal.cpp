@@ -20,6 +20,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/cp437.h"
@@ -52,6 +53,7 @@ struct TtyRescue {
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;
   volatile sig_atomic_t stopping = 0;  // a stop is under way; SIGCONT ends it
+  volatile sig_atomic_t stopSignal = 0;  // SIGHUP or SIGTERM asked the program to stop
   int wakeWrite = -1;
   termios shellModes{}, programModes{};
   char leave[512] = {};
@@ -94,6 +96,15 @@ void WakeReader() {
     ssize_t ignored = write(g_rescue.wakeWrite, &b, 1);
     (void)ignored;
   }
+}
+
+// A hang-up or terminate request: noted here and acted on at the next key read or poll, so
+// that what Exit saves is saved and no file write is cut off half-way.
+void OnStopRequest(int sig) {
+  int saved = errno;
+  if (g_rescue.stopSignal == 0) g_rescue.stopSignal = sig;
+  WakeReader();
+  errno = saved;
 }
 
 void OnEndingSignal(int sig) {
@@ -159,6 +170,8 @@ void InstallSignals() {
       sa.sa_handler = OnStopSignal, sa.sa_flags = SA_RESTART;
     } else if (sig == SIGCONT) {
       sa.sa_handler = OnContinueSignal, sa.sa_flags = SA_RESTART;
+    } else if (sig == SIGHUP || sig == SIGTERM) {
+      sa.sa_handler = OnStopRequest, sa.sa_flags = SA_RESTART;
     } else {
       sa.sa_handler = OnEndingSignal;
     }
@@ -228,6 +241,7 @@ struct TerminalState {
   int shownCursor = -1;  // 0 hidden, 1 normal, 2 insert; -1 unknown
   int shownRow = -1, shownCol = -1;
 
+  char readBuf[4096];   // the bytes of the last read from the terminal
   bool changed = true;  // the screen changed since the last poll
   int emptyPolls = 0;
   SteadyClock::time_point lastBytes = SteadyClock::now();
@@ -368,22 +382,32 @@ bool TakeSignals(State& s) {
   return redo;
 }
 
+// One read of what the terminal sent, into the key parser; false when the terminal is gone.
+bool ReadStdin(State& s) {
+  ssize_t n = read(STDIN_FILENO, s.readBuf, sizeof s.readBuf);
+  if (n > 0) {
+    FeedKeyBytes(s.parser, std::string_view(s.readBuf, static_cast<size_t>(n)));
+    s.lastBytes = SteadyClock::now();
+    return true;
+  }
+  return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
 void DrainWake(State& s) {
   char buf[64];
   while (read(s.wakeRead, buf, sizeof buf) > 0) {
   }
 }
 
-// The terminal went away under us: nothing more can be shown or typed.
-[[noreturn]] void HangUp(CursesTerminal& t) {
-  t.Close();
-  raise(SIGHUP);
-  std::exit(129);
+// The terminal went away under us: nothing more can be shown or typed. The program stops as
+// it does on a hang-up signal.
+void HangUp() {
+  if (g_rescue.stopSignal == 0) g_rescue.stopSignal = SIGHUP;
 }
 
 // While the window is smaller than the screen: say so, swallow what is typed, and wait for a
 // resize. Everything is drawn again afterwards.
-void WaitForRoom(State& s, CursesTerminal& t) {
+void WaitForRoom(State& s) {
   if (!TooSmall()) return;
   while (TooSmall()) {
     ShowTooSmall();
@@ -394,9 +418,10 @@ void WaitForRoom(State& s, CursesTerminal& t) {
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buf[1024];
       ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) HangUp(t);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) HangUp();
     }
     TakeSignals(s);
+    if (g_rescue.stopSignal) return;  // the stop is acted on by the key pipeline
   }
   ClearKeyInput(s.parser);
   clearok(curscr, TRUE);
@@ -486,10 +511,15 @@ bool CursesTerminal::Open(std::string& why) {
   s.colour = has_colors();
   if (s.colour) {
     start_color();
+    // Pair 0, the colours curses puts the terminal back to after every update, is the
+    // screens' own light grey on black (given explicitly, not the terminal's default
+    // colours): text typed in those colours then costs its character and nothing more.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     s.colours16 = COLORS >= 16 && COLOR_PAIRS > 128;
   }
   for (auto& row : s.pairOf)
     for (short& p : row) p = -1;
+  if (s.colour) s.pairOf[7][0] = 0;
   s.canBlink = (termattrs() & A_BLINK) != 0;
   for (int i = 0; i < 256; ++i) {
     wchar_t w = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(i)));
@@ -526,6 +556,7 @@ bool CursesTerminal::Open(std::string& why) {
       {"kLFT5", Key::CtrlLeft}, {"kRIT5", Key::CtrlRight}, {"kEND5", Key::CtrlEnd},
   };
   s.parser = KeyParser{};
+  s.parser.pending.reserve(sizeof s.readBuf * 4);  // grows in place: no copy of old input left
   for (const auto& k : kKeyCaps) AddKeySequence(s.parser, Capability(k.cap), k.key);
 
   // What puts the terminal back (with a CAN first, to end any sequence cut off mid-way) and
@@ -592,7 +623,7 @@ void CursesTerminal::Present(const Console& con) {
   s.wantInsert = con.insertCursor;
   s.wantRow = con.row, s.wantCol = con.col;
   TakeSignals(s);
-  WaitForRoom(s, *this);
+  WaitForRoom(s);
   Paint(s);
 }
 
@@ -606,8 +637,9 @@ bool CursesTerminal::Read(TermEvent& ev, int timeoutMs) {
   s.changed = false;
   bool polled = false;
   for (;;) {
+    if (g_rescue.stopSignal) return false;  // the key pipeline acts on it
     if (TakeSignals(s)) {
-      WaitForRoom(s, *this);
+      WaitForRoom(s);
       Paint(s);
     }
     if (TakeKeyEvent(s.parser, ev)) {
@@ -642,17 +674,44 @@ bool CursesTerminal::Read(TermEvent& ev, int timeoutMs) {
     }
     if (fds[1].revents & POLLIN) DrainWake(s);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char buf[4096];
-      ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0) {
-        FeedKeyBytes(s.parser, std::string(buf, static_cast<size_t>(n)));
-        s.lastBytes = SteadyClock::now();
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        HangUp(*this);
-      }
+      if (!ReadStdin(s)) HangUp();
     }
+    if (g_rescue.stopSignal) return false;  // the key pipeline acts on it
   }
 }
+
+bool CursesTerminal::ReadArrived(TermEvent& ev) {
+  State& s = *s_;
+  if (!s.open) return false;
+  // Everything the terminal has sent so far, without waiting for more.
+  for (;;) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) break;
+    if (!ReadStdin(s)) {
+      HangUp();
+      break;
+    }
+  }
+  if (TakeKeyEvent(s.parser, ev)) return true;
+  if (!KeyInputUndecided(s.parser)) return false;
+  // A sequence or a lone Esc still open: its rest, if any, comes within the Esc wait.
+  int64_t left = kEscWaitMs - MsSince(s.lastBytes);
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  if (left > 0 && poll(&fd, 1, static_cast<int>(left)) > 0 && (fd.revents & POLLIN)) {
+    if (!ReadStdin(s)) HangUp();
+  }
+  if (TakeKeyEvent(s.parser, ev)) return true;
+  KeyInputPaused(s.parser);
+  return TakeKeyEvent(s.parser, ev);
+}
+
+void CursesTerminal::WipeInput() {
+  State& s = *s_;
+  std::memset(s.readBuf, 0, sizeof s.readBuf);
+  WipeKeyParser(s.parser);
+}
+
+int CursesTerminal::StopRequested() const { return g_rescue.stopSignal; }
 
 void CursesTerminal::Beep() {
   if (s_->open) beep();

@@ -32,6 +32,9 @@ class CursesTerminal : public Terminal {
   void Beep() override;
   bool HasMouse() const override;
   bool HasColour() const override;
+  bool ReadArrived(TermEvent& ev) override;
+  void WipeInput() override;
+  int StopRequested() const override;
 
  private:
   struct State;

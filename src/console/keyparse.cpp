@@ -1,5 +1,7 @@
 #include "console/keyparse.h"
 
+#include <algorithm>
+
 #include <cstdint>
 
 #include "console/cp437.h"
@@ -375,7 +377,7 @@ void AddKeySequence(KeyParser& p, const std::string& bytes, int keyCode) {
   p.sequences.emplace_back(bytes, keyCode);
 }
 
-void FeedKeyBytes(KeyParser& p, const std::string& bytes) {
+void FeedKeyBytes(KeyParser& p, std::string_view bytes) {
   p.pending += bytes;
   Decode(p, false);
 }
@@ -387,8 +389,18 @@ bool KeyInputUndecided(const KeyParser& p) { return !p.pending.empty(); }
 bool TakeKeyEvent(KeyParser& p, TermEvent& ev) {
   if (p.events.empty()) return false;
   ev = p.events.front();
+  p.events.front() = TermEvent{};  // the place is given up blank: no key stays in memory
   p.events.pop_front();
   return true;
 }
 
 void ClearKeyInput(KeyParser& p) { p.pending.clear(); }
+
+void WipeKeyParser(KeyParser& p) {
+  // The bytes already decided may still lie in the buffer past its end: overwrite all of it
+  // that is not waiting to be decided.
+  size_t keep = p.pending.size();
+  p.pending.resize(p.pending.capacity(), '\0');
+  std::fill(p.pending.begin() + static_cast<std::ptrdiff_t>(keep), p.pending.end(), '\0');
+  p.pending.resize(keep);
+}

@@ -6,6 +6,7 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct KeyParser {
 // Adds a key string of the terminal; strings that do not start with Esc are ignored (plain
 // bytes are read the same on every terminal).
 void AddKeySequence(KeyParser& p, const std::string& bytes, int keyCode);
-void FeedKeyBytes(KeyParser& p, const std::string& bytes);
+void FeedKeyBytes(KeyParser& p, std::string_view bytes);
 // No more bytes came in time: what is pending is decided now (a lone Esc is the Esc key, a
 // sequence cut short is dropped).
 void KeyInputPaused(KeyParser& p);
@@ -33,3 +34,5 @@ bool TakeKeyEvent(KeyParser& p, TermEvent& ev);
 // Drops the bytes held waiting for more, when the bytes after them are thrown away (typed
 // while the window was too small); keys already decided stay.
 void ClearKeyInput(KeyParser& p);
+// Overwrites what the parser's buffers held of bytes already decided (a security code typed).
+void WipeKeyParser(KeyParser& p);

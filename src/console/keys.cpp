@@ -1,6 +1,8 @@
 #include "console/keys.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/terminal.h"
@@ -88,12 +90,24 @@ void Take(Console& c, const TermEvent& ev) {
   }
 }
 
+// Takes the first key of the buffer. Its place is zeroed before it is given up, so that the
+// buffer's memory never keeps what was typed (a security code among it).
 int PopKey(Console& c) {
   int k = c.keys.front();
   c.lastKeyAlt = c.keyAlt.front();
+  c.keys.front() = 0;
+  c.keyAlt.front() = false;
   c.keys.pop_front();
   c.keyAlt.pop_front();
   return k;
+}
+
+void ZeroKeys(Console& c) {
+  for (int& k : c.keys) k = 0;
+  c.keys.clear();
+  c.keyAlt.clear();
+  std::fill(c.typing.begin(), c.typing.end(), '\0');
+  c.typing.clear();
 }
 }  // namespace
 
@@ -106,14 +120,26 @@ int AltScanCode(char ch) {
   return p ? static_cast<int>(p - kKeyboardRows) + 1 : 0;
 }
 
+void ActOnStopRequest(Console& c) {
+  int sig = c.term ? c.term->StopRequested() : 0;
+  if (sig == 0) return;
+  if (c.onStop) c.onStop(sig);
+  c.term->Release();
+  std::exit(128 + sig);
+}
+
 void PumpInput(Console& c, bool block) {
   Flush(c);
   if (!c.term) return;
+  ActOnStopRequest(c);
   size_t keysBefore = c.keys.size();
   MouseState before = c.mouse;
   do {
     TermEvent ev;
-    if (!c.term->Read(ev, block ? -1 : 0)) return;
+    if (!c.term->Read(ev, block ? -1 : 0)) {
+      ActOnStopRequest(c);
+      return;
+    }
     Take(c, ev);
     if (c.keys.size() != keysBefore || c.mouse.buttons != before.buttons ||
         c.mouse.row != before.row || c.mouse.col != before.col)
@@ -123,6 +149,7 @@ void PumpInput(Console& c, bool block) {
 
 bool WaitInput(Console& c, double seconds) {
   Flush(c);
+  ActOnStopRequest(c);
   if (!c.keys.empty()) return true;
   double end = ClockSeconds(c.clock) + seconds;
   while (c.keys.empty()) {
@@ -135,8 +162,22 @@ bool WaitInput(Console& c, double seconds) {
     } else if (c.clock.virtualTime || !c.term) {
       ClockSleep(c.clock, left);
     }
+    ActOnStopRequest(c);
   }
   return !c.keys.empty();
+}
+
+bool AwaitEvent(Console& c, double seconds) {
+  Flush(c);
+  if (!c.term) return false;
+  ActOnStopRequest(c);
+  int ms = seconds < 0 ? -1 : static_cast<int>(std::ceil(seconds * 1000));
+  if (c.clock.virtualTime && ms > 0) ms = 0;  // the test clock stands still: a poll
+  TermEvent ev;
+  bool got = c.term->Read(ev, ms);
+  if (got) Take(c, ev);
+  ActOnStopRequest(c);
+  return got;
 }
 
 int KeyWaiting(Console& c) {
@@ -150,13 +191,41 @@ bool AltKeyDown(Console& c) {
 }
 
 void DiscardTypeAhead(Console& c) {
-  c.keys.clear();
-  c.keyAlt.clear();
-  c.typing.clear();
+  ZeroKeys(c);
+  if (!c.term) return;
+  // What the terminal has received and not handed over yet was typed ahead too. Mouse reports
+  // among it still count, so that the buttons held stay known; a trapped key is serviced, as it
+  // would have been the moment it was pressed.
+  TermEvent ev;
+  while (c.term->ReadArrived(ev)) {
+    if (ev.kind == TermEvent::Key) {
+      int t = TrapFor(ev.key);
+      if (t >= 0 && c.traps[t].enabled) Take(c, ev);
+      ev.key = 0;
+    } else {
+      Take(c, ev);
+    }
+  }
+  ZeroKeys(c);  // a trap's pop-up may have left keys behind
+  ActOnStopRequest(c);
+}
+
+void WipeKeyMemory(Console& c) {
+  ZeroKeys(c);
+  if (c.term) c.term->WipeInput();
 }
 
 int WaitKeyOrClick(Console& c, int& row, int& col) {
   DiscardTypeAhead(c);
+  return NextKeyOrClick(c, row, col);
+}
+
+int NextKeyOrClick(Console& c) {
+  int row = 0, col = 0;
+  return NextKeyOrClick(c, row, col);
+}
+
+int NextKeyOrClick(Console& c, int& row, int& col) {
   if (c.mousePresent) {
     // A button already held when the wait starts counts only after it is released.
     while (c.mouse.buttons != 0 && c.keys.empty()) PumpInput(c, true);

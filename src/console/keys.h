@@ -28,11 +28,28 @@ void PumpInput(Console& c, bool block);
 // Waits up to seconds for input; true when a key is waiting at the end.
 bool WaitInput(Console& c, double seconds);
 
+// Waits up to seconds (< 0: as long as it takes) for one event of any kind, key or mouse,
+// and takes it; true when one came. For screens that must also redraw (the clock) when
+// nothing happens; on the test clock it only polls.
+bool AwaitEvent(Console& c, double seconds);
+
 int KeyWaiting(Console& c);                       // next KeyCode, left in the buffer; 0: none
+// Throws away every key already typed: the keyboard buffer, a soft key's text being typed, and
+// what the terminal holds that has not been read yet; then waits for a key or a click. With a
+// mouse, a button already held counts only after it is released.
 int WaitKeyOrClick(Console& c, int& row, int& col);
 int WaitKeyOrClick(Console& c);
+// The same wait without throwing the type-ahead away: for the keys after the first of an
+// entry that is being typed.
+int NextKeyOrClick(Console& c, int& row, int& col);
+int NextKeyOrClick(Console& c);
 bool AltKeyDown(Console& c);                      // the next waiting key was typed with Alt
 void DiscardTypeAhead(Console& c);
+// After a security code was typed: the keyboard buffer and the terminal's input buffers
+// are overwritten, so that the code does not stay in memory.
+void WipeKeyMemory(Console& c);
+// Acts on a hang-up or terminate request (Console::onStop); nothing while there is none.
+void ActOnStopRequest(Console& c);
 
 // Keys read as text: "" when nothing is waiting, a one-character string for a plain key, "\0"
 // and the scan code for an extended key. Soft keys type their text one character at a time.

@@ -80,6 +80,11 @@ struct Console {
   bool soundOn = true;   // QUILLON_SOUND=off silences the bell
   int bells = 0;         // bells rung, for tests
   std::vector<int> effectsPlayed;  // effect numbers (and -1 for the error tune), for tests
+
+  // A hang-up or terminate request, acted on at the next key read or poll (never inside a
+  // file write): saves what Exit saves, gives the terminal back and ends the program. Without
+  // one the terminal is given back and the program ends at once.
+  std::function<void(int signal)> onStop;
 };
 
 // Offsets and cells.

@@ -18,8 +18,21 @@ bool ScriptedTerminal::Shown(const std::string& text) const {
 bool ScriptedTerminal::Read(TermEvent& ev, int timeoutMs) {
   // A timed wait passes without taking scripted input: the test clock moves on instead.
   if (timeoutMs > 0) return false;
+  if (stopSignal != 0) return false;
   if (script.empty()) throw ScriptEnded();
-  ev = script.front();
+  if (script.front().stopSignal != 0) {
+    stopSignal = script.front().stopSignal;
+    script.pop_front();
+    return false;
+  }
+  ev = script.front().ev;
+  script.pop_front();
+  return true;
+}
+
+bool ScriptedTerminal::ReadArrived(TermEvent& ev) {
+  if (stopSignal != 0 || script.empty() || !script.front().arrived) return false;
+  ev = script.front().ev;
   script.pop_front();
   return true;
 }
@@ -29,7 +42,22 @@ ScriptedTerminal& ScriptedTerminal::Key(int code, bool alt) {
   ev.kind = TermEvent::Key;
   ev.key = code;
   ev.alt = alt;
-  script.push_back(ev);
+  script.push_back({ev});
+  return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::Burst(const std::string& text) {
+  for (unsigned char ch : text) {
+    Key(ch);
+    script.back().arrived = true;
+  }
+  return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::Signal(int signal) {
+  ScriptedEvent e;
+  e.stopSignal = signal;
+  script.push_back(e);
   return *this;
 }
 
@@ -46,7 +74,7 @@ ScriptedTerminal& ScriptedTerminal::Press(int row, int col, int button) {
   TermEvent ev;
   ev.kind = TermEvent::MouseDown;
   ev.button = button, ev.row = row, ev.col = col;
-  script.push_back(ev);
+  script.push_back({ev});
   return *this;
 }
 
@@ -54,7 +82,7 @@ ScriptedTerminal& ScriptedTerminal::Release(int row, int col, int button) {
   TermEvent ev;
   ev.kind = TermEvent::MouseUp;
   ev.button = button, ev.row = row, ev.col = col;
-  script.push_back(ev);
+  script.push_back({ev});
   return *this;
 }
 
@@ -66,6 +94,6 @@ ScriptedTerminal& ScriptedTerminal::Move(int row, int col) {
   TermEvent ev;
   ev.kind = TermEvent::MouseMove;
   ev.row = row, ev.col = col;
-  script.push_back(ev);
+  script.push_back({ev});
   return *this;
 }

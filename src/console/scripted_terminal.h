@@ -13,10 +13,20 @@ struct ScriptEnded : std::exception {
   const char* what() const noexcept override { return "the key script ran dry"; }
 };
 
+// One scripted event. An event that has arrived was already waiting in the terminal when the
+// program took the event before it (typed fast, or pasted): discarding type-ahead drops it.
+struct ScriptedEvent {
+  TermEvent ev;
+  bool arrived = false;
+  int stopSignal = 0;  // not an event: a hang-up or terminate request reaches the program here
+};
+
 class ScriptedTerminal : public Terminal {
  public:
   void Present(const Console& con) override;
   bool Read(TermEvent& ev, int timeoutMs) override;
+  bool ReadArrived(TermEvent& ev) override;
+  int StopRequested() const override { return stopSignal; }
   void Beep() override { ++beeps; }
   bool HasMouse() const override { return mouse; }
   bool HasColour() const override { return colour; }
@@ -24,9 +34,15 @@ class ScriptedTerminal : public Terminal {
   // Script builders.
   ScriptedTerminal& Key(int code, bool alt = false);
   ScriptedTerminal& Type(const std::string& text);  // one key per character
+  // Keys typed in one burst right after the event before them: they have all arrived by the
+  // time the program reads the next key.
+  ScriptedTerminal& Burst(const std::string& text);
+  // A hang-up (SIGHUP) or terminate request (SIGTERM) arrives at this point of the script.
+  ScriptedTerminal& Signal(int signal);
   ScriptedTerminal& Alt(char letterOrDigit);        // Alt+letter / Alt+digit
   ScriptedTerminal& Press(int row, int col, int button = 1);
   ScriptedTerminal& Release(int row, int col, int button = 1);
+  using Terminal::Release;  // the hand-over to another program, as well as the button
   ScriptedTerminal& Click(int row, int col, int button = 1);  // press and release
   ScriptedTerminal& Move(int row, int col);
 
@@ -36,7 +52,8 @@ class ScriptedTerminal : public Terminal {
   std::vector<std::string> screens;
   bool Shown(const std::string& text) const;
 
-  std::deque<TermEvent> script;
+  std::deque<ScriptedEvent> script;
+  int stopSignal = 0;
   bool mouse = true;
   bool colour = true;
   int beeps = 0;

@@ -30,4 +30,12 @@ class Terminal {
   // Hands the terminal over to another program, and takes it back if that program never ran.
   virtual void Release() {}
   virtual void Resume() {}
+  // The next event that has already arrived (typed ahead), without waiting for one; false
+  // when none has. Discarding type-ahead reads these.
+  virtual bool ReadArrived(TermEvent& ev) { return false; }
+  // Overwrites the memory that held input already delivered: after a security code is typed.
+  virtual void WipeInput() {}
+  // The signal (SIGHUP, SIGTERM) that asked the program to stop, or a hang-up of the terminal
+  // itself (SIGHUP); 0 while nobody asked. The key pipeline acts on it.
+  virtual int StopRequested() const { return 0; }
 };

@@ -66,11 +66,15 @@ void TextField(Console& c, std::string& text, int width, bool digitsOnly, bool u
   f.Start(given);
   bool star = false;
   bool done = false;
+  bool first = true;
   while (!done) {
     if (f.p > f.n && f.insert) f.SetInsert(false);
     if (f.p > width) break;  // the field was left to the right
     f.Place();
-    int k = WaitKeyOrClick(c);
+    // Keys typed before the field came up are thrown away with the first wait; the keys after
+    // it are typed into the field, however fast they come.
+    int k = first ? WaitKeyOrClick(c) : NextKeyOrClick(c);
+    first = false;
     if (k >= Key::MouseLeft) k = Key::Enter;
     if (k == Key::F9) k = '*';
     if (k < 0) {
@@ -302,7 +306,10 @@ void ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line) {
     }
     if (ch < 32 && ch != Key::Tab) continue;
     if (line.size() >= kLineEntryMax) {
+      // One refusal for the lot: the rest of a paste that overran the line is dropped, so
+      // that it does not play the tune once a character (a quarter of a second each).
       PlayErrorTune(c);
+      DiscardTypeAhead(c);
       continue;
     }
     cells.emplace_back(c.row, c.col);
@@ -321,6 +328,7 @@ void ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line) {
   }
   if (!opts.staysOnLine) NewLine(c);
   ShowCursor(c, wasVisible);
+  if (opts.hidden) WipeKeyMemory(c);
 }
 
 // The line taken as one value; false when it must be typed again.

@@ -13,14 +13,21 @@
 #include <functional>
 #include <string>
 
-// The body's return value is the child's exit status: 0 for success, anything else names
-// what went wrong. memoryLimitMb > 0 also bounds the child's address space (not under the
-// address sanitizer, which reserves far more than it uses).
-inline ::testing::AssertionResult FinishesWithin(int seconds, const std::function<int()>& body,
-                                                 long memoryLimitMb = 0) {
+// How a child ended: its exit status, or the signal that killed it (SIGALRM: the time limit).
+struct ChildEnd {
+  bool forked = false;
+  int status = -1;  // exit status when it exited
+  int signal = 0;   // the signal that ended it, 0 when it exited
+};
+
+// Runs the body in a child process; its return value is the child's exit status, unless the
+// body ends the process itself. memoryLimitMb > 0 also bounds the child's address space (not
+// under the address sanitizer, which reserves far more than it uses).
+inline ChildEnd RunInChild(int seconds, const std::function<int()>& body, long memoryLimitMb = 0) {
+  ChildEnd end;
   std::fflush(nullptr);
   pid_t pid = fork();
-  if (pid < 0) return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
+  if (pid < 0) return end;
   if (pid == 0) {
     alarm(static_cast<unsigned>(seconds));
 #if !defined(__SANITIZE_ADDRESS__)
@@ -43,14 +50,21 @@ inline ::testing::AssertionResult FinishesWithin(int seconds, const std::functio
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(status)) {
-    return ::testing::AssertionFailure()
-           << (WTERMSIG(status) == SIGALRM ? "did not finish within " + std::to_string(seconds) +
-                                                 " s"
-                                           : std::string("killed by signal ") +
-                                                 strsignal(WTERMSIG(status)));
-  }
-  if (WEXITSTATUS(status) != 0)
-    return ::testing::AssertionFailure() << "ended with status " << WEXITSTATUS(status);
+  end.forked = true;
+  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  else end.status = WEXITSTATUS(status);
+  return end;
+}
+
+// The body (run as by RunInChild) finished in time and returned 0.
+inline ::testing::AssertionResult FinishesWithin(int seconds, const std::function<int()>& body,
+                                                 long memoryLimitMb = 0) {
+  ChildEnd end = RunInChild(seconds, body, memoryLimitMb);
+  if (!end.forked) return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
+  if (end.signal == SIGALRM)
+    return ::testing::AssertionFailure() << "did not finish within " << seconds << " s";
+  if (end.signal != 0)
+    return ::testing::AssertionFailure() << "killed by signal " << strsignal(end.signal);
+  if (end.status != 0) return ::testing::AssertionFailure() << "ended with status " << end.status;
   return ::testing::AssertionSuccess();
 }

@@ -17,6 +17,8 @@
 extern char** environ;
 
 namespace {
+std::vector<std::pair<int, std::string>> PaneProcesses(TmuxSession& t);
+bool Running(int pid);
 constexpr const char* kSession = "quillon";
 
 // The environment tmux (and so the pane) gets: ours without the locale, terminal and
@@ -148,8 +150,15 @@ bool StartTmux(TmuxSession& t, const std::string& command, const std::string& fo
 
 void KillTmux(TmuxSession& t) {
   if (!t.started) return;
+  // The program takes a hang-up as a request to stop in order and still writes its files:
+  // wait for it to end, so that the test's folder is not removed under it.
+  std::vector<std::pair<int, std::string>> running = PaneProcesses(t);
   Tmux(t, {"kill-server"});
   t.started = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (const auto& [pid, comm] : running)
+    while (Running(pid) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::error_code ec;
   std::filesystem::remove(t.statusFile, ec);
   std::filesystem::remove(t.statusFile + ".part", ec);
@@ -233,7 +242,9 @@ bool WaitForExit(TmuxSession& t, int& status, double seconds) {
 
 int PanePid(TmuxSession& t) { return std::atoi(PaneFormat(t, "#{pane_pid}").c_str()); }
 
-int FindProcess(TmuxSession& t, const std::string& name) {
+namespace {
+// Every process started (directly or not) by the pane's command, with its name.
+std::vector<std::pair<int, std::string>> PaneProcesses(TmuxSession& t) {
   // Every process's parent, then a walk down from the pane's shell.
   std::vector<std::pair<int, int>> parentOf;  // pid, ppid
   std::error_code ec;
@@ -250,6 +261,7 @@ int FindProcess(TmuxSession& t, const std::string& name) {
     rest >> state >> ppid;
     parentOf.emplace_back(std::atoi(pid.c_str()), ppid);
   }
+  std::vector<std::pair<int, std::string>> found;
   std::vector<int> todo = {PanePid(t)};
   while (!todo.empty()) {
     int parent = todo.back();
@@ -259,10 +271,25 @@ int FindProcess(TmuxSession& t, const std::string& name) {
       std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
       std::string comm;
       std::getline(in, comm);
-      if (!comm.empty() && name.compare(0, comm.size(), comm) == 0) return pid;
+      found.emplace_back(pid, comm);
       todo.push_back(pid);
     }
   }
+  return found;
+}
+
+// True while the process is alive (a zombie counts as ended).
+bool Running(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+}  // namespace
+
+int FindProcess(TmuxSession& t, const std::string& name) {
+  for (const auto& [pid, comm] : PaneProcesses(t))
+    if (!comm.empty() && name.compare(0, comm.size(), comm) == 0) return pid;
   return 0;
 }
 

@@ -138,7 +138,9 @@ FormResult FormEditor(Console& c, const Settings& settings, const FormTable& for
       ShowField(c, field, width, row, leftCol);
       continue;
     }
-    if (ch >= 32 && ch <= 122) {
+    // Printable: the ASCII characters up to "z", and the code page 437 letters with accents
+    // (128-165: é, ñ, ü, á ...) that a terminal sends for the user's own language.
+    if ((ch >= 32 && ch <= 122) || (ch >= 128 && ch <= 165)) {
       if (width < 1) continue;
       PadToWidth(field, width);
       field[static_cast<size_t>(col - leftCol)] = static_cast<char>(ch);
@@ -165,7 +167,7 @@ FormResult FormEditor(Console& c, const Settings& settings, const FormTable& for
         if (settings.menuSound) PlayEffect(c, 1);
         return FormResult::Finished;
       default:
-        break;  // characters above 122 and other control codes are ignored
+        break;  // "{", "|", "}", "~" (the vacant mark), the graphics and control codes
     }
   }
 }

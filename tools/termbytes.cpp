@@ -1,0 +1,124 @@
+// quillon_termbytes: counts the bytes the curses terminal sends for typing into a field.
+// It runs the curses terminal on a pseudo-terminal of 80 x 25 (a child process), types a
+// scripted line into a text field on a screen like the record screen, one key at a time, and
+// reads back everything the terminal is sent after each key. It prints the bytes per typed
+// character and ends with status 1 when any key cost more than the budget (16 by default,
+// or the argument); -v shows the bytes of each key.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/curses_terminal.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/txtin.h"
+
+namespace {
+const char kTyped[] = "Okafor Electric & Sons, Dublin";
+
+// The program side: a screen with headings in black on white and fields in white on black,
+// then the field being typed into, until Esc.
+int RunField() {
+  CursesTerminal term;
+  std::string why;
+  if (!term.Open(why)) {
+    std::fprintf(stderr, "quillon_termbytes: %s\n", why.c_str());
+    return 2;
+  }
+  Console con;
+  con.term = &term;
+  SetColour(con, 7, 0);
+  ClearScreen(con);
+  for (int r = 3; r <= 22; ++r) {
+    PutTextAt(con, "      HEADING " + std::to_string(r) + ": ", r, 6, MakeAttribute(0, 7));
+    PutTextAt(con, "}", r, 60, 7);
+  }
+  Locate(con, 5, 27);
+  std::string text;
+  int exitCode = 0;
+  for (;;) {
+    TextField(con, text, 40, false, false, exitCode, 7);
+    if (exitCode == kFieldEscape) break;
+    Locate(con, 5, 27);
+  }
+  term.Close();
+  return 0;
+}
+
+bool g_show = false;  // -v: the bytes of each key, escaped
+
+// Reads what the terminal sends until it has been quiet for a while.
+size_t Drain(int master, int quietMs) {
+  size_t total = 0;
+  char buf[4096];
+  std::string seen;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, quietMs) <= 0) break;
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    total += static_cast<size_t>(n);
+    seen.append(buf, static_cast<size_t>(n));
+  }
+  if (g_show) {
+    for (unsigned char ch : seen) {
+      if (ch == 27) std::printf("\\e");
+      else if (ch < 32 || ch >= 127) std::printf("\\x%02x", ch);
+      else std::putchar(ch);
+    }
+    std::printf("\n");
+  }
+  return total;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  int arg = 1;
+  if (argc > arg && std::string(argv[arg]) == "-v") g_show = true, ++arg;
+  size_t budget = argc > arg ? std::strtoul(argv[arg], nullptr, 10) : 16;
+  winsize ws{};
+  ws.ws_row = 25, ws.ws_col = 80;
+  int master = -1;
+  setenv("TERM", "xterm-256color", 0);
+  setenv("LANG", "C.UTF-8", 1);
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid < 0) {
+    std::perror("quillon_termbytes: forkpty");
+    return 2;
+  }
+  if (pid == 0) _exit(RunField());
+
+  size_t start = Drain(master, 500);  // the first screen, drawn whole
+  std::vector<size_t> perKey;
+  for (const char* p = kTyped; *p; ++p) {
+    if (write(master, p, 1) != 1) break;
+    perKey.push_back(Drain(master, 150));
+  }
+  (void)!write(master, "\x1b", 1);
+  Drain(master, 300);
+  int status = 0;
+  waitpid(pid, &status, 0);
+
+  size_t most = 0, sum = 0;
+  for (size_t n : perKey) most = std::max(most, n), sum += n;
+  std::printf("first screen: %zu bytes\n", start);
+  std::printf("typed %zu characters: %zu bytes, %.1f per character, at most %zu\n",
+              perKey.size(), sum, perKey.empty() ? 0.0 : double(sum) / perKey.size(), most);
+  if (perKey.size() != sizeof kTyped - 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "quillon_termbytes: the field did not run to its end\n");
+    return 2;
+  }
+  if (most > budget) {
+    std::printf("over the budget of %zu bytes a character\n", budget);
+    return 1;
+  }
+  return 0;
+}
