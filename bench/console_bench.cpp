@@ -46,3 +46,28 @@ static void BM_SortEntriesFullSortTable(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_SortEntriesFullSortTable)->Unit(benchmark::kMillisecond);
+
+// The same table with the keys of a real customer base: many names share their first six
+// characters (here 26 of them for 32 767 entries), so most of the sort is among equal keys.
+static void BM_SortEntriesFewDistinctKeys(benchmark::State& state) {
+  const int n = 32767, size = 8;
+  std::vector<uint8_t> prepared(static_cast<size_t>(n) * size);
+  for (int k = 0; k < n; ++k) {
+    uint8_t* e = &prepared[static_cast<size_t>(k) * size];
+    e[0] = static_cast<uint8_t>((k + 1) & 0xFF);
+    e[1] = static_cast<uint8_t>((k + 1) >> 8);
+    const char name[] = "?MITH,";
+    for (int b = 2; b < size; ++b) e[b] = static_cast<uint8_t>(name[b - 2]);
+    e[2] = static_cast<uint8_t>('A' + (k + 1) % 26);
+  }
+  std::vector<uint8_t> table(prepared.size());
+  for (auto _ : state) {
+    state.PauseTiming();
+    table = prepared;
+    state.ResumeTiming();
+    SortEntries(table.data(), n, 0, size, 2, 6);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SortEntriesFewDistinctKeys)->Unit(benchmark::kMillisecond);

@@ -53,7 +53,7 @@ struct StatementBase {
       file += PackRecord(rec);
       index[static_cast<size_t>(n)] = EntryForRecord(static_cast<int16_t>(n), rec);
     }
-    WriteFileAtomic((folder / kRecordFile).string(), file);
+    if (!WriteFileAtomic((folder / kRecordFile).string(), file)) std::abort();
   }
   ~StatementBase() {
     std::error_code ec;
@@ -97,9 +97,9 @@ void PlainReadAndPrint(benchmark::State& state, StatementBase& b) {
   InBase in(b);
   if (b.printed.empty()) {
     NameIndex index = b.index;
-    RemoveFile("statements.prn");
+    (void)RemoveFile("statements.prn");  // none there yet is as good
     RunBatch(index);
-    ReadWholeFile("statements.prn", b.printed);
+    if (!ReadWholeFile("statements.prn", b.printed)) b.printed.clear();
   }
   std::vector<char> buf(1 << 20);
   for (auto _ : state) {
@@ -107,7 +107,7 @@ void PlainReadAndPrint(benchmark::State& state, StatementBase& b) {
     ssize_t got;
     while ((got = ::read(fd, buf.data(), buf.size())) > 0) benchmark::DoNotOptimize(buf.data());
     ::close(fd);
-    RemoveFile("statements.prn");
+    (void)RemoveFile("statements.prn");  // none there yet is as good
     if (!AppendToFile("statements.prn", b.printed)) state.SkipWithError("print file");
   }
   state.counters["printed_bytes"] = static_cast<double>(b.printed.size());
@@ -118,7 +118,7 @@ void BatchRun(benchmark::State& state, StatementBase& b) {
   for (auto _ : state) {
     state.PauseTiming();
     NameIndex index = b.index;  // each run sorts an index in record order, as after a start
-    RemoveFile("statements.prn");
+    (void)RemoveFile("statements.prn");  // none there yet is as good
     state.ResumeTiming();
     RunBatch(index);
   }

@@ -2,6 +2,8 @@
 // start-up, a look-up by item number (binary search and one record read), and the sort the
 // maintenance screens run after an item number changes.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include <filesystem>
@@ -32,7 +34,7 @@ struct FullStock {
       file += PackStockItem(item);
     }
     path = folder.string();
-    WriteFileAtomic(StockFilePath(path), file);
+    if (!WriteFileAtomic(StockFilePath(path), file)) std::abort();
     BuildStockIndex(s, path);
   }
   ~FullStock() {

@@ -93,7 +93,7 @@ void PaintMainScreen(Program& prog) {
             " Then use <crsr keys> to highlight option... And press <Enter> to select. ", 24,
             4, status);
   PutTextAt(c, " Free Ram: " + NumberItem(static_cast<double>(AvailableMemoryBytes())), 21, 31, status);
-  int plain = c.videoMode == 7 ? kBlackOnWhite : kWhiteOnBlack;
+  int plain = c.videoMode == kMonoTextMode ? kBlackOnWhite : kWhiteOnBlack;
   PutTextAt(c, " - Top of database: Record # " + NumberItem(TopRecordNumber(prog)) + " - ", 19, 22,
             plain);
   PutTextAt(c, " Press <F1> for menu-sensitive help. ", 10, 21, plain);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "console/palette.h"
 #include "console/files.h"
 #include "console/format.h"
 #include "console/keys.h"
@@ -94,7 +95,7 @@ void LoadColourFile(Program& prog) {
     // A value no dialog could have written falls back to the default.
     s.backgroundAttr = v >= 1 && v <= 255 ? static_cast<int>(v) : 9;
   }
-  if (prog.con.videoMode == 7) s.backgroundAttr = 7;
+  if (prog.con.videoMode == kMonoTextMode) s.backgroundAttr = 7;
 }
 
 void LoadCompanyHeaderFile(Program& prog) {

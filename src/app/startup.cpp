@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "console/palette.h"
 #include "console/datafolder.h"
 #include "console/devices.h"
 #include "console/embedded_screens.h"
@@ -36,7 +37,7 @@ void SetStartupKeys(Console& c) {
 void ShowStartScreen(Console& c) {
   SetColour(c, 6, 0);
   ClearScreen(c);
-  c.videoMode = 3;
+  c.videoMode = kColourTextMode;
   ChooseScreenPairs(c);
   LoadStartScreen(c);
   PressAnyKey(c);
@@ -84,7 +85,7 @@ bool RunStartup(Program& prog) {
   ChooseMenuColours(c, prog.commandLine);
   s = Settings{};                                   // 4: defaults
   s.labels = BuiltInFieldLabels();
-  s.backgroundAttr = c.videoMode == 7 ? 7 : 9;
+  s.backgroundAttr = c.videoMode == kMonoTextMode ? 7 : 9;
   LoadSecurityCodeFile(prog);                       // 5: dontread.dta
   LoadPageSizeFile(prog);                           // 6: pagesize.dat
   LoadClosingRemarkFile(prog);                      // 7: closing.dat

@@ -432,12 +432,9 @@ void WaitForRoom(State& s) {
 
 struct CursesTerminal::State : TerminalState {};
 
-CursesTerminal::CursesTerminal() : s_(new State) {}
+CursesTerminal::CursesTerminal() : s_(std::make_unique<State>()) {}
 
-CursesTerminal::~CursesTerminal() {
-  Close();
-  delete s_;
-}
+CursesTerminal::~CursesTerminal() { Close(); }
 
 bool CursesTerminal::Open(std::string& why) {
   State& s = *s_;

@@ -2,6 +2,7 @@
 // the terminal's colours and reads keys and the mouse, turning terminal escape sequences into
 // the PC scan codes the screens compare against.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "console/terminal.h"
@@ -10,6 +11,10 @@ class CursesTerminal : public Terminal {
  public:
   CursesTerminal();
   ~CursesTerminal() override;
+  // One terminal, one owner: the state (curses, the wake-up pipe, the saved modes) is not
+  // shared or handed over.
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
   // Takes over the terminal; false with the reason when it cannot.
   bool Open(std::string& why);
   // Gives the terminal back as it was. Safe to call more than once.
@@ -33,5 +38,5 @@ class CursesTerminal : public Terminal {
 
  private:
   struct State;
-  State* s_;
+  std::unique_ptr<State> s_;
 };

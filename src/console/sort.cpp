@@ -133,29 +133,61 @@ inline uint8_t* EntryAt(const Table& t, int n) {
   return t.base + static_cast<size_t>(n - 1) * size;
 }
 
+// A range whose keys are all one and the same value: every comparison finds them equal, so
+// the passes decide by position alone. A pass exchanges the first and last entries, the
+// second and the last but one, and so on (it reverses the range), leaves the middle entry of
+// an odd count where it is, and goes on with the two halves before and after it.
+template <int Size>
+void SortAllEqual(const Table& t, int lo, int hi) {
+  while (lo < hi) {
+    int i = lo, j = hi;
+    for (; i < j; ++i, --j) Exchange<Size>(EntryAt<Size>(t, i), EntryAt<Size>(t, j), t.size);
+    if (i == j) {
+      ++i;
+      --j;
+    }
+    if (j - lo < hi - i) {
+      if (lo < j) SortAllEqual<Size>(t, lo, j);
+      lo = i;
+    } else {
+      if (i < hi) SortAllEqual<Size>(t, i, hi);
+      hi = j;
+    }
+  }
+}
+
 // Entries are numbered from 1. After a pass the two ranges lo..j and i..hi do not overlap and
 // each is sorted without touching the other, so the order in which they are sorted cannot
 // change the result. The smaller one is sorted by the recursive call and the larger one by
 // going round the loop again; that keeps the depth of the recursion at most log2(count)
 // whatever the input.
+//
+// A pass also notes whether every key it met was the pivot's own value (equal, not merely
+// unordered as a float that is not a number is); then the rest of the range's sorting depends
+// on positions only and goes without comparisons.
 template <typename K, int Size, bool Descending>
 void Sort(const Table& t, const K& k, int lo, int hi) {
   using V = typename K::Value;
   while (lo < hi) {
     int i = lo, j = hi;
     const V pivot = k.Load(EntryAt<Size>(t, (lo + hi) / 2) + t.offset);
+    auto key = [&](int n) { return k.Load(EntryAt<Size>(t, n) + t.offset); };
     // "less" and "greater" than the pivot in the chosen direction
     auto before = [&](int n) {
-      V v = k.Load(EntryAt<Size>(t, n) + t.offset);
+      V v = key(n);
       return Descending ? K::Less(pivot, v) : K::Less(v, pivot);
     };
     auto after = [&](int n) {
-      V v = k.Load(EntryAt<Size>(t, n) + t.offset);
+      V v = key(n);
       return Descending ? K::Less(v, pivot) : K::Less(pivot, v);
     };
+    bool allEqual = true;
     do {
+      int i0 = i, j0 = j;
       while (i < hi && before(i)) ++i;
       while (j > lo && after(j)) --j;
+      if (allEqual)
+        allEqual = i == i0 && j == j0 && key(i) == pivot && key(j) == pivot;
       if (i < j) {
         Exchange<Size>(EntryAt<Size>(t, i), EntryAt<Size>(t, j), t.size);
         ++i;
@@ -165,6 +197,12 @@ void Sort(const Table& t, const K& k, int lo, int hi) {
         --j;
       }
     } while (i <= j);
+    if (allEqual) {
+      // Every entry of lo..hi was met at a stop of the pass, none passed over.
+      if (lo < j) SortAllEqual<Size>(t, lo, j);
+      if (i < hi) SortAllEqual<Size>(t, i, hi);
+      return;
+    }
     // Sort(lo, j) when lo < j, and Sort(i, hi) when i < hi.
     if (j - lo < hi - i) {
       if (lo < j) Sort<K, Size, Descending>(t, k, lo, j);

@@ -114,17 +114,30 @@ bool OpenPrintJob(PrintJob& job, const std::string& what, int formsLength, int l
   return !job.failed;
 }
 
-void PrintJobText(PrintJob& job, const std::string& bytes) {
+namespace {
+// A job's bytes are handed to the file or the pipe in blocks of about this size; the last of
+// them at the close.
+constexpr size_t kPrintBlock = 64 * 1024;
+
+void HandOverPending(PrintJob& job) {
+  if (job.pending.empty()) return;
+  if (job.f && std::fwrite(job.pending.data(), 1, job.pending.size(), job.f) != job.pending.size())
+    Fail(job, job.destination + ": " + ErrnoText(errno));
+  job.pending.clear();
+}
+}  // namespace
+
+void PrintJobText(PrintJob& job, std::string_view bytes) {
   if (job.kind == PrintDestinationKind::kPdf) {
-    job.collected += bytes;
+    job.collected.append(bytes);
     return;
   }
   if (!job.f) {
     Fail(job, "the printer is not open");
     return;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), job.f) != bytes.size())
-    Fail(job, job.destination + ": " + ErrnoText(errno));
+  job.pending.append(bytes);
+  if (job.pending.size() >= kPrintBlock) HandOverPending(job);
 }
 
 void SendPageLengthCommand(PrintJob& job) { SendPageLengthCommand(job, job.formsLength); }
@@ -133,13 +146,13 @@ void SendPageLengthCommand(PrintJob& job, int pageLines) {
   // A byte of 0 would be the command's inch form and take the next byte as its length.
   if (job.laserFlag != 0 || job.formsLength < 2 || job.formsLength > 128) return;
   if (pageLines < 1 || pageLines > 255) return;
-  std::string cmd = "\x1b" "C";
-  cmd += static_cast<char>(pageLines);
-  PrintJobText(job, cmd);
+  const char cmd[3] = {'\x1b', 'C', static_cast<char>(pageLines)};
+  PrintJobText(job, std::string_view(cmd, sizeof cmd));
 }
 
-void PrintJobLine(PrintJob& job, const std::string& text) {
-  PrintJobText(job, text + "\r\n");
+void PrintJobLine(PrintJob& job, std::string_view text) {
+  PrintJobText(job, text);
+  PrintJobText(job, "\r\n");
   ++job.line;
 }
 
@@ -167,6 +180,7 @@ PrintResult ClosePrintJob(PrintJob& job) {
       break;
     }
     case PrintDestinationKind::kCommand:
+      HandOverPending(job);
       if (job.f) {
         int rc = pclose(job.f);
         job.f = nullptr;
@@ -179,12 +193,14 @@ PrintResult ClosePrintJob(PrintJob& job) {
       }
       break;
     case PrintDestinationKind::kFile:
+      HandOverPending(job);
       if (job.f) {
         if (std::fclose(job.f) != 0) Fail(job, job.destination + ": " + ErrnoText(errno));
         job.f = nullptr;
       }
       break;
   }
+  job.pending.clear();
   job.kind = PrintDestinationKind::kNone;
   r.ok = !job.failed;
   r.error = job.error;

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "console/clock.h"
 
@@ -25,6 +26,7 @@ struct PrintJob {
   std::string destination;  // as QUILLON_PRINTER named it
   std::FILE* f = nullptr;   // the file or the pipe
   std::string collected;    // the bytes of a pdf: job, rendered when it is closed
+  std::string pending;      // bytes for the file or pipe not yet handed to it (written in blocks)
   bool failed = false;      // some of the job was not taken
   std::string error;        // why, for the first failure
 
@@ -47,9 +49,9 @@ void SendPageLengthCommand(PrintJob& job);
 // than the forms length), under the same conditions; pageLines must be 1 to 255.
 void SendPageLengthCommand(PrintJob& job, int pageLines);
 // The text, then CR LF; counts the line.
-void PrintJobLine(PrintJob& job, const std::string& text);
+void PrintJobLine(PrintJob& job, std::string_view text);
 // Raw bytes, no line end, not counted.
-void PrintJobText(PrintJob& job, const std::string& bytes);
+void PrintJobText(PrintJob& job, std::string_view bytes);
 // A form feed byte; the next line is the first of the next page.
 void PrintJobFormFeed(PrintJob& job);
 // formsLength - line.
@@ -61,5 +63,6 @@ struct PrintResult {
   bool pdf = false;   // the job became the PDF file at where
   std::string error;  // why it failed, empty when ok
 };
-// Closes the job: the file is closed, the print command waited for, the pdf rendered.
+// Closes the job: the bytes still held are written, the file is closed, the print command
+// waited for, the pdf rendered. A write that failed at any point of the job is reported here.
 [[nodiscard]] PrintResult ClosePrintJob(PrintJob& job);

@@ -8,9 +8,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/curses_terminal.h"
 #include "tools/tmux_driver.h"
 
 namespace {
@@ -251,3 +253,7 @@ TEST_F(CursesTerminalTest, EndingSignalsGiveTheTerminalBack) {
   ExpectTerminalGivenBack(128 + SIGTERM);
 }
 }  // namespace
+
+// The terminal owns curses, its pipe and the saved modes: a copy would close them twice.
+static_assert(!std::is_copy_constructible_v<CursesTerminal> &&
+              !std::is_copy_assignable_v<CursesTerminal>);

@@ -205,7 +205,7 @@ std::vector<uint8_t> MakeTable(std::mt19937& rng, const Shape& s, int count, int
         break;
       }
     }
-    std::memcpy(entry + s.keyOffset, key.data(), static_cast<size_t>(keyBytes));
+    if (keyBytes > 0) std::memcpy(entry + s.keyOffset, key.data(), static_cast<size_t>(keyBytes));
   }
   return t;
 }

@@ -162,3 +162,49 @@ TEST(PrintJob, ThePageLengthCommandOfItsOwnLengthKeepsTheFormsLengthConditions) 
     EXPECT_EQ(h.folder.Read("out.prn"), k.bytes) << k.formsLength << " " << k.pageLines;
   }
 }
+
+// A long job reaches a file and a print command byte for byte, lines, raw bytes and form feeds
+// in their order, however its bytes are gathered into blocks on the way.
+TEST(PrintJob, ALongJobArrivesWholeAndInOrder) {
+  Harness h;
+  auto print = [](PrintJob& job, std::string& expected) {
+    SendPageLengthCommand(job);
+    expected += std::string("\x1b" "C") + static_cast<char>(66);
+    for (int n = 0; n < 20000; ++n) {
+      std::string line = "LINE " + std::to_string(n) + std::string(static_cast<size_t>(n % 37), '.');
+      PrintJobLine(job, line);
+      expected += line + "\r\n";
+      if (n % 500 == 499) {
+        PrintJobFormFeed(job);
+        expected += "\f";
+      }
+    }
+    PrintJobText(job, "END");
+    expected += "END";
+  };
+  for (const std::string& dest : {std::string("long.prn"), std::string("|cat > long.prn")}) {
+    std::filesystem::remove(h.folder.path() / "long.prn");
+    PrinterEnv env(dest);
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "test", 66, 0));
+    std::string expected;
+    print(job, expected);
+    ASSERT_GT(expected.size(), 200000u);
+    PrintResult r = ClosePrintJob(job);
+    EXPECT_TRUE(r.ok) << dest << ": " << r.error;
+    EXPECT_EQ(h.folder.Read("long.prn"), expected) << dest;
+  }
+}
+
+// A destination that takes nothing fails the job at its close, short job or long.
+TEST(PrintJob, AWriteThatFailsIsReportedAtTheClose) {
+  for (int lines : {1, 20000}) {
+    PrinterEnv env("/dev/full");
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "test", 66, 0));
+    for (int n = 0; n < lines; ++n) PrintJobLine(job, "A LINE THAT CANNOT BE WRITTEN");
+    PrintResult r = ClosePrintJob(job);
+    EXPECT_FALSE(r.ok) << lines;
+    EXPECT_EQ(r.error, "/dev/full: No space left on device") << lines;
+  }
+}

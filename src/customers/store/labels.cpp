@@ -10,16 +10,30 @@ namespace {
 constexpr int kLabelKeyBytes = 4;  // the two-letter key and two bytes of the account number
 }
 
-LabelLines MakeLabel(std::string_view recordBytes, bool accountLinesOff) {
-  LabelLines label;
+namespace {
+inline char Upper(char ch) {
+  return static_cast<unsigned char>(ch - 'a') < 26u ? static_cast<char>(ch - 32) : ch;
+}
+
+// Fills a label in place (its texts keep their room from one label to the next).
+void FillLabel(LabelLines& label, std::string_view recordBytes, bool accountLinesOff) {
   size_t n = 0;
   for (int f = accountLinesOff ? 3 : 2; f <= 6; ++f) {
-    // Trimmed of blanks and upper-cased straight from the bytes: one text made per line.
+    // Trimmed of blanks and upper-cased straight from the bytes.
     std::string_view raw = RawField(recordBytes, f);
     size_t first = raw.find_first_not_of(' ');
     if (first == std::string_view::npos) continue;
-    label[n++] = UpperCase(std::string(raw.substr(first, raw.find_last_not_of(' ') - first + 1)));
+    std::string& line = label[n++];
+    line.assign(raw.substr(first, raw.find_last_not_of(' ') - first + 1));
+    for (char& ch : line) ch = Upper(ch);
   }
+  for (; n < label.size(); ++n) label[n].clear();
+}
+}  // namespace
+
+LabelLines MakeLabel(std::string_view recordBytes, bool accountLinesOff) {
+  LabelLines label;
+  FillLabel(label, recordBytes, accountLinesOff);
   return label;
 }
 
@@ -37,8 +51,7 @@ LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff) {
   ScanResult scan = WalkRecords(
       1, top,
       [&](const ScannedRecord& rec) {
-        set.byRecord[static_cast<size_t>(rec.number)] =
-            MakeLabel(rec.bytes, accountLinesOff);
+        FillLabel(set.byRecord[static_cast<size_t>(rec.number)], rec.bytes, accountLinesOff);
         return true;
       },
       [&flags](int r) { return IsMarked(flags, r); });

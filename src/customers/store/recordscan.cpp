@@ -16,6 +16,14 @@ const std::string& BlankRecordBytes() {
   return blanks;
 }
 
+// The block buffers of walks that have ended, kept for the next walks: a walk then reads into
+// memory the program already holds (and the cache likely too) rather than into fresh pages.
+constexpr size_t kSpareBlocks = 2;
+std::vector<std::string>& SpareBlocks() {
+  thread_local std::vector<std::string> spare;
+  return spare;
+}
+
 std::string Reason(const std::string& path, int err) { return path + ": " + std::strerror(err); }
 
 // Whole records the file holds; -1 with the reason when it cannot be looked at.
@@ -95,7 +103,11 @@ bool ReadBlock(RecordScan& scan, int first) {
 }
 }  // namespace
 
-RecordScan::~RecordScan() { CloseRecordScan(*this); }
+RecordScan::~RecordScan() {
+  CloseRecordScan(*this);
+  std::vector<std::string>& spare = SpareBlocks();
+  if (block.capacity() > 0 && spare.size() < kSpareBlocks) spare.push_back(std::move(block));
+}
 
 void CloseRecordScan(RecordScan& scan) {
   if (scan.fd >= 0) ::close(scan.fd);
@@ -105,7 +117,13 @@ void CloseRecordScan(RecordScan& scan) {
 bool OpenRecordScan(RecordScan& scan, int first, int last, std::function<bool(int)> wanted,
                     const std::string& path) {
   CloseRecordScan(scan);
-  scan.block.clear();
+  // The block's bytes are left as they are (no block is read yet, so none are handed out):
+  // a buffer of full size is read into again without being cleared first.
+  std::vector<std::string>& spare = SpareBlocks();
+  if (scan.block.capacity() == 0 && !spare.empty()) {
+    scan.block = std::move(spare.back());
+    spare.pop_back();
+  }
   scan.blockFirst = scan.blockCount = 0;
   scan.error.clear();
   scan.wholeInFile = 0;

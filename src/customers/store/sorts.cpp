@@ -1,7 +1,10 @@
 #include "customers/store/sorts.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "console/sort.h"
 #include "customers/store/recordscan.h"
@@ -66,6 +69,15 @@ SortTableEntry UnpackSortEntry(const char* p) {
 
 void SortByKey(SortTable& table, int count) {
   count = std::clamp(count, 0, static_cast<int>(table.size()) - 1);
+  if (count < 2) return;
+  // Where the entries in memory already are their 8 stored bytes, they are sorted where they
+  // stand; otherwise through a packed copy.
+  if constexpr (std::endian::native == std::endian::little && sizeof(SortTableEntry) == 8 &&
+                offsetof(SortTableEntry, key) == 2 &&
+                std::is_trivially_copyable_v<SortTableEntry>) {
+    SortEntries(&table[1], count, 0, kSortEntryBytes, 2, kSortKeyBytes);
+    return;
+  }
   std::string bytes(static_cast<size_t>(count) * kSortEntryBytes, '\0');
   for (int i = 0; i < count; ++i)
     PackSortEntry(table[static_cast<size_t>(i + 1)], bytes.data() + i * kSortEntryBytes);

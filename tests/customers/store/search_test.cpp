@@ -85,7 +85,7 @@ TEST(PlainSearch, StoppedSearchUnmarksTheRecordsNotReached) {
   tmp.Write("record.dta", FixtureRecordFile());
   MatchFlags flags(11, -1);
   std::vector<int> steps;
-  SearchRun run = PlainSearch(flags, 4, {3, DateMode::kText, "SM"}, [&](int r, int m, bool hit) {
+  SearchRun run = PlainSearch(flags, 4, {3, DateMode::kText, "SM"}, [&](int r, int, bool) {
     steps.push_back(r);
     return r < 2;
   });

@@ -65,3 +65,26 @@ TEST(Sorts, EqualKeysInTheSortsOwnOrder) {
   EXPECT_EQ(Key(table[1]), "AAAAAA");
   EXPECT_EQ(Key(table[5]), "BB    ");
 }
+
+// A full-sized table of few distinct keys ends as the same entries sorted as bytes do.
+TEST(Sorts, AFullTableEndsAsItsBytesSortedByTheSystemsSort) {
+  const int n = 32767;
+  SortTable table(static_cast<size_t>(n) + 1);
+  std::string bytes(static_cast<size_t>(n) * 8, '\0');
+  for (int i = 1; i <= n; ++i) {
+    SortTableEntry& e = table[static_cast<size_t>(i)];
+    e.record = static_cast<int16_t>(i);
+    std::string key = std::string(1, static_cast<char>('A' + (i * 7919) % 5)) + "MITH" +
+                      std::string(1, (i % 3) ? ',' : '\xE9');
+    std::copy_n(key.data(), 6, e.key.begin());
+    PackSortEntry(e, bytes.data() + (i - 1) * 8);
+  }
+  SortEntries(bytes.data(), n, 0, 8, 2, 6);
+  SortByKey(table, n);
+  for (int i = 1; i <= n; ++i) {
+    SortTableEntry want = UnpackSortEntry(bytes.data() + (i - 1) * 8);
+    ASSERT_EQ(table[static_cast<size_t>(i)].record, want.record) << i;
+    ASSERT_EQ(Key(table[static_cast<size_t>(i)]), Key(want)) << i;
+  }
+  EXPECT_EQ(table[0].record, 0);  // element 0 is never touched
+}
