@@ -69,6 +69,12 @@ bool CandidateMatches(const TextFinder& f, const unsigned char* h, size_t n, siz
 // Every place in h[from, to) holding ch, in order, until one starts a match.
 bool AnyCandidate(const TextFinder& f, const unsigned char* h, size_t n, size_t from, size_t to,
                   unsigned char ch, size_t foldedEnd) {
+  if (to - from <= 64) {
+    // A single field: looked through in place, cheaper than a call per place found.
+    for (size_t p = from; p < to; ++p)
+      if (h[p] == ch && CandidateMatches(f, h, n, p, foldedEnd)) return true;
+    return false;
+  }
   const void* at;
   while (from < to && (at = std::memchr(h + from, ch, to - from)) != nullptr) {
     size_t p = static_cast<size_t>(static_cast<const unsigned char*>(at) - h);
