@@ -17,7 +17,10 @@ namespace {
 // Writes left before the injected failure; below 0 none is injected.
 int g_writesBeforeFailure = -1;
 
+long g_writesTaken = 0;
+
 bool InjectedFailure() {
+  ++g_writesTaken;
   if (g_writesBeforeFailure < 0) return false;
   if (g_writesBeforeFailure-- > 0) return false;
   return true;  // this write fails; the count is now below 0, so later ones go through
@@ -224,6 +227,7 @@ void SetWriteFailureAfter(int n) { g_writesBeforeFailure = n; }
 
 void SetKillAtFileStep(int n) { g_stepsBeforeKill = n; }
 long FileStepsTaken() { return g_stepsTaken; }
+long FileWritesTaken() { return g_writesTaken; }
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* reason) {
   auto fail = [&](int err) { return Fail(reason, err); };

@@ -48,3 +48,5 @@ void SetWriteFailureAfter(int n);
 // turns it off. FileStepsTaken counts those points since the process began.
 void SetKillAtFileStep(int n);
 long FileStepsTaken();
+// The writes (as SetWriteFailureAfter counts them) since the process began.
+long FileWritesTaken();
