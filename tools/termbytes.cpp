@@ -25,8 +25,8 @@ namespace {
 const char kTyped[] = "Okafor Electric & Sons, Dublin";
 
 // The program side: a screen with headings in black on white and fields in white on black,
-// then the field being typed into, until Esc.
-int RunField() {
+// then the field being typed into (in its attribute), until Esc.
+int RunField(int attribute) {
   CursesTerminal term;
   std::string why;
   if (!term.Open(why)) {
@@ -45,7 +45,7 @@ int RunField() {
   std::string text;
   int exitCode = 0;
   for (;;) {
-    TextField(con, text, 40, false, false, exitCode, 7);
+    TextField(con, text, 40, false, false, exitCode, attribute);
     if (exitCode == kFieldEscape) break;
     Locate(con, 5, 27);
   }
@@ -78,25 +78,20 @@ size_t Drain(int master, int quietMs) {
   }
   return total;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  int arg = 1;
-  if (argc > arg && std::string(argv[arg]) == "-v") g_show = true, ++arg;
-  size_t budget = argc > arg ? std::strtoul(argv[arg], nullptr, 10) : 16;
+// Types the line into a field of the attribute; the bytes each key cost, or empty when the
+// field did not run to its end.
+std::vector<size_t> TypeLine(int attribute) {
   winsize ws{};
   ws.ws_row = 25, ws.ws_col = 80;
   int master = -1;
-  setenv("TERM", "xterm-256color", 0);
-  setenv("LANG", "C.UTF-8", 1);
   pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
   if (pid < 0) {
     std::perror("quillon_termbytes: forkpty");
-    return 2;
+    return {};
   }
-  if (pid == 0) _exit(RunField());
-
-  size_t start = Drain(master, 500);  // the first screen, drawn whole
+  if (pid == 0) _exit(RunField(attribute));
+  Drain(master, 500);  // the first screen, drawn whole
   std::vector<size_t> perKey;
   for (const char* p = kTyped; *p; ++p) {
     if (write(master, p, 1) != 1) break;
@@ -106,19 +101,39 @@ int main(int argc, char** argv) {
   Drain(master, 300);
   int status = 0;
   waitpid(pid, &status, 0);
+  close(master);
+  if (perKey.size() != sizeof kTyped - 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return {};
+  return perKey;
+}
+}  // namespace
 
-  size_t most = 0, sum = 0;
-  for (size_t n : perKey) most = std::max(most, n), sum += n;
-  std::printf("first screen: %zu bytes\n", start);
-  std::printf("typed %zu characters: %zu bytes, %.1f per character, at most %zu\n",
-              perKey.size(), sum, perKey.empty() ? 0.0 : double(sum) / perKey.size(), most);
-  if (perKey.size() != sizeof kTyped - 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "quillon_termbytes: the field did not run to its end\n");
-    return 2;
+int main(int argc, char** argv) {
+  int arg = 1;
+  if (argc > arg && std::string(argv[arg]) == "-v") g_show = true, ++arg;
+  size_t budget = argc > arg ? std::strtoul(argv[arg], nullptr, 10) : 16;
+  setenv("TERM", "xterm-256color", 0);
+  setenv("LANG", "C.UTF-8", 1);
+  // The record screen's fields (light grey on black) and the look-up prompt's (on blue).
+  const struct {
+    const char* name;
+    int attribute;
+  } kFields[] = {{"record screen field (7 on 0)", 0x07}, {"look-up field (7 on 1)", 0x17}};
+  int status = 0;
+  for (const auto& f : kFields) {
+    std::vector<size_t> perKey = TypeLine(f.attribute);
+    if (perKey.empty()) {
+      std::fprintf(stderr, "quillon_termbytes: the %s did not run to its end\n", f.name);
+      return 2;
+    }
+    size_t most = 0, sum = 0;
+    for (size_t n : perKey) most = std::max(most, n), sum += n;
+    std::printf("%s: typed %zu characters: %zu bytes, %.1f per character, at most %zu\n",
+                f.name, perKey.size(), sum, double(sum) / perKey.size(), most);
+    if (most > budget) {
+      std::printf("over the budget of %zu bytes a character\n", budget);
+      status = 1;
+    }
   }
-  if (most > budget) {
-    std::printf("over the budget of %zu bytes a character\n", budget);
-    return 1;
-  }
-  return 0;
+  return status;
 }

@@ -219,6 +219,17 @@ int64_t MsSince(SteadyClock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - t).count();
 }
 
+// How a cell shows on the terminal: curses colour numbers (-1: the terminal's own) and the
+// video attributes.
+struct CellLook {
+  short fg = -1, bg = -1;
+  bool bold = false, blink = false, reverse = false, underline = false;
+  bool operator==(const CellLook& o) const {
+    return fg == o.fg && bg == o.bg && bold == o.bold && blink == o.blink &&
+           reverse == o.reverse && underline == o.underline;
+  }
+};
+
 // Everything the terminal keeps between calls.
 struct TerminalState {
   bool open = false;
@@ -227,19 +238,26 @@ struct TerminalState {
   int wakeRead = -1, wakeWrite = -1;
 
   bool colour = false, colours16 = false, canBlink = false, mouse = false;
-  std::string shapeCap;  // Ss (DECSCUSR); empty: shapes go by curs_set
+  std::string shapeCap;  // Ss (DECSCUSR); empty: the insert cursor is the very visible one
   std::string shapeReset;
-  short pairOf[16][8];
-  int nextPair = 1;
   wchar_t glyph[256];
+  // The terminal's strings for drawing (from terminfo).
+  struct {
+    std::string cup, cuf1, sgr0, bold, blink, rev, smul, setaf, setab, civis, cnorm, cvvis;
+  } caps;
+  bool scrollsAtLastCell = false;  // auto-margins without the eat-newline glitch
 
   // The page to show and what stdscr holds now.
   std::array<uint8_t, kCells * 2> want{}, drawn{};
   bool drawnValid = false;
   bool wantCursor = false, wantInsert = false;
   int wantRow = 1, wantCol = 1;
-  int shownCursor = -1;  // 0 hidden, 1 normal, 2 insert; -1 unknown
-  int shownRow = -1, shownCol = -1;
+  int shownCursor = -1;  // what the terminal shows now: 0 hidden, 1 normal, 2 insert; -1 unknown
+  int shapeShown = -1;   // the shape last sent
+  // What the terminal is known to have now: its attributes and colours, its cursor cell.
+  CellLook look;
+  bool lookKnown = false, posKnown = false;
+  int posRow = 0, posCol = 0;
 
   char readBuf[4096];   // the bytes of the last read from the terminal
   bool changed = true;  // the screen changed since the last poll
@@ -248,41 +266,92 @@ struct TerminalState {
 };
 using State = TerminalState;
 
-short PairFor(State& s, int fg, int bg) {
-  short& p = s.pairOf[fg][bg];
-  if (p < 0) {
-    if (s.nextPair >= COLOR_PAIRS || s.nextPair > 32767) return 0;
-    short f = static_cast<short>(kCursesColour[fg & 7] + ((fg & 8) ? 8 : 0));
-    init_pair(static_cast<short>(s.nextPair), f, kCursesColour[bg]);
-    p = static_cast<short>(s.nextPair++);
-  }
-  return p;
-}
-
-void DrawCell(State& s, int r, int c, uint8_t ch, uint8_t at) {
-  wchar_t w[2] = {s.glyph[ch], 0};
-  attr_t a = A_NORMAL;
-  short pair = 0;
+CellLook LookOf(const State& s, uint8_t at, wchar_t& glyph) {
+  CellLook look;
   int fg = at & 15, bg = (at >> 4) & 7;
   if (s.colour) {
+    look.bg = kCursesColour[bg];
     if (s.colours16) {
-      pair = PairFor(s, fg, bg);
+      look.fg = static_cast<short>(kCursesColour[fg & 7] + ((fg & 8) ? 8 : 0));
     } else {
-      pair = PairFor(s, fg & 7, bg);
-      if (fg & 8) a |= A_BOLD;
+      look.fg = kCursesColour[fg & 7];
+      look.bold = (fg & 8) != 0;
     }
   } else {
     // Monochrome: dark text on a lighter ground shows reversed, bright text bold, blue text
     // underlined (as on a monochrome adapter); text in its own ground colour is invisible.
-    if (kLightness[bg] > kLightness[fg & 7]) a |= A_REVERSE;
-    if (fg & 8) a |= A_BOLD;
-    if ((fg & 7) == 1 && bg == 0) a |= A_UNDERLINE;
-    if ((fg & 7) == bg && !(fg & 8)) w[0] = L' ';
+    look.reverse = kLightness[bg] > kLightness[fg & 7];
+    look.bold = (fg & 8) != 0;
+    look.underline = (fg & 7) == 1 && bg == 0;
+    if ((fg & 7) == bg && !(fg & 8)) glyph = L' ';
   }
-  if ((at & 128) && s.canBlink) a |= A_BLINK;
-  cchar_t cc;
-  setcchar(&cc, w, a, pair, nullptr);
-  mvadd_wch(r, c, &cc);
+  look.blink = (at & 128) && s.canBlink;
+  return look;
+}
+
+void AppendCap(std::string& out, const std::string& cap) { out += cap; }
+
+void AppendUtf8(std::string& out, wchar_t w) {
+  uint32_t u = static_cast<uint32_t>(w);
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+// The terminal's attributes and colours made those of the cell, sending only what differs
+// from what it has now: a cell in the colours of the cell before it costs nothing but its
+// character.
+void SetLook(State& s, std::string& out, const CellLook& want) {
+  if (s.lookKnown && s.look == want) return;
+  const CellLook& now = s.look;
+  bool reset = !s.lookKnown || (now.bold && !want.bold) || (now.blink && !want.blink) ||
+               (now.reverse && !want.reverse) || (now.underline && !want.underline);
+  CellLook have = now;
+  if (reset) {
+    AppendCap(out, s.caps.sgr0);
+    have = CellLook{};
+  }
+  if (want.bold && !have.bold) AppendCap(out, s.caps.bold);
+  if (want.blink && !have.blink) AppendCap(out, s.caps.blink);
+  if (want.reverse && !have.reverse) AppendCap(out, s.caps.rev);
+  if (want.underline && !have.underline) AppendCap(out, s.caps.smul);
+  if (want.fg >= 0 && want.fg != have.fg && !s.caps.setaf.empty()) {
+    if (const char* seq = tiparm(s.caps.setaf.c_str(), want.fg)) out += seq;
+  }
+  if (want.bg >= 0 && want.bg != have.bg && !s.caps.setab.empty()) {
+    if (const char* seq = tiparm(s.caps.setab.c_str(), want.bg)) out += seq;
+  }
+  s.look = want;
+  s.lookKnown = true;
+}
+
+void MoveTo(State& s, std::string& out, int r, int c) {  // 0-based cell
+  if (s.posKnown && s.posRow == r && s.posCol == c) return;
+  if (s.posKnown && s.posRow == r && s.posCol + 1 == c && !s.caps.cuf1.empty()) {
+    out += s.caps.cuf1;  // one cell on: the short way
+    s.posCol = c;
+    return;
+  }
+  if (const char* seq = tiparm(s.caps.cup.c_str(), r, c)) out += seq;
+  s.posKnown = true, s.posRow = r, s.posCol = c;
+}
+
+void EmitShape(State& s, std::string& out, int shape) {
+  if (s.shapeCap.empty()) return;
+  // Blinking underline for typing over, blinking block for inserting, as on a PC.
+  if (const char* seq = tiparm(s.shapeCap.c_str(), shape == 2 ? 1 : 3)) out += seq;
 }
 
 bool TooSmall() { return LINES < kScreenRows || COLS < kScreenCols; }
@@ -310,6 +379,7 @@ void ShowTooSmall() {
   if (!line.empty()) lines.push_back(line);
   curs_set(0);
   attrset(A_NORMAL);
+  clearok(curscr, TRUE);  // curses does not know what the screen holds: all of it goes
   erase();
   int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
   for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
@@ -319,45 +389,53 @@ void ShowTooSmall() {
   refresh();
 }
 
-void EmitShape(State& s, int shape) {
-  if (s.shapeCap.empty()) return;
-  // Blinking underline for typing over, blinking block for inserting, as on a PC.
-  const char* seq = tiparm(s.shapeCap.c_str(), shape == 2 ? 1 : 3);
-  if (seq) WriteAll(STDOUT_FILENO, seq, std::strlen(seq));
-}
-
+// Sends the cells that changed, straight to the terminal: curses set the terminal up and
+// knows its capabilities, but its own update puts the colours back to normal after every
+// refresh, which would cost each typed character two colour changes.
 void Paint(State& s) {
   if (TooSmall()) return;
+  std::fflush(stdout);  // anything curses still holds goes first
+  std::string out;
   bool full = !s.drawnValid;
-  bool any = full;
-  if (full) erase();
+  if (full) s.lookKnown = false, s.posKnown = false;
   for (int i = 0; i < kCells; ++i) {
     uint8_t ch = s.want[2 * i], at = s.want[2 * i + 1];
     if (!full && s.drawn[2 * i] == ch && s.drawn[2 * i + 1] == at) continue;
-    DrawCell(s, i / kScreenCols, i % kScreenCols, ch, at);
-    any = true;
+    int r = i / kScreenCols, c = i % kScreenCols;
+    // The last cell of the screen is left alone on a terminal that would scroll for it.
+    if (r == kScreenRows - 1 && c == kScreenCols - 1 && s.scrollsAtLastCell) continue;
+    wchar_t glyph = s.glyph[ch];
+    CellLook look = LookOf(s, at, glyph);
+    MoveTo(s, out, r, c);
+    SetLook(s, out, look);
+    AppendUtf8(out, glyph);
+    // Past the last column the terminal's idea of the cursor is its own: place it again.
+    if (++s.posCol >= kScreenCols) s.posKnown = false;
   }
   s.drawn = s.want;
   s.drawnValid = true;
 
   int cursor = s.wantCursor ? (s.wantInsert ? 2 : 1) : 0;
   int row = std::clamp(s.wantRow, 1, kScreenRows), col = std::clamp(s.wantCol, 1, kScreenCols);
-  if (cursor != 0) move(row - 1, col - 1);
-  bool cursorChanged = cursor != s.shownCursor ||
-                       (cursor != 0 && (row != s.shownRow || col != s.shownCol));
-  if (!any && !cursorChanged) return;
-  if (cursor == 0 && s.shownCursor != 0) curs_set(0);
-  refresh();
-  if (cursor != 0 && cursor != s.shownCursor) {
-    if (s.shapeCap.empty()) {
-      curs_set(cursor == 2 ? 2 : 1);
-    } else {
-      EmitShape(s, cursor);
-      curs_set(1);
+  if (cursor == 0) {
+    if (s.shownCursor != 0) AppendCap(out, s.caps.civis);
+  } else {
+    MoveTo(s, out, row - 1, col - 1);
+    if (!s.shapeCap.empty() && cursor != s.shapeShown) {
+      EmitShape(s, out, cursor);
+      s.shapeShown = cursor;
+    }
+    if (cursor != s.shownCursor) {
+      // Without shape control the insert cursor is the terminal's very visible one.
+      bool veryVisible = s.shapeCap.empty() && cursor == 2 && !s.caps.cvvis.empty();
+      AppendCap(out, veryVisible ? s.caps.cvvis : s.caps.cnorm);
     }
   }
-  s.shownCursor = cursor, s.shownRow = row, s.shownCol = col;
-  s.changed = true;
+  s.shownCursor = cursor;
+  if (!out.empty()) {
+    WriteAll(STDOUT_FILENO, out.data(), out.size());
+    s.changed = true;
+  }
 }
 
 // Notices a resize or a return from a stop; true when the screen must be drawn again.
@@ -375,9 +453,9 @@ bool TakeSignals(State& s) {
     redo = true;
   }
   if (redo) {
-    clearok(curscr, TRUE);
     s.drawnValid = false;
     s.shownCursor = -1;
+    s.shapeShown = -1;
   }
   return redo;
 }
@@ -424,9 +502,9 @@ void WaitForRoom(State& s) {
     if (g_rescue.stopSignal) return;  // the stop is acted on by the key pipeline
   }
   ClearKeyInput(s.parser);
-  clearok(curscr, TRUE);
   s.drawnValid = false;
   s.shownCursor = -1;
+  s.shapeShown = -1;
 }
 }  // namespace
 
@@ -511,16 +589,24 @@ bool CursesTerminal::Open(std::string& why) {
   s.colour = has_colors();
   if (s.colour) {
     start_color();
-    // Pair 0, the colours curses puts the terminal back to after every update, is the
-    // screens' own light grey on black (given explicitly, not the terminal's default
-    // colours): text typed in those colours then costs its character and nothing more.
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    s.colours16 = COLORS >= 16 && COLOR_PAIRS > 128;
+    s.colours16 = COLORS >= 16;
   }
-  for (auto& row : s.pairOf)
-    for (short& p : row) p = -1;
-  if (s.colour) s.pairOf[7][0] = 0;
   s.canBlink = (termattrs() & A_BLINK) != 0;
+  s.caps.cup = Capability("cup");
+  s.caps.cuf1 = Capability("cuf1");
+  s.caps.sgr0 = Capability("sgr0");
+  s.caps.bold = Capability("bold");
+  s.caps.blink = Capability("blink");
+  s.caps.rev = Capability("rev");
+  s.caps.smul = Capability("smul");
+  s.caps.setaf = Capability("setaf");
+  s.caps.setab = Capability("setab");
+  s.caps.civis = Capability("civis");
+  s.caps.cnorm = Capability("cnorm");
+  s.caps.cvvis = Capability("cvvis");
+  if (s.caps.setaf.empty() || s.caps.setab.empty()) s.colour = s.colours16 = false;
+  s.scrollsAtLastCell = tigetflag(const_cast<char*>("am")) > 0 &&
+                        tigetflag(const_cast<char*>("xenl")) <= 0;
   for (int i = 0; i < 256; ++i) {
     wchar_t w = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(i)));
     s.glyph[i] = wcwidth(w) == 1 ? w : L'?';

@@ -32,7 +32,7 @@ class Terminal {
   virtual void Resume() {}
   // The next event that has already arrived (typed ahead), without waiting for one; false
   // when none has. Discarding type-ahead reads these.
-  virtual bool ReadArrived(TermEvent& ev) { return false; }
+  virtual bool ReadArrived(TermEvent& /*ev*/) { return false; }
   // Overwrites the memory that held input already delivered: after a security code is typed.
   virtual void WipeInput() {}
   // The signal (SIGHUP, SIGTERM) that asked the program to stop, or a hang-up of the terminal

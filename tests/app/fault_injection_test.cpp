@@ -175,8 +175,9 @@ class FaultInjection : public ::testing::Test {
         EXPECT_TRUE(failureShown) << where << ": a confirmed record is missing";
       }
     }
-    if (std::string(s.name) == "delete" && !failureShown)
+    if (std::string(s.name) == "delete" && !failureShown) {
       EXPECT_TRUE(IsVacantRecordBytes(bytes.substr(kRecordBytes, kRecordBytes))) << where;
+    }
 
     ProgramRun next;
     next.term.keepScreens = true;

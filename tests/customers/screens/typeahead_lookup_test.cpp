@@ -29,7 +29,7 @@ TEST(LookUpTypeAhead, LettersPastTheFieldNeverOpenTheCloneDialogOrTheDeletePromp
     h.term.keepScreens = true;
     std::string rest = typed;
     h.term.Key(static_cast<unsigned char>(rest[0])).Burst(rest.substr(1)).Key(Key::Esc);
-    h.Run([&] { LookUp(DeskOf(h.prog), 1); });
+    h.Run([&] { (void)LookUp(DeskOf(h.prog), 1); });
     EXPECT_TRUE(h.term.Shown(" Scan down <<<< / up >>>> / Invoice <F10> ")) << typed;
     EXPECT_FALSE(h.term.Shown("(1) Clone entire record.")) << typed;
     EXPECT_FALSE(h.term.Shown("Please Enter Security Code.")) << typed;
