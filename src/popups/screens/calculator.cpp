@@ -204,19 +204,23 @@ void Calculator::CloseTape() {
   if (!tape.line.empty()) TapeEndLine(tape);
   tape.open = false;
   PrintResult result = ClosePrintJob(tape.job);
-  if (result.ok) return;
-  // The user is told inside the window; the calculation underneath is kept.
+  if (result.ok && !result.pdf) return;
+  // The user is told inside the window (where a pdf: tape went, or why the tape failed); the
+  // calculation underneath is kept.
   CellBuffer inside;
   SaveArea(c, T + 1, L + 1, T + 16, L + 20, inside);
   ClearArea(c, T + 1, L + 1, T + 16, L + 20, wa);
-  std::vector<std::string> lines = WrapMessage("The tape did not reach the printer: " + result.error, 18);
+  std::vector<std::string> lines =
+      WrapMessage(result.ok ? "The tape is in the PDF file " + result.where
+                            : "The tape did not reach the printer: " + result.error,
+                  18);
   int r = T + 2;
   for (const std::string& line : lines) {
     if (r > T + 14) break;
     Put(line, r++, L + 2);
   }
   Put("Press a key", T + 15, L + 2);
-  PlayEffect(c, 2);
+  if (!result.ok) PlayEffect(c, 2);
   ReadKey();
   RestoreArea(c, T + 1, L + 1, T + 16, L + 20, inside);
 }

@@ -5,6 +5,7 @@
 #include "console/msgbx.h"
 #include "console/palette.h"
 #include "console/yesno.h"
+#include "print/printnotice.h"
 
 ReportLine& ReportLine::Add(const std::string& s) {
   text += s;
@@ -59,7 +60,10 @@ bool OpenReportJob(Console& c, PrintJob& job, const std::string& what, int forms
 
 bool CloseReportJob(Console& c, PrintJob& job) {
   PrintResult r = ClosePrintJob(job);
-  if (r.ok) return true;
+  if (r.ok) {
+    ShowPrintResult(c, r);  // names the PDF file a pdf: job became; silent otherwise
+    return true;
+  }
   PrintFailure(c, " Not all of it was printed on " + r.where + ". ", " " + r.error + " ");
   return false;
 }

@@ -235,4 +235,14 @@ TEST(Calculator, ATapeThatDoesNotReachThePrinterIsReported) {
   EXPECT_EQ(k.Text(T + 2, L + 2, 18), "The tape did not  ");
   EXPECT_EQ(k.con.effectsPlayed, std::vector<int>{2});
 }
+
+TEST(Calculator, APdfTapeSaysWhereItWent) {
+  CalcRun k;
+  ScopedEnv printer("QUILLON_PRINTER", "pdf:" + k.folder.path().string());
+  k.term.Key(Key::F7);
+  k.term.Type("1+1\rq");
+  EXPECT_FALSE(k.Calc());  // the notice waits for a key
+  EXPECT_EQ(k.Text(T + 2, L + 2, 18), "The tape is in the");
+  EXPECT_TRUE(k.con.effectsPlayed.empty());
+}
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -186,4 +187,18 @@ TEST(Statements, SlotDatesTypedAsSixDigitsAreAged) {
   EXPECT_NE(printed.find(" OVER 60 DAYS: \r\n   Date: 121594     INVOICE #  100011 "),
             std::string::npos)
       << printed;
+}
+
+TEST(Statements, APdfRunSaysWhichFileItMade) {
+  StatementHarness h;
+  ScopedEnv pdf("QUILLON_PRINTER", "pdf:" + h.folder.path().string());
+  h.term.keepScreens = true;
+  h.term.Type("05-01-95").Key(Key::Enter).Key(Key::Enter);
+  h.Idle(7).term.Key('x').Key(Key::Esc);
+  h.Run([&] { PrintBatchStatements(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top); });
+  EXPECT_TRUE(h.term.Shown(" Printed to the PDF file: "));
+  bool made = false;
+  for (const auto& e : std::filesystem::directory_iterator(h.folder.path()))
+    made = made || e.path().filename().string().rfind("statements-", 0) == 0;
+  EXPECT_TRUE(made);
 }
