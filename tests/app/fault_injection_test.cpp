@@ -1,5 +1,5 @@
 // Faults at every file write of the main pieces of work: a new record, a deletion, a settings
-// dialog and Exit, each run from start-up. Every write is made to fail in turn (as a full disk
+// dialog, Exit and a new invoice, each run from start-up. Every write is made to fail in turn (as a full disk
 // would), and, separately, the program is killed at every point between the system calls that
 // change a file. After each, a fresh start reaches the main menu with every confirmed record
 // intact, the counters right and no temporaries left behind.
@@ -19,6 +19,8 @@
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
 #include "customers/store/custdb.h"
+#include "customers/store/dbstartup.h"
+#include "invoicing/store/groupfile.h"
 #include "support/scoped_env.h"
 #include "support/time_limit.h"
 
@@ -88,6 +90,15 @@ const Scenario kScenarios[] = {
        t.Alt('u').Key(Key::Enter).Type("N").Type("NEW CO\r2 HIGH ST\rTOWN\r555-0199\r");
      }},
     {"exit", [](ScriptedTerminal& t) { t.Alt('e').Key(Key::Enter).Type("y"); }},
+    {"invoice",
+     [](ScriptedTerminal& t) {
+       // ADAMS looked up, then Create Invoice: the date, confirmed, no code items, no printing
+       // and no posting.
+       t.Alt('l').Key(Key::Enter).Type("ADAMS\r").Key(Key::Esc);
+       t.Alt('i').Key(Key::Down).Key(Key::Enter);
+       t.Type("03-04-95").Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
+       t.Type("n").Type("n");
+     }},
 };
 
 class FaultInjection : public ::testing::Test {
@@ -165,7 +176,16 @@ class FaultInjection : public ::testing::Test {
       std::string was = records.substr((n - 1) * kRecordBytes, kRecordBytes);
       std::string now = bytes.substr((n - 1) * kRecordBytes, kRecordBytes);
       bool deleted = std::string(s.name) == "delete" && n == 2 && IsVacantRecordBytes(now);
-      EXPECT_TRUE(now == was || deleted) << where << ": record " << n;
+      // The invoice's customer: the same fields (a blank TAX RATE takes the default), and slot
+      // A naming an invoice that reads back.
+      bool invoiced = std::string(s.name) == "invoice" && n == 1 &&
+                      now.compare(0, 610, was, 0, 610) == 0 && now.substr(616, 6) == "100001";
+      if (invoiced) {
+        Invoice inv;
+        fs::current_path(work);
+        EXPECT_TRUE(ReadInvoice(100001, inv).found()) << where << ": the slot's invoice is gone";
+      }
+      EXPECT_TRUE(now == was || deleted || invoiced) << where << ": record " << n;
     }
     if (std::string(s.name) == "new record") {
       if (bytes.size() > records.size()) {
@@ -185,6 +205,11 @@ class FaultInjection : public ::testing::Test {
     EXPECT_TRUE(next.term.Shown("Top of database: Record #")) << where;
     int inUse = static_cast<int>(bytes.size() / kRecordBytes);
     EXPECT_EQ(next.prog.db.top, inUse) << where;
+    // No invoice number already stored can be given out again.
+    EXPECT_GE(next.prog.db.lastInvoice, HighestStoredInvoice()) << where;
+    if (std::string(s.name) == "invoice" && !failureShown) {
+      EXPECT_EQ(bytes.substr(616, 6), "100001") << where << ": the invoice was not filed";
+    }
     for (const auto& e : fs::directory_iterator(work))
       EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
           << where << ": " << e.path().filename();
