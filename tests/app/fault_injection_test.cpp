@@ -1,5 +1,5 @@
 // Faults at every file write of the main pieces of work: a new record, a deletion, a settings
-// dialog, Exit and a new invoice, each run from start-up. Every write is made to fail in turn (as a full disk
+// dialog, Exit, a new invoice and a payment posted on it, each run from start-up. Every write is made to fail in turn (as a full disk
 // would), and, separately, the program is killed at every point between the system calls that
 // change a file. After each, a fresh start reaches the main menu with every confirmed record
 // intact, the counters right and no temporaries left behind.
@@ -21,6 +21,7 @@
 #include "customers/store/custdb.h"
 #include "customers/store/dbstartup.h"
 #include "invoicing/store/groupfile.h"
+#include "receivables/store/monthfile.h"
 #include "support/scoped_env.h"
 #include "support/time_limit.h"
 
@@ -98,6 +99,16 @@ const Scenario kScenarios[] = {
        t.Alt('i').Key(Key::Down).Key(Key::Enter);
        t.Type("03-04-95").Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
        t.Type("n").Type("n");
+     }},
+    {"payment",
+     [](ScriptedTerminal& t) {
+       // The same new invoice, then yes to posting: a payment of 10.00 in cash.
+       t.Alt('l').Key(Key::Enter).Type("ADAMS\r").Key(Key::Esc);
+       t.Alt('i').Key(Key::Down).Key(Key::Enter);
+       t.Type("03-04-95").Key(Key::Esc).Type("y").Key(Key::Enter).Key(Key::Enter);
+       t.Type("n").Type("y");
+       t.Key('p').Type("10").Key(Key::Enter).Type("03-05-95").Key(Key::Enter);
+       t.Type("CASH").Key(Key::Enter).Key('y').Key(Key::Enter);
      }},
 };
 
@@ -178,7 +189,7 @@ class FaultInjection : public ::testing::Test {
       bool deleted = std::string(s.name) == "delete" && n == 2 && IsVacantRecordBytes(now);
       // The invoice's customer: the same fields (a blank TAX RATE takes the default), and slot
       // A naming an invoice that reads back.
-      bool invoiced = std::string(s.name) == "invoice" && n == 1 &&
+      bool invoiced = (std::string(s.name) == "invoice" || std::string(s.name) == "payment") && n == 1 &&
                       now.compare(0, 610, was, 0, 610) == 0 && now.substr(616, 6) == "100001";
       if (invoiced) {
         Invoice inv;
@@ -205,6 +216,16 @@ class FaultInjection : public ::testing::Test {
     EXPECT_TRUE(next.term.Shown("Top of database: Record #")) << where;
     int inUse = static_cast<int>(bytes.size() / kRecordBytes);
     EXPECT_EQ(next.prog.db.top, inUse) << where;
+    // The month file holds whole entries only, and the payment when the run showed no failure.
+    if (std::string(s.name) == "payment") {
+      std::string month = ReadFile(work / "0395.dat");
+      std::string whole;
+      for (const LedgerEntry& e : ParseLedgerEntries(month)) whole += LedgerEntryText(e);
+      EXPECT_EQ(month, whole) << where << ": a torn month-file entry";
+      if (!failureShown) {
+        EXPECT_NE(month.find("CASH"), std::string::npos) << where;
+      }
+    }
     // No invoice number already stored can be given out again.
     EXPECT_GE(next.prog.db.lastInvoice, HighestStoredInvoice()) << where;
     if (std::string(s.name) == "invoice" && !failureShown) {
