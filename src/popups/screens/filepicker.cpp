@@ -55,10 +55,12 @@ std::string SelectionReport(int key, int index, const std::string& name) {
 }
 }  // namespace
 
-int CountMatches(const std::string& spec) { return static_cast<int>(MatchingFiles(spec).size()); }
+int CountMatches(const std::string& pattern) {
+  return static_cast<int>(MatchingFiles(pattern).size());
+}
 
-void ListMatches(const std::string& spec, std::vector<std::string>& table) {
-  std::vector<std::string> names = MatchingFiles(spec);
+void ListMatches(const std::string& pattern, std::vector<std::string>& table) {
+  std::vector<std::string> names = MatchingFiles(pattern);
   table.assign(names.size() + 1, "");
   for (size_t i = 0; i < names.size(); ++i) table[i + 1] = TableEntry(names[i]);
 }
@@ -203,14 +205,14 @@ std::string PickFile(Console& c, const std::string& pattern) {
   ResetScrollBand(c);
   ClearScreen(c);
   ExpandingBox(c);
-  std::string spec = PadRight(pattern, kPickerSpecWidth);
+  std::string typed = PadRight(pattern, kPickerSpecWidth);
   PutTextAt(c, "Now enter a file spec. <Type in a new filename for fresh screen.>", 25, 1, c.attr);
   int key = 0, length = 0;
-  FileNameField(c, spec, 25, 65, 112, 7, false, false, key, length);
+  FileNameField(c, typed, 25, 65, 112, 7, false, false, key, length);
   if (key == 27) return "";
-  spec = TrimLeft(spec.substr(0, static_cast<size_t>(length)));
-  std::vector<std::string> names = MatchingFiles(spec);
-  if (names.empty()) return spec;
+  typed = TrimLeft(typed.substr(0, static_cast<size_t>(length)));
+  std::vector<std::string> names = MatchingFiles(typed);
+  if (names.empty()) return typed;
   std::vector<std::string> table(names.size() + 1);
   for (size_t i = 0; i < names.size(); ++i) table[i + 1] = TableEntry(names[i]);
   ClearScreen(c);

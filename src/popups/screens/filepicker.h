@@ -1,4 +1,4 @@
-// The file picker: the user types a file specification and, when files of the data folder
+// The file picker: the user types a file pattern and, when files of the data folder
 // match it, chooses one from a boxed grid of names; when nothing matches, the typed name
 // itself comes back so that the caller can start a new file under it.
 #pragma once
@@ -12,18 +12,18 @@ constexpr int kPickerNameAttr = 112;       // black on white
 constexpr int kPickerHighlightAttr = 23;   // white on blue
 constexpr int kPickerTextAttr = 9;         // light blue on black
 constexpr int kPickerBoxAttr = 118;        // brown on white
-constexpr int kPickerSpecWidth = 35;       // the specification field
+constexpr int kPickerSpecWidth = 35;       // the pattern field
 
-// The picker, starting from the specification given ("*.pad" for the memo pad). Returns the
+// The picker, starting from the pattern given ("*.pad" for the memo pad). Returns the
 // chosen file's name exactly as the folder holds it (no blank padding), the typed text when no
-// file matches it, and "" when the user leaves the specification with Esc.
+// file matches it, and "" when the user leaves the pattern with Esc.
 std::string PickFile(Console& c, const std::string& pattern);
 
 // Number of matching files (0 when none or on any error).
-int CountMatches(const std::string& spec);
+int CountMatches(const std::string& pattern);
 // Fills entries 1, 2, ... of the table with the matching names, each padded with blanks to 12
 // characters; entry 0 stays empty.
-void ListMatches(const std::string& spec, std::vector<std::string>& table);
+void ListMatches(const std::string& pattern, std::vector<std::string>& table);
 
 // Edits the text (its width is the text's length) in place from (row, col): Backspace, Delete,
 // Home, End, Insert, Alt+C blanks, Alt+R puts back the text given; Left at the first cell,

@@ -3,13 +3,13 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-bool MatchesFileSpec(const std::string& name, const std::string& spec) {
+bool MatchesFileSpec(const std::string& name, const std::string& pattern) {
   // Iterative matching with one point to come back to after the last "*".
   size_t n = 0, s = 0, starAt = std::string::npos, resumeAt = 0;
   while (n < name.size()) {
-    if (s < spec.size() && (spec[s] == '?' || spec[s] == name[n])) {
+    if (s < pattern.size() && (pattern[s] == '?' || pattern[s] == name[n])) {
       ++n, ++s;
-    } else if (s < spec.size() && spec[s] == '*') {
+    } else if (s < pattern.size() && pattern[s] == '*') {
       starAt = s++;
       resumeAt = n;
     } else if (starAt != std::string::npos) {
@@ -19,18 +19,18 @@ bool MatchesFileSpec(const std::string& name, const std::string& spec) {
       return false;
     }
   }
-  while (s < spec.size() && spec[s] == '*') ++s;
-  return s == spec.size();
+  while (s < pattern.size() && pattern[s] == '*') ++s;
+  return s == pattern.size();
 }
 
-std::vector<std::string> MatchingFiles(const std::string& spec) {
+std::vector<std::string> MatchingFiles(const std::string& pattern) {
   std::vector<std::string> names;
-  if (spec.empty() || spec.find('/') != std::string::npos) return names;
+  if (pattern.empty() || pattern.find('/') != std::string::npos) return names;
   DIR* d = ::opendir(".");
   if (!d) return names;
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
-    if (!MatchesFileSpec(name, spec)) continue;
+    if (!MatchesFileSpec(name, pattern)) continue;
     struct stat st{};
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     names.push_back(name);

@@ -87,7 +87,7 @@ TEST(PickFile, ThreeFilesInTheGrid) {
   p.folder.Write("other.txt", "");
   std::vector<std::string> order = MatchingFiles("*.pad");
   ASSERT_EQ(order.size(), 3u);
-  p.term.Key(Key::Enter);  // the specification as it stands
+  p.term.Key(Key::Enter);  // the pattern as it stands
   EXPECT_FALSE(p.Pick());
   EXPECT_EQ(p.Text(7, 7, 15), "3 file(s) found");
   EXPECT_EQ(p.Text(9, 6, 3), "\xDA\xC4\xC4");

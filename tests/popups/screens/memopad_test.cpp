@@ -71,7 +71,7 @@ TEST(MemoPad, APickedMemoOpensAndSavesBackTheSameBytes) {
   MemoRun m;
   std::string bytes = "first line\r\n\r\n  indented  \r\nlast\r\n";
   m.folder.Write("note1.pad", bytes);
-  m.term.Key(Key::Enter).Key(Key::Enter);  // the specification, then the one name in the grid
+  m.term.Key(Key::Enter).Key(Key::Enter);  // the pattern, then the one name in the grid
   m.term.Key(Key::Esc).Key(Key::Enter).Key('x');
   ASSERT_TRUE(m.Memo());
   EXPECT_TRUE(m.term.Shown("File # 1 was selected: note1.pad"));
