@@ -120,3 +120,18 @@ void ShowPrintFailure(Console& c, const std::string& error) {
 void ShowReadFailure(Console& c, const std::string& error) {
   ShowFailure(c, " The customer file could not be read. ", error);
 }
+
+void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFigures& f) {
+  for (int s = 1; s <= 4; ++s) {
+    for (int i = 1; i <= 4; ++i) {
+      if (i > 1) NextPrintZone(c);
+      Print(c, Field(rec, 20 + 4 * s - 4 + i));
+    }
+    NewLine(c);
+  }
+  PrintLine(c, AmountLine(f));
+  PrintLine(c, BalanceLine(f));
+  Print(c, std::string(80, '-'));
+  if (c.col != 1) NewLine(c);
+  NewLine(c);
+}

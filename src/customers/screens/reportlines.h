@@ -51,6 +51,9 @@ std::string SalesTaxLine(const ReportTotals& t);
 // "Bal. Due ...    Sales Tax collected: ...".
 std::string AmountLine(const InvoiceFigures& f);
 std::string BalanceLine(const InvoiceFigures& f);
+// The end of a record on the screen in the reports: the four slots, a line each in the print
+// zones, the two figure lines and a rule, then an empty line.
+void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFigures& f);
 // The count line at the end of a report: count, " records were " and the verb, with
 // " Then routine was aborted..." after an abort.
 std::string CountLine(int count, const std::string& verb, bool aborted);

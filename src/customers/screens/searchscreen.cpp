@@ -193,18 +193,7 @@ void DisplayRecord(Console& c, int r, const CustomerRecord& rec, const InvoiceFi
     Print(c, TrimRight(Field(rec, n)) + "  ");
   }
   NewLine(c);
-  for (int s = 1; s <= 4; ++s) {
-    for (int i = 1; i <= 4; ++i) {
-      if (i > 1) NextPrintZone(c);
-      Print(c, Field(rec, 20 + 4 * s - 4 + i));
-    }
-    NewLine(c);
-  }
-  PrintLine(c, AmountLine(f));
-  PrintLine(c, BalanceLine(f));
-  Print(c, std::string(80, '-'));
-  if (c.col != 1) NewLine(c);
-  NewLine(c);
+  ShowSlotsAndFigures(c, rec, f);
 }
 
 void PrintRecord(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceFigures& f) {

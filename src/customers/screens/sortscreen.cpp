@@ -163,18 +163,7 @@ void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const InvoiceFi
     Print(c, Field(rec, n) + "  ");
   }
   NewLine(c);
-  for (int s = 1; s <= 4; ++s) {
-    for (int i = 1; i <= 4; ++i) {
-      if (i > 1) NextPrintZone(c);
-      Print(c, Field(rec, 20 + 4 * s - 4 + i));
-    }
-    NewLine(c);
-  }
-  PrintLine(c, AmountLine(f));
-  PrintLine(c, BalanceLine(f));
-  Print(c, std::string(80, '-'));
-  if (c.col != 1) NewLine(c);
-  NewLine(c);
+  ShowSlotsAndFigures(c, rec, f);
 }
 
 void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceFigures& f) {
