@@ -1,9 +1,12 @@
 #include "console/sort.h"
 
+#include "console/beside.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -20,6 +23,12 @@
 // fixed-size exchanges.
 
 namespace {
+
+// Threads a large sort may use: the cores the machine offers, at most eight.
+int SortThreads() {
+  static const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  return threads;
+}
 
 int KeyBytes(int type) {
   switch (type) {
@@ -156,53 +165,116 @@ void SortAllEqual(const Table& t, int lo, int hi) {
   }
 }
 
+// The exchanges of a pass, made a block at a time while the part of the range not yet looked
+// at is wide. Every exchange of a pass pairs the k-th entry from the left that stops the left
+// scan (its key is not before the pivot's) with the k-th entry from the right that stops the
+// right scan, for as long as the left one lies before the right one. While a block of entries
+// at each end is still untouched, the stops in both are found without a branch per entry and
+// exchanged pair by pair: the same pairs in the same order as the scans one entry at a time
+// would make. Once nothing is left between the two blocks and one of them has no stops left,
+// the pass goes on one entry at a time from just after the last exchange (where the scans
+// meet), as if the blocks had not been.
+constexpr int kBlock = 128;     // at most 256, the offsets are bytes
+constexpr int kBlockRange = 16;  // narrower ranges go one entry at a time
+
+template <int Size, typename Before, typename After>
+void BlockExchanges(const Table& t, int& i, int& j, const Before& before, const After& after) {
+  uint8_t stopsL[kBlock], stopsR[kBlock];  // offsets of the stops into their blocks
+  int nextL = i, nextR = j;                // entries nextL..nextR not yet looked at
+  int baseL = 0, baseR = 0, numL = 0, numR = 0, posL = 0, posR = 0;
+  for (;;) {
+    if (posL == numL) {
+      // Both ends wanting a block share what is left between them.
+      int rest = nextR - nextL + 1;
+      int b = std::min(kBlock, posR == numR ? rest / 2 : rest);
+      if (b <= 0) return;
+      baseL = nextL;
+      numL = posL = 0;
+      for (int d = 0; d < b; ++d) {
+        stopsL[numL] = static_cast<uint8_t>(d);
+        numL += !before(baseL + d);
+      }
+      nextL += b;
+    }
+    if (posR == numR) {
+      int b = std::min(kBlock, nextR - nextL + 1);
+      if (b <= 0) return;
+      baseR = nextR;
+      numR = posR = 0;
+      for (int d = 0; d < b; ++d) {
+        stopsR[numR] = static_cast<uint8_t>(d);
+        numR += !after(baseR - d);
+      }
+      nextR -= b;
+    }
+    int n = std::min(numL - posL, numR - posR);
+    for (int m = 0; m < n; ++m)
+      Exchange<Size>(EntryAt<Size>(t, baseL + stopsL[posL + m]),
+                     EntryAt<Size>(t, baseR - stopsR[posR + m]), t.size);
+    if (n > 0) {
+      // Where the scans one entry at a time would stand after these exchanges.
+      i = baseL + stopsL[posL + n - 1] + 1;
+      j = baseR - stopsR[posR + n - 1] - 1;
+    }
+    posL += n;
+    posR += n;
+  }
+}
+
 // Entries are numbered from 1. After a pass the two ranges lo..j and i..hi do not overlap and
 // each is sorted without touching the other, so the order in which they are sorted cannot
 // change the result. The smaller one is sorted by the recursive call and the larger one by
 // going round the loop again; that keeps the depth of the recursion at most log2(count)
 // whatever the input.
 //
-// A pass also notes whether every key it met was the pivot's own value (equal, not merely
-// unordered as a float that is not a number is); then the rest of the range's sorting depends
-// on positions only and goes without comparisons.
+// A range whose every key equals the pivot's (equal, not merely unordered as a float that is
+// not a number is) stops both scans at every entry, so its sorting depends on positions only
+// and goes without comparisons.
+// One pass over lo..hi (lo < hi), leaving i and j where the scans met. False when every key
+// equalled the pivot's: then the range has been sorted already.
+template <typename K, int Size, bool Descending>
+bool Pass(const Table& t, const K& k, int lo, int hi, int& i, int& j) {
+  using V = typename K::Value;
+  const V pivot = k.Load(EntryAt<Size>(t, (lo + hi) / 2) + t.offset);
+  auto key = [&](int n) { return k.Load(EntryAt<Size>(t, n) + t.offset); };
+  int same = lo;
+  while (same <= hi && key(same) == pivot) ++same;
+  if (same > hi) {
+    SortAllEqual<Size>(t, lo, hi);
+    return false;
+  }
+  // "less" and "greater" than the pivot in the chosen direction
+  auto before = [&](int n) {
+    V v = key(n);
+    return Descending ? K::Less(pivot, v) : K::Less(v, pivot);
+  };
+  auto after = [&](int n) {
+    V v = key(n);
+    return Descending ? K::Less(v, pivot) : K::Less(pivot, v);
+  };
+  i = lo;
+  j = hi;
+  if (hi - lo + 1 >= kBlockRange) BlockExchanges<Size>(t, i, j, before, after);
+  do {
+    while (i < hi && before(i)) ++i;
+    while (j > lo && after(j)) --j;
+    if (i < j) {
+      Exchange<Size>(EntryAt<Size>(t, i), EntryAt<Size>(t, j), t.size);
+      ++i;
+      --j;
+    } else if (i == j) {
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  return true;
+}
+
 template <typename K, int Size, bool Descending>
 void Sort(const Table& t, const K& k, int lo, int hi) {
-  using V = typename K::Value;
   while (lo < hi) {
-    int i = lo, j = hi;
-    const V pivot = k.Load(EntryAt<Size>(t, (lo + hi) / 2) + t.offset);
-    auto key = [&](int n) { return k.Load(EntryAt<Size>(t, n) + t.offset); };
-    // "less" and "greater" than the pivot in the chosen direction
-    auto before = [&](int n) {
-      V v = key(n);
-      return Descending ? K::Less(pivot, v) : K::Less(v, pivot);
-    };
-    auto after = [&](int n) {
-      V v = key(n);
-      return Descending ? K::Less(v, pivot) : K::Less(pivot, v);
-    };
-    bool allEqual = true;
-    do {
-      int i0 = i, j0 = j;
-      while (i < hi && before(i)) ++i;
-      while (j > lo && after(j)) --j;
-      if (allEqual)
-        allEqual = i == i0 && j == j0 && key(i) == pivot && key(j) == pivot;
-      if (i < j) {
-        Exchange<Size>(EntryAt<Size>(t, i), EntryAt<Size>(t, j), t.size);
-        ++i;
-        --j;
-      } else if (i == j) {
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (allEqual) {
-      // Every entry of lo..hi was met at a stop of the pass, none passed over.
-      if (lo < j) SortAllEqual<Size>(t, lo, j);
-      if (i < hi) SortAllEqual<Size>(t, i, hi);
-      return;
-    }
+    int i, j;
+    if (!Pass<K, Size, Descending>(t, k, lo, hi, i, j)) return;
     // Sort(lo, j) when lo < j, and Sort(i, hi) when i < hi.
     if (j - lo < hi - i) {
       if (lo < j) Sort<K, Size, Descending>(t, k, lo, j);
@@ -212,6 +284,27 @@ void Sort(const Table& t, const K& k, int lo, int hi) {
       hi = j;
     }
   }
+}
+
+// A large table is sorted by several threads: after a pass the two ranges are sorted
+// independently of each other, so one of them can go to a thread of its own with the same
+// result. Each side takes a share of the threads in proportion to its size.
+constexpr int kSpreadRange = 4096;  // narrower ranges stay on the thread that has them
+
+template <typename K, int Size, bool Descending>
+void SortSpread(const Table& t, const K& k, int lo, int hi, int threads) {
+  if (threads < 2 || hi - lo + 1 < kSpreadRange) {
+    Sort<K, Size, Descending>(t, k, lo, hi);
+    return;
+  }
+  int i, j;
+  if (!Pass<K, Size, Descending>(t, k, lo, hi, i, j)) return;
+  int left = std::max(j - lo + 1, 0), right = std::max(hi - i + 1, 0);
+  int leftThreads = std::clamp(static_cast<int>(static_cast<int64_t>(threads) * left /
+                                                std::max(left + right, 1)),
+                               1, threads - 1);
+  RunBeside([&] { SortSpread<K, Size, Descending>(t, k, lo, j, leftThreads); },
+            [&] { SortSpread<K, Size, Descending>(t, k, i, hi, threads - leftThreads); });
 }
 
 // The long text keys: the same steps, comparing in place against a copy of the pivot's key.
@@ -247,9 +340,10 @@ void SortLong(const Table& t, int n, std::vector<uint8_t>& pivot, int lo, int hi
 
 template <typename K>
 void SortWith(const Table& t, const K& k, int count, bool descending) {
+  int threads = count >= kSpreadRange ? SortThreads() : 1;
   auto run = [&]<int Size>() {
-    if (descending) Sort<K, Size, true>(t, k, 1, count);
-    else Sort<K, Size, false>(t, k, 1, count);
+    if (descending) SortSpread<K, Size, true>(t, k, 1, count, threads);
+    else SortSpread<K, Size, false>(t, k, 1, count, threads);
   };
   if (t.size == 8) run.template operator()<8>();
   else if (t.size == 16) run.template operator()<16>();

@@ -240,6 +240,25 @@ TEST(SortEntriesReference, EveryTableEndsByteForByteAsTheOriginalLeavesIt) {
   }
 }
 
+// Tables large enough to be sorted by several threads, of every pattern: each thread's share
+// must end as the one-thread sort leaves it, ranges of equal keys included.
+TEST(SortEntriesReference, LargeTablesSortedByThreadsEndAsTheOriginalLeavesThem) {
+  std::mt19937 rng(17);
+  const std::vector<Shape> shapes = {{8, 2, 6}, {8, 2, 4}, {16, 2, 14}, {8, 0, kKeyDouble}};
+  for (const Shape& s : shapes) {
+    for (int pattern = 0; pattern < 4; ++pattern) {
+      for (int direction : {0, 1}) {
+        std::vector<uint8_t> mine = MakeTable(rng, s, 20011, pattern), theirs = mine;
+        SortEntries(mine.data(), 20011, direction, s.entrySize, s.keyOffset, s.keyType);
+        reference::SortEntries(theirs.data(), 20011, direction, s.entrySize, s.keyOffset,
+                               s.keyType);
+        ASSERT_EQ(mine, theirs) << "key type " << s.keyType << ", pattern " << pattern
+                                << ", direction " << direction;
+      }
+    }
+  }
+}
+
 // The tables the system sorts at full size: the name index on the labels' four-byte keys and
 // the sort table on six-byte keys, taken from a customer base of many like names.
 TEST(SortEntriesReference, FullSizeIndexTablesEndAsTheOriginalLeavesThem) {
