@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LabelSet labels = CollectLabels(before, top, (data[0] & 0x80) != 0);
   Require(labels.ok, "the labels could not be collected");
   for (int r = 1; r <= top; ++r)
-    Require(labels.byRecord[static_cast<size_t>(r)][kLabelLines - 1].empty(),
+    Require(LabelBytes(labels, r).empty() || LabelOf(labels, r)[kLabelLines - 1].empty(),
             "a label's last line is not empty");
   return 0;
 }

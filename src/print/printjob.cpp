@@ -156,6 +156,11 @@ void PrintJobLine(PrintJob& job, std::string_view text) {
   ++job.line;
 }
 
+void PrintJobLines(PrintJob& job, std::string_view linesWithEnds, int count) {
+  PrintJobText(job, linesWithEnds);
+  job.line += count;
+}
+
 void PrintJobFormFeed(PrintJob& job) {
   PrintJobText(job, "\f");
   job.line = 0;

@@ -50,6 +50,8 @@ void SendPageLengthCommand(PrintJob& job);
 void SendPageLengthCommand(PrintJob& job, int pageLines);
 // The text, then CR LF; counts the line.
 void PrintJobLine(PrintJob& job, std::string_view text);
+// Several whole lines at once, each already ended by CR LF; counts them.
+void PrintJobLines(PrintJob& job, std::string_view linesWithEnds, int count);
 // Raw bytes, no line end, not counted.
 void PrintJobText(PrintJob& job, std::string_view bytes);
 // A form feed byte; the next line is the first of the next page.

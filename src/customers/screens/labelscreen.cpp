@@ -61,7 +61,7 @@ LabelRun PrintLabels(CustomerDesk d, bool accountLinesOff) {
 int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
                   const std::function<int()>& typed, const std::function<void()>& pause) {
   int printed = 0;
-  const LabelLines* lastPrinted = nullptr;
+  int lastPrinted = 0;  // the record of the label printed last
   for (int i = 1; i <= db.top; ++i) {
     int k = typed();
     if (k == Key::Esc) break;
@@ -69,11 +69,10 @@ int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
     int r = db.index[static_cast<size_t>(i)].record;
     if (r == 0) r = 1;
     if (r > db.top || !IsMarked(db.matchFlags, r)) continue;
-    const LabelLines& label = labels.byRecord[static_cast<size_t>(r)];
-    if (lastPrinted && *lastPrinted == label) continue;
+    if (lastPrinted != 0 && SameLabel(labels, lastPrinted, r)) continue;
     ++printed;
-    for (const std::string& line : label) PrintJobLine(job, line);
-    lastPrinted = &label;
+    PrintJobLines(job, LabelBytes(labels, r), kLabelLines);
+    lastPrinted = r;
   }
   return printed;
 }

@@ -2,6 +2,7 @@
 // order of the name index sorted on the customers' two-letter keys.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,22 @@ LabelLines MakeLabel(std::string_view recordBytes, bool accountLinesOff);
 // saved at exit in that order) until the index is rebuilt.
 void SortIndexForLabels(NameIndex& index, int top);
 
+// The labels of a run, as the printer takes them.
 struct LabelSet {
-  std::vector<LabelLines> byRecord;  // the label of each marked record 1..top (others empty)
-  bool ok = true;                    // false: record.dta could not be read
+  // Every collected label's six lines one after another, each ended by CR LF.
+  std::string text;
+  // Record r's label is text[start[r], start[r + 1]) (empty for a record not collected).
+  std::vector<uint32_t> start;
+  // The length of each of record r's six lines, without its CR LF.
+  std::vector<std::array<uint8_t, kLabelLines>> lengths;
+  bool ok = true;  // false: record.dta could not be read
   std::string error;
 };
 // The labels of the marked records 1..top, from one walk of record.dta.
 LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff);
+// Record r's label as printed (its lines with their CR LF), empty when there is none.
+std::string_view LabelBytes(const LabelSet& set, int r);
+// True when two records' labels have the very same lines.
+bool SameLabel(const LabelSet& set, int a, int b);
+// Record r's six lines.
+LabelLines LabelOf(const LabelSet& set, int r);

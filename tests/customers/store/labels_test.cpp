@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "customers/searchfixture.h"
 #include "support/harness.h"
@@ -28,9 +29,11 @@ TEST(Labels, CollectsTheMarkedRecordsFromOneWalk) {
   flags[2] = flags[3] = -1;
   LabelSet set = CollectLabels(flags, 4, false);
   ASSERT_TRUE(set.ok);
-  EXPECT_EQ(set.byRecord[1][0], "");
-  EXPECT_EQ(set.byRecord[2][1], "JONES, MARY");
-  EXPECT_EQ(set.byRecord[3][2], "SMALL BAKERY");
+  EXPECT_EQ(LabelBytes(set, 1), "");
+  EXPECT_EQ(LabelOf(set, 2)[1], "JONES, MARY");
+  EXPECT_EQ(LabelOf(set, 3)[2], "SMALL BAKERY");
+  EXPECT_EQ(LabelBytes(set, 2), "32002\r\nJONES, MARY\r\n400 LAKE SHORE DR\r\nCHICAGO, IL 60611\r\n\r\n\r\n");
+  EXPECT_EQ(LabelBytes(set, 4), "");
   std::filesystem::remove(tmp.path() / "record.dta");
   EXPECT_FALSE(CollectLabels(flags, 4, false).ok);
 }
@@ -52,4 +55,66 @@ TEST(Labels, IndexSortedOnKeyAndAccountBytes) {
   // "J " first, then the two "SS" by the low bytes of their accounts, vacant last.
   EXPECT_EQ(order, (std::vector<int>{2, 3, 1, 4}));
   EXPECT_EQ(index[5].record, 0);  // beyond top: untouched
+}
+
+// Two labels are the same only when every line is: labels whose printed bytes agree but whose
+// lines are cut differently (a field holding CR LF) are two customers' labels.
+TEST(Labels, SameLabelComparesLineByLine) {
+  TempFolder tmp;
+  CustomerRecord a = FixtureCustomer(1), b = FixtureCustomer(1), c = FixtureCustomer(1),
+                 d = FixtureCustomer(1);
+  Field(c, 3) = "SMALL, JOHN";
+  CustomerRecord e = d;
+  Field(d, 3) = "AB\r\nCD";  // lines "AB\r\nCD" and "X"
+  Field(d, 4) = "X";
+  Field(e, 3) = "AB";  // lines "AB" and "CD\r\nX"
+  Field(e, 4) = "CD\r\nX";
+  tmp.Write("record.dta",
+            PackRecord(a) + PackRecord(b) + PackRecord(c) + PackRecord(d) + PackRecord(e));
+  MatchFlags flags(6, -1);
+  LabelSet set = CollectLabels(flags, 5, false);
+  ASSERT_TRUE(set.ok);
+  EXPECT_TRUE(SameLabel(set, 1, 2));
+  EXPECT_FALSE(SameLabel(set, 1, 3));
+  EXPECT_EQ(LabelBytes(set, 4), LabelBytes(set, 5));
+  EXPECT_FALSE(SameLabel(set, 4, 5));
+}
+
+// The label of any record's bytes: each of the fields trimmed of blanks on both sides and
+// a-z upper-cased (nothing else changed), empty fields left out, empty lines after; checked
+// against the plain steps on random records of blanks, letters of both cases, marks and bytes
+// above 127, with blanks leading, inside and trailing.
+TEST(Labels, AnyRecordBytesGiveTheTrimmedUpperCasedFields) {
+  std::mt19937 rng(5);
+  const std::string alphabet = "  \t abcxyzABCXYZ`{@[,.0129\x80\xe1\xff";
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes(kRecordBytes, ' ');
+    for (char& ch : bytes)
+      if (rng() % 3 != 0) ch = alphabet[rng() % alphabet.size()];
+    for (int f = 2; f <= 6; ++f) {
+      // Now and then a field of blanks only, or blanks up to its last byte or from its first.
+      size_t at = static_cast<size_t>(FieldOffset(f)), width = static_cast<size_t>(FieldWidth(f));
+      switch (rng() % 6) {
+        case 0: bytes.replace(at, width, width, ' '); break;
+        case 1: bytes.replace(at, width - 1, width - 1, ' '); break;
+        case 2: bytes.replace(at + 1, width - 1, width - 1, ' '); break;
+        default: break;
+      }
+    }
+    for (bool off : {false, true}) {
+      LabelLines expected;
+      size_t n = 0;
+      for (int f = off ? 3 : 2; f <= 6; ++f) {
+        std::string field = bytes.substr(static_cast<size_t>(FieldOffset(f)),
+                                         static_cast<size_t>(FieldWidth(f)));
+        size_t first = field.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        field = field.substr(first, field.find_last_not_of(' ') - first + 1);
+        for (char& ch : field)
+          if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        expected[n++] = field;
+      }
+      ASSERT_EQ(MakeLabel(bytes, off), expected) << "round " << round;
+    }
+  }
 }
