@@ -199,3 +199,63 @@ static void BM_LabelRun(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
 }
 BENCHMARK(BM_LabelRun)->Unit(benchmark::kMillisecond);
+
+namespace {
+// The customer base of the label run, every record marked, with its index in record order.
+struct LabelDesk {
+  CustomerDb db;
+  NameIndex inRecordOrder = NameIndex(kRecords + 1);
+  LabelDesk() {
+    db.top = kRecords;
+    for (int r = 1; r <= kRecords; ++r) db.matchFlags[static_cast<size_t>(r)] = -1;
+    ScanResult built = WalkRecords(1, kRecords, [&](const ScannedRecord& rec) {
+      inRecordOrder[static_cast<size_t>(rec.number)] =
+          EntryForRecordBytes(static_cast<int16_t>(rec.number), std::string(rec.bytes));
+      return true;
+    });
+    if (!built.ok) std::abort();
+  }
+};
+}  // namespace
+
+// The parts of the label run: the sort of the index, the collecting walk, the printing.
+static void BM_LabelRunSortIndex(benchmark::State& state) {
+  InBase in;
+  LabelDesk d;
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.db.index = d.inRecordOrder;
+    state.ResumeTiming();
+    SortIndexForLabels(d.db.index, d.db.top);
+  }
+}
+BENCHMARK(BM_LabelRunSortIndex)->Unit(benchmark::kMillisecond);
+
+static void BM_LabelRunCollect(benchmark::State& state) {
+  InBase in;
+  LabelDesk d;
+  for (auto _ : state) {
+    LabelSet labels = CollectLabels(d.db.matchFlags, d.db.top, false);
+    if (!labels.ok) state.SkipWithError("collect failed");
+    benchmark::DoNotOptimize(labels.text.data());
+  }
+}
+BENCHMARK(BM_LabelRunCollect)->Unit(benchmark::kMillisecond);
+
+static void BM_LabelRunPrint(benchmark::State& state) {
+  InBase in;
+  ::setenv("QUILLON_PRINTER", "/dev/null", 1);
+  LabelDesk d;
+  d.db.index = d.inRecordOrder;
+  SortIndexForLabels(d.db.index, d.db.top);
+  LabelSet labels = CollectLabels(d.db.matchFlags, d.db.top, false);
+  for (auto _ : state) {
+    PrintJob job;
+    if (!OpenPrintJob(job, "mailing-labels", 66, 0)) state.SkipWithError("no printer");
+    int printed = PrintLabelSet(
+        job, d.db, labels, [] { return 0; }, [] {});
+    if (!ClosePrintJob(job).ok || printed != kRecords) state.SkipWithError("print failed");
+  }
+  ::unsetenv("QUILLON_PRINTER");
+}
+BENCHMARK(BM_LabelRunPrint)->Unit(benchmark::kMillisecond);

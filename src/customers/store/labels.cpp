@@ -13,6 +13,7 @@
 
 namespace {
 constexpr int kLabelKeyBytes = 4;  // the two-letter key and two bytes of the account number
+constexpr size_t kLongestLabel = 11 + 19 + 30 + 30 + 27 + 2 * kLabelLines;  // fields 2-6, CR LFs
 
 inline char Upper(char ch) {
   return static_cast<unsigned char>(ch - 'a') < 26u ? static_cast<char>(ch - 32) : ch;
@@ -160,7 +161,10 @@ LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff) {
   LabelSet set;
   top = std::clamp<int>(top, 0, static_cast<int>(flags.size()) - 1);
   MakeRoom(set, top);
-  set.text.reserve(static_cast<size_t>(top) * 64);
+  // Room for the longest labels of all the marked records, so that the text is never moved.
+  size_t marked = 0;
+  for (int r = 1; r <= top; ++r) marked += IsMarked(flags, r) ? 1 : 0;
+  set.text.reserve(marked * kLongestLabel);
   int next = 1;  // the first record whose start is not yet set
   auto startUpTo = [&](int r) {
     for (; next <= r; ++next) set.start[static_cast<size_t>(next)] = static_cast<uint32_t>(set.text.size());
