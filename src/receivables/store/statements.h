@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "customers/store/nameindex.h"
@@ -23,15 +24,33 @@ enum class StatementForm {
 };
 
 struct StatementSlot {
-  std::string number, date, total, balance;  // the slot's fields as stored
   double balanceValue = 0;
 };
 
-// One customer's part of a statement: the fields of its head and its slots.
+// One customer's part of a statement: the fields of its head and its slots, copied out of the
+// record's bytes as ReadRecord gives them (fields 2-6 upper-cased, the slots as stored), each
+// at its full width.
 struct StatementCustomer {
+  static constexpr int kHeadBytes = 117;  // fields 2-6: account, name, company, address, city
+  static constexpr int kSlotBytes = 120;  // fields 21-36: number, date, total, balance of A-D
+
   int record = 0;
-  std::string account, name, company, address, city;  // fields 2-6 as ReadRecord gives them
-  std::array<StatementSlot, 4> slots;                  // A-D
+  std::array<char, kHeadBytes> head{};
+  std::array<char, kSlotBytes> slotFields{};
+  std::array<StatementSlot, 4> slots;  // A-D
+
+  // Field 2-6 or 21-36 of the record.
+  std::string_view Field(int n) const;
+  std::string_view account() const { return Field(2); }
+  std::string_view name() const { return Field(3); }
+  std::string_view company() const { return Field(4); }
+  std::string_view address() const { return Field(5); }
+  std::string_view city() const { return Field(6); }
+  // Slot s (1-4): its invoice number, date, total and balance due.
+  std::string_view number(int s) const { return Field(17 + 4 * s); }
+  std::string_view date(int s) const { return Field(18 + 4 * s); }
+  std::string_view total(int s) const { return Field(19 + 4 * s); }
+  std::string_view balance(int s) const { return Field(20 + 4 * s); }
 };
 
 // True when a slot of this balance is listed in the form.
@@ -65,7 +84,8 @@ struct StatementState {
 // is open), the slots listed, and a foot after them when the statement closes here.
 struct StatementStep {
   bool head = false;
-  std::vector<int> slots;  // slot numbers 1-4 in order
+  int slotCount = 0;
+  std::array<int, 4> slots{};  // the first slotCount: slot numbers 1-4 in order
   bool foot = false;
   double footNet = 0;      // the net of the closed statement (0 when within a cent)
 };

@@ -56,7 +56,9 @@ TEST(StatementGrouping, AStatementWithAHeadAlwaysCloses) {
   StatementCustomer even = WithBalances({50.00, -50.00});
   StatementStep step = StepStatement(st, &even, false, StatementForm::kBatch);
   EXPECT_TRUE(step.head);
-  EXPECT_EQ(step.slots, (std::vector<int>{1, 2}));
+  ASSERT_EQ(step.slotCount, 2);
+  EXPECT_EQ(step.slots[0], 1);
+  EXPECT_EQ(step.slots[1], 2);
   EXPECT_TRUE(step.foot);
   EXPECT_EQ(step.footNet, 0);
   EXPECT_FALSE(st.open);
