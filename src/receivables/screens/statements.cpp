@@ -191,6 +191,9 @@ void PrintFoot(PrintBuffer& out, double net) {
   out.FormFeed();
 }
 
+// How many index entries ahead the walk asks for the customer it will need.
+constexpr int kPrefetchAhead = 16;
+
 // The walk of a printed run over the sorted index: statements for the entries `take` accepts.
 // Returns false when the user aborted it.
 bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
@@ -206,6 +209,10 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
   bool aborted = false;
   for (int i = 1; i <= top && !aborted; ++i) {
     const IndexEntry& e = index[static_cast<size_t>(i)];
+    if (i + 2 * kPrefetchAhead <= top)
+      src.PrefetchPlace(index[static_cast<size_t>(i + 2 * kPrefetchAhead)].record);
+    if (i + kPrefetchAhead <= top)
+      src.Prefetch(index[static_cast<size_t>(i + kPrefetchAhead)].record);
     if (!take(e)) continue;
     const StatementCustomer* cu = IsVacantKey(e) ? nullptr : src.Find(e.record);
     bool continues = i < top && ContinuesInto(e, index[static_cast<size_t>(i + 1)]);

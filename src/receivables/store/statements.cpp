@@ -12,6 +12,7 @@
 namespace {
 constexpr float kCent = 0.01f;          // the statements' threshold, in single precision
 constexpr float kReportFoot = 0.006f;   // the report's threshold for a customer's foot
+constexpr size_t kAheadRecords = 4;      // how far ahead the walk asks for a record's balances
 
 // The value of a balance field: a field without a digit 1-9 is 0 whatever else it holds, and
 // most settled slots are blank or 0.00, so the full reading is saved for the others.
@@ -19,6 +20,17 @@ double BalanceValue(std::string_view field) {
   for (char ch : field)
     if (ch >= '1' && ch <= '9') return NumberValue(field);
   return 0;
+}
+
+// True when one of the 8 bytes at p is a digit 1-9, all eight looked at together: a byte below
+// 128 is between "0" and ":" exactly when adding 127 - "0" sets its high bit and adding
+// 127 - "9" does not (bytes of 128 and up are not digits and are masked out).
+bool HasDigitOneToNine(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  constexpr uint64_t kOnes = ~uint64_t{0} / 255, kHigh = kOnes * 128;
+  const uint64_t low = x & (kOnes * 127);
+  return ((kOnes * (127 + '9' + 1) - low) & ~x & (low + kOnes * (127 - '0')) & kHigh) != 0;
 }
 
 // Where each field a statement shows lies in a StatementCustomer: fields 2-6 in its head bytes,
@@ -74,15 +86,38 @@ std::string_view StatementCustomer::Field(int n) const {
 }
 
 const StatementCustomer* StatementSources::Find(int record) const {
-  if (record < 1 || record >= static_cast<int>(at.size()) || at[record] == 0) return nullptr;
-  return &customers[static_cast<size_t>(at[record] - 1)];
+  if (record < 1 || record >= static_cast<int>(at.size())) return nullptr;
+  const size_t r = static_cast<size_t>(record);
+  if (!(marks[r / 64] >> (r % 64) & 1)) return nullptr;
+  return at[r];
+}
+
+void StatementSources::Prefetch(int record) const {
+  const StatementCustomer* cu = Find(record);
+  if (!cu) return;
+  const char* p = reinterpret_cast<const char*>(cu);
+  for (size_t off = 0; off < sizeof(StatementCustomer); off += 64) __builtin_prefetch(p + off);
+}
+
+void StatementSources::PrefetchPlace(int record) const {
+  if (record < 1 || record >= static_cast<int>(at.size())) return;
+  const size_t r = static_cast<size_t>(record);
+  if (marks[r / 64] >> (r % 64) & 1) __builtin_prefetch(&at[r]);
+}
+
+StatementCustomer& StatementSources::Add() {
+  if (count % kBlockCustomers == 0) blocks.emplace_back(new StatementCustomer[kBlockCustomers]);
+  StatementCustomer& cu = blocks.back()[static_cast<size_t>(count % kBlockCustomers)];
+  ++count;
+  return cu;
 }
 
 StatementSources CollectStatementSources(int top, StatementForm form,
                                          const std::function<bool(int)>& wanted) {
   StatementSources src;
   top = std::max(top, 0);
-  src.at.assign(static_cast<size_t>(top) + 1, 0);
+  src.at.assign(static_cast<size_t>(top) + 1, nullptr);
+  src.marks.assign(static_cast<size_t>(top) / 64 + 1, 0);
   (void)Spans();  // the layout is checked before the walk
   ScanResult scan = WalkRecords(
       1, top,
@@ -96,14 +131,21 @@ StatementSources CollectStatementSources(int top, StatementForm form,
         static const size_t width = static_cast<size_t>(FieldWidth(24));
         static const size_t headAt = static_cast<size_t>(FieldOffset(2));
         static const size_t slotsAt = static_cast<size_t>(FieldOffset(21));
+        // The balances of a record a few ahead are asked for now: the records follow each
+        // other in the block the walk read, but the memory cannot guess the stride. (A
+        // prefetch never faults, so running past the block is harmless.)
+        const char* ahead = rec.bytes.data() + kAheadRecords * kRecordBytes + at[0];
+        for (size_t off = 0; off < at[3] + width - at[0]; off += 64) __builtin_prefetch(ahead + off);
+        __builtin_prefetch(ahead + (at[3] + width - at[0]) - 1);
         std::array<double, 4> balances{};
         bool any = false;
         for (int s = 0; s < 4; ++s) {
+          if (width == 8 && !HasDigitOneToNine(rec.bytes.data() + at[s])) continue;
           balances[s] = BalanceValue(rec.bytes.substr(at[s], width));
           any = any || IsOpenBalance(balances[s], form);
         }
         if (!any) return true;
-        StatementCustomer& cu = src.customers.emplace_back();
+        StatementCustomer& cu = src.Add();
         cu.record = rec.number;
         // Fields 2-6 upper-cased, as ReadRecord gives them; the slots as stored.
         const char* from = rec.bytes.data() + headAt;
@@ -113,7 +155,9 @@ StatementSources CollectStatementSources(int top, StatementForm form,
         }
         std::memcpy(cu.slotFields.data(), rec.bytes.data() + slotsAt, cu.slotFields.size());
         for (int s = 0; s < 4; ++s) cu.slots[static_cast<size_t>(s)].balanceValue = balances[s];
-        src.at[static_cast<size_t>(rec.number)] = static_cast<int>(src.customers.size());
+        const size_t r = static_cast<size_t>(rec.number);
+        src.at[r] = &cu;
+        src.marks[r / 64] |= uint64_t{1} << (r % 64);
         return true;
       },
       wanted ? std::function<bool(int)>(wanted) : std::function<bool(int)>());

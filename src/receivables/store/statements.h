@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,11 +64,22 @@ bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next);
 
 // The customers of a run that have at least one open slot in the form, by record number.
 struct StatementSources {
-  std::vector<int> at;  // record number -> position in customers + 1 (0: nothing open)
-  std::vector<StatementCustomer> customers;
+  static constexpr int kBlockCustomers = 1024;
+  std::vector<StatementCustomer*> at;  // record number -> its customer (nullptr: nothing open)
+  std::vector<uint64_t> marks;         // bit r: record r has a customer in `at` (looked at first)
+  // The customers in record order, kept in blocks so that none moves once it is added.
+  std::vector<std::unique_ptr<StatementCustomer[]>> blocks;
+  int count = 0;
   bool ok = true;
   std::string error;  // "path: reason" when record.dta could not be read
   const StatementCustomer* Find(int record) const;
+  // Tells the processor that the customer of this record (if any) is wanted soon: the walk in
+  // index order visits the customers in no order the memory can guess.
+  void Prefetch(int record) const;
+  // The same for where the customer of this record is noted, a step before Prefetch.
+  void PrefetchPlace(int record) const;
+  // A new blank customer at the end.
+  StatementCustomer& Add();
 };
 // One walk of record.dta over records 1..top; only records wanted (when given) are looked at.
 StatementSources CollectStatementSources(int top, StatementForm form,
