@@ -85,26 +85,6 @@ std::string_view StatementCustomer::Field(int n) const {
                           static_cast<size_t>(f.width));
 }
 
-const StatementCustomer* StatementSources::Find(int record) const {
-  if (record < 1 || record >= static_cast<int>(at.size())) return nullptr;
-  const size_t r = static_cast<size_t>(record);
-  if (!(marks[r / 64] >> (r % 64) & 1)) return nullptr;
-  return at[r];
-}
-
-void StatementSources::Prefetch(int record) const {
-  const StatementCustomer* cu = Find(record);
-  if (!cu) return;
-  const char* p = reinterpret_cast<const char*>(cu);
-  for (size_t off = 0; off < sizeof(StatementCustomer); off += 64) __builtin_prefetch(p + off);
-}
-
-void StatementSources::PrefetchPlace(int record) const {
-  if (record < 1 || record >= static_cast<int>(at.size())) return;
-  const size_t r = static_cast<size_t>(record);
-  if (marks[r / 64] >> (r % 64) & 1) __builtin_prefetch(&at[r]);
-}
-
 StatementCustomer& StatementSources::Add() {
   if (count % kBlockCustomers == 0) blocks.emplace_back(new StatementCustomer[kBlockCustomers]);
   StatementCustomer& cu = blocks.back()[static_cast<size_t>(count % kBlockCustomers)];

@@ -72,12 +72,25 @@ struct StatementSources {
   int count = 0;
   bool ok = true;
   std::string error;  // "path: reason" when record.dta could not be read
-  const StatementCustomer* Find(int record) const;
+  const StatementCustomer* Find(int record) const {
+    if (record < 1 || record >= static_cast<int>(at.size())) return nullptr;
+    const size_t r = static_cast<size_t>(record);
+    return (marks[r / 64] >> (r % 64) & 1) ? at[r] : nullptr;
+  }
   // Tells the processor that the customer of this record (if any) is wanted soon: the walk in
   // index order visits the customers in no order the memory can guess.
-  void Prefetch(int record) const;
+  void Prefetch(int record) const {
+    if (const StatementCustomer* cu = Find(record)) {
+      const char* p = reinterpret_cast<const char*>(cu);
+      for (size_t off = 0; off < sizeof(StatementCustomer); off += 64) __builtin_prefetch(p + off);
+    }
+  }
   // The same for where the customer of this record is noted, a step before Prefetch.
-  void PrefetchPlace(int record) const;
+  void PrefetchPlace(int record) const {
+    if (record < 1 || record >= static_cast<int>(at.size())) return;
+    const size_t r = static_cast<size_t>(record);
+    if (marks[r / 64] >> (r % 64) & 1) __builtin_prefetch(&at[r]);
+  }
   // A new blank customer at the end.
   StatementCustomer& Add();
 };
