@@ -1,5 +1,6 @@
 #include "console/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -337,19 +338,29 @@ void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
   }
   if (intPart == "0" && intPos == 0) intPart = {};
   size_t lead = intPart.size() + (floating ? 1 : 0) + (negative ? 1 : 0);
-  out += tmpl.substr(0, fieldStart);
+  // The field is laid out in a buffer of its own and added in one piece.
+  char field[64];
+  std::string longField;
+  const size_t need = std::max(lead + 1, static_cast<size_t>(positions)) + 1 + fracDigits.size();
+  char* f = need <= sizeof field ? field : (longField.resize(need), longField.data());
+  char* w = f;
   if (static_cast<int>(lead) > positions) {
-    out += '%';
+    *w++ = '%';
   } else {
-    out.append(static_cast<size_t>(positions) - lead, ' ');
+    std::memset(w, ' ', static_cast<size_t>(positions) - lead);
+    w += static_cast<size_t>(positions) - lead;
   }
-  if (negative) out += '-';
-  if (floating) out += '$';
-  out += intPart;
+  if (negative) *w++ = '-';
+  if (floating) *w++ = '$';
+  std::memcpy(w, intPart.data(), intPart.size());
+  w += intPart.size();
   if (point) {
-    out += '.';
-    out += fracDigits;
+    *w++ = '.';
+    std::memcpy(w, fracDigits.data(), fracDigits.size());
+    w += fracDigits.size();
   }
+  out += tmpl.substr(0, fieldStart);
+  out.append(f, static_cast<size_t>(w - f));
   out += tmpl.substr(fieldEnd);
 }
 

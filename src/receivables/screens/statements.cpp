@@ -96,12 +96,29 @@ struct PrintBuffer {
   }
 };
 
+// The invoice number printed as a number: the number text of its value. A field of plain
+// digits and trailing blanks is its digits without leading zeros, after the leading blank.
+void AddInvoiceNumber(std::string& out, std::string_view field) {
+  size_t digits = 0;
+  while (digits < field.size() && field[digits] >= '0' && field[digits] <= '9') ++digits;
+  bool plain = digits > 0 && digits <= 15 &&
+               field.find_first_not_of(' ', digits) == std::string_view::npos;
+  if (!plain) {
+    AppendNumberText(out, NumberValue(field));
+    return;
+  }
+  size_t first = 0;
+  while (first + 1 < digits && field[first] == '0') ++first;
+  out += ' ';
+  out += field.substr(first, digits - first);
+}
+
 // "   Date: 02-13-95   INVOICE #  100003     Invoice amt.: $   25.00   "
 void AddSlotDateLine(std::string& out, const StatementCustomer& cu, int s) {
   out += "   Date: ";
   out += cu.date(s);
   out += "   INVOICE # ";
-  AppendNumberText(out, NumberValue(cu.number(s)));
+  AddInvoiceNumber(out, cu.number(s));
   out += "     Invoice amt.: ";
   AppendFormatNumber(out, "$#####.##", NumberValue(cu.total(s)));
   out += "   ";
