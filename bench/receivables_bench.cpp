@@ -1,15 +1,18 @@
 // The batch statement run over a full customer base of 32 767 records, side by side with one
 // plain sequential read of the same record.dta. Over a base whose invoices are all settled the
 // run prints nothing but its total, so it measures the walk itself (sort, one read of the
-// file, the grouping): it is meant to cost at most 1.5 times the plain read. Over a base where
-// every customer has open invoices the run adds the printing of some 16 000 statements, shown
-// beside the plain read plus the writing of the same printed bytes.
+// file, the grouping). Over a base where every customer has open invoices the run adds the
+// printing of some 16 000 statements, shown beside the plain read plus the writing of the same
+// printed bytes. Each run is meant to cost at most 1.5 times its yardstick. The key script the
+// run is driven by (one event for each look for a pause key) is built and thrown away outside
+// the timed part: it is the test harness's work, not the program's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,18 +79,29 @@ struct InBase {
 };
 
 // One batch run as the user makes it: the date, a key to print, no key during the walk, Esc.
-void RunBatch(NameIndex& index) {
+// The walk looks for a key after every index entry, so the script holds one event for each
+// look; building that script (32 767 events) is the harness's work, not the program's, and is
+// done before the run is timed.
+struct BatchScript {
   Console con;
   ScriptedTerminal term;
-  con.term = &term;
-  con.clock.virtualTime = true;
-  con.clock.year = 1995, con.clock.month = 3, con.clock.day = 15;
-  term.Type("05-01-95").Key(Key::Enter).Key(Key::Enter);
-  for (int i = 0; i < kRecords; ++i) term.Move(1, 1);
-  term.Key(Key::Esc);
   Settings settings;
-  settings.companyHeader = {"QUILLON TEST SHOP", "12 MAIN ST", "SPRINGFIELD IL 62701", "555-1234"};
-  PrintBatchStatements(con, settings, index, kRecords);
+  BatchScript() {
+    con.term = &term;
+    con.clock.virtualTime = true;
+    con.clock.year = 1995, con.clock.month = 3, con.clock.day = 15;
+    term.Type("05-01-95").Key(Key::Enter).Key(Key::Enter);
+    for (int i = 0; i < kRecords; ++i) term.Move(1, 1);
+    term.Key(Key::Esc);
+    settings.companyHeader = {"QUILLON TEST SHOP", "12 MAIN ST", "SPRINGFIELD IL 62701",
+                              "555-1234"};
+  }
+  void Run(NameIndex& index) { PrintBatchStatements(con, settings, index, kRecords); }
+};
+
+void RunBatch(NameIndex& index) {
+  auto script = std::make_unique<BatchScript>();
+  script->Run(index);
 }
 }  // namespace
 
@@ -119,8 +133,12 @@ void BatchRun(benchmark::State& state, StatementBase& b) {
     state.PauseTiming();
     NameIndex index = b.index;  // each run sorts an index in record order, as after a start
     (void)RemoveFile("statements.prn");  // none there yet is as good
+    auto script = std::make_unique<BatchScript>();
     state.ResumeTiming();
-    RunBatch(index);
+    script->Run(index);
+    state.PauseTiming();
+    script.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -150,7 +168,7 @@ static void BM_SettledBase_CollectOpenSlots(benchmark::State& state) {
   for (auto _ : state) {
     StatementSources src = CollectStatementSources(kRecords, StatementForm::kBatch);
     if (!src.ok) state.SkipWithError("walk failed");
-    benchmark::DoNotOptimize(src.customers.data());
+    benchmark::DoNotOptimize(src.count);
   }
 }
 BENCHMARK(BM_SettledBase_CollectOpenSlots)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,12 @@
 #include "console/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 bool IsSkipped(char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; }
@@ -124,8 +126,26 @@ std::string NumberText(int32_t value) {
 }
 
 std::string NumberText(double value) {
-  if (value == 0 || std::isnan(value)) return " 0";
-  return (value < 0 ? "-" : " ") + PlainDigits(value);
+  std::string out;
+  AppendNumberText(out, value);
+  return out;
+}
+
+void AppendNumberText(std::string& out, double value) {
+  if (value == 0 || std::isnan(value)) {
+    out += " 0";
+    return;
+  }
+  out += value < 0 ? '-' : ' ';
+  // A whole number below 10^15 is its own shortest form: its digits, nothing after them.
+  double a = std::fabs(value);
+  if (a < 1e15 && a == std::floor(a)) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned long long>(a));
+    out.append(buf, res.ptr);
+    return;
+  }
+  out += PlainDigits(value);
 }
 
 std::string SingleNumberText(float value) {
@@ -135,7 +155,9 @@ std::string SingleNumberText(float value) {
 
 std::string NumberTextTrimmed(double value) { return TrimLeft(NumberText(value)); }
 
-double NumberValue(const std::string& text) {
+namespace {
+// The full reading, for the texts the quick one leaves: exponents and long digit strings.
+double NumberValueRead(std::string_view text) {
   std::string s;
   for (char ch : text)
     if (!IsSkipped(ch)) s += ch;
@@ -167,6 +189,52 @@ double NumberValue(const std::string& text) {
   if (std::isinf(v)) v = v < 0 ? -1.7976931348623157e308 : 1.7976931348623157e308;
   return v;
 }
+}  // namespace
+
+double NumberValue(std::string_view text) {
+  // Most amounts are a few digits with a point: their value is the digits as a whole number
+  // (exact in a double up to 15 of them) divided by a power of ten (exact up to 10^22), and
+  // that one division rounds exactly as reading the decimal text does.
+  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const size_t n = text.size();
+  size_t i = 0;
+  auto skip = [&] {
+    while (i < n && IsSkipped(text[i])) ++i;
+  };
+  skip();
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  unsigned long long whole = 0;
+  int significant = 0, places = 0;
+  bool digits = false, point = false;
+  for (;;) {
+    skip();
+    if (i >= n) break;
+    char ch = text[i];
+    if (ch >= '0' && ch <= '9') {
+      digits = true;
+      if (whole != 0 || ch != '0') {
+        if (++significant > 15) return NumberValueRead(text);
+        whole = whole * 10 + static_cast<unsigned>(ch - '0');
+      }
+      if (point) ++places;
+      ++i;
+    } else if (ch == '.' && !point) {
+      point = true;
+      ++i;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
+    return NumberValueRead(text);
+  if (places > 22) return NumberValueRead(text);
+  double v = static_cast<double>(whole) / kTens[places];
+  return negative ? -v : v;
+}
 
 long RoundToInteger(double value) {
   if (!std::isfinite(value)) return 0;
@@ -187,16 +255,44 @@ double RoundToPlaces(double x, int places) {
   return static_cast<double>(std::trunc(scaled) / fv);
 }
 
-std::string FormatNumber(const std::string& tmpl, double value) {
+namespace {
+// The whole units of |value| at `places` decimals (the value times 10^places, rounded) as the
+// decimal rounding below gives them, found without it when that is sure: the decimal form of
+// 16 significant digits lies within 5e-8 of the value at these sizes (times 10^places), and
+// the product within 6e-8, so a scaled value further than 1e-6 from a half rounds the same
+// way from either. False leaves it to the full rounding.
+bool QuickUnits(double value, int places, unsigned long long& units) {
+  static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+  if (places > 4) return false;
+  double y = std::fabs(value) * kScale[places];
+  if (!(y < 1e9)) return false;
+  double whole = std::floor(y);
+  double frac = y - whole;
+  if (std::fabs(frac - 0.5) < 1e-6) return false;
+  units = static_cast<unsigned long long>(whole) + (frac > 0.5 ? 1 : 0);
+  return true;
+}
+}  // namespace
+
+std::string FormatNumber(std::string_view tmpl, double value) {
+  std::string out;
+  AppendFormatNumber(out, tmpl, value);
+  return out;
+}
+
+void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
   // Find the numeric field: an optional "$$", then "#"s, then optionally "." and "#"s.
-  size_t start = std::string::npos;
+  size_t start = std::string_view::npos;
   for (size_t i = 0; i < tmpl.size(); ++i) {
     if (tmpl[i] == '#' || (tmpl[i] == '.' && i + 1 < tmpl.size() && tmpl[i + 1] == '#')) {
       start = i;
       break;
     }
   }
-  if (start == std::string::npos) return tmpl;
+  if (start == std::string_view::npos) {
+    out += tmpl;
+    return;
+  }
   bool floating = start >= 2 && tmpl.compare(start - 2, 2, "$$") == 0;
   size_t fieldStart = floating ? start - 2 : start;
   size_t i = start;
@@ -213,25 +309,59 @@ std::string FormatNumber(const std::string& tmpl, double value) {
 
   if (!std::isfinite(value)) {
     // Beyond any field: the overflow mark and what the value is.
-    std::string what = std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
-    return tmpl.substr(0, fieldStart) + "%" + what + tmpl.substr(fieldEnd);
+    out += tmpl.substr(0, fieldStart);
+    out += '%';
+    out += std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    out += tmpl.substr(fieldEnd);
+    return;
   }
-  std::string digits = DecimalDigits(value, decimals);  // "1234.50"
-  size_t dotAt = digits.find('.');
-  std::string intPart = digits.substr(0, dotAt);
-  std::string frac = point ? (dotAt == std::string::npos ? "." : digits.substr(dotAt)) : "";
-  bool negative = value < 0 && digits.find_first_not_of("0.") != std::string::npos;
-  if (intPart == "0" && intPos == 0) intPart.clear();
-  std::string lead = intPart;
-  if (floating) lead = "$" + lead;
-  if (negative) lead = "-" + lead;
-  std::string field;
-  if (static_cast<int>(lead.size()) > positions) {
-    field = "%" + lead + frac;
+  // The integer part and the decimals of the rounded value ("1234" and "50").
+  char intBuf[24], fracBuf[8];
+  std::string slow;
+  std::string_view intPart, fracDigits;
+  bool negative;
+  unsigned long long units;
+  if (QuickUnits(value, decimals, units)) {
+    static constexpr unsigned long long kTens[] = {1, 10, 100, 1000, 10000};
+    unsigned long long whole = units / kTens[decimals], part = units % kTens[decimals];
+    auto res = std::to_chars(intBuf, intBuf + sizeof intBuf, whole);
+    intPart = std::string_view(intBuf, static_cast<size_t>(res.ptr - intBuf));
+    for (int d = decimals - 1; d >= 0; --d, part /= 10) fracBuf[d] = static_cast<char>('0' + part % 10);
+    fracDigits = std::string_view(fracBuf, static_cast<size_t>(decimals));
+    negative = value < 0 && units != 0;
   } else {
-    field = std::string(positions - lead.size(), ' ') + lead + frac;
+    slow = DecimalDigits(value, decimals);  // "1234.50"
+    size_t dotAt = slow.find('.');
+    intPart = std::string_view(slow).substr(0, dotAt);
+    if (dotAt != std::string::npos) fracDigits = std::string_view(slow).substr(dotAt + 1);
+    negative = value < 0 && slow.find_first_not_of("0.") != std::string::npos;
   }
-  return tmpl.substr(0, fieldStart) + field + tmpl.substr(fieldEnd);
+  if (intPart == "0" && intPos == 0) intPart = {};
+  size_t lead = intPart.size() + (floating ? 1 : 0) + (negative ? 1 : 0);
+  // The field is laid out in a buffer of its own and added in one piece.
+  char field[64];
+  std::string longField;
+  const size_t need = std::max(lead + 1, static_cast<size_t>(positions)) + 1 + fracDigits.size();
+  char* f = need <= sizeof field ? field : (longField.resize(need), longField.data());
+  char* w = f;
+  if (static_cast<int>(lead) > positions) {
+    *w++ = '%';
+  } else {
+    std::memset(w, ' ', static_cast<size_t>(positions) - lead);
+    w += static_cast<size_t>(positions) - lead;
+  }
+  if (negative) *w++ = '-';
+  if (floating) *w++ = '$';
+  std::memcpy(w, intPart.data(), intPart.size());
+  w += intPart.size();
+  if (point) {
+    *w++ = '.';
+    std::memcpy(w, fracDigits.data(), fracDigits.size());
+    w += fracDigits.size();
+  }
+  out += tmpl.substr(0, fieldStart);
+  out.append(f, static_cast<size_t>(w - f));
+  out += tmpl.substr(fieldEnd);
 }
 
 std::string MoneyText(double amount) {

@@ -2,12 +2,15 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Number text: a leading blank for zero and positive values, "-" for negative ones, then the
 // digits; doubles to 16 significant digits with no zero before the point below 1.
 std::string NumberText(int16_t value);
 std::string NumberText(int32_t value);
 std::string NumberText(double value);
+// The same text added to the end of out.
+void AppendNumberText(std::string& out, double value);
 // The number text of a single (a 4-byte float) as the single itself reads: at most 7
 // significant digits, so a stored 9.95 gives " 9.95" where its double gives " 9.949999809265137".
 std::string SingleNumberText(float value);
@@ -21,11 +24,13 @@ std::string NumberTextTrimmed(double value);
 
 // The leading number of a text: blanks, tabs and line feeds skipped anywhere; sign, digits,
 // one point, an optional E or D exponent; reading stops at the first other character.
-double NumberValue(const std::string& text);
+double NumberValue(std::string_view text);
 // The value rounded to the nearest integer, halves to the even neighbour.
 long RoundToInteger(double value);
 
-std::string FormatNumber(const std::string& tmpl, double value);
+std::string FormatNumber(std::string_view tmpl, double value);
+// The same text added to the end of out, for lines built in one buffer.
+void AppendFormatNumber(std::string& out, std::string_view tmpl, double value);
 double RoundToPlaces(double x, int places);
 std::string MoneyText(double amount);
 // An amount as a plain decimal with two places, for files other programs read: "1250.00",

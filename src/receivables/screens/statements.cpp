@@ -18,6 +18,16 @@
 namespace {
 constexpr float kCent = 0.01f;
 
+// Runs of blanks and of dots to print from.
+const char* Blanks() {
+  static const std::string blanks(80, ' ');
+  return blanks.data();
+}
+const char* Dots() {
+  static const std::string dots(80, '.');
+  return dots.data();
+}
+
 int OneKey(Console& c) {
   int k = WaitKeyOrClick(c);
   return k > 0 && k < 256 ? std::toupper(k) : k;
@@ -39,74 +49,167 @@ void ReadFailure(Console& c, const std::string& error) {
   PressAnyKey(c);
 }
 
-// A carriage return on a line of its own (or ending text already sent): an empty line on paper.
-void CrLine(PrintJob& job) { PrintJobLine(job, "\r"); }
+// The printed lines of a run, built in one buffer that is handed to the print job a block at a
+// time: the lines and form feeds are counted as the job counts those it is given one by one.
+struct PrintBuffer {
+  static constexpr size_t kBlock = 32 * 1024;
+  std::string bytes;
+  int lines = 0;      // lines ended since the last form feed in the buffer (or its start)
+  int formFeeds = 0;  // form feeds in the buffer
 
-std::string SlotDateLine(const StatementSlot& sl) {
-  return "   Date: " + sl.date + "   " + "INVOICE # " + NumberText(NumberValue(sl.number)) + " " +
-         "    Invoice amt.: " + FormatNumber("$#####.##", NumberValue(sl.total)) + "   ";
+  void Line(std::string_view text) {
+    bytes += text;
+    EndLine();
+  }
+  void EndLine() {
+    bytes += "\r\n";
+    ++lines;
+  }
+  void Text(std::string_view text) { bytes += text; }
+  // A carriage return on a line of its own (or ending text already sent): an empty line on
+  // paper.
+  void CrLine() { Line("\r"); }
+  void FormFeed() {
+    bytes += '\f';
+    ++formFeeds;
+    lines = 0;
+  }
+  // Lines built once and written many times (they hold no form feed).
+  void Append(const PrintBuffer& part) {
+    bytes += part.bytes;
+    lines += part.lines;
+  }
+  void HandOver(PrintJob& job) {
+    if (bytes.empty()) return;
+    PrintJobText(job, bytes);
+    if (formFeeds > 0) {
+      job.page += formFeeds;
+      job.line = lines;
+    } else {
+      job.line += lines;
+    }
+    bytes.clear();
+    lines = formFeeds = 0;
+  }
+  void HandOverFull(PrintJob& job) {
+    if (bytes.size() >= kBlock) HandOver(job);
+  }
+};
+
+// The invoice number printed as a number: the number text of its value. A field of plain
+// digits and trailing blanks is its digits without leading zeros, after the leading blank.
+void AddInvoiceNumber(std::string& out, std::string_view field) {
+  size_t digits = 0;
+  while (digits < field.size() && field[digits] >= '0' && field[digits] <= '9') ++digits;
+  bool plain = digits > 0 && digits <= 15 &&
+               field.find_first_not_of(' ', digits) == std::string_view::npos;
+  if (!plain) {
+    AppendNumberText(out, NumberValue(field));
+    return;
+  }
+  size_t first = 0;
+  while (first + 1 < digits && field[first] == '0') ++first;
+  out += ' ';
+  out += field.substr(first, digits - first);
 }
 
-std::string SlotBalanceLine(const StatementSlot& sl) {
-  return "   Bal. due.: " + FormatNumber("$#####.##", sl.balanceValue);
+// "   Date: 02-13-95   INVOICE #  100003     Invoice amt.: $   25.00   "
+void AddSlotDateLine(std::string& out, const StatementCustomer& cu, int s) {
+  out += "   Date: ";
+  out += cu.date(s);
+  out += "   INVOICE # ";
+  AddInvoiceNumber(out, cu.number(s));
+  out += "     Invoice amt.: ";
+  AppendFormatNumber(out, "$#####.##", NumberValue(cu.total(s)));
+  out += "   ";
+}
+
+// "   Bal. due.: $   25.00"
+void AddSlotBalanceLine(std::string& out, const StatementCustomer& cu, int s) {
+  out += "   Bal. due.: ";
+  AppendFormatNumber(out, "$#####.##", cu.slots[static_cast<size_t>(s - 1)].balanceValue);
 }
 
 // ---- The printed statement ----
-void PrintHead(PrintJob& job, const Settings& settings, const StatementCustomer& cu,
-               const std::string& datePrepared, bool individual) {
+// What every statement head of a run begins with: the company header, the rules, the title and
+// the date prepared.
+PrintBuffer HeadStart(const Settings& settings, const std::string& datePrepared, bool individual) {
+  PrintBuffer b;
   for (int i = 0; i < 4; ++i) {
     std::string line = i < static_cast<int>(settings.companyHeader.size())
                            ? settings.companyHeader[static_cast<size_t>(i)]
                            : "";
-    PrintJobLine(job, Spaces(static_cast<int>(RoundToInteger(40 - line.size() / 2.0))) + line);
+    b.Line(Spaces(static_cast<int>(RoundToInteger(40 - line.size() / 2.0))) + line);
   }
-  PrintJobLine(job, "");
+  b.Line("");
   if (individual) {
-    CrLine(job);
-    PrintJobLine(job, std::string(80, '_'));
-    CrLine(job);
+    b.CrLine();
+    b.Line(std::string(80, '_'));
+    b.CrLine();
   } else {
-    PrintJobLine(job, std::string(80, '_'));
-    PrintJobLine(job, "");
-    PrintJobLine(job, "");
+    b.Line(std::string(80, '_'));
+    b.Line("");
+    b.Line("");
   }
-  PrintJobLine(job, Spaces(34) + "STATEMENT:");
+  b.Line(Spaces(34) + "STATEMENT:");
   if (individual) {
-    PrintJobText(job, Spaces(28) + "Date prepared: " + datePrepared);
-    CrLine(job);
-    PrintJobText(job, std::string(80, '.'));
-    CrLine(job);
+    b.Text(Spaces(28) + "Date prepared: " + datePrepared);
+    b.CrLine();
+    b.Text(std::string(80, '.'));
+    b.CrLine();
   } else {
-    PrintJobLine(job, Spaces(28) + "Date prepared: " + datePrepared + "   ");
-    PrintJobLine(job, "");
-    PrintJobLine(job, std::string(80, '.'));
-    CrLine(job);
+    b.Line(Spaces(28) + "Date prepared: " + datePrepared + "   ");
+    b.Line("");
+    b.Line(std::string(80, '.'));
+    b.CrLine();
   }
-  PrintJobLine(job, Spaces(28) + UpperCase(cu.account));
-  int indent = individual ? 28 : 25;
-  for (const std::string* f : {&cu.name, &cu.company, &cu.address, &cu.city})
-    PrintJobLine(job, Spaces(indent) + UpperCase(*f));
-  PrintJobText(job, std::string(80, '.'));
-  CrLine(job);
+  return b;
 }
 
-void PrintSlot(PrintJob& job, const StatementSlot& sl, const std::string& today, bool individual) {
-  PrintJobLine(job, AgeingLabel(InvoiceAge(sl.date, today), individual));
-  PrintJobLine(job, SlotDateLine(sl));
-  std::string bal = SlotBalanceLine(sl);
-  if (!individual && sl.balanceValue < -kCent) bal += " (CREDIT)";
-  PrintJobLine(job, bal);
+// The pieces of the printed statements that are the same for every customer of a run.
+struct StatementPrint {
+  PrintBuffer headStart;
+  bool individual = false;
+  int16_t today = kInvalidDay;  // day number of the system date
+};
+
+void PrintHead(PrintBuffer& out, const StatementPrint& p, const StatementCustomer& cu) {
+  out.Append(p.headStart);
+  // The fields are upper-cased already, as ReadRecord gives them.
+  out.Text(std::string_view(Blanks(), 28));
+  out.Line(cu.account());
+  size_t indent = p.individual ? 28 : 25;
+  for (std::string_view f : {cu.name(), cu.company(), cu.address(), cu.city()}) {
+    out.Text(std::string_view(Blanks(), indent));
+    out.Line(f);
+  }
+  out.Text(std::string_view(Dots(), 80));
+  out.CrLine();
 }
 
-void PrintFoot(PrintJob& job, double net) {
-  CrLine(job);
-  PrintJobText(job, std::string(80, '.'));
-  CrLine(job);
-  std::string line = "PLEASE PAY >>>   Net Balance Due: " + FormatNumber("$######.##", net);
-  if (net < -kCent) line += " (CREDIT)";
-  PrintJobLine(job, line);
-  PrintJobFormFeed(job);
+void PrintSlot(PrintBuffer& out, const StatementPrint& p, const StatementCustomer& cu, int s) {
+  out.Line(AgeingLabelText(InvoiceAgeOn(cu.date(s), p.today), p.individual));
+  AddSlotDateLine(out.bytes, cu, s);
+  out.EndLine();
+  AddSlotBalanceLine(out.bytes, cu, s);
+  if (!p.individual && cu.slots[static_cast<size_t>(s - 1)].balanceValue < -kCent)
+    out.Text(" (CREDIT)");
+  out.EndLine();
 }
+
+void PrintFoot(PrintBuffer& out, double net) {
+  out.CrLine();
+  out.Text(std::string_view(Dots(), 80));
+  out.CrLine();
+  out.Text("PLEASE PAY >>>   Net Balance Due: ");
+  AppendFormatNumber(out.bytes, "$######.##", net);
+  if (net < -kCent) out.Text(" (CREDIT)");
+  out.EndLine();
+  out.FormFeed();
+}
+
+// How many index entries ahead the walk asks for the customer it will need.
+constexpr int kPrefetchAhead = 16;
 
 // The walk of a printed run over the sorted index: statements for the entries `take` accepts.
 // Returns false when the user aborted it.
@@ -114,21 +217,31 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
                        const NameIndex& index, int top, const StatementSources& src,
                        const std::function<bool(const IndexEntry&)>& take,
                        const std::string& datePrepared, StatementForm form, StatementState& st) {
-  const bool individual = form == StatementForm::kIndividual;
-  const std::string today = DateText(c.clock);
+  StatementPrint p;
+  p.individual = form == StatementForm::kIndividual;
+  p.headStart = HeadStart(settings, datePrepared, p.individual);
+  p.today = DayNumber(DateText(c.clock));
+  PrintBuffer out;
+  out.bytes.reserve(PrintBuffer::kBlock + 4096);
   bool aborted = false;
   for (int i = 1; i <= top && !aborted; ++i) {
     const IndexEntry& e = index[static_cast<size_t>(i)];
+    if (i + 2 * kPrefetchAhead <= top)
+      src.PrefetchPlace(index[static_cast<size_t>(i + 2 * kPrefetchAhead)].record);
+    if (i + kPrefetchAhead <= top)
+      src.Prefetch(index[static_cast<size_t>(i + kPrefetchAhead)].record);
     if (!take(e)) continue;
     const StatementCustomer* cu = IsVacantKey(e) ? nullptr : src.Find(e.record);
     bool continues = i < top && ContinuesInto(e, index[static_cast<size_t>(i + 1)]);
     StatementStep step = StepStatement(st, cu, continues, form);
-    if (step.head) PrintHead(job, settings, *cu, datePrepared, individual);
-    for (int s : step.slots) PrintSlot(job, cu->slots[static_cast<size_t>(s - 1)], today, individual);
-    if (step.foot) PrintFoot(job, step.footNet);
+    if (step.head) PrintHead(out, p, *cu);
+    for (int k = 0; k < step.slotCount; ++k) PrintSlot(out, p, *cu, step.slots[static_cast<size_t>(k)]);
+    if (step.foot) PrintFoot(out, step.footNet);
+    out.HandOverFull(job);
     int k = InkeyCode(c);
     if (k > 0 && k < 256) k = std::toupper(k);
     if (k == 'P') {
+      out.HandOver(job);  // what is done so far goes to the printer while the run waits
       NewLine(c);
       Print(c, " PAUSE... Press <Enter> to continue...");
       while (WaitKeyOrClick(c) != Key::Enter) {
@@ -141,9 +254,12 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
   }
   // A statement aborted half-way still gets its foot.
   StatementStep last = CloseStatement(st, form);
-  if (last.foot) PrintFoot(job, last.footNet);
+  if (last.foot) PrintFoot(out, last.footNet);
+  out.HandOver(job);
   return !aborted;
 }
+
+void CrLine(PrintJob& job) { PrintJobLine(job, "\r"); }
 
 bool StartPrinting(Console& c, PrintJob& job, const Settings& settings, const std::string& what,
                    const std::string& notice) {
@@ -168,7 +284,7 @@ void PrintBatchStatements(Console& c, const Settings& settings, NameIndex& index
   if (WaitKeyOrClick(c) == Key::Esc) return;
   ClearScreen(c);
   StatementSources src = CollectStatementSources(
-      top, StatementForm::kBatch, [&](int) { return true; });
+      top, StatementForm::kBatch);
   if (!src.ok) {
     ReadFailure(c, src.error);
     return;
@@ -245,8 +361,7 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
   ShowCentred(c, " SORT DONE... Press any key or (H)ard-copy to continue with statements...",
               c.attr, 9);
   bool hardCopy = OneKey(c) == 'H';
-  StatementSources src = CollectStatementSources(top, StatementForm::kReport,
-                                                 [&](int) { return true; });
+  StatementSources src = CollectStatementSources(top, StatementForm::kReport);
   if (!src.ok) {
     ReadFailure(c, src.error);
     return;
@@ -285,19 +400,23 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
     StatementStep step = StepStatement(st, cu, continues, StatementForm::kReport);
     if (step.head) {
       ReportLine head;
-      head.Add("Name: " + TrimRight(cu->name) + " " + TrimRight(cu->account))
+      const std::string name(cu->name()), account(cu->account()), company(cu->company());
+      head.Add("Name: " + TrimRight(name) + " " + TrimRight(account))
           .Zone()
           .Add(" Record# " + NumberText(static_cast<int16_t>(cu->record)) + " ");
       both(head, true, true);
-      if (!Trim(cu->company).empty()) both(ReportLine().Add(TrimRight(cu->company)), true, true);
+      if (!Trim(company).empty()) both(ReportLine().Add(TrimRight(company)), true, true);
     }
-    for (int s : step.slots) {
+    for (int k = 0; k < step.slotCount; ++k) {
+      const int s = step.slots[static_cast<size_t>(k)];
       const StatementSlot& sl = cu->slots[static_cast<size_t>(s - 1)];
       ReportLine label;
-      label.Add(AgeingLabel(InvoiceAge(sl.date, today)));
+      label.Add(AgeingLabel(InvoiceAge(cu->date(s), today)));
       both(label, !hardCopy, hardCopy);
-      both(ReportLine().Add(SlotDateLine(sl)), true, true);
-      std::string bal = SlotBalanceLine(sl);
+      std::string dateLine, bal;
+      AddSlotDateLine(dateLine, *cu, s);
+      AddSlotBalanceLine(bal, *cu, s);
+      both(ReportLine().Add(dateLine), true, true);
       both(ReportLine().Add(sl.balanceValue < -kCent ? bal + " (CREDIT)" : bal), true, false);
       both(ReportLine().Add(bal), false, true);
       both(ReportLine(), true, true);

@@ -8,7 +8,7 @@ constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 30
 // Reads the dates character by character as the day count has always read them: a
 // separator may stand before any digit, and a character's value is its code less 48.
 struct DateReader {
-  const std::string& s;
+  std::string_view s;
   size_t i = 0;
   bool AtEnd() const { return i >= s.size(); }
   int Digit() {
@@ -20,7 +20,7 @@ struct DateReader {
 };
 }  // namespace
 
-int16_t DayNumber(const std::string& text) {
+int16_t DayNumber(std::string_view text) {
   DateReader r{text};
   int m1 = r.Digit();
   if (r.AtEnd()) return kInvalidDay;
@@ -59,14 +59,22 @@ int16_t DayNumber(const std::string& text) {
   return static_cast<int16_t>(days);
 }
 
-int16_t InvoiceAge(const std::string& invoiceDate, const std::string& today) {
-  int16_t dated = DayNumber(TrimRight(invoiceDate));
-  int16_t now = DayNumber(today);
-  if (dated < 0 || now == kInvalidDay) return 0;
-  return static_cast<int16_t>(now - dated);
+int16_t InvoiceAge(std::string_view invoiceDate, std::string_view today) {
+  return InvoiceAgeOn(invoiceDate, DayNumber(today));
+}
+
+int16_t InvoiceAgeOn(std::string_view invoiceDate, int16_t todayDay) {
+  size_t end = invoiceDate.find_last_not_of(' ');
+  int16_t dated = DayNumber(invoiceDate.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  if (dated < 0 || todayDay == kInvalidDay) return 0;
+  return static_cast<int16_t>(todayDay - dated);
 }
 
 std::string AgeingLabel(int age, bool individualForm) {
+  return std::string(AgeingLabelText(age, individualForm));
+}
+
+std::string_view AgeingLabelText(int age, bool individualForm) {
   if (age > 120) return individualForm ? " OVER 120 DAYS: " : "OVER 120 DAYS: ";
   if (age > 90) return " OVER 90 DAYS: ";
   if (age > 60) return " OVER 60 DAYS: ";

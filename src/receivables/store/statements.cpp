@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 
 #include "console/format.h"
 #include "console/sort.h"
@@ -10,13 +12,44 @@
 namespace {
 constexpr float kCent = 0.01f;          // the statements' threshold, in single precision
 constexpr float kReportFoot = 0.006f;   // the report's threshold for a customer's foot
+constexpr size_t kAheadRecords = 4;      // how far ahead the walk asks for a record's balances
 
 // The value of a balance field: a field without a digit 1-9 is 0 whatever else it holds, and
 // most settled slots are blank or 0.00, so the full reading is saved for the others.
 double BalanceValue(std::string_view field) {
   for (char ch : field)
-    if (ch >= '1' && ch <= '9') return NumberValue(std::string(field));
+    if (ch >= '1' && ch <= '9') return NumberValue(field);
   return 0;
+}
+
+// True when one of the 8 bytes at p is a digit 1-9, all eight looked at together: a byte below
+// 128 is between "0" and ":" exactly when adding 127 - "0" sets its high bit and adding
+// 127 - "9" does not (bytes of 128 and up are not digits and are masked out).
+bool HasDigitOneToNine(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  constexpr uint64_t kOnes = ~uint64_t{0} / 255, kHigh = kOnes * 128;
+  const uint64_t low = x & (kOnes * 127);
+  return ((kOnes * (127 + '9' + 1) - low) & ~x & (low + kOnes * (127 - '0')) & kHigh) != 0;
+}
+
+// Where each field a statement shows lies in a StatementCustomer: fields 2-6 in its head bytes,
+// fields 21-36 in its slot bytes (offset and width; width 0 for the fields it does not hold).
+struct FieldSpan {
+  int at = 0, width = 0;
+  bool head = false;
+};
+const std::array<FieldSpan, kCustomerFields + 1>& Spans() {
+  static const std::array<FieldSpan, kCustomerFields + 1> spans = [] {
+    std::array<FieldSpan, kCustomerFields + 1> t{};
+    for (int n = 2; n <= 6; ++n) t[n] = {FieldOffset(n) - FieldOffset(2), FieldWidth(n), true};
+    for (int n = 21; n <= 36; ++n) t[n] = {FieldOffset(n) - FieldOffset(21), FieldWidth(n), false};
+    if (FieldOffset(7) - FieldOffset(2) != StatementCustomer::kHeadBytes ||
+        FieldOffset(37) - FieldOffset(21) != StatementCustomer::kSlotBytes)
+      throw std::logic_error("the statement fields do not match the record layout");
+    return t;
+  }();
+  return spans;
 }
 
 // Balances are compared with the thresholds in single precision, so that a balance of
@@ -44,16 +77,28 @@ bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next) {
          entry.account != 0;
 }
 
-const StatementCustomer* StatementSources::Find(int record) const {
-  if (record < 1 || record >= static_cast<int>(at.size()) || at[record] == 0) return nullptr;
-  return &customers[static_cast<size_t>(at[record] - 1)];
+std::string_view StatementCustomer::Field(int n) const {
+  if (n < 0 || n > kCustomerFields) return {};
+  const FieldSpan& f = Spans()[static_cast<size_t>(n)];
+  if (f.width == 0) return {};
+  return std::string_view((f.head ? head.data() : slotFields.data()) + f.at,
+                          static_cast<size_t>(f.width));
+}
+
+StatementCustomer& StatementSources::Add() {
+  if (count % kBlockCustomers == 0) blocks.emplace_back(new StatementCustomer[kBlockCustomers]);
+  StatementCustomer& cu = blocks.back()[static_cast<size_t>(count % kBlockCustomers)];
+  ++count;
+  return cu;
 }
 
 StatementSources CollectStatementSources(int top, StatementForm form,
                                          const std::function<bool(int)>& wanted) {
   StatementSources src;
   top = std::max(top, 0);
-  src.at.assign(static_cast<size_t>(top) + 1, 0);
+  src.at.assign(static_cast<size_t>(top) + 1, nullptr);
+  src.marks.assign(static_cast<size_t>(top) / 64 + 1, 0);
+  (void)Spans();  // the layout is checked before the walk
   ScanResult scan = WalkRecords(
       1, top,
       [&](const ScannedRecord& rec) {
@@ -64,30 +109,35 @@ StatementSources CollectStatementSources(int top, StatementForm form,
             static_cast<size_t>(FieldOffset(24)), static_cast<size_t>(FieldOffset(28)),
             static_cast<size_t>(FieldOffset(32)), static_cast<size_t>(FieldOffset(36))};
         static const size_t width = static_cast<size_t>(FieldWidth(24));
+        static const size_t headAt = static_cast<size_t>(FieldOffset(2));
+        static const size_t slotsAt = static_cast<size_t>(FieldOffset(21));
+        // The balances of a record a few ahead are asked for now: the records follow each
+        // other in the block the walk read, but the memory cannot guess the stride. (A
+        // prefetch never faults, so running past the block is harmless.)
+        const char* ahead = rec.bytes.data() + kAheadRecords * kRecordBytes + at[0];
+        for (size_t off = 0; off < at[3] + width - at[0]; off += 64) __builtin_prefetch(ahead + off);
+        __builtin_prefetch(ahead + (at[3] + width - at[0]) - 1);
         std::array<double, 4> balances{};
         bool any = false;
         for (int s = 0; s < 4; ++s) {
+          if (width == 8 && !HasDigitOneToNine(rec.bytes.data() + at[s])) continue;
           balances[s] = BalanceValue(rec.bytes.substr(at[s], width));
           any = any || IsOpenBalance(balances[s], form);
         }
         if (!any) return true;
-        StatementCustomer cu;
+        StatementCustomer& cu = src.Add();
         cu.record = rec.number;
-        cu.account = FieldText(rec.bytes, 2);
-        cu.name = FieldText(rec.bytes, 3);
-        cu.company = FieldText(rec.bytes, 4);
-        cu.address = FieldText(rec.bytes, 5);
-        cu.city = FieldText(rec.bytes, 6);
-        for (int s = 1; s <= 4; ++s) {
-          StatementSlot& sl = cu.slots[s - 1];
-          sl.number = FieldText(rec.bytes, 20 + 4 * s - 3);
-          sl.date = FieldText(rec.bytes, 20 + 4 * s - 2);
-          sl.total = FieldText(rec.bytes, 20 + 4 * s - 1);
-          sl.balance = FieldText(rec.bytes, 20 + 4 * s);
-          sl.balanceValue = balances[s - 1];
+        // Fields 2-6 upper-cased, as ReadRecord gives them; the slots as stored.
+        const char* from = rec.bytes.data() + headAt;
+        for (size_t k = 0; k < cu.head.size(); ++k) {
+          char ch = from[k];
+          cu.head[k] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
         }
-        src.customers.push_back(std::move(cu));
-        src.at[static_cast<size_t>(rec.number)] = static_cast<int>(src.customers.size());
+        std::memcpy(cu.slotFields.data(), rec.bytes.data() + slotsAt, cu.slotFields.size());
+        for (int s = 0; s < 4; ++s) cu.slots[static_cast<size_t>(s)].balanceValue = balances[s];
+        const size_t r = static_cast<size_t>(rec.number);
+        src.at[r] = &cu;
+        src.marks[r / 64] |= uint64_t{1} << (r % 64);
         return true;
       },
       wanted ? std::function<bool(int)>(wanted) : std::function<bool(int)>());
@@ -115,7 +165,7 @@ StatementStep StepStatement(StatementState& st, const StatementCustomer* custome
         step.head = true;
         st.open = true;
       }
-      step.slots.push_back(s);
+      step.slots[static_cast<size_t>(step.slotCount++)] = s;
       st.net += sl.balanceValue;
     }
   }

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "customers/store/nameindex.h"
@@ -23,15 +25,33 @@ enum class StatementForm {
 };
 
 struct StatementSlot {
-  std::string number, date, total, balance;  // the slot's fields as stored
   double balanceValue = 0;
 };
 
-// One customer's part of a statement: the fields of its head and its slots.
+// One customer's part of a statement: the fields of its head and its slots, copied out of the
+// record's bytes as ReadRecord gives them (fields 2-6 upper-cased, the slots as stored), each
+// at its full width.
 struct StatementCustomer {
+  static constexpr int kHeadBytes = 117;  // fields 2-6: account, name, company, address, city
+  static constexpr int kSlotBytes = 120;  // fields 21-36: number, date, total, balance of A-D
+
   int record = 0;
-  std::string account, name, company, address, city;  // fields 2-6 as ReadRecord gives them
-  std::array<StatementSlot, 4> slots;                  // A-D
+  std::array<char, kHeadBytes> head{};
+  std::array<char, kSlotBytes> slotFields{};
+  std::array<StatementSlot, 4> slots;  // A-D
+
+  // Field 2-6 or 21-36 of the record.
+  std::string_view Field(int n) const;
+  std::string_view account() const { return Field(2); }
+  std::string_view name() const { return Field(3); }
+  std::string_view company() const { return Field(4); }
+  std::string_view address() const { return Field(5); }
+  std::string_view city() const { return Field(6); }
+  // Slot s (1-4): its invoice number, date, total and balance due.
+  std::string_view number(int s) const { return Field(17 + 4 * s); }
+  std::string_view date(int s) const { return Field(18 + 4 * s); }
+  std::string_view total(int s) const { return Field(19 + 4 * s); }
+  std::string_view balance(int s) const { return Field(20 + 4 * s); }
 };
 
 // True when a slot of this balance is listed in the form.
@@ -44,11 +64,35 @@ bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next);
 
 // The customers of a run that have at least one open slot in the form, by record number.
 struct StatementSources {
-  std::vector<int> at;  // record number -> position in customers + 1 (0: nothing open)
-  std::vector<StatementCustomer> customers;
+  static constexpr int kBlockCustomers = 1024;
+  std::vector<StatementCustomer*> at;  // record number -> its customer (nullptr: nothing open)
+  std::vector<uint64_t> marks;         // bit r: record r has a customer in `at` (looked at first)
+  // The customers in record order, kept in blocks so that none moves once it is added.
+  std::vector<std::unique_ptr<StatementCustomer[]>> blocks;
+  int count = 0;
   bool ok = true;
   std::string error;  // "path: reason" when record.dta could not be read
-  const StatementCustomer* Find(int record) const;
+  const StatementCustomer* Find(int record) const {
+    if (record < 1 || record >= static_cast<int>(at.size())) return nullptr;
+    const size_t r = static_cast<size_t>(record);
+    return (marks[r / 64] >> (r % 64) & 1) ? at[r] : nullptr;
+  }
+  // Tells the processor that the customer of this record (if any) is wanted soon: the walk in
+  // index order visits the customers in no order the memory can guess.
+  void Prefetch(int record) const {
+    if (const StatementCustomer* cu = Find(record)) {
+      const char* p = reinterpret_cast<const char*>(cu);
+      for (size_t off = 0; off < sizeof(StatementCustomer); off += 64) __builtin_prefetch(p + off);
+    }
+  }
+  // The same for where the customer of this record is noted, a step before Prefetch.
+  void PrefetchPlace(int record) const {
+    if (record < 1 || record >= static_cast<int>(at.size())) return;
+    const size_t r = static_cast<size_t>(record);
+    if (marks[r / 64] >> (r % 64) & 1) __builtin_prefetch(&at[r]);
+  }
+  // A new blank customer at the end.
+  StatementCustomer& Add();
 };
 // One walk of record.dta over records 1..top; only records wanted (when given) are looked at.
 StatementSources CollectStatementSources(int top, StatementForm form,
@@ -65,7 +109,8 @@ struct StatementState {
 // is open), the slots listed, and a foot after them when the statement closes here.
 struct StatementStep {
   bool head = false;
-  std::vector<int> slots;  // slot numbers 1-4 in order
+  int slotCount = 0;
+  std::array<int, 4> slots{};  // the first slotCount: slot numbers 1-4 in order
   bool foot = false;
   double footNet = 0;      // the net of the closed statement (0 when within a cent)
 };

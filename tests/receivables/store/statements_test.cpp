@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "console/format.h"
+#include "customers/store/record.h"
+#include "support/harness.h"
+
 namespace {
 IndexEntry E(const char* key, float account, int16_t record = 1) {
   IndexEntry e;
@@ -56,7 +62,9 @@ TEST(StatementGrouping, AStatementWithAHeadAlwaysCloses) {
   StatementCustomer even = WithBalances({50.00, -50.00});
   StatementStep step = StepStatement(st, &even, false, StatementForm::kBatch);
   EXPECT_TRUE(step.head);
-  EXPECT_EQ(step.slots, (std::vector<int>{1, 2}));
+  ASSERT_EQ(step.slotCount, 2);
+  EXPECT_EQ(step.slots[0], 1);
+  EXPECT_EQ(step.slots[1], 2);
   EXPECT_TRUE(step.foot);
   EXPECT_EQ(step.footNet, 0);
   EXPECT_FALSE(st.open);
@@ -93,4 +101,55 @@ TEST(StatementGrouping, AContinuingStatementClosesAtItsLastRecord) {
   EXPECT_TRUE(s3.foot);
   EXPECT_EQ(s3.footNet, 15);
   EXPECT_FALSE(CloseStatement(st, StatementForm::kBatch).foot);
+}
+
+// The walk reads only the balances of every record and copies out the rest for the customers
+// with something open: each balance reads as NumberValue of its field when the field holds a
+// digit 1-9 and as 0 otherwise, whatever other bytes stand in it, and the fields come out as
+// ReadRecord gives them.
+TEST(StatementSources, BalancesAndFieldsAsTheRecordHoldsThem) {
+  const std::string balances[] = {"56.00",   "0.00",  "",        ".01",      "-.02",   "0.0:",
+                                  "/9",      "\xb9", "  1.00",  "1e2",      "abc",    "0 0 0 5",
+                                  "-0.00",   "9",     "00000001", "\xff\xfe" "1", "12345678", ":::::::1"};
+  TempFolder tmp;
+  std::string file;
+  const int count = static_cast<int>(std::size(balances));
+  for (int n = 1; n <= count; ++n) {
+    CustomerRecord rec = BlankRecord();
+    Field(rec, 2) = "a" + std::to_string(n);
+    Field(rec, 3) = "smith, ann " + std::to_string(n);
+    Field(rec, 6) = "springfield";
+    Field(rec, 21) = std::to_string(100000 + n);
+    Field(rec, 22) = "03-01-95";
+    Field(rec, 23) = "9.00";
+    Field(rec, 24) = balances[n - 1];
+    Field(rec, 36) = n % 2 ? "" : "0.00";
+    file += PackRecord(rec);
+  }
+  tmp.Write(kRecordFile, file);
+  StatementSources src = CollectStatementSources(count, StatementForm::kBatch);
+  ASSERT_TRUE(src.ok) << src.error;
+  for (int n = 1; n <= count; ++n) {
+    const std::string field = PadRight(balances[n - 1], 8);
+    bool digit = field.find_first_of("123456789") != std::string::npos;
+    double value = digit ? NumberValue(field) : 0;
+    const StatementCustomer* cu = src.Find(n);
+    ASSERT_EQ(cu != nullptr, IsOpenBalance(value, StatementForm::kBatch)) << "[" << field << "]";
+    if (!cu) continue;
+    EXPECT_EQ(cu->record, n);
+    EXPECT_EQ(cu->slots[0].balanceValue, value) << "[" << field << "]";
+    EXPECT_EQ(cu->slots[3].balanceValue, 0);
+    std::string name = "SMITH, ANN " + std::to_string(n);
+    EXPECT_EQ(cu->account(), PadRight("A" + std::to_string(n), 11));
+    EXPECT_EQ(cu->name(), PadRight(name, 19));
+    EXPECT_EQ(cu->company(), std::string(30, ' '));
+    EXPECT_EQ(cu->city(), PadRight("SPRINGFIELD", 27));
+    EXPECT_EQ(cu->number(1), PadRight(std::to_string(100000 + n), 6));
+    EXPECT_EQ(cu->date(1), "03-01-95");
+    EXPECT_EQ(cu->total(1), "9.00    ");
+    EXPECT_EQ(cu->balance(1), field);
+    EXPECT_EQ(cu->balance(4), n % 2 ? "        " : "0.00    ");
+  }
+  EXPECT_EQ(src.Find(0), nullptr);
+  EXPECT_EQ(src.Find(count + 1), nullptr);
 }
