@@ -43,6 +43,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int kCells = kScreenRows * kScreenCols;
 constexpr int kEscWaitMs = 25;  // a lone Esc is known when nothing follows it this long
 constexpr int kPollIdleMs = 20;
+constexpr int kSpinGapMs = 2;  // polls closer together than this are a loop waiting for a key
 const char kMouseOn[] = "\033[?1002h\033[?1006h";
 const char kMouseOff[] = "\033[?1006l\033[?1002l";
 
@@ -263,6 +264,7 @@ struct TerminalState {
   bool changed = true;  // the screen changed since the last poll
   int emptyPolls = 0;
   SteadyClock::time_point lastBytes = SteadyClock::now();
+  SteadyClock::time_point lastReturn = SteadyClock::now();  // when the last Read returned
 };
 using State = TerminalState;
 
@@ -717,10 +719,17 @@ bool CursesTerminal::Read(TermEvent& ev, int timeoutMs) {
   State& s = *s_;
   if (!s.open) return false;
   SteadyClock::time_point start = SteadyClock::now();
-  // A poll that finds nothing, again and again, with the screen standing still, is a loop
-  // waiting for a key: let it idle a little instead of spinning.
-  bool idle = timeoutMs == 0 && !s.changed && s.emptyPolls >= 2;
+  // A poll that finds nothing, again and again, straight after the one before, with the
+  // screen standing still, is a loop waiting for a key: let it idle a little instead of
+  // spinning. A program that does its work between polls (a run printing, which asks for
+  // keys now and then) is not held up.
+  bool idle = timeoutMs == 0 && !s.changed && s.emptyPolls >= 2 &&
+              start - s.lastReturn < std::chrono::milliseconds(kSpinGapMs);
   s.changed = false;
+  struct NoteReturn {
+    State& s;
+    ~NoteReturn() { s.lastReturn = SteadyClock::now(); }
+  } noteReturn{s};
   bool polled = false;
   for (;;) {
     if (g_rescue.stopSignal) return false;  // the key pipeline acts on it

@@ -1,12 +1,9 @@
 #include "console/sort.h"
 
-#include "console/beside.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -23,12 +20,6 @@
 // fixed-size exchanges.
 
 namespace {
-
-// Threads a large sort may use: the cores the machine offers, at most eight.
-int SortThreads() {
-  static const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-  return threads;
-}
 
 int KeyBytes(int type) {
   switch (type) {
@@ -286,27 +277,6 @@ void Sort(const Table& t, const K& k, int lo, int hi) {
   }
 }
 
-// A large table is sorted by several threads: after a pass the two ranges are sorted
-// independently of each other, so one of them can go to a thread of its own with the same
-// result. Each side takes a share of the threads in proportion to its size.
-constexpr int kSpreadRange = 4096;  // narrower ranges stay on the thread that has them
-
-template <typename K, int Size, bool Descending>
-void SortSpread(const Table& t, const K& k, int lo, int hi, int threads) {
-  if (threads < 2 || hi - lo + 1 < kSpreadRange) {
-    Sort<K, Size, Descending>(t, k, lo, hi);
-    return;
-  }
-  int i, j;
-  if (!Pass<K, Size, Descending>(t, k, lo, hi, i, j)) return;
-  int left = std::max(j - lo + 1, 0), right = std::max(hi - i + 1, 0);
-  int leftThreads = std::clamp(static_cast<int>(static_cast<int64_t>(threads) * left /
-                                                std::max(left + right, 1)),
-                               1, threads - 1);
-  RunBeside([&] { SortSpread<K, Size, Descending>(t, k, lo, j, leftThreads); },
-            [&] { SortSpread<K, Size, Descending>(t, k, i, hi, threads - leftThreads); });
-}
-
 // The long text keys: the same steps, comparing in place against a copy of the pivot's key.
 template <int Size, bool Descending>
 void SortLong(const Table& t, int n, std::vector<uint8_t>& pivot, int lo, int hi) {
@@ -340,10 +310,9 @@ void SortLong(const Table& t, int n, std::vector<uint8_t>& pivot, int lo, int hi
 
 template <typename K>
 void SortWith(const Table& t, const K& k, int count, bool descending) {
-  int threads = count >= kSpreadRange ? SortThreads() : 1;
   auto run = [&]<int Size>() {
-    if (descending) SortSpread<K, Size, true>(t, k, 1, count, threads);
-    else SortSpread<K, Size, false>(t, k, 1, count, threads);
+    if (descending) Sort<K, Size, true>(t, k, 1, count);
+    else Sort<K, Size, false>(t, k, 1, count);
   };
   if (t.size == 8) run.template operator()<8>();
   else if (t.size == 16) run.template operator()<16>();

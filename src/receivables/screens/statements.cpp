@@ -18,6 +18,26 @@
 namespace {
 constexpr float kCent = 0.01f;
 
+// The keys typed while a run goes through the index. A key already in the buffer is taken at
+// once. The terminal is asked at most every hundredth of a second (the clock looked at every
+// sixteenth entry): asking it costs a system call, more than an entry with nothing to print,
+// and a terminal asked again and again with nothing to tell takes it for a loop waiting for a
+// key. On the test clock, which does not move, it is asked at every entry.
+struct RunKeys {
+  double lastAsked = -1;
+  int calls = 0;
+};
+
+int TypedDuringRun(Console& c, RunKeys& keys) {
+  if (c.keys.empty() && !c.clock.virtualTime) {
+    if (keys.lastAsked >= 0 && ++keys.calls % 16 != 0) return 0;
+    double now = ClockSeconds(c.clock);
+    if (keys.lastAsked >= 0 && now - keys.lastAsked < 0.01) return 0;
+    keys.lastAsked = now;
+  }
+  return InkeyCode(c);
+}
+
 // Runs of blanks and of dots to print from.
 const char* Blanks() {
   static const std::string blanks(80, ' ');
@@ -224,6 +244,7 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
   PrintBuffer out;
   out.bytes.reserve(PrintBuffer::kBlock + 4096);
   bool aborted = false;
+  RunKeys runKeys;
   for (int i = 1; i <= top && !aborted; ++i) {
     const IndexEntry& e = index[static_cast<size_t>(i)];
     if (i + 2 * kPrefetchAhead <= top)
@@ -238,7 +259,7 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
     for (int k = 0; k < step.slotCount; ++k) PrintSlot(out, p, *cu, step.slots[static_cast<size_t>(k)]);
     if (step.foot) PrintFoot(out, step.footNet);
     out.HandOverFull(job);
-    int k = InkeyCode(c);
+    int k = TypedDuringRun(c, runKeys);
     if (k > 0 && k < 256) k = std::toupper(k);
     if (k == 'P') {
       out.HandOver(job);  // what is done so far goes to the printer while the run waits
@@ -393,6 +414,7 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
   const std::string today = DateText(c.clock);
   StatementState st;
   bool aborted = false;
+  RunKeys runKeys;
   for (int i = 1; i <= top && !aborted; ++i) {
     const IndexEntry& e = index[static_cast<size_t>(i)];
     const StatementCustomer* cu = IsVacantKey(e) ? nullptr : src.Find(e.record);
@@ -426,7 +448,7 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
            true, true);
       both(ReportLine(), true, true);
     }
-    int k = InkeyCode(c);
+    int k = TypedDuringRun(c, runKeys);
     if (k > 0 && k < 256) k = std::toupper(k);
     if (k == 'P') {
       NewLine(c);
