@@ -240,9 +240,8 @@ TEST(SortEntriesReference, EveryTableEndsByteForByteAsTheOriginalLeavesIt) {
   }
 }
 
-// Tables large enough to be sorted by several threads, of every pattern: each thread's share
-// must end as the one-thread sort leaves it, ranges of equal keys included.
-TEST(SortEntriesReference, LargeTablesSortedByThreadsEndAsTheOriginalLeavesThem) {
+// Large tables of every pattern, where most of each pass is made a block of stops at a time.
+TEST(SortEntriesReference, LargeTablesOfEveryPatternEndAsTheOriginalLeavesThem) {
   std::mt19937 rng(17);
   const std::vector<Shape> shapes = {{8, 2, 6}, {8, 2, 4}, {16, 2, 14}, {8, 0, kKeyDouble}};
   for (const Shape& s : shapes) {
