@@ -1,11 +1,15 @@
 #include "customers/store/recordscan.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "console/format.h"
@@ -83,6 +87,135 @@ bool ReadExactly(const std::string& path, int64_t offset, size_t n, std::string&
   return ok;
 }
 
+
+// ---- A mapped file cut short --------------------------------------------------------------
+// Looking at a mapped page that the file no longer holds (it was cut short while a walk ran)
+// raises SIGBUS. While walks have the file mapped, a handler of ours puts a page of zeros in
+// place of such a page and notes it, and the walk ends with an error at its next record;
+// faults anywhere else go on to the handler there was before.
+constexpr int kGuards = 8;
+constexpr int kAhead = 4;  // records asked for ahead of the walk
+struct MapGuard {
+  std::atomic<uintptr_t> from{0}, to{0};
+  volatile sig_atomic_t cut = 0;
+};
+MapGuard g_guards[kGuards];
+struct sigaction g_previousBus;
+int g_guarding = 0;  // guards in use
+uintptr_t g_pageSize = 4096;
+
+void OnBusError(int, siginfo_t* info, void*) {
+  uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (MapGuard& g : g_guards) {
+    if (at >= g.from.load() && at < g.to.load()) {
+      void* page = reinterpret_cast<void*>(at & ~(g_pageSize - 1));
+      if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+          MAP_FAILED) {
+        g.cut = 1;
+        return;
+      }
+    }
+  }
+  // Not a page of a walk: on return the same fault comes again, to the handler of before.
+  ::sigaction(SIGBUS, &g_previousBus, nullptr);
+}
+
+// A guard over a mapping; -1 when none is free.
+int StartGuard(const void* base, size_t length) {
+  for (int k = 0; k < kGuards; ++k) {
+    MapGuard& g = g_guards[k];
+    if (g.to.load() != 0) continue;
+    g.cut = 0;
+    g.from.store(reinterpret_cast<uintptr_t>(base));
+    g.to.store(reinterpret_cast<uintptr_t>(base) + length);
+    if (g_guarding++ == 0) {
+      struct sigaction sa{};
+      sa.sa_sigaction = OnBusError;
+      sa.sa_flags = SA_SIGINFO;
+      sigemptyset(&sa.sa_mask);
+      ::sigaction(SIGBUS, &sa, &g_previousBus);
+    }
+    return k;
+  }
+  return -1;
+}
+
+void EndGuard(int k) {
+  g_guards[k].to.store(0);
+  g_guards[k].from.store(0);
+  if (--g_guarding == 0) ::sigaction(SIGBUS, &g_previousBus, nullptr);
+}
+
+// Maps records first..last of the file for the walk. False (and the walk reads in blocks)
+// when the file cannot be mapped.
+bool MapRecords(RecordScan& scan, int first, int last) {
+  std::string error;
+  int fd = OpenForReading(scan.path, error);
+  if (fd < 0) return false;  // the reading in blocks tells why, when a record is wanted
+  long page = ::sysconf(_SC_PAGESIZE);
+  if (page > 0) g_pageSize = static_cast<uintptr_t>(page);
+  size_t from = static_cast<size_t>(first - 1) * kRecordBytes;
+  size_t to = static_cast<size_t>(last) * kRecordBytes;
+  size_t start = from & ~static_cast<size_t>(g_pageSize - 1);
+  void* map = ::mmap(nullptr, to - start, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(start));
+  if (map == MAP_FAILED) {
+    ::close(fd);
+    return false;
+  }
+  int slot = StartGuard(map, to - start);
+  if (slot < 0) {
+    ::munmap(map, to - start);
+    ::close(fd);
+    return false;
+  }
+  scan.fd = fd;
+  scan.map = static_cast<const char*>(map);
+  scan.mapLength = to - start;
+  scan.mapSkip = from - start;
+  scan.mapFirst = first;
+  scan.mapLast = last;
+  scan.mapSlot = slot;
+  scan.checkedUpTo = first - 1;
+  return true;
+}
+
+void Unmap(RecordScan& scan) {
+  if (!scan.map) return;
+  ::munmap(const_cast<char*>(scan.map), scan.mapLength);
+  EndGuard(scan.mapSlot);
+  scan.map = nullptr;
+  scan.mapLength = scan.mapSkip = 0;
+  scan.mapFirst = scan.mapLast = scan.checkedUpTo = 0;
+  scan.mapSlot = -1;
+}
+
+std::string CutShort(const std::string& path, int n) {
+  return path + ": the file became shorter while it was being read (at record " +
+         std::to_string(n) + ")";
+}
+
+// False, with scan.error, when the mapped file has lost records: a page was found missing, or
+// (looked at once a block of records) the file now ends before record n.
+bool StillWhole(RecordScan& scan, int n) {
+  if (g_guards[scan.mapSlot].cut) {
+    scan.error = CutShort(scan.path, std::min(n, scan.mapLast));
+    return false;
+  }
+  if (n <= scan.checkedUpTo || n > scan.mapLast) return true;
+  struct stat st{};
+  if (::fstat(scan.fd, &st) != 0) {
+    scan.error = Reason(scan.path, errno);
+    return false;
+  }
+  int whole = static_cast<int>(std::min<off_t>(st.st_size / kRecordBytes, 0x7fffffff));
+  if (whole < n) {
+    scan.error = CutShort(scan.path, whole + 1);
+    return false;
+  }
+  scan.checkedUpTo = std::min(whole, n + kScanBlockRecords - 1);
+  return true;
+}
+
 bool ReadBlock(RecordScan& scan, int first) {
   int count = std::min({kScanBlockRecords, scan.wholeInFile - first + 1, scan.last - first + 1});
   if (scan.fd < 0) scan.fd = OpenForReading(scan.path, scan.error);
@@ -110,6 +243,7 @@ RecordScan::~RecordScan() {
 }
 
 void CloseRecordScan(RecordScan& scan) {
+  Unmap(scan);
   if (scan.fd >= 0) ::close(scan.fd);
   scan.fd = -1;
 }
@@ -138,11 +272,17 @@ bool OpenRecordScan(RecordScan& scan, int first, int last, std::function<bool(in
     scan.last = 0;
     return false;
   }
+  int end = std::min(scan.last, scan.wholeInFile);
+  if (end >= scan.next) (void)MapRecords(scan, scan.next, end);
   return true;
 }
 
 bool NextRecord(RecordScan& scan, ScannedRecord& out) {
   if (!scan.error.empty()) return false;
+  if (scan.map && !StillWhole(scan, scan.next)) {
+    CloseRecordScan(scan);
+    return false;
+  }
   while (scan.next <= scan.last) {
     int n = scan.next++;
     if (scan.wanted && !scan.wanted(n)) continue;
@@ -150,6 +290,21 @@ bool NextRecord(RecordScan& scan, ScannedRecord& out) {
     if (n > scan.wholeInFile) {
       out.bytes = BlankRecordBytes();
       out.inFile = false;
+      return true;
+    }
+    if (scan.map && n >= scan.mapFirst && n <= scan.mapLast) {
+      if (!StillWhole(scan, n)) {
+        CloseRecordScan(scan);
+        return false;
+      }
+      const char* at = scan.map + scan.mapSkip + static_cast<size_t>(n - scan.mapFirst) * kRecordBytes;
+      // The memory a few records on is asked for now, so that it is at hand when its turn
+      // comes (the processor does not look ahead across the pages of a mapping by itself).
+      if (n + kAhead <= scan.mapLast)
+        for (size_t line = 0; line < kRecordBytes; line += 64)
+          __builtin_prefetch(at + kAhead * kRecordBytes + line);
+      out.bytes = std::string_view(at, kRecordBytes);
+      out.inFile = true;
       return true;
     }
     if (scan.blockFirst == 0 || n < scan.blockFirst || n >= scan.blockFirst + scan.blockCount) {

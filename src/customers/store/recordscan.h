@@ -1,8 +1,10 @@
 // One pass over record.dta in record-number order, for the screens that look at every record
 // (search, cross-search, search report, sorts, mailing labels): the file is opened once for
-// the walk and read in large blocks, and closed when the walk ends. Each record is handed out
-// as its raw 768 bytes; fields are cut out of the bytes only when the caller asks, so a walk
-// that compares a field or two costs little more than reading the file.
+// the walk and closed when the walk ends. Each record is handed out as its raw 768 bytes;
+// fields are cut out of the bytes only when the caller asks. The records are looked at where
+// the system keeps the file (it is mapped into memory, not copied), so a walk that compares a
+// field or two costs less than reading the file; where the file cannot be mapped it is read
+// in large blocks.
 //
 // A record the file does not hold whole (the file ends before it) is handed out blank with
 // inFile false, as ReadRecord reads it. A file that cannot be opened or read, or that is
@@ -43,6 +45,15 @@ struct RecordScan {
   int blockFirst = 0;      // record number of the block's first record (0: none read)
   int blockCount = 0;      // whole records in the block
   std::string error;       // "path: reason" once a read has failed
+  // The file mapped into memory: records mapFirst.. from mapBytes (null when it is read in
+  // blocks instead).
+  const char* map = nullptr;
+  size_t mapLength = 0;      // bytes mapped, from a page boundary
+  size_t mapSkip = 0;        // bytes before record mapFirst in the mapping
+  int mapFirst = 0;
+  int mapLast = 0;           // the last record mapped
+  int mapSlot = -1;          // the guard watching the mapping for a file cut short
+  int checkedUpTo = 0;       // records known to be still in the file
 };
 
 // Starts a walk over records first..last (first is raised to 1; nothing when last < first).

@@ -119,6 +119,32 @@ TEST(RecordScan, FileCutShortDuringTheWalkIsAnError) {
   EXPECT_NE(r.error.find("record.dta"), std::string::npos) << r.error;
 }
 
+// The file cut short while the walk looks at the records where the file lies in memory:
+// looking at a record the file has lost does not bring the program down, and the walk ends
+// with the error at its next record.
+TEST(RecordScan, RecordsLostWhileLookedAtEndTheWalkWithAnError) {
+  TempFolder tmp;
+  const int count = 200;
+  tmp.Write("record.dta", FileOf(count));
+  int handed = 0;
+  unsigned sum = 0;
+  ScanResult r = WalkRecords(1, count, [&](const ScannedRecord& rec) {
+    ++handed;
+    for (char ch : rec.bytes) sum += static_cast<unsigned char>(ch);  // every byte looked at
+    if (rec.number == 1) std::filesystem::resize_file(tmp.path() / "record.dta", 0);
+    return true;
+  });
+  EXPECT_FALSE(r.ok);
+  EXPECT_LT(handed, count);
+  EXPECT_NE(r.error.find("record.dta"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("shorter"), std::string::npos) << r.error;
+  EXPECT_GT(sum, 0u);
+  // The next walk finds the file as it is now.
+  std::vector<Seen> seen;
+  EXPECT_TRUE(Collect(1, count, seen).ok);
+  EXPECT_TRUE(seen.empty() || !seen.front().inFile);
+}
+
 // Only the wanted records are handed out; the visitor can stop the walk.
 TEST(RecordScan, WantedRecordsAndStopping) {
   TempFolder tmp;
