@@ -152,9 +152,7 @@ LabelLines LabelOf(const LabelSet& set, int r) {
 
 void SortIndexForLabels(NameIndex& index, int top) {
   top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
-  std::string bytes = PackIndexEntries(index, top);
-  SortEntries(bytes.data(), top, 0, kIndexEntryBytes, 2, kLabelKeyBytes);
-  UnpackIndexEntries(index, bytes);
+  SortIndexEntries(index, top, 2, kLabelKeyBytes);
 }
 
 LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff) {

@@ -1,9 +1,14 @@
 #include "customers/store/nameindex.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "console/format.h"
+#include "console/sort.h"
 
 namespace {
 char FirstUpper(const std::string& s) {
@@ -47,8 +52,8 @@ IndexEntry EntryForRecordBytes(int16_t n, const std::string& bytes) {
   return e;
 }
 
-std::string PackIndexEntry(const IndexEntry& e) {
-  std::string out(kIndexEntryBytes, '\0');
+namespace {
+void PackInto(const IndexEntry& e, char* out) {
   uint16_t r = static_cast<uint16_t>(e.record);
   out[0] = static_cast<char>(r & 0xFF);
   out[1] = static_cast<char>(r >> 8);
@@ -57,6 +62,12 @@ std::string PackIndexEntry(const IndexEntry& e) {
   uint32_t bits;
   std::memcpy(&bits, &e.account, sizeof bits);
   for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+}  // namespace
+
+std::string PackIndexEntry(const IndexEntry& e) {
+  std::string out(kIndexEntryBytes, '\0');
+  PackInto(e, out.data());
   return out;
 }
 
@@ -70,13 +81,31 @@ IndexEntry UnpackIndexEntry(const char* p) {
   return e;
 }
 
+
 std::string PackIndexEntries(const NameIndex& index, int count) {
-  std::string out;
-  if (count <= 0) return out;
-  out.reserve(static_cast<size_t>(count) * kIndexEntryBytes);
-  for (int i = 1; i <= count && i < static_cast<int>(index.size()); ++i)
-    out += PackIndexEntry(index[static_cast<size_t>(i)]);
+  count = std::min(count, static_cast<int>(index.size()) - 1);
+  if (count <= 0) return std::string();
+  std::string out(static_cast<size_t>(count) * kIndexEntryBytes, '\0');
+  for (int i = 1; i <= count; ++i)
+    PackInto(index[static_cast<size_t>(i)], out.data() + static_cast<size_t>(i - 1) * kIndexEntryBytes);
   return out;
+}
+
+void SortIndexEntries(NameIndex& index, int top, int keyOffset, int keyBytes) {
+  top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
+  if (top < 2) return;
+  // Where the entries in memory already are their 8 stored bytes, they are sorted where they
+  // stand; otherwise through a packed copy.
+  if constexpr (std::endian::native == std::endian::little && sizeof(IndexEntry) == 8 &&
+                offsetof(IndexEntry, record) == 0 && offsetof(IndexEntry, key) == 2 &&
+                offsetof(IndexEntry, account) == 4 && sizeof(float) == 4 &&
+                std::is_trivially_copyable_v<IndexEntry>) {
+    SortEntries(&index[1], top, 0, kIndexEntryBytes, keyOffset, keyBytes);
+    return;
+  }
+  std::string bytes = PackIndexEntries(index, top);
+  SortEntries(bytes.data(), top, 0, kIndexEntryBytes, keyOffset, keyBytes);
+  UnpackIndexEntries(index, bytes);
 }
 
 int UnpackIndexEntries(NameIndex& index, const std::string& bytes) {

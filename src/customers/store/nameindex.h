@@ -43,3 +43,7 @@ std::string PackIndexEntries(const NameIndex& index, int count);
 // Unpacks the whole entries of the bytes into positions 1, 2, ... (at most positions that
 // exist); returns the number of entries taken. A trailing partial entry is left out.
 int UnpackIndexEntries(NameIndex& index, const std::string& bytes);
+// Sorts positions 1..top of the index in place with the system's one sort, on keyBytes bytes
+// of the stored entry from keyOffset on (2: the key; 4: the key and two bytes of the account),
+// exactly as the stored bytes would sort.
+void SortIndexEntries(NameIndex& index, int top, int keyOffset, int keyBytes);

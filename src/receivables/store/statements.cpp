@@ -62,9 +62,7 @@ bool PastCent(double value) {
 
 void SortIndexByKey(NameIndex& index, int top) {
   top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
-  std::string bytes = PackIndexEntries(index, top);
-  SortEntries(bytes.data(), top, 0, kIndexEntryBytes, 2, 2);
-  UnpackIndexEntries(index, bytes);
+  SortIndexEntries(index, top, 2, 2);
 }
 
 bool IsOpenBalance(double balance, StatementForm form) {
