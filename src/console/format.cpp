@@ -352,11 +352,12 @@ void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
   }
   if (negative) *w++ = '-';
   if (floating) *w++ = '$';
-  std::memcpy(w, intPart.data(), intPart.size());
+  // (An empty part may have no bytes at all to copy from.)
+  if (!intPart.empty()) std::memcpy(w, intPart.data(), intPart.size());
   w += intPart.size();
   if (point) {
     *w++ = '.';
-    std::memcpy(w, fracDigits.data(), fracDigits.size());
+    if (!fracDigits.empty()) std::memcpy(w, fracDigits.data(), fracDigits.size());
     w += fracDigits.size();
   }
   out += tmpl.substr(0, fieldStart);
