@@ -169,7 +169,9 @@ constexpr int kBlock = 128;     // at most 256, the offsets are bytes
 constexpr int kBlockRange = 16;  // narrower ranges go one entry at a time
 
 template <int Size, typename Before, typename After>
-void BlockExchanges(const Table& t, int& i, int& j, const Before& before, const After& after) {
+void BlockExchanges(const Table& t, int& iOut, int& jOut, const Before& before,
+                    const After& after) {
+  int i = iOut, j = jOut;
   uint8_t stopsL[kBlock], stopsR[kBlock];  // offsets of the stops into their blocks
   int nextL = i, nextR = j;                // entries nextL..nextR not yet looked at
   int baseL = 0, baseR = 0, numL = 0, numR = 0, posL = 0, posR = 0;
@@ -178,7 +180,7 @@ void BlockExchanges(const Table& t, int& i, int& j, const Before& before, const 
       // Both ends wanting a block share what is left between them.
       int rest = nextR - nextL + 1;
       int b = std::min(kBlock, posR == numR ? rest / 2 : rest);
-      if (b <= 0) return;
+      if (b <= 0) break;
       baseL = nextL;
       numL = posL = 0;
       for (int d = 0; d < b; ++d) {
@@ -189,7 +191,7 @@ void BlockExchanges(const Table& t, int& i, int& j, const Before& before, const 
     }
     if (posR == numR) {
       int b = std::min(kBlock, nextR - nextL + 1);
-      if (b <= 0) return;
+      if (b <= 0) break;
       baseR = nextR;
       numR = posR = 0;
       for (int d = 0; d < b; ++d) {
@@ -210,6 +212,8 @@ void BlockExchanges(const Table& t, int& i, int& j, const Before& before, const 
     posL += n;
     posR += n;
   }
+  iOut = i;
+  jOut = j;
 }
 
 // Entries are numbered from 1. After a pass the two ranges lo..j and i..hi do not overlap and
@@ -224,7 +228,7 @@ void BlockExchanges(const Table& t, int& i, int& j, const Before& before, const 
 // One pass over lo..hi (lo < hi), leaving i and j where the scans met. False when every key
 // equalled the pivot's: then the range has been sorted already.
 template <typename K, int Size, bool Descending>
-bool Pass(const Table& t, const K& k, int lo, int hi, int& i, int& j) {
+bool Pass(const Table& t, const K& k, int lo, int hi, int& iOut, int& jOut) {
   using V = typename K::Value;
   const V pivot = k.Load(EntryAt<Size>(t, (lo + hi) / 2) + t.offset);
   auto key = [&](int n) { return k.Load(EntryAt<Size>(t, n) + t.offset); };
@@ -243,8 +247,8 @@ bool Pass(const Table& t, const K& k, int lo, int hi, int& i, int& j) {
     V v = key(n);
     return Descending ? K::Less(v, pivot) : K::Less(pivot, v);
   };
-  i = lo;
-  j = hi;
+  // The scan positions are kept in registers, not in the caller's variables.
+  int i = lo, j = hi;
   if (hi - lo + 1 >= kBlockRange) BlockExchanges<Size>(t, i, j, before, after);
   do {
     while (i < hi && before(i)) ++i;
@@ -258,6 +262,8 @@ bool Pass(const Table& t, const K& k, int lo, int hi, int& i, int& j) {
       --j;
     }
   } while (i <= j);
+  iOut = i;
+  jOut = j;
   return true;
 }
 
