@@ -116,13 +116,17 @@ bool OpenPrintJob(PrintJob& job, const std::string& what, int formsLength, int l
 
 namespace {
 // A job's bytes are handed to the file or the pipe in blocks of about this size; the last of
-// them at the close.
-constexpr size_t kPrintBlock = 64 * 1024;
+// them at the close. Large blocks let the system take a long job in few, large pieces.
+constexpr size_t kPrintBlock = 1024 * 1024;
+
+void WriteOut(PrintJob& job, std::string_view bytes) {
+  if (job.f && std::fwrite(bytes.data(), 1, bytes.size(), job.f) != bytes.size())
+    Fail(job, job.destination + ": " + ErrnoText(errno));
+}
 
 void HandOverPending(PrintJob& job) {
   if (job.pending.empty()) return;
-  if (job.f && std::fwrite(job.pending.data(), 1, job.pending.size(), job.f) != job.pending.size())
-    Fail(job, job.destination + ": " + ErrnoText(errno));
+  WriteOut(job, job.pending);
   job.pending.clear();
 }
 }  // namespace
@@ -134,6 +138,12 @@ void PrintJobText(PrintJob& job, std::string_view bytes) {
   }
   if (!job.f) {
     Fail(job, "the printer is not open");
+    return;
+  }
+  if (bytes.size() >= kPrintBlock) {
+    // A block of its own goes to the destination as it is, after what was waiting.
+    HandOverPending(job);
+    WriteOut(job, bytes);
     return;
   }
   job.pending.append(bytes);

@@ -178,6 +178,13 @@ TEST(PrintJob, ALongJobArrivesWholeAndInOrder) {
         PrintJobFormFeed(job);
         expected += "\f";
       }
+      if (n % 7000 == 3000) {
+        // Pieces larger than a block of the job, among the lines.
+        std::string piece(1536 * 1024 + static_cast<size_t>(n), static_cast<char>('a' + n % 26));
+        PrintJobText(job, piece);
+        PrintJobLines(job, "ONE\r\nTWO\r\n", 2);
+        expected += piece + "ONE\r\nTWO\r\n";
+      }
     }
     PrintJobText(job, "END");
     expected += "END";
@@ -189,7 +196,7 @@ TEST(PrintJob, ALongJobArrivesWholeAndInOrder) {
     ASSERT_TRUE(OpenPrintJob(job, "test", 66, 0));
     std::string expected;
     print(job, expected);
-    ASSERT_GT(expected.size(), 200000u);
+    ASSERT_GT(expected.size(), 4000000u);
     PrintResult r = ClosePrintJob(job);
     EXPECT_TRUE(r.ok) << dest << ": " << r.error;
     EXPECT_EQ(h.folder.Read("long.prn"), expected) << dest;

@@ -72,7 +72,7 @@ void ReadFailure(Console& c, const std::string& error) {
 // The printed lines of a run, built in one buffer that is handed to the print job a block at a
 // time: the lines and form feeds are counted as the job counts those it is given one by one.
 struct PrintBuffer {
-  static constexpr size_t kBlock = 32 * 1024;
+  static constexpr size_t kBlock = 1024 * 1024;
   std::string bytes;
   int lines = 0;      // lines ended since the last form feed in the buffer (or its start)
   int formFeeds = 0;  // form feeds in the buffer
@@ -229,7 +229,7 @@ void PrintFoot(PrintBuffer& out, double net) {
 }
 
 // How many index entries ahead the walk asks for the customer it will need.
-constexpr int kPrefetchAhead = 16;
+constexpr int kPrefetchAhead = 4;
 
 // The walk of a printed run over the sorted index: statements for the entries `take` accepts.
 // Returns false when the user aborted it.
