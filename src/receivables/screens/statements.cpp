@@ -310,6 +310,7 @@ void PrintBatchStatements(Console& c, const Settings& settings, NameIndex& index
     ReadFailure(c, src.error);
     return;
   }
+  ArrangeInIndexOrder(src, index, top);
   PrintJob job;
   if (!StartPrinting(c, job, settings, "statements", "Now printing statements...")) return;
   StatementState st;
@@ -387,6 +388,7 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
     ReadFailure(c, src.error);
     return;
   }
+  ArrangeInIndexOrder(src, index, top);
   PrintJob job;
   if (hardCopy) {
     if (PrinterReady(c) != kPrinterReady) return;

@@ -90,6 +90,29 @@ StatementCustomer& StatementSources::Add() {
   return cu;
 }
 
+void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top) {
+  if (src.count == 0) return;
+  top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
+  StatementSources arranged;
+  arranged.at.assign(src.at.size(), nullptr);
+  arranged.marks = src.marks;
+  auto move = [&](int r) {
+    if (r < 1 || static_cast<size_t>(r) >= src.at.size()) return;
+    StatementCustomer*& from = src.at[static_cast<size_t>(r)];
+    if (!from) return;
+    StatementCustomer& to = arranged.Add();
+    to = *from;
+    arranged.at[static_cast<size_t>(r)] = &to;
+    from = nullptr;  // a record named twice is moved once
+  };
+  for (int i = 1; i <= top; ++i) move(index[static_cast<size_t>(i)].record);
+  for (size_t r = 1; r < src.at.size() && arranged.count < src.count; ++r)
+    move(static_cast<int>(r));
+  arranged.ok = src.ok;
+  arranged.error = std::move(src.error);
+  src = std::move(arranged);
+}
+
 StatementSources CollectStatementSources(int top, StatementForm form,
                                          const std::function<bool(int)>& wanted) {
   StatementSources src;

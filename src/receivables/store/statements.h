@@ -94,6 +94,10 @@ struct StatementSources {
   // A new blank customer at the end.
   StatementCustomer& Add();
 };
+// Moves the customers into the order of the index (positions 1..top), where a run prints
+// them: the run then finds each customer just after the one before in memory, rather than
+// anywhere. Customers the index does not name keep their place at the end.
+void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top);
 // One walk of record.dta over records 1..top; only records wanted (when given) are looked at.
 StatementSources CollectStatementSources(int top, StatementForm form,
                                          const std::function<bool(int)>& wanted = {});

@@ -153,3 +153,38 @@ TEST(StatementSources, BalancesAndFieldsAsTheRecordHoldsThem) {
   EXPECT_EQ(src.Find(0), nullptr);
   EXPECT_EQ(src.Find(count + 1), nullptr);
 }
+
+// Arranged in the order of the index, every customer is still found under its record with
+// the same figures, and the customers the index names lie one after another in its order; a
+// record the index names twice, or not at all, keeps its one customer.
+TEST(StatementSources, ArrangedInIndexOrderEachCustomerStaysItsRecords) {
+  TempFolder tmp;
+  std::string file;
+  const int count = 7;
+  for (int n = 1; n <= count; ++n) {
+    CustomerRecord rec = BlankRecord();
+    Field(rec, 3) = "customer " + std::to_string(n);
+    Field(rec, 24) = n == 4 ? "0.00" : std::to_string(n) + ".00";  // record 4 has nothing open
+    file += PackRecord(rec);
+  }
+  tmp.Write(kRecordFile, file);
+  StatementSources src = CollectStatementSources(count, StatementForm::kBatch);
+  ASSERT_TRUE(src.ok) << src.error;
+  NameIndex index(count + 1);
+  const int order[] = {6, 2, 4, 2, 7, 1, 3};  // record 5 not named, record 2 twice
+  for (int i = 1; i <= count; ++i) index[static_cast<size_t>(i)].record = static_cast<int16_t>(order[i - 1]);
+  ArrangeInIndexOrder(src, index, count);
+  EXPECT_EQ(src.count, 6);
+  for (int n = 1; n <= count; ++n) {
+    const StatementCustomer* cu = src.Find(n);
+    ASSERT_EQ(cu != nullptr, n != 4) << n;
+    if (!cu) continue;
+    EXPECT_EQ(cu->record, n);
+    EXPECT_EQ(cu->slots[0].balanceValue, n);
+    EXPECT_EQ(cu->name(), PadRight("CUSTOMER " + std::to_string(n), 19));
+  }
+  // 6, 2, 7, 1, 3 in the index's order, then 5.
+  const int laidOut[] = {6, 2, 7, 1, 3, 5};
+  for (int k = 1; k < 6; ++k)
+    EXPECT_EQ(src.Find(laidOut[k]), src.Find(laidOut[k - 1]) + 1) << k;
+}
