@@ -133,8 +133,11 @@ std::string_view LabelBytes(const LabelSet& set, int r) {
 }
 
 bool SameLabel(const LabelSet& set, int a, int b) {
-  return LabelBytes(set, a) == LabelBytes(set, b) &&
-         set.lengths[static_cast<size_t>(a)] == set.lengths[static_cast<size_t>(b)];
+  auto known = [&](int r) { return r >= 1 && static_cast<size_t>(r) < set.lengths.size(); };
+  if (!known(a) || !known(b)) return false;
+  // The line lengths first: labels of different customers mostly differ there already.
+  return set.lengths[static_cast<size_t>(a)] == set.lengths[static_cast<size_t>(b)] &&
+         LabelBytes(set, a) == LabelBytes(set, b);
 }
 
 LabelLines LabelOf(const LabelSet& set, int r) {

@@ -89,8 +89,8 @@ bool ReadExactly(const std::string& path, int64_t offset, size_t n, std::string&
 
 
 // ---- A mapped file cut short --------------------------------------------------------------
-// Looking at a mapped page that the file no longer holds (it was cut short while a walk ran)
-// raises SIGBUS. While walks have the file mapped, a handler of ours puts a page of zeros in
+// Looking at a mapped page that the file no longer holds (it was cut short while a walk ran),
+// or that the disk cannot give, raises SIGBUS. While walks have the file mapped, a handler of ours puts a page of zeros in
 // place of such a page and notes it, and the walk ends with an error at its next record;
 // faults anywhere else go on to the handler there was before.
 constexpr int kGuards = 8;
@@ -198,7 +198,12 @@ std::string CutShort(const std::string& path, int n) {
 // (looked at once a block of records) the file now ends before record n.
 bool StillWhole(RecordScan& scan, int n) {
   if (g_guards[scan.mapSlot].cut) {
-    scan.error = CutShort(scan.path, std::min(n, scan.mapLast));
+    // A page could not be had: the file was cut short, or the disk could not give it.
+    struct stat st{};
+    if (::fstat(scan.fd, &st) == 0 && st.st_size / kRecordBytes < scan.mapLast)
+      scan.error = CutShort(scan.path, std::min(n, scan.mapLast));
+    else
+      scan.error = Reason(scan.path, EIO);
     return false;
   }
   if (n <= scan.checkedUpTo || n > scan.mapLast) return true;
