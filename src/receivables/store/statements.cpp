@@ -105,7 +105,17 @@ void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top)
     arranged.at[static_cast<size_t>(r)] = &to;
     from = nullptr;  // a record named twice is moved once
   };
-  for (int i = 1; i <= top; ++i) move(index[static_cast<size_t>(i)].record);
+  constexpr int kAhead = 8;  // customers asked for ahead of the move: they lie anywhere
+  for (int i = 1; i <= top; ++i) {
+    if (i + kAhead <= top) {
+      int ahead = index[static_cast<size_t>(i + kAhead)].record;
+      if (ahead >= 1 && static_cast<size_t>(ahead) < src.at.size() && src.at[static_cast<size_t>(ahead)]) {
+        const char* p = reinterpret_cast<const char*>(src.at[static_cast<size_t>(ahead)]);
+        for (size_t off = 0; off < sizeof(StatementCustomer); off += 64) __builtin_prefetch(p + off);
+      }
+    }
+    move(index[static_cast<size_t>(i)].record);
+  }
   for (size_t r = 1; r < src.at.size() && arranged.count < src.count; ++r)
     move(static_cast<int>(r));
   arranged.ok = src.ok;
