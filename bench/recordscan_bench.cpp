@@ -167,39 +167,6 @@ static void BM_SortAllRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_SortAllRecords)->Unit(benchmark::kMillisecond);
 
-// A label run over every record, all marked: the index sorted on its keys (from record order,
-// as a start-up leaves it), the labels collected in one walk and printed through the print
-// layer (to /dev/null, so that the printer's own speed is not measured).
-static void BM_LabelRun(benchmark::State& state) {
-  InBase in;
-  ::setenv("QUILLON_PRINTER", "/dev/null", 1);
-  CustomerDb db;
-  db.top = kRecords;
-  for (int r = 1; r <= kRecords; ++r) db.matchFlags[static_cast<size_t>(r)] = -1;
-  NameIndex inRecordOrder(kRecords + 1);
-  ScanResult built = WalkRecords(1, kRecords, [&](const ScannedRecord& rec) {
-    inRecordOrder[static_cast<size_t>(rec.number)] =
-        EntryForRecordBytes(static_cast<int16_t>(rec.number), std::string(rec.bytes));
-    return true;
-  });
-  if (!built.ok) state.SkipWithError("index failed");
-  int printed = 0;
-  for (auto _ : state) {
-    db.index = inRecordOrder;
-    SortIndexForLabels(db.index, db.top);
-    LabelSet labels = CollectLabels(db.matchFlags, db.top, false);
-    PrintJob job;
-    if (!OpenPrintJob(job, "mailing-labels", 66, 0)) state.SkipWithError("no printer");
-    printed = PrintLabelSet(
-        job, db, labels, [] { return 0; }, [] {});
-    if (!ClosePrintJob(job).ok) state.SkipWithError("print failed");
-  }
-  ::unsetenv("QUILLON_PRINTER");
-  if (printed != kRecords) state.SkipWithError("labels missing");
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
-}
-BENCHMARK(BM_LabelRun)->Unit(benchmark::kMillisecond);
-
 namespace {
 // The customer base of the label run, every record marked, with its index in record order.
 struct LabelDesk {
@@ -217,6 +184,31 @@ struct LabelDesk {
   }
 };
 }  // namespace
+
+// A label run over every record, all marked: the index sorted on its keys (from record order,
+// as a start-up leaves it), the labels collected in one walk and printed through the print
+// layer (to /dev/null, so that the printer's own speed is not measured).
+static void BM_LabelRun(benchmark::State& state) {
+  InBase in;
+  ::setenv("QUILLON_PRINTER", "/dev/null", 1);
+  LabelDesk d;
+  int printed = 0;
+  for (auto _ : state) {
+    d.db.index = d.inRecordOrder;
+    SortIndexForLabels(d.db.index, d.db.top);
+    LabelSet labels = CollectLabels(d.db.matchFlags, d.db.top, false);
+    PrintJob job;
+    if (!OpenPrintJob(job, "mailing-labels", 66, 0)) state.SkipWithError("no printer");
+    printed = PrintLabelSet(
+        job, d.db, labels, [] { return 0; }, [] {});
+    if (!ClosePrintJob(job).ok) state.SkipWithError("print failed");
+  }
+  ::unsetenv("QUILLON_PRINTER");
+  if (printed != kRecords) state.SkipWithError("labels missing");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
+}
+BENCHMARK(BM_LabelRun)->Unit(benchmark::kMillisecond);
+
 
 // The parts of the label run: the sort of the index, the collecting walk, the printing.
 static void BM_LabelRunSortIndex(benchmark::State& state) {

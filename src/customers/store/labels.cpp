@@ -19,8 +19,8 @@ inline char Upper(char ch) {
   return static_cast<unsigned char>(ch - 'a') < 26u ? static_cast<char>(ch - 32) : ch;
 }
 
-// The same one byte at a time (machines without the vector steps, fields that do not allow
-// them).
+// A label put together one byte at a time (machines without the vector steps, fields that do
+// not allow them).
 void AddLabelBytewise(LabelSet& set, size_t r, std::string_view recordBytes,
                       bool accountLinesOff) {
   std::array<uint8_t, kLabelLines>& lengths = set.lengths[r];
@@ -44,6 +44,9 @@ void AddLabelBytewise(LabelSet& set, size_t r, std::string_view recordBytes,
 // Adds record r's label to the set: each field trimmed of blanks and upper-cased straight from
 // the bytes, with its CR LF. The label is put together in a buffer of its own and added whole.
 void AddLabel(LabelSet& set, size_t r, std::string_view recordBytes, bool accountLinesOff) {
+#if !defined(__SSE2__)
+  AddLabelBytewise(set, r, recordBytes, accountLinesOff);
+#else
   static const struct Fields {
     size_t offset[7] = {}, width[7] = {}, room = 2 * kLabelLines;
     bool wholeLoads = true;  // every field's 32 bytes lie inside the record
@@ -68,7 +71,6 @@ void AddLabel(LabelSet& set, size_t r, std::string_view recordBytes, bool accoun
   size_t n = 0;
   for (int f = accountLinesOff ? 3 : 2; f <= 6; ++f) {
     const char* field = recordBytes.data() + fields.offset[f];
-#if defined(__SSE2__)
     // The field's 32 bytes (the fields here are at most 30 wide and lie well inside the record)
     // upper-cased into the label at once; the blanks are found from a mask of the bytes.
     const __m128i blank = _mm_set1_epi8(' ');
@@ -91,15 +93,6 @@ void AddLabel(LabelSet& set, size_t r, std::string_view recordBytes, bool accoun
     if (first > 0) std::memmove(out, out + first, len);
     out += len;
     lengths[n++] = static_cast<uint8_t>(len);
-#else
-    const char* from = field;
-    const char* to = from + fields.width[f];
-    while (to > from && to[-1] == ' ') --to;
-    while (from < to && *from == ' ') ++from;
-    if (from == to) continue;
-    lengths[n++] = static_cast<uint8_t>(to - from);
-    for (; from < to; ++from) *out++ = Upper(*from);
-#endif
     *out++ = '\r';
     *out++ = '\n';
   }
@@ -109,6 +102,7 @@ void AddLabel(LabelSet& set, size_t r, std::string_view recordBytes, bool accoun
     *out++ = '\n';
   }
   set.text.append(label, static_cast<size_t>(out - label));
+#endif
 }
 
 // Room for the labels of top records, the first (record 0) none.
