@@ -119,12 +119,11 @@ struct SearchDesk {
 };
 }  // namespace
 
-// A NAME search over every record with the screen's own step after each one (the progress
-// line every 10th record, the watch for Esc), the marks written.
-static void BM_SearchName(benchmark::State& state) {
+// A search over every record with the screen's own step after each one (the progress line
+// every 10th record, the watch for Esc), the marks written.
+static void RunSearch(benchmark::State& state, const SearchCriteria& criteria) {
   InBase in;
   SearchDesk d;
-  SearchCriteria criteria{3, DateMode::kText, "MITH, 1"};
   for (auto _ : state) {
     KeyWatch watch;
     SearchRun run = PlainSearch(d.flags, kRecords, criteria,
@@ -134,21 +133,16 @@ static void BM_SearchName(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
 }
+
+// A NAME search.
+static void BM_SearchName(benchmark::State& state) {
+  RunSearch(state, SearchCriteria{3, DateMode::kText, "MITH, 1"});
+}
 BENCHMARK(BM_SearchName)->Unit(benchmark::kMillisecond);
 
 // The widest search: all fields joined, fields 1-20 upper-cased for every record.
 static void BM_SearchAllFields(benchmark::State& state) {
-  InBase in;
-  SearchDesk d;
-  SearchCriteria criteria{0, DateMode::kText, "SPRINGFIELD, IL 62709"};
-  for (auto _ : state) {
-    KeyWatch watch;
-    SearchRun run = PlainSearch(d.flags, kRecords, criteria,
-                                SearchProgressStep(d.con, false, criteria.dateMode, watch));
-    if (!run.ok || run.examined != kRecords) state.SkipWithError("search failed");
-    benchmark::DoNotOptimize(run.matches);
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
+  RunSearch(state, SearchCriteria{0, DateMode::kText, "SPRINGFIELD, IL 62709"});
 }
 BENCHMARK(BM_SearchAllFields)->Unit(benchmark::kMillisecond);
 

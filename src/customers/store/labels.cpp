@@ -8,15 +8,31 @@
 #endif
 
 #include "console/format.h"
-#include "console/sort.h"
 #include "customers/store/recordscan.h"
 
 namespace {
 constexpr int kLabelKeyBytes = 4;  // the two-letter key and two bytes of the account number
-constexpr size_t kLongestLabel = 11 + 19 + 30 + 30 + 27 + 2 * kLabelLines;  // fields 2-6, CR LFs
-
 inline char Upper(char ch) {
   return static_cast<unsigned char>(ch - 'a') < 26u ? static_cast<char>(ch - 32) : ch;
+}
+
+// Where fields 2-6 lie in a record, and the room the longest label takes (the fields at full
+// width, each line with its CR LF).
+struct LabelFields {
+  size_t offset[7] = {}, width[7] = {}, room = 2 * kLabelLines;
+  bool wholeLoads = true;  // every field's 32 bytes lie inside the record
+  LabelFields() {
+    for (int f = 2; f <= 6; ++f) {
+      offset[f] = static_cast<size_t>(FieldOffset(f));
+      width[f] = static_cast<size_t>(FieldWidth(f));
+      room += width[f];
+      wholeLoads = wholeLoads && width[f] <= 32 && offset[f] + 32 <= kRecordBytes;
+    }
+  }
+};
+const LabelFields& Fields() {
+  static const LabelFields fields;
+  return fields;
 }
 
 // A label put together one byte at a time (machines without the vector steps, fields that do
@@ -47,18 +63,7 @@ void AddLabel(LabelSet& set, size_t r, std::string_view recordBytes, bool accoun
 #if !defined(__SSE2__)
   AddLabelBytewise(set, r, recordBytes, accountLinesOff);
 #else
-  static const struct Fields {
-    size_t offset[7] = {}, width[7] = {}, room = 2 * kLabelLines;
-    bool wholeLoads = true;  // every field's 32 bytes lie inside the record
-    Fields() {
-      for (int f = 2; f <= 6; ++f) {
-        offset[f] = static_cast<size_t>(FieldOffset(f));
-        width[f] = static_cast<size_t>(FieldWidth(f));
-        room += width[f];
-        wholeLoads = wholeLoads && width[f] <= 32 && offset[f] + 32 <= kRecordBytes;
-      }
-    }
-  } fields;
+  const LabelFields& fields = Fields();
   // Room for the longest label and for the last field's 32 bytes put down after the others.
   char label[256];
   if (fields.room + 32 > sizeof label || recordBytes.size() < kRecordBytes ||
@@ -148,7 +153,6 @@ LabelLines LabelOf(const LabelSet& set, int r) {
 }
 
 void SortIndexForLabels(NameIndex& index, int top) {
-  top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
   SortIndexEntries(index, top, 2, kLabelKeyBytes);
 }
 
@@ -159,10 +163,11 @@ LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff) {
   // Room for the longest labels of all the marked records, so that the text is never moved.
   size_t marked = 0;
   for (int r = 1; r <= top; ++r) marked += IsMarked(flags, r) ? 1 : 0;
-  set.text.reserve(marked * kLongestLabel);
+  set.text.reserve(marked * Fields().room);
   int next = 1;  // the first record whose start is not yet set
   auto startUpTo = [&](int r) {
-    for (; next <= r; ++next) set.start[static_cast<size_t>(next)] = static_cast<uint32_t>(set.text.size());
+    for (; next <= r; ++next)
+      set.start[static_cast<size_t>(next)] = static_cast<uint32_t>(set.text.size());
   };
   ScanResult scan = WalkRecords(
       1, top,

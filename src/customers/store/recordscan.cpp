@@ -87,12 +87,11 @@ bool ReadExactly(const std::string& path, int64_t offset, size_t n, std::string&
   return ok;
 }
 
-
 // ---- A mapped file cut short --------------------------------------------------------------
 // Looking at a mapped page that the file no longer holds (it was cut short while a walk ran),
-// or that the disk cannot give, raises SIGBUS. While walks have the file mapped, a handler of ours puts a page of zeros in
-// place of such a page and notes it, and the walk ends with an error at its next record;
-// faults anywhere else go on to the handler there was before.
+// or that the disk cannot give, raises SIGBUS. While walks have the file mapped, a handler of
+// ours puts a page of zeros in place of such a page and notes it, and the walk ends with an
+// error at its next record; faults anywhere else go on to the handler there was before.
 constexpr int kGuards = 8;
 constexpr int kAhead = 4;  // records asked for ahead of the walk
 struct MapGuard {
@@ -284,7 +283,8 @@ bool OpenRecordScan(RecordScan& scan, int first, int last, std::function<bool(in
 
 bool NextRecord(RecordScan& scan, ScannedRecord& out) {
   if (!scan.error.empty()) return false;
-  if (scan.map && !StillWhole(scan, scan.next)) {
+  // A page lost under the record handed out last ends the walk here, even after the last one.
+  if (scan.map && g_guards[scan.mapSlot].cut && !StillWhole(scan, scan.next)) {
     CloseRecordScan(scan);
     return false;
   }
@@ -302,7 +302,8 @@ bool NextRecord(RecordScan& scan, ScannedRecord& out) {
         CloseRecordScan(scan);
         return false;
       }
-      const char* at = scan.map + scan.mapSkip + static_cast<size_t>(n - scan.mapFirst) * kRecordBytes;
+      const char* at =
+          scan.map + scan.mapSkip + static_cast<size_t>(n - scan.mapFirst) * kRecordBytes;
       // The memory a few records on is asked for now, so that it is at hand when its turn
       // comes (the processor does not look ahead across the pages of a mapping by itself).
       if (n + kAhead <= scan.mapLast)

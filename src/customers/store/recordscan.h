@@ -45,8 +45,8 @@ struct RecordScan {
   int blockFirst = 0;      // record number of the block's first record (0: none read)
   int blockCount = 0;      // whole records in the block
   std::string error;       // "path: reason" once a read has failed
-  // The file mapped into memory: records mapFirst.. from mapBytes (null when it is read in
-  // blocks instead).
+  // The file mapped into memory: records mapFirst..mapLast from map + mapSkip (null when it is
+  // read in blocks instead).
   const char* map = nullptr;
   size_t mapLength = 0;      // bytes mapped, from a page boundary
   size_t mapSkip = 0;        // bytes before record mapFirst in the mapping

@@ -6,13 +6,11 @@
 #include <stdexcept>
 
 #include "console/format.h"
-#include "console/sort.h"
 #include "customers/store/recordscan.h"
 
 namespace {
 constexpr float kCent = 0.01f;          // the statements' threshold, in single precision
 constexpr float kReportFoot = 0.006f;   // the report's threshold for a customer's foot
-constexpr size_t kAheadRecords = 4;      // how far ahead the walk asks for a record's balances
 
 // The value of a balance field: a field without a digit 1-9 is 0 whatever else it holds, and
 // most settled slots are blank or 0.00, so the full reading is saved for the others.
@@ -61,7 +59,6 @@ bool PastCent(double value) {
 }  // namespace
 
 void SortIndexByKey(NameIndex& index, int top) {
-  top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
   SortIndexEntries(index, top, 2, 2);
 }
 
@@ -107,13 +104,7 @@ void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top)
   };
   constexpr int kAhead = 8;  // customers asked for ahead of the move: they lie anywhere
   for (int i = 1; i <= top; ++i) {
-    if (i + kAhead <= top) {
-      int ahead = index[static_cast<size_t>(i + kAhead)].record;
-      if (ahead >= 1 && static_cast<size_t>(ahead) < src.at.size() && src.at[static_cast<size_t>(ahead)]) {
-        const char* p = reinterpret_cast<const char*>(src.at[static_cast<size_t>(ahead)]);
-        for (size_t off = 0; off < sizeof(StatementCustomer); off += 64) __builtin_prefetch(p + off);
-      }
-    }
+    if (i + kAhead <= top) src.Prefetch(index[static_cast<size_t>(i + kAhead)].record);
     move(index[static_cast<size_t>(i)].record);
   }
   for (size_t r = 1; r < src.at.size() && arranged.count < src.count; ++r)
@@ -142,12 +133,6 @@ StatementSources CollectStatementSources(int top, StatementForm form,
         static const size_t width = static_cast<size_t>(FieldWidth(24));
         static const size_t headAt = static_cast<size_t>(FieldOffset(2));
         static const size_t slotsAt = static_cast<size_t>(FieldOffset(21));
-        // The balances of a record a few ahead are asked for now: the records follow each
-        // other in the block the walk read, but the memory cannot guess the stride. (A
-        // prefetch never faults, so running past the block is harmless.)
-        const char* ahead = rec.bytes.data() + kAheadRecords * kRecordBytes + at[0];
-        for (size_t off = 0; off < at[3] + width - at[0]; off += 64) __builtin_prefetch(ahead + off);
-        __builtin_prefetch(ahead + (at[3] + width - at[0]) - 1);
         std::array<double, 4> balances{};
         bool any = false;
         for (int s = 0; s < 4; ++s) {
