@@ -1,5 +1,7 @@
 #include "console/sort.h"
 
+#include "console/sort_packed.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -361,6 +363,7 @@ void SortEntries(void* first, int count, int direction, int entrySize, int keyOf
     SortWith(t, ShortText<0>{}, count, descending);
     return;
   }
+  if (SortOnPackedKeys(t.base, count, descending, entrySize, keyOffset, keyBytes)) return;
   if (SortShortText(t, keyBytes, count, descending, std::make_integer_sequence<int, 8>{})) return;
   if (SortMidText(t, keyBytes, count, descending, std::make_integer_sequence<int, 8>{})) return;
   std::vector<uint8_t> pivot(static_cast<size_t>(keyBytes));

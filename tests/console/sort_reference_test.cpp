@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/sort.h"
+#include "console/sort_packed.h"
 
 namespace reference {
 
@@ -282,3 +283,88 @@ TEST(SortEntriesReference, FullSizeIndexTablesEndAsTheOriginalLeavesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sorts a copy of the table with both and compares; the message names the case.
+void ExpectSameAsOriginal(const std::vector<uint8_t>& table, const Shape& s, int count,
+                          int direction, const std::string& what) {
+  std::vector<uint8_t> mine = table, theirs = table;
+  SortEntries(mine.data(), count, direction, s.entrySize, s.keyOffset, s.keyType);
+  reference::SortEntries(theirs.data(), count, direction, s.entrySize, s.keyOffset, s.keyType);
+  ASSERT_EQ(mine, theirs) << what << ": entry size " << s.entrySize << ", key offset "
+                          << s.keyOffset << ", key type " << s.keyType << ", count " << count
+                          << ", direction " << direction;
+}
+
+// The portable steps of the sort, for the length of one test, on machines with vector steps.
+struct PortableSteps {
+  PortableSteps() { UsePortableSortSteps(true); }
+  ~PortableSteps() { UsePortableSortSteps(false); }
+};
+
+// A table like the name index of a customer base in record order: keys that come round again
+// every few records, each met about ten times in all.
+std::vector<uint8_t> RecurringKeys(const Shape& s, int count, int period) {
+  std::vector<uint8_t> t(static_cast<size_t>(count) * static_cast<size_t>(s.entrySize));
+  int keyBytes = reference::KeyBytes(s.keyType);
+  for (int e = 0; e < count; ++e) {
+    uint8_t* entry = t.data() + static_cast<size_t>(e) * static_cast<size_t>(s.entrySize);
+    for (int b = 0; b < s.entrySize; ++b) entry[b] = static_cast<uint8_t>(e * 13 + b);
+    for (int b = 0; b < keyBytes; ++b)
+      entry[s.keyOffset + b] = static_cast<uint8_t>(
+          b == 0 ? 'A' + e % 26 : b == 1 ? 'A' + e * 7 % 26 : (e % period) >> (8 * (b - 2)));
+  }
+  return t;
+}
+
+}  // namespace
+
+// The steps without vector instructions leave the same tables as the original.
+TEST(SortEntriesReference, PortableStepsEndAsTheOriginalLeavesThem) {
+  PortableSteps portable;
+  const std::vector<Shape> shapes = {{8, 2, 6}, {8, 2, 4}, {8, 2, 2}, {16, 2, 14},
+                                     {3, 1, 2}, {8, 0, 8}, {9, 1, 5}, {7, 0, 7}};
+  std::mt19937 rng(5);
+  for (const Shape& s : shapes)
+    for (int count : {2, 5, 6, 16, 17, 64, 65, 300, 4099})
+      for (int pattern = 0; pattern < 4; ++pattern)
+        for (int direction : {0, 1})
+          ExpectSameAsOriginal(MakeTable(rng, s, count, pattern), s, count, direction,
+                               "portable, pattern " + std::to_string(pattern));
+  ExpectSameAsOriginal(RecurringKeys({8, 2, 4}, 32767, 256), {8, 2, 4}, 32767, 0,
+                       "portable, recurring keys");
+}
+
+// Tables of every size around the widths the sort takes a range in (up to five entries at
+// once, sixteen and sixty-four entries to a mask), with keys that recur as a customer base's
+// do, on the entry sizes that are sorted whole and those sorted by position.
+TEST(SortEntriesReference, RecurringKeysOfEverySizeEndAsTheOriginalLeavesThem) {
+  const std::vector<Shape> shapes = {{8, 2, 4}, {8, 2, 6}, {8, 2, 2}, {6, 1, 5},
+                                     {8, 7, 1}, {10, 4, 6}, {16, 2, 6}};
+  for (const Shape& s : shapes) {
+    for (int count = 2; count <= 140; ++count)
+      for (int period : {3, 40})
+        for (int direction : {0, 1})
+          ExpectSameAsOriginal(RecurringKeys(s, count, period), s, count, direction,
+                               "period " + std::to_string(period));
+    for (int count : {1000, 20011})
+      for (int period : {7, 256, 3000})
+        ExpectSameAsOriginal(RecurringKeys(s, count, period), s, count, 0,
+                             "period " + std::to_string(period));
+  }
+}
+
+// Entries of more than eight bytes with six-byte keys are sorted by key and position up to
+// 65 536 entries, and one more goes the other way; both end as the original leaves them.
+TEST(SortEntriesReference, TablesAtTheMostEntriesSortedByPositionEndAsTheOriginalLeavesThem) {
+  std::mt19937 rng(3);
+  const Shape s{10, 2, 6};
+  for (int count : {65536, 65537})
+    ExpectSameAsOriginal(MakeTable(rng, s, count, 0), s, count, 1, "pool of keys");
+  const Shape seven{9, 1, 7};
+  for (int count : {256, 257})
+    for (int pattern = 0; pattern < 4; ++pattern)
+      ExpectSameAsOriginal(MakeTable(rng, seven, count, pattern), seven, count, 0,
+                           "pattern " + std::to_string(pattern));
+}

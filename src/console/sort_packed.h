@@ -1,0 +1,19 @@
+// The sort of tables with short text keys, made on packed keys: each entry's key and its
+// position in the table are put together into one 8-byte number, the numbers are sorted by the
+// same steps as the entries (so they end in the same order, equal keys included), and the
+// entries are then moved into the order of their numbers in one go.
+#pragma once
+
+#include <cstdint>
+
+// Sorts the table as SortEntries does, when its key is a text of one to seven bytes and the
+// positions of its entries fit beside the key in eight bytes (always for keys of up to five
+// bytes; up to 65 536 entries for six, 256 for seven). Otherwise returns false and leaves the
+// table alone. The arguments are those SortEntries has already checked.
+bool SortOnPackedKeys(uint8_t* first, int count, bool descending, int entrySize, int keyOffset,
+                      int keyBytes);
+
+// The keys of a stretch of the table are compared with the pivot's with the processor's
+// vector instructions where it has them, and one at a time otherwise; the result is the same.
+// The one-at-a-time steps can be asked for, so that they are tried on any machine.
+void UsePortableSortSteps(bool portable);
