@@ -261,7 +261,8 @@ template <typename Steps, int Width>
     left = Steps::template LeftStops<Width>(base, low) & range;
     right = Steps::template RightStops<Width>(base + last, high) & range;
     if ((left & right) == range) {
-      FinishAllEqual(base, last + 1);
+      if constexpr (Width <= kEqualAtOnce) FinishAllEqual(base, last + 1);
+      else SortAllEqual(v, lo, hi);
       return false;
     }
     left |= uint64_t{1} << last;
@@ -270,13 +271,14 @@ template <typename Steps, int Width>
   int a, b;                          // the next stops of the two scans
   int lastA = -1, lastB = last + 1;  // the last pair exchanged (none yet)
   for (;;) {
-    while (left == 0) {
+    // (A range in one mask never runs out of stops: hi and lo are always left.)
+    while (Width == kWord && left == 0) {
       left = Steps::template LeftStops<Width>(base + fromL, low);
       int k = last - fromL;  // the bit of hi
       if (k < Width) left = (left & ((uint64_t{2} << k) - 1)) | (uint64_t{1} << k);
       if (left == 0) fromL += Width;
     }
-    while (right == 0) {
+    while (Width == kWord && right == 0) {
       right = Steps::template RightStops<Width>(base + topR, high);
       if (topR < Width) right = (right & ((uint64_t{2} << topR) - 1)) | (uint64_t{1} << topR);
       if (right == 0) topR -= Width;
@@ -323,7 +325,8 @@ template <typename Steps>
   for (;;) {
     int i, j;
     bool parted = hi - lo < kEqualAtOnce ? Pass<Steps, kEqualAtOnce>(v, lowBits, lo, hi, i, j)
-                                         : Pass<Steps, kWord>(v, lowBits, lo, hi, i, j);
+                  : hi - lo < 32             ? Pass<Steps, 32>(v, lowBits, lo, hi, i, j)
+                                             : Pass<Steps, kWord>(v, lowBits, lo, hi, i, j);
     if (parted) {
       bool leftSmaller = j - lo < hi - i;
       Range smaller = leftSmaller ? Range{lo, j} : Range{i, hi};
@@ -351,9 +354,9 @@ QUILLON_VECTOR_STEPS void SortNumbersVector(int64_t* v, int count, int64_t lowBi
   SortNumbersWith<VectorSteps>(v, count, lowBits);
 }
 
-bool HasVectorSteps() {
+bool UseVectorSteps() {
   static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-  return has;
+  return has && !portableSteps;
 }
 #endif
 
@@ -363,7 +366,7 @@ void SortNumbersPortable(int64_t* v, int count, int64_t lowBits) {
 
 void SortNumbers(int64_t* v, int count, int64_t lowBits) {
 #ifdef QUILLON_SORT_X86
-  if (!portableSteps && HasVectorSteps()) {
+  if (UseVectorSteps()) {
     SortNumbersVector(v, count, lowBits);
     return;
   }
@@ -394,6 +397,40 @@ struct Numbers {
   }
 };
 
+#ifdef QUILLON_SORT_X86
+// For eight-byte entries the number is a reordering of the entry's bytes (byte t of the number,
+// counting from the low end, is byte (7 - t + offset) mod 8 of the entry) with some bits turned
+// over; the same reordering puts the bytes back. Four entries at a time.
+QUILLON_VECTOR_STEPS void NumbersOfEightByteEntries(uint8_t* first, int64_t* v, int count,
+                                                    int offset, uint64_t turn, bool back) {
+  alignas(32) uint8_t order[32];
+  for (int t = 0; t < 32; ++t)
+    order[t] = static_cast<uint8_t>(((7 - t + offset) & 7) + (t & 8));
+  const __m256i shuffle = _mm256_load_si256(reinterpret_cast<const __m256i*>(order));
+  const __m256i turned = _mm256_set1_epi64x(static_cast<int64_t>(turn));
+  int e = 0;
+  for (; e + 4 <= count; e += 4) {
+    auto* entries = reinterpret_cast<__m256i*>(first + static_cast<size_t>(e) * 8);
+    auto* numbers = reinterpret_cast<__m256i*>(v + e);
+    if (back)
+      _mm256_storeu_si256(entries, _mm256_shuffle_epi8(
+                                       _mm256_xor_si256(_mm256_loadu_si256(numbers), turned),
+                                       shuffle));
+    else
+      _mm256_storeu_si256(numbers, _mm256_xor_si256(
+                                       _mm256_shuffle_epi8(_mm256_loadu_si256(entries), shuffle),
+                                       turned));
+  }
+  for (; e < count; ++e) {
+    uint8_t* entry = first + static_cast<size_t>(e) * 8;
+    if (back)
+      StoreHigh(entry, 8, std::rotr(static_cast<uint64_t>(v[e]) ^ turn, 8 * offset));
+    else
+      v[e] = static_cast<int64_t>(std::rotl(LoadHigh(entry, 8), 8 * offset) ^ turn);
+  }
+}
+#endif
+
 // Entries of up to eight bytes: the number is the whole entry read as big-endian and turned
 // round so that its key comes first; afterwards each number is written back as its entry.
 template <int Size>
@@ -403,6 +440,14 @@ void SortWholeEntries(uint8_t* first, int count, size_t size, size_t offset, int
   const int64_t lowBits = keyBytes == 8 ? 0 : static_cast<int64_t>(~uint64_t{0} >> (8 * keyBytes));
   const int rotate = static_cast<int>(8 * offset);
   Numbers n(count);
+#ifdef QUILLON_SORT_X86
+  if (Size == 8 && UseVectorSteps()) {
+    NumbersOfEightByteEntries(first, n.v, count, static_cast<int>(offset), turn, false);
+    SortNumbers(n.v, count, lowBits);
+    NumbersOfEightByteEntries(first, n.v, count, static_cast<int>(offset), turn, true);
+    return;
+  }
+#endif
   for (int e = 0; e < count; ++e)
     n.v[e] = static_cast<int64_t>(
         std::rotl(LoadHigh(first + static_cast<size_t>(e) * size, size), rotate) ^ turn);
