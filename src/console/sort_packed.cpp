@@ -268,41 +268,50 @@ template <typename Steps, int Width>
     left |= uint64_t{1} << last;
     right |= uint64_t{1} << last;
   }
-  int a, b;                          // the next stops of the two scans
-  int lastA = -1, lastB = last + 1;  // the last pair exchanged (none yet)
+  // The masks stand for the Width entries from fromL up and from topR down; a and b are the
+  // next stops of the two scans, lastA and lastB the last pair exchanged (none yet).
+  int64_t *a, *b;
+  int64_t *lastA = base - 1, *lastB = base + last + 1;
   for (;;) {
+    if constexpr (Width == kWord) {
+      while (left == 0) {
+        left = Steps::template LeftStops<Width>(base + fromL, low);
+        int k = last - fromL;  // the bit of hi
+        if (k < Width) left = (left & ((uint64_t{2} << k) - 1)) | (uint64_t{1} << k);
+        if (left == 0) fromL += Width;
+      }
+      while (right == 0) {
+        right = Steps::template RightStops<Width>(base + topR, high);
+        if (topR < Width) right = (right & ((uint64_t{2} << topR) - 1)) | (uint64_t{1} << topR);
+        if (right == 0) topR -= Width;
+      }
+    }
+    int64_t* fromA = base + fromL;
+    int64_t* fromB = base + topR;
     // (A range in one mask never runs out of stops: hi and lo are always left.)
-    while (Width == kWord && left == 0) {
-      left = Steps::template LeftStops<Width>(base + fromL, low);
-      int k = last - fromL;  // the bit of hi
-      if (k < Width) left = (left & ((uint64_t{2} << k) - 1)) | (uint64_t{1} << k);
-      if (left == 0) fromL += Width;
-    }
-    while (Width == kWord && right == 0) {
-      right = Steps::template RightStops<Width>(base + topR, high);
-      if (topR < Width) right = (right & ((uint64_t{2} << topR) - 1)) | (uint64_t{1} << topR);
-      if (right == 0) topR -= Width;
-    }
-    a = fromL + std::countr_zero(left);
-    b = topR - std::countr_zero(right);
-    if (a >= b) break;
-    std::swap(base[a], base[b]);
-    left &= left - 1;
-    right &= right - 1;
-    lastA = a;
-    lastB = b;
+    do {
+      a = fromA + std::countr_zero(left);
+      b = fromB - std::countr_zero(right);
+      if (a >= b) goto met;
+      std::swap(*a, *b);
+      lastA = a;
+      lastB = b;
+      left &= left - 1;
+      right &= right - 1;
+    } while (Width < kWord || (left != 0 && right != 0));
     if (left == 0) fromL += Width;
     if (right == 0) topR -= Width;
   }
+met:
   // The scans one entry at a time, after the last exchange, start again from lastA + 1 and
   // lastB - 1. Between them nothing has been exchanged, so each stops where the masks say, or
   // at the entry the other side last exchanged (lastB holds the left stop moved there, so the
   // left scan stops there at the latest, and lastA likewise stops the right scan). They now
   // meet or cross, and the pass ends as the plain steps end it.
-  int i = std::min(a, lastB), j = std::max(b, lastA);
-  int met = i == j;
-  iOut = lo + i + met;
-  jOut = lo + j - met;
+  int i = static_cast<int>(std::min(a, lastB) - v), j = static_cast<int>(std::max(b, lastA) - v);
+  int together = i == j;
+  iOut = i + together;
+  jOut = j - together;
   return true;
 }
 
