@@ -132,27 +132,18 @@ constexpr std::array<uint64_t, kEqualAtOnce + 1> kEqualOutcomes = [] {
   for (int e = 0; e < kEqualAtOnce; ++e) p[e] = was[(outcome >> (4 * e)) & 15];
 }
 
-// A range of up to five entries is finished in one step. How the passes leave such a range
+// A range of two to five entries is finished in one step. How the passes leave such a range
 // depends only on how its keys compare with one another, and that is told by the number of
 // keys below each one: r[e] for the entry at e, from 0 to m - 1. The pattern r[0] + 5 r[1] +
 // 25 r[2] + ... picks, from the table of the count m, the place each entry ends at, worked out
-// beforehand by the plain steps: three bits a place, the places beyond m keeping their entry.
-// (Patterns no set of keys can give are worked out too, and never met.) The tables of all the
-// counts lie one after the other; ranges of none or one entry use the first outcome, which
-// moves nothing.
+// beforehand by the plain steps: three bits a place. (Patterns no set of keys can give are
+// worked out too, and never met.) The tables of the counts lie one after the other.
 constexpr int kFinishedAtOnce = 5;
-constexpr int kPatternStart[kFinishedAtOnce + 1] = {0, 0, 1, 1 + 25, 1 + 25 + 125,
-                                                    1 + 25 + 125 + 625};
-constexpr int kPatterns = 1 + 25 + 125 + 625 + 3125;
-// The weight of r[e] in the pattern, 0 for the places beyond the range.
-constexpr int kPatternWeight[kFinishedAtOnce + 1][kFinishedAtOnce] = {
-    {0, 0, 0, 0, 0},  {0, 0, 0, 0, 0},   {1, 5, 0, 0, 0},
-    {1, 5, 25, 0, 0}, {1, 5, 25, 125, 0}, {1, 5, 25, 125, 625}};
+constexpr int kPatternStart[kFinishedAtOnce + 1] = {0, 0, 0, 25, 25 + 125, 25 + 125 + 625};
+constexpr int kPatterns = 25 + 125 + 625 + 3125;
 
 constexpr std::array<uint16_t, kPatterns> kOutcomes = [] {
   std::array<uint16_t, kPatterns> outcome{};
-  constexpr uint16_t kStay = 0 | 1 << 3 | 2 << 6 | 3 << 9 | 4 << 12;
-  outcome[0] = kStay;
   for (int m = 2; m <= kFinishedAtOnce; ++m) {
     int patterns = 1;
     for (int e = 0; e < m; ++e) patterns *= 5;
@@ -187,37 +178,47 @@ constexpr std::array<uint16_t, kPatterns> kOutcomes = [] {
         }
       }
       uint16_t code = 0;
-      for (int e = 0; e < kFinishedAtOnce; ++e) code |= static_cast<uint16_t>(from[e] << (3 * e));
+      for (int e = 0; e < m; ++e) code |= static_cast<uint16_t>(from[e] << (3 * e));
       outcome[static_cast<size_t>(kPatternStart[m] + pattern)] = code;
     }
   }
   return outcome;
 }();
 
-// p[0] .. p[m - 1] (m up to 5) sorted: every one of the five numbers from p[0] is read and
-// written back, those beyond the range unchanged, so that every count takes the same steps.
-[[gnu::always_inline]] inline void FinishSmall(int64_t* p, int m, int64_t lowBits) {
-  int64_t was[kFinishedAtOnce], key[kFinishedAtOnce];
+// p[0] .. p[M - 1] sorted.
+template <int M>
+[[gnu::always_inline]] inline void FinishAtOnce(int64_t* p, int64_t lowBits) {
+  int64_t was[M], key[M];
 #pragma GCC unroll 5
-  for (int e = 0; e < kFinishedAtOnce; ++e) {
+  for (int e = 0; e < M; ++e) {
     was[e] = p[e];
-    // beyond the range: above every key, so below none
-    key[e] = e < m ? was[e] & ~lowBits : std::numeric_limits<int64_t>::max();
+    key[e] = was[e] & ~lowBits;
   }
-  int below[kFinishedAtOnce] = {};
+  int below[M] = {};
 #pragma GCC unroll 5
-  for (int e = 0; e < kFinishedAtOnce; ++e)
+  for (int e = 0; e < M; ++e)
 #pragma GCC unroll 5
-    for (int f = e + 1; f < kFinishedAtOnce; ++f) {
+    for (int f = e + 1; f < M; ++f) {
       below[e] += key[f] < key[e];
       below[f] += key[e] < key[f];
     }
-  int pattern = kPatternStart[m];
+  int pattern = kPatternStart[M], weight = 1;
 #pragma GCC unroll 5
-  for (int e = 0; e < kFinishedAtOnce; ++e) pattern += below[e] * kPatternWeight[m][e];
+  for (int e = 0; e < M; ++e, weight *= 5) pattern += below[e] * weight;
   unsigned outcome = kOutcomes[static_cast<size_t>(pattern)];
 #pragma GCC unroll 5
-  for (int e = 0; e < kFinishedAtOnce; ++e) p[e] = was[(outcome >> (3 * e)) & 7];
+  for (int e = 0; e < M; ++e) p[e] = was[(outcome >> (3 * e)) & 7];
+}
+
+// A range of up to five entries sorted; one entry or none is left as it is.
+[[gnu::always_inline]] inline void FinishSmall(int64_t* p, int m, int64_t lowBits) {
+  switch (m) {
+    case 2: FinishAtOnce<2>(p, lowBits); return;
+    case 3: FinishAtOnce<3>(p, lowBits); return;
+    case 4: FinishAtOnce<4>(p, lowBits); return;
+    case 5: FinishAtOnce<5>(p, lowBits); return;
+    default: return;
+  }
 }
 
 // One pass over lo..hi (more than five entries) of the numbers v, leaving i and j where the
