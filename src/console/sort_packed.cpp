@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -33,10 +32,10 @@ bool portableSteps = false;
 
 constexpr int kWord = 64;  // the most entries whose stops one mask holds
 
-// The stops of the two scans among Width (16 or 64) entries, as a mask. The left scan stops at an entry that
-// is not before the pivot (number >= low): bit e is the entry at p[e]. The right scan stops at
-// an entry that is not after the pivot (number <= high): bit d is the entry at p[-d], so that
-// for both the lowest bit is the next entry the scan comes to.
+// The stops of the two scans among Width (16, 32 or 64) entries, as a mask. The left scan stops
+// at an entry that is not before the pivot (number >= low): bit e is the entry at p[e]. The
+// right scan stops at an entry that is not after the pivot (number <= high): bit d is the entry
+// at p[-d], so that for both the lowest bit is the next entry the scan comes to.
 struct PortableSteps {
   template <int Width>
   static uint64_t LeftStops(const int64_t* p, int64_t low) {
@@ -250,6 +249,7 @@ template <typename Steps, int Width>
   int fromL = 0, topR = last;
   uint64_t left = 0, right = 0;
   if constexpr (Width == kWord) {
+    // A range whose every key equals the pivot's is sorted by position alone.
     int same = lo;
     while (same <= hi && v[same] >= low && v[same] <= high) ++same;
     if (same > hi) {
