@@ -4,6 +4,7 @@
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
+#include "console/prefetch.h"
 #include "console/yesno.h"
 #include "customers/screens/reportlines.h"
 #include "customers/store/labels.h"
@@ -69,7 +70,7 @@ int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
   for (int i = 1; i <= db.top; ++i) {
     if (i + kPlaceAhead <= db.top) {
       size_t ahead = static_cast<size_t>(db.index[static_cast<size_t>(i + kPlaceAhead)].record);
-      if (ahead < labels.places.size()) __builtin_prefetch(&labels.places[ahead]);
+      if (ahead < labels.places.size()) AskForMemory(&labels.places[ahead]);
     }
     int k = typed();
     if (k == Key::Esc) break;
