@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#endif
 
 #include "console/format.h"
+#include "console/widesteps.h"
 #include "customers/store/recordscan.h"
 
 namespace {
@@ -104,13 +102,10 @@ char* AddLabelBytes(char* out, LabelPlace& place, const char* record) {
   return AddLabelBytewise(out, place, std::string_view(record, kRecordBytes), AccountOff);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The same steps 32 bytes at a time, on processors that have the wide vector steps (asked of
-// the processor once): a field's bytes upper-cased into the label at once (a-z only: a byte
-// plus 0x1f lands below -102, as a signed byte, exactly for a-z), its blanks found from a
-// mask of the bytes.
-#define QUILLON_WIDE __attribute__((target("avx2")))
-#define QUILLON_WIDE_INLINE __attribute__((target("avx2"), always_inline)) inline
+#if QUILLON_HAS_WIDE_STEPS
+// The same steps 32 bytes at a time, on processors that have the wide vector steps: a field's
+// bytes upper-cased into the label at once (a-z only: a byte plus 0x1f lands below -102, as a
+// signed byte, exactly for a-z), its blanks found from a mask of the bytes.
 
 // The byte values the wide steps work with, made once per label.
 struct WideConstants {
@@ -178,17 +173,13 @@ QUILLON_WIDE char* AddLabelWide(char* out, LabelPlace& place, const char* record
   return out + 2 * (kLabelLines - n);
 }
 
-bool HasWideSteps() {
-  static const bool wide = __builtin_cpu_supports("avx2");
-  return wide;
-}
 #endif
 
 // How the labels of a run are put together: whole fields at a time where the processor
 // allows, byte by byte otherwise.
 using LabelMaker = char* (*)(char* out, LabelPlace& place, const char* record);
 LabelMaker ChooseLabelMaker(bool accountLinesOff) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if QUILLON_HAS_WIDE_STEPS
   if (HasWideSteps()) return accountLinesOff ? AddLabelWide<true> : AddLabelWide<false>;
 #endif
   return accountLinesOff ? AddLabelBytes<true> : AddLabelBytes<false>;
