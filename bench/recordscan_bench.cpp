@@ -223,7 +223,7 @@ static void BM_LabelRunCollect(benchmark::State& state) {
   for (auto _ : state) {
     LabelSet labels = CollectLabels(d.db.matchFlags, d.db.top, false);
     if (!labels.ok) state.SkipWithError("collect failed");
-    benchmark::DoNotOptimize(labels.text.data());
+    benchmark::DoNotOptimize(labels.text.get());
   }
 }
 BENCHMARK(BM_LabelRunCollect)->Unit(benchmark::kMillisecond);

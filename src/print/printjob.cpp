@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -115,9 +117,8 @@ bool OpenPrintJob(PrintJob& job, const std::string& what, int formsLength, int l
 }
 
 namespace {
-// A job's bytes are handed to the file or the pipe in blocks of about this size; the last of
+// A job's bytes are handed to the file or the pipe in blocks of about kPrintBlock; the last of
 // them at the close. Large blocks let the system take a long job in few, large pieces.
-constexpr size_t kPrintBlock = 1024 * 1024;
 
 void WriteOut(PrintJob& job, std::string_view bytes) {
   if (job.f && std::fwrite(bytes.data(), 1, bytes.size(), job.f) != bytes.size())
@@ -129,7 +130,74 @@ void HandOverPending(PrintJob& job) {
   WriteOut(job, job.pending);
   job.pending.clear();
 }
+
+// The held lines, in gathered writes of up to kHeldPieces pieces (more than one when the
+// destination takes part of a write at a time).
+bool WriteGathered(PrintJob& job, int fd, const std::string_view* held, size_t count) {
+  iovec pieces[kHeldPieces];
+  for (size_t k = 0; k < count; ++k)
+    pieces[k] = iovec{const_cast<char*>(held[k].data()), held[k].size()};
+  size_t k = 0;
+  while (k < count) {
+    ssize_t took = ::writev(fd, pieces + k, static_cast<int>(count - k));
+    if (took < 0 && errno == EINTR) continue;
+    if (took <= 0) {
+      Fail(job, job.destination + ": " + ErrnoText(took < 0 ? errno : EIO));
+      return false;
+    }
+    // Past the pieces taken whole, into the one taken in part.
+    size_t left = static_cast<size_t>(took);
+    for (; k < count && left >= pieces[k].iov_len; ++k) left -= pieces[k].iov_len;
+    if (left > 0) {
+      pieces[k].iov_base = static_cast<char*>(pieces[k].iov_base) + left;
+      pieces[k].iov_len -= left;
+    }
+  }
+  return true;
+}
+
+void HandOverHeld(PrintJob& job) {
+  if (job.held.empty()) return;
+  // Whatever went through the file's own buffer before goes first.
+  if (job.f && std::fflush(job.f) != 0) {
+    Fail(job, job.destination + ": " + ErrnoText(errno));
+  } else if (job.f) {
+    for (size_t from = 0; from < job.held.size(); from += kHeldPieces)
+      if (!WriteGathered(job, ::fileno(job.f), job.held.data() + from,
+                         std::min(kHeldPieces, job.held.size() - from)))
+        break;
+  }
+  job.held.clear();
+  job.heldBytes = 0;
+}
 }  // namespace
+
+void HandOverPrintJob(PrintJob& job) {
+  HandOverHeld(job);
+  HandOverPending(job);
+  if (job.f && std::fflush(job.f) != 0) Fail(job, job.destination + ": " + ErrnoText(errno));
+}
+
+void PrintJobHeldLinesGenerally(PrintJob& job, std::string_view linesWithEnds, int count) {
+  job.line += count;
+  if (job.kind == PrintDestinationKind::kPdf) {
+    job.collected.append(linesWithEnds);
+    return;
+  }
+  if (!job.f) {
+    Fail(job, "the printer is not open");
+    return;
+  }
+  if (linesWithEnds.empty()) return;
+  HandOverPending(job);  // what was printed before goes first
+  std::string_view* last = job.held.empty() ? nullptr : &job.held.back();
+  if (last && last->data() + last->size() == linesWithEnds.data())
+    *last = std::string_view(last->data(), last->size() + linesWithEnds.size());
+  else
+    job.held.push_back(linesWithEnds);
+  job.heldBytes += linesWithEnds.size();
+  if (job.heldBytes >= kPrintBlock || job.held.size() >= kHeldPieces) HandOverHeld(job);
+}
 
 void PrintJobText(PrintJob& job, std::string_view bytes) {
   if (job.kind == PrintDestinationKind::kPdf) {
@@ -140,6 +208,7 @@ void PrintJobText(PrintJob& job, std::string_view bytes) {
     Fail(job, "the printer is not open");
     return;
   }
+  HandOverHeld(job);  // held lines printed before go first
   if (bytes.size() >= kPrintBlock) {
     // A block of its own goes to the destination as it is, after what was waiting.
     HandOverPending(job);
@@ -195,6 +264,7 @@ PrintResult ClosePrintJob(PrintJob& job) {
       break;
     }
     case PrintDestinationKind::kCommand:
+      HandOverHeld(job);
       HandOverPending(job);
       if (job.f) {
         int rc = pclose(job.f);
@@ -208,6 +278,7 @@ PrintResult ClosePrintJob(PrintJob& job) {
       }
       break;
     case PrintDestinationKind::kFile:
+      HandOverHeld(job);
       HandOverPending(job);
       if (job.f) {
         if (std::fclose(job.f) != 0) Fail(job, job.destination + ": " + ErrnoText(errno));
@@ -216,6 +287,8 @@ PrintResult ClosePrintJob(PrintJob& job) {
       break;
   }
   job.pending.clear();
+  job.held.clear();
+  job.heldBytes = 0;
   job.kind = PrintDestinationKind::kNone;
   r.ok = !job.failed;
   r.error = job.error;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/clock.h"
 
@@ -27,6 +28,10 @@ struct PrintJob {
   std::FILE* f = nullptr;   // the file or the pipe
   std::string collected;    // the bytes of a pdf: job, rendered when it is closed
   std::string pending;      // bytes for the file or pipe not yet handed to it (written in blocks)
+  // Lines the caller keeps in place until the next hand-over (PrintJobHeldLines), in order;
+  // only one of pending and held holds bytes at a time.
+  std::vector<std::string_view> held;
+  size_t heldBytes = 0;
   bool failed = false;      // some of the job was not taken
   std::string error;        // why, for the first failure
 
@@ -52,6 +57,27 @@ void SendPageLengthCommand(PrintJob& job, int pageLines);
 void PrintJobLine(PrintJob& job, std::string_view text);
 // Several whole lines at once, each already ended by CR LF; counts them.
 void PrintJobLines(PrintJob& job, std::string_view linesWithEnds, int count);
+// Held lines are handed over when they come to a block, or to this many separate pieces (the
+// most one gathered write takes).
+constexpr size_t kPrintBlock = 1024 * 1024;
+constexpr size_t kHeldPieces = 1024;
+// The general case of PrintJobHeldLines.
+void PrintJobHeldLinesGenerally(PrintJob& job, std::string_view linesWithEnds, int count);
+// The same as PrintJobLines, for lines the caller keeps where they are, unchanged, until the
+// next HandOverPrintJob or ClosePrintJob: they go to the destination from there in large
+// gathered writes, without being copied first. While there is room, a piece is only noted.
+inline void PrintJobHeldLines(PrintJob& job, std::string_view linesWithEnds, int count) {
+  if (job.f == nullptr || !job.pending.empty() || linesWithEnds.empty() ||
+      job.held.size() + 1 >= kHeldPieces || job.heldBytes + linesWithEnds.size() >= kPrintBlock) {
+    PrintJobHeldLinesGenerally(job, linesWithEnds, count);
+    return;
+  }
+  job.held.push_back(linesWithEnds);
+  job.heldBytes += linesWithEnds.size();
+  job.line += count;
+}
+// Hands every byte printed so far to the destination (afterwards no held lines are needed).
+void HandOverPrintJob(PrintJob& job);
 // Raw bytes, no line end, not counted.
 void PrintJobText(PrintJob& job, std::string_view bytes);
 // A form feed byte; the next line is the first of the next page.

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/harness.h"
 #include "support/scoped_env.h"
@@ -167,10 +169,32 @@ TEST(PrintJob, ThePageLengthCommandOfItsOwnLengthKeepsTheFormsLengthConditions) 
 // in their order, however its bytes are gathered into blocks on the way.
 TEST(PrintJob, ALongJobArrivesWholeAndInOrder) {
   Harness h;
-  auto print = [](PrintJob& job, std::string& expected) {
+  // Lines held where they are by the caller until the close: single lines, and now and then
+  // the line after the one held just before (they go out as one piece).
+  std::string heldText;
+  std::vector<std::string_view> heldLines;
+  for (int n = 0; n < 30000; ++n) heldText += "HELD " + std::to_string(n) + "\r\n";
+  for (size_t at = 0; at < heldText.size();) {
+    size_t end = heldText.find('\n', at) + 1;
+    heldLines.push_back(std::string_view(heldText).substr(at, end - at));
+    at = end;
+  }
+  auto print = [&](PrintJob& job, std::string& expected) {
     SendPageLengthCommand(job);
     expected += std::string("\x1b" "C") + static_cast<char>(66);
+    size_t nextHeld = 0;
+    auto hold = [&](size_t line) {
+      PrintJobHeldLines(job, heldLines[line], 1);
+      expected += heldLines[line];
+    };
     for (int n = 0; n < 20000; ++n) {
+      if (n % 3 == 1 || (n >= 12000 && n < 13500)) {
+        // Between 12000 and 13500 nothing else is printed: more pieces than one write takes.
+        hold(nextHeld);
+        if (n % 4 == 0) hold(nextHeld + 1);
+        nextHeld += 2;
+        if (n >= 12000 && n < 13500) continue;
+      }
       std::string line = "LINE " + std::to_string(n) + std::string(static_cast<size_t>(n % 37), '.');
       PrintJobLine(job, line);
       expected += line + "\r\n";
@@ -210,6 +234,17 @@ TEST(PrintJob, AWriteThatFailsIsReportedAtTheClose) {
     PrintJob job;
     ASSERT_TRUE(OpenPrintJob(job, "test", 66, 0));
     for (int n = 0; n < lines; ++n) PrintJobLine(job, "A LINE THAT CANNOT BE WRITTEN");
+    PrintResult r = ClosePrintJob(job);
+    EXPECT_FALSE(r.ok) << lines;
+    EXPECT_EQ(r.error, "/dev/full: No space left on device") << lines;
+  }
+  const std::string held = "HELD LINES THAT CANNOT BE WRITTEN\r\n";
+  for (int lines : {1, 20000}) {
+    PrinterEnv env("/dev/full");
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "test", 66, 0));
+    for (int n = 0; n < lines; ++n) PrintJobHeldLines(job, held, 1);
+    EXPECT_EQ(job.line, lines) << "held lines are counted";
     PrintResult r = ClosePrintJob(job);
     EXPECT_FALSE(r.ok) << lines;
     EXPECT_EQ(r.error, "/dev/full: No space left on device") << lines;

@@ -4,6 +4,7 @@
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
+#include "console/prefetch.h"
 #include "console/yesno.h"
 #include "customers/screens/reportlines.h"
 #include "customers/store/labels.h"
@@ -62,18 +63,31 @@ int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
                   const std::function<int()>& typed, const std::function<void()>& pause) {
   int printed = 0;
   int lastPrinted = 0;  // the record of the label printed last
+  // The labels' places lie in record order and are looked at in index order: each is asked
+  // for a few entries before its turn. (Their bytes are looked at only when the digests of two
+  // labels agree.)
+  constexpr int kPlaceAhead = 16;
   for (int i = 1; i <= db.top; ++i) {
+    if (i + kPlaceAhead <= db.top) {
+      size_t ahead = static_cast<size_t>(db.index[static_cast<size_t>(i + kPlaceAhead)].record);
+      if (ahead < labels.places.size()) AskForMemory(&labels.places[ahead]);
+    }
     int k = typed();
     if (k == Key::Esc) break;
-    if (k == 'P' || k == 'p') pause();
+    if (k == 'P' || k == 'p') {
+      HandOverPrintJob(job);  // the labels printed so far reach the printer before it waits
+      pause();
+    }
     int r = db.index[static_cast<size_t>(i)].record;
     if (r == 0) r = 1;
     if (r > db.top || !IsMarked(db.matchFlags, r)) continue;
     if (lastPrinted != 0 && SameLabel(labels, lastPrinted, r)) continue;
     ++printed;
-    PrintJobLines(job, LabelBytes(labels, r), kLabelLines);
+    // The labels stay where they are until the job has them (below, before they go).
+    PrintJobHeldLines(job, LabelBytes(labels, r), kLabelLines);
     lastPrinted = r;
   }
+  HandOverPrintJob(job);
   return printed;
 }
 

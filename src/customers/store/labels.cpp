@@ -3,140 +3,224 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "console/format.h"
+#include "console/widesteps.h"
 #include "customers/store/recordscan.h"
 
 namespace {
 constexpr int kLabelKeyBytes = 4;  // the two-letter key and two bytes of the account number
+// The fields a label is made of: ACCOUNT #, NAME, COMPANY NAME, ADDRESS and CITY,ST,ZIP.
+constexpr int kFirstLabelField = 2, kLastLabelField = 6;
+constexpr size_t FieldAt(int f) { return static_cast<size_t>(kFieldOffsets[f - 1]); }
+constexpr size_t WidthOf(int f) { return static_cast<size_t>(kFieldWidths[f - 1]); }
+
+// The room the longest label takes: the fields at full width, each line with its CR LF.
+constexpr size_t kLabelRoom = [] {
+  size_t room = 2 * kLabelLines;
+  for (int f = kFirstLabelField; f <= kLastLabelField; ++f) room += WidthOf(f);
+  return room;
+}();
+// A label is put together 32 bytes of a field at a time: up to that many bytes past its end
+// may be written over.
+constexpr size_t kLabelSpill = 32;
+// The bytes of a record a label is made from, its fields' 32-byte loads included.
+constexpr RecordSpan kLabelSpan{static_cast<int>(FieldAt(kFirstLabelField)),
+                                static_cast<int>(FieldAt(kLastLabelField) + 32)};
+// Every field is at most 32 bytes wide, and 32 bytes from anywhere in it lie inside the
+// record.
+constexpr bool kWholeFieldLoads = [] {
+  for (int f = kFirstLabelField; f <= kLastLabelField; ++f)
+    if (WidthOf(f) > 32 || FieldAt(f) + WidthOf(f) + 32 > static_cast<size_t>(kRecordBytes))
+      return false;
+  return true;
+}();
+
 inline char Upper(char ch) {
   return static_cast<unsigned char>(ch - 'a') < 26u ? static_cast<char>(ch - 32) : ch;
 }
 
-// Where fields 2-6 lie in a record, and the room the longest label takes (the fields at full
-// width, each line with its CR LF).
-struct LabelFields {
-  size_t offset[7] = {}, width[7] = {}, room = 2 * kLabelLines;
-  bool wholeLoads = true;  // every field's 32 bytes lie inside the record
-  LabelFields() {
-    for (int f = 2; f <= 6; ++f) {
-      offset[f] = static_cast<size_t>(FieldOffset(f));
-      width[f] = static_cast<size_t>(FieldWidth(f));
-      room += width[f];
-      wholeLoads = wholeLoads && width[f] <= 32 && offset[f] + 32 <= kRecordBytes;
+// ---- The digest of a label ----------------------------------------------------------------
+// Each line with text, in order, zero-padded to 32 bytes and taken as four 64-bit words; word
+// k of the line goes into accumulator k, which is first turned by 7 bits. The four are then
+// mixed into 32 bits. (The wide steps below keep the four accumulators in one register.)
+struct DigestSum {
+  uint64_t word[4] = {0, 0, 0, 0};
+};
+inline uint64_t Turn7(uint64_t x) { return x << 7 | x >> 57; }
+
+void AddToDigest(DigestSum& d, std::string_view line) {
+  for (size_t from = 0; from < line.size(); from += 32) {
+    unsigned char padded[32] = {};
+    std::memcpy(padded, line.data() + from, std::min<size_t>(32, line.size() - from));
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, padded + 8 * k, 8);
+      d.word[k] = Turn7(d.word[k]) ^ w;
     }
   }
-};
-const LabelFields& Fields() {
-  static const LabelFields fields;
-  return fields;
 }
 
-// A label put together one byte at a time (machines without the vector steps, fields that do
-// not allow them).
-void AddLabelBytewise(LabelSet& set, size_t r, std::string_view recordBytes,
-                      bool accountLinesOff) {
-  std::array<uint8_t, kLabelLines>& lengths = set.lengths[r];
+uint32_t DigestOf(const DigestSum& d) {
+  auto turn = [](uint64_t x, int by) { return x << by | x >> (64 - by); };
+  uint64_t x = d.word[0] ^ turn(d.word[1], 16) ^ turn(d.word[2], 32) ^ turn(d.word[3], 48);
+  return static_cast<uint32_t>((x * 0x9e3779b97f4a7c15ull) >> 32);
+}
+
+// ---- Putting a label together -------------------------------------------------------------
+// Record r's label put together one byte at a time at out (processors without the wide
+// steps, records given short); returns its end.
+char* AddLabelBytewise(char* out, LabelPlace& place, std::string_view recordBytes,
+                       bool accountLinesOff) {
   size_t n = 0;
-  for (int f = accountLinesOff ? 3 : 2; f <= 6; ++f) {
+  DigestSum digest;
+  for (int f = accountLinesOff ? kFirstLabelField + 1 : kFirstLabelField; f <= kLastLabelField;
+       ++f) {
     std::string_view raw = RawField(recordBytes, f);
     size_t from = 0, to = raw.size();
     while (to > from && raw[to - 1] == ' ') --to;
     while (from < to && raw[from] == ' ') ++from;
     if (from == to) continue;
-    lengths[n++] = static_cast<uint8_t>(to - from);
-    for (; from < to; ++from) set.text += Upper(raw[from]);
-    set.text += "\r\n";
+    place.lengths[n++] = static_cast<uint8_t>(to - from);
+    char* line = out;
+    for (; from < to; ++from) *out++ = Upper(raw[from]);
+    AddToDigest(digest, std::string_view(line, static_cast<size_t>(out - line)));
+    *out++ = '\r';
+    *out++ = '\n';
   }
   for (; n < kLabelLines; ++n) {
-    lengths[n] = 0;
-    set.text += "\r\n";
+    place.lengths[n] = 0;
+    *out++ = '\r';
+    *out++ = '\n';
   }
+  place.digest = DigestOf(digest);
+  return out;
 }
 
-// Adds record r's label to the set: each field trimmed of blanks and upper-cased straight from
-// the bytes, with its CR LF. The label is put together in a buffer of its own and added whole.
-void AddLabel(LabelSet& set, size_t r, std::string_view recordBytes, bool accountLinesOff) {
-#if !defined(__SSE2__)
-  AddLabelBytewise(set, r, recordBytes, accountLinesOff);
-#else
-  const LabelFields& fields = Fields();
-  // Room for the longest label and for the last field's 32 bytes put down after the others.
-  char label[256];
-  if (fields.room + 32 > sizeof label || recordBytes.size() < kRecordBytes ||
-      !fields.wholeLoads) {
-    AddLabelBytewise(set, r, recordBytes, accountLinesOff);
-    return;
+template <bool AccountOff>
+char* AddLabelBytes(char* out, LabelPlace& place, const char* record) {
+  return AddLabelBytewise(out, place, std::string_view(record, kRecordBytes), AccountOff);
+}
+
+#if QUILLON_HAS_WIDE_STEPS
+// The same steps 32 bytes at a time, on processors that have the wide vector steps: a field's
+// bytes upper-cased into the label at once (a-z only: a byte plus 0x1f lands below -102, as a
+// signed byte, exactly for a-z), its blanks found from a mask of the bytes.
+
+// The byte values the wide steps work with, made once per label.
+struct WideConstants {
+  __m256i bias, belowZ, caseBit, blank, places;  // places: the bytes 0, 1, ... 31
+};
+
+QUILLON_WIDE_INLINE __m256i UpperWide(__m256i v, const WideConstants& k) {
+  __m256i lower = _mm256_cmpgt_epi8(k.belowZ, _mm256_add_epi8(v, k.bias));
+  return _mm256_sub_epi8(v, _mm256_and_si256(lower, k.caseBit));
+}
+
+// Field F as the label's next line at out, when it is not empty, then CR LF; the line goes
+// into the digest.
+template <int F>
+QUILLON_WIDE_INLINE void PutLineWide(char*& out, const char* record, LabelPlace& place,
+                                     size_t& n, __m256i& digest, const WideConstants& k) {
+  static_assert(kWholeFieldLoads, "every label field is loaded whole");
+  constexpr size_t at = FieldAt(F), width = WidthOf(F);
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(record + at));
+  __m256i line = UpperWide(v, k);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), line);
+  uint32_t filled = ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, k.blank)));
+  constexpr uint32_t inField = width >= 32 ? ~0u : (1u << width) - 1;
+  filled &= inField;
+  if (filled == 0) return;
+  int first = __builtin_ctz(filled), last = 31 - __builtin_clz(filled);
+  size_t len = static_cast<size_t>(last - first + 1);
+  if (first > 0) {
+    // Blanks before the text: it is put down again from where it begins.
+    line = UpperWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(record + at + first)), k);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), line);
   }
-  std::array<uint8_t, kLabelLines>& lengths = set.lengths[r];
-  char* out = label;
+  __m256i text = _mm256_and_si256(
+      line, _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(len)), k.places));
+  digest = _mm256_xor_si256(
+      _mm256_or_si256(_mm256_slli_epi64(digest, 7), _mm256_srli_epi64(digest, 57)), text);
+  out += len;
+  place.lengths[n++] = static_cast<uint8_t>(len);
+  std::memcpy(out, "\r\n", 2);
+  out += 2;
+}
+
+template <bool AccountOff>
+QUILLON_WIDE char* AddLabelWide(char* out, LabelPlace& place, const char* record) {
+  WideConstants k{_mm256_set1_epi8(0x1f), _mm256_set1_epi8(-102), _mm256_set1_epi8(0x20),
+                  _mm256_set1_epi8(' '),
+                  _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                   18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31)};
+  // Made once and kept in registers (left to itself the compiler makes them again per field).
+  __asm__("" : "+x"(k.bias), "+x"(k.belowZ), "+x"(k.caseBit), "+x"(k.blank), "+x"(k.places));
+  __m256i digest = _mm256_setzero_si256();
   size_t n = 0;
-  for (int f = accountLinesOff ? 3 : 2; f <= 6; ++f) {
-    const char* field = recordBytes.data() + fields.offset[f];
-    // The field's 32 bytes (the fields here are at most 30 wide and lie well inside the record)
-    // upper-cased into the label at once; the blanks are found from a mask of the bytes.
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i beforeA = _mm_set1_epi8('a' - 1), afterZ = _mm_set1_epi8('z' + 1);
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    uint32_t inField = fields.width[f] >= 32 ? ~0u : (1u << fields.width[f]) - 1;
-    uint32_t filled = 0;
-    for (int half = 0; half < 2; ++half) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + 16 * half));
-      __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmpgt_epi8(afterZ, v));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * half),
-                       _mm_sub_epi8(v, _mm_and_si128(lower, caseBit)));
-      filled |= static_cast<uint32_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)) & 0xffff)
-                << (16 * half);
-    }
-    filled &= inField;
-    if (filled == 0) continue;
-    int first = __builtin_ctz(filled), last = 31 - __builtin_clz(filled);
-    size_t len = static_cast<size_t>(last - first + 1);
-    if (first > 0) std::memmove(out, out + first, len);
-    out += len;
-    lengths[n++] = static_cast<uint8_t>(len);
-    *out++ = '\r';
-    *out++ = '\n';
-  }
-  for (; n < kLabelLines; ++n) {
-    lengths[n] = 0;
-    *out++ = '\r';
-    *out++ = '\n';
-  }
-  set.text.append(label, static_cast<size_t>(out - label));
-#endif
+  if constexpr (!AccountOff) PutLineWide<kFirstLabelField>(out, record, place, n, digest, k);
+  PutLineWide<kFirstLabelField + 1>(out, record, place, n, digest, k);
+  PutLineWide<kFirstLabelField + 2>(out, record, place, n, digest, k);
+  PutLineWide<kFirstLabelField + 3>(out, record, place, n, digest, k);
+  PutLineWide<kFirstLabelField + 4>(out, record, place, n, digest, k);
+  static_assert(kFirstLabelField + 4 == kLastLabelField, "five label fields");
+  // The empty lines that make up six (their lengths are 0 already), at once.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_set1_epi16(static_cast<short>('\r' | '\n' << 8)));
+  DigestSum sum;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum.word), digest);
+  place.digest = DigestOf(sum);
+  return out + 2 * (kLabelLines - n);
 }
 
-// Room for the labels of top records, the first (record 0) none.
-void MakeRoom(LabelSet& set, int top) {
-  set.start.assign(static_cast<size_t>(top) + 2, 0);
-  set.lengths.assign(static_cast<size_t>(top) + 1, {});
+#endif
+
+// How the labels of a run are put together: whole fields at a time where the processor
+// allows, byte by byte otherwise.
+using LabelMaker = char* (*)(char* out, LabelPlace& place, const char* record);
+LabelMaker ChooseLabelMaker(bool accountLinesOff) {
+#if QUILLON_HAS_WIDE_STEPS
+  if (HasWideSteps()) return accountLinesOff ? AddLabelWide<true> : AddLabelWide<false>;
+#endif
+  return accountLinesOff ? AddLabelBytes<true> : AddLabelBytes<false>;
+}
+
+// Room for the labels of up to `labels` records among records 1..top.
+void MakeRoom(LabelSet& set, int top, size_t labels) {
+  set.places.assign(static_cast<size_t>(top) + 1, LabelPlace{});
+  set.text.reset(new char[labels * kLabelRoom + kLabelSpill]);
+  set.textSize = 0;
+}
+
+// Puts record r's label at the end of the set's text.
+inline void Add(LabelSet& set, LabelMaker make, int r, const char* record) {
+  LabelPlace& place = set.places[static_cast<size_t>(r)];
+  char* from = set.text.get() + set.textSize;
+  char* end = make(from, place, record);
+  place.start = static_cast<uint32_t>(set.textSize);
+  place.size = static_cast<uint16_t>(end - from);
+  set.textSize += place.size;
 }
 }  // namespace
 
 LabelLines MakeLabel(std::string_view recordBytes, bool accountLinesOff) {
   LabelSet set;
-  MakeRoom(set, 1);
-  AddLabel(set, 1, recordBytes, accountLinesOff);
-  set.start[2] = static_cast<uint32_t>(set.text.size());
+  MakeRoom(set, 1, 1);
+  if (recordBytes.size() >= static_cast<size_t>(kRecordBytes)) {
+    Add(set, ChooseLabelMaker(accountLinesOff), 1, recordBytes.data());
+  } else {
+    LabelPlace& place = set.places[1];
+    place.size = static_cast<uint16_t>(
+        AddLabelBytewise(set.text.get(), place, recordBytes, accountLinesOff) - set.text.get());
+  }
   return LabelOf(set, 1);
 }
 
-std::string_view LabelBytes(const LabelSet& set, int r) {
-  if (r < 1 || static_cast<size_t>(r) + 1 >= set.start.size()) return {};
-  size_t from = set.start[static_cast<size_t>(r)], to = set.start[static_cast<size_t>(r) + 1];
-  return std::string_view(set.text).substr(from, to - from);
-}
-
-bool SameLabel(const LabelSet& set, int a, int b) {
-  auto known = [&](int r) { return r >= 1 && static_cast<size_t>(r) < set.lengths.size(); };
-  if (!known(a) || !known(b)) return false;
-  // The line lengths first: labels of different customers mostly differ there already.
-  return set.lengths[static_cast<size_t>(a)] == set.lengths[static_cast<size_t>(b)] &&
-         LabelBytes(set, a) == LabelBytes(set, b);
+uint32_t LabelDigest(const LabelLines& lines) {
+  DigestSum digest;
+  for (const std::string& line : lines)
+    if (!line.empty()) AddToDigest(digest, line);
+  return DigestOf(digest);
 }
 
 LabelLines LabelOf(const LabelSet& set, int r) {
@@ -145,7 +229,7 @@ LabelLines LabelOf(const LabelSet& set, int r) {
   if (bytes.empty()) return lines;
   size_t at = 0;
   for (int n = 0; n < kLabelLines; ++n) {
-    size_t len = set.lengths[static_cast<size_t>(r)][static_cast<size_t>(n)];
+    size_t len = set.places[static_cast<size_t>(r)].lengths[static_cast<size_t>(n)];
     lines[static_cast<size_t>(n)] = std::string(bytes.substr(at, len));
     at += len + 2;
   }
@@ -159,26 +243,27 @@ void SortIndexForLabels(NameIndex& index, int top) {
 LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff) {
   LabelSet set;
   top = std::clamp<int>(top, 0, static_cast<int>(flags.size()) - 1);
-  MakeRoom(set, top);
   // Room for the longest labels of all the marked records, so that the text is never moved.
   size_t marked = 0;
   for (int r = 1; r <= top; ++r) marked += IsMarked(flags, r) ? 1 : 0;
-  set.text.reserve(marked * Fields().room);
-  int next = 1;  // the first record whose start is not yet set
-  auto startUpTo = [&](int r) {
-    for (; next <= r; ++next)
-      set.start[static_cast<size_t>(next)] = static_cast<uint32_t>(set.text.size());
-  };
-  ScanResult scan = WalkRecords(
-      1, top,
-      [&](const ScannedRecord& rec) {
-        startUpTo(rec.number);
-        AddLabel(set, static_cast<size_t>(rec.number), rec.bytes, accountLinesOff);
-        return true;
-      },
-      [&flags](int r) { return IsMarked(flags, r); });
-  startUpTo(top + 1);
-  set.ok = scan.ok;
+  MakeRoom(set, top, marked);
+  LabelMaker make = ChooseLabelMaker(accountLinesOff);
+  RecordScan scan;
+  if (OpenRecordScan(scan, 1, top, [&flags](int r) { return IsMarked(flags, r); }, kRecordFile,
+                     kLabelSpan)) {
+    ScannedRun run;
+    size_t added = 0;
+    while (added < marked && NextRecordRun(scan, run)) {
+      const char* record = run.bytes;
+      for (int r = run.first; r <= run.last && added < marked; ++r, record += kRecordBytes) {
+        AskAhead(scan, r);
+        if (!IsMarked(flags, r)) continue;
+        Add(set, make, r, record);
+        ++added;
+      }
+    }
+  }
+  set.ok = scan.error.empty();
   set.error = scan.error;
   return set;
 }

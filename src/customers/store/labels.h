@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,22 +25,41 @@ LabelLines MakeLabel(std::string_view recordBytes, bool accountLinesOff);
 // saved at exit in that order) until the index is rebuilt.
 void SortIndexForLabels(NameIndex& index, int top);
 
+// Where a collected label lies in the set's text.
+struct LabelPlace {
+  uint32_t start = 0;  // its first byte in the text
+  uint16_t size = 0;   // its bytes, line ends included (0: no label collected)
+  std::array<uint8_t, kLabelLines> lengths{};  // each line's length, without its CR LF
+  uint32_t digest = 0;  // LabelDigest of its lines: labels whose digests differ differ
+};
+// A digest of a label's lines, to tell most different labels apart without their bytes.
+uint32_t LabelDigest(const LabelLines& lines);
+
 // The labels of a run, as the printer takes them.
 struct LabelSet {
   // Every collected label's six lines one after another, each ended by CR LF.
-  std::string text;
-  // Record r's label is text[start[r], start[r + 1]) (empty for a record not collected).
-  std::vector<uint32_t> start;
-  // The length of each of record r's six lines, without its CR LF.
-  std::vector<std::array<uint8_t, kLabelLines>> lengths;
+  std::unique_ptr<char[]> text;
+  size_t textSize = 0;
+  std::vector<LabelPlace> places;  // by record number (record 0 has none)
   bool ok = true;  // false: record.dta could not be read
   std::string error;
 };
 // The labels of the marked records 1..top, from one walk of record.dta.
 LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff);
 // Record r's label as printed (its lines with their CR LF), empty when there is none.
-std::string_view LabelBytes(const LabelSet& set, int r);
+inline std::string_view LabelBytes(const LabelSet& set, int r) {
+  if (r < 1 || static_cast<size_t>(r) >= set.places.size()) return {};
+  const LabelPlace& p = set.places[static_cast<size_t>(r)];
+  return p.size == 0 ? std::string_view() : std::string_view(set.text.get() + p.start, p.size);
+}
 // True when two records' labels have the very same lines.
-bool SameLabel(const LabelSet& set, int a, int b);
+inline bool SameLabel(const LabelSet& set, int a, int b) {
+  auto known = [&](int r) { return r >= 1 && static_cast<size_t>(r) < set.places.size(); };
+  if (!known(a) || !known(b)) return false;
+  const LabelPlace& pa = set.places[static_cast<size_t>(a)];
+  const LabelPlace& pb = set.places[static_cast<size_t>(b)];
+  return pa.digest == pb.digest && pa.size == pb.size && pa.lengths == pb.lengths &&
+         LabelBytes(set, a) == LabelBytes(set, b);
+}
 // Record r's six lines.
 LabelLines LabelOf(const LabelSet& set, int r);

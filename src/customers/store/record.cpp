@@ -5,20 +5,7 @@
 #include "console/format.h"
 
 namespace {
-constexpr std::array<int, kCustomerFields> kWidths = {
-    8,  11, 19, 30, 30, 27, 25, 30, 30, 30,  // fields 1-10
-    30, 30, 30, 40, 40, 50, 50, 50, 50, 6,   // fields 11-20
-    6,  8,  8,  8,  6,  8,  8,  8,  6,  8,   // fields 21-30: slots A, B, C
-    8,  8,  6,  8,  8,  8,  8,  8,  8,  8};  // fields 31-40: slot D, then the four tax texts
-
-constexpr std::array<int, kCustomerFields + 1> MakeOffsets() {
-  std::array<int, kCustomerFields + 1> off{};
-  for (int i = 0; i < kCustomerFields; ++i) off[i + 1] = off[i] + kWidths[i];
-  return off;
-}
-constexpr std::array<int, kCustomerFields + 1> kOffsets = MakeOffsets();
-static_assert(kOffsets[kCustomerFields] == kRecordBytes, "the fields fill the record exactly");
-static_assert(kOffsets[20] == 616, "fields 1-20 take bytes 0-615");
+static_assert(kFieldOffsets[20] == 616, "fields 1-20 take bytes 0-615");
 
 void CheckField(int n) {
   if (n < 1 || n > kCustomerFields)
@@ -40,18 +27,18 @@ const std::string& Field(const CustomerRecord& rec, int n) {
 
 int FieldWidth(int n) {
   CheckField(n);
-  return kWidths[n - 1];
+  return kFieldWidths[n - 1];
 }
 
 int FieldOffset(int n) {
   CheckField(n);
-  return kOffsets[n - 1];
+  return kFieldOffsets[n - 1];
 }
 
 std::string PackRecord(const CustomerRecord& rec) {
   std::string out;
   out.reserve(kRecordBytes);
-  for (int n = 1; n <= kCustomerFields; ++n) out += PadRight(Field(rec, n), kWidths[n - 1]);
+  for (int n = 1; n <= kCustomerFields; ++n) out += PadRight(Field(rec, n), kFieldWidths[n - 1]);
   return out;
 }
 
@@ -59,7 +46,7 @@ CustomerRecord UnpackRecord(const std::string& bytes) {
   std::string whole = PadRight(bytes, kRecordBytes);
   CustomerRecord rec;
   for (int n = 1; n <= kCustomerFields; ++n) {
-    std::string text = whole.substr(kOffsets[n - 1], kWidths[n - 1]);
+    std::string text = whole.substr(kFieldOffsets[n - 1], kFieldWidths[n - 1]);
     Field(rec, n) = n <= 20 ? UpperCase(text) : text;
   }
   return rec;

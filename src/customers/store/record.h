@@ -18,6 +18,19 @@ struct CustomerRecord {
 std::string& Field(CustomerRecord& rec, int n);
 const std::string& Field(const CustomerRecord& rec, int n);
 
+// The widths of fields 1-40 in record.dta, and where each begins in the record.
+constexpr std::array<int, kCustomerFields> kFieldWidths = {
+    8,  11, 19, 30, 30, 27, 25, 30, 30, 30,  // fields 1-10
+    30, 30, 30, 40, 40, 50, 50, 50, 50, 6,   // fields 11-20
+    6,  8,  8,  8,  6,  8,  8,  8,  6,  8,   // fields 21-30: slots A, B, C
+    8,  8,  6,  8,  8,  8,  8,  8,  8,  8};  // fields 31-40: slot D, then the four tax texts
+constexpr std::array<int, kCustomerFields + 1> kFieldOffsets = [] {
+  std::array<int, kCustomerFields + 1> off{};
+  for (int i = 0; i < kCustomerFields; ++i) off[i + 1] = off[i] + kFieldWidths[i];
+  return off;
+}();  // kFieldOffsets[n - 1] is where field n begins; the last entry is the record's length
+static_assert(kFieldOffsets[kCustomerFields] == kRecordBytes, "the fields fill the record exactly");
+
 // Width of field n (1-40) in record.dta and its byte offset within the record.
 int FieldWidth(int n);
 int FieldOffset(int n);

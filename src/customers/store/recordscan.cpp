@@ -93,7 +93,10 @@ bool ReadExactly(const std::string& path, int64_t offset, size_t n, std::string&
 // ours puts a page of zeros in place of such a page and notes it, and the walk ends with an
 // error at its next record; faults anywhere else go on to the handler there was before.
 constexpr int kGuards = 8;
-constexpr int kAhead = 4;  // records asked for ahead of the walk
+// Memory lines on their way ahead of the walk: enough to keep the memory busy, few enough
+// that those needed first are not held up behind the others.
+constexpr int kLinesAhead = 48;
+constexpr int kMostAhead = 16;  // records
 struct MapGuard {
   std::atomic<uintptr_t> from{0}, to{0};
   volatile sig_atomic_t cut = 0;
@@ -253,8 +256,14 @@ void CloseRecordScan(RecordScan& scan) {
 }
 
 bool OpenRecordScan(RecordScan& scan, int first, int last, std::function<bool(int)> wanted,
-                    const std::string& path) {
+                    const std::string& path, RecordSpan look) {
   CloseRecordScan(scan);
+  look.from = std::clamp(look.from, 0, kRecordBytes - 1);
+  look.to = std::clamp(look.to, look.from + 1, kRecordBytes);
+  scan.lookFrom = static_cast<size_t>(look.from) & ~size_t{63};
+  scan.lookTo = static_cast<size_t>(look.to);
+  int lines = static_cast<int>((scan.lookTo - scan.lookFrom + 63) / 64);
+  scan.ahead = std::clamp(kLinesAhead / lines, 1, kMostAhead);
   // The block's bytes are left as they are (no block is read yet, so none are handed out):
   // a buffer of full size is read into again without being cleared first.
   std::vector<std::string>& spare = SpareBlocks();
@@ -306,9 +315,7 @@ bool NextRecord(RecordScan& scan, ScannedRecord& out) {
           scan.map + scan.mapSkip + static_cast<size_t>(n - scan.mapFirst) * kRecordBytes;
       // The memory a few records on is asked for now, so that it is at hand when its turn
       // comes (the processor does not look ahead across the pages of a mapping by itself).
-      if (n + kAhead <= scan.mapLast)
-        for (size_t line = 0; line < kRecordBytes; line += 64)
-          __builtin_prefetch(at + kAhead * kRecordBytes + line);
+      AskAhead(scan, n);
       out.bytes = std::string_view(at, kRecordBytes);
       out.inFile = true;
       return true;
@@ -324,11 +331,50 @@ bool NextRecord(RecordScan& scan, ScannedRecord& out) {
   return false;
 }
 
+bool NextRecordRun(RecordScan& scan, ScannedRun& out) {
+  if (!scan.error.empty()) return false;
+  // A page lost under the records handed out last ends the walk here, even after the last one.
+  if (scan.map && g_guards[scan.mapSlot].cut && !StillWhole(scan, scan.next)) {
+    CloseRecordScan(scan);
+    return false;
+  }
+  while (scan.next <= scan.last && scan.wanted && !scan.wanted(scan.next)) ++scan.next;
+  if (scan.next > scan.last) return false;
+  int n = scan.next;
+  if (n > scan.wholeInFile) {
+    out = ScannedRun{n, n, BlankRecordBytes().data(), false};
+    ++scan.next;
+    return true;
+  }
+  if (scan.map && n >= scan.mapFirst && n <= scan.mapLast) {
+    if (!StillWhole(scan, n)) {
+      CloseRecordScan(scan);
+      return false;
+    }
+    // Up to the records last known to be in the file.
+    int end = std::min({scan.last, scan.mapLast, scan.checkedUpTo});
+    out = ScannedRun{
+        n, end, scan.map + scan.mapSkip + static_cast<size_t>(n - scan.mapFirst) * kRecordBytes,
+        true};
+    scan.next = end + 1;
+    return true;
+  }
+  if (scan.blockFirst == 0 || n < scan.blockFirst || n >= scan.blockFirst + scan.blockCount) {
+    if (!ReadBlock(scan, n)) return false;
+  }
+  int end = std::min(scan.last, scan.blockFirst + scan.blockCount - 1);
+  out = ScannedRun{
+      n, end, scan.block.data() + static_cast<size_t>(n - scan.blockFirst) * kRecordBytes, true};
+  scan.next = end + 1;
+  return true;
+}
+
 ScanResult WalkRecords(int first, int last, const std::function<bool(const ScannedRecord&)>& visit,
-                       std::function<bool(int)> wanted, const std::string& path) {
+                       std::function<bool(int)> wanted, const std::string& path,
+                       RecordSpan look) {
   ScanResult result;
   RecordScan scan;
-  if (!OpenRecordScan(scan, first, last, std::move(wanted), path)) {
+  if (!OpenRecordScan(scan, first, last, std::move(wanted), path, look)) {
     result.ok = false;
     result.error = scan.error;
     return result;

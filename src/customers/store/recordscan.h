@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/prefetch.h"
 #include "customers/store/record.h"
 
 constexpr int kScanBlockRecords = 1365;  // records read at once (just under 1 MiB)
@@ -25,6 +26,14 @@ struct ScannedRecord {
   int number = 0;          // record number, from 1
   std::string_view bytes;  // the 768 bytes as stored
   bool inFile = true;      // false: beyond the end of the file, all blanks
+};
+
+// The bytes of each record that a walk's caller looks at, [from, to). The walk asks for those
+// bytes of the records ahead of it before their turn comes (the rest are read only when the
+// caller goes on to them), so that a caller looking at a few fields has them at hand.
+struct RecordSpan {
+  int from = 0;
+  int to = kRecordBytes;
 };
 
 // The state of one walk over records first..last. The file stays open from the first block
@@ -54,20 +63,46 @@ struct RecordScan {
   int mapLast = 0;           // the last record mapped
   int mapSlot = -1;          // the guard watching the mapping for a file cut short
   int checkedUpTo = 0;       // records known to be still in the file
+  // The memory lines of each record asked for ahead of the walk, and how many records ahead.
+  size_t lookFrom = 0, lookTo = kRecordBytes;
+  int ahead = 4;
 };
 
 // Starts a walk over records first..last (first is raised to 1; nothing when last < first).
 // False, with scan.error, when the file cannot be looked at; a missing file is an error as
 // soon as a record is wanted. `wanted`, when given, names the records the caller will look
-// at: only those are handed out, and blocks holding none of them are not read.
+// at: only those are handed out, and blocks holding none of them are not read. `look` names
+// the bytes of each record the caller looks at first.
 [[nodiscard]] bool OpenRecordScan(RecordScan& scan, int first, int last,
                                   std::function<bool(int)> wanted = {},
-                                  const std::string& path = kRecordFile);
+                                  const std::string& path = kRecordFile, RecordSpan look = {});
 // The next record in order; false at the end of the walk and after a failed read (then
 // scan.error is set). The file is closed as soon as the last block has been read.
 [[nodiscard]] bool NextRecord(RecordScan& scan, ScannedRecord& out);
 // Ends the walk early and closes the file.
 void CloseRecordScan(RecordScan& scan);
+
+// Records first..last handed out together, one after another from bytes (kRecordBytes each).
+// They stay valid until the next records are asked for.
+struct ScannedRun {
+  int first = 0;
+  int last = -1;
+  const char* bytes = nullptr;
+  bool inFile = true;  // false: one record beyond the end of the file, all blanks
+};
+// The next records in order, as many together as are at hand at once (up to a block). The run
+// begins with the next wanted record but may hold records that are not wanted: the caller
+// skips those itself. False at the end of the walk and after a failed read (scan.error).
+[[nodiscard]] bool NextRecordRun(RecordScan& scan, ScannedRun& out);
+// Asks for the bytes the walk's caller looks at (its RecordSpan) of the record some way after
+// record n, so that they are at hand when its turn comes. For callers of NextRecordRun, once
+// per record; NextRecord does it by itself.
+inline void AskAhead(const RecordScan& scan, int n) {
+  if (scan.map == nullptr || n < scan.mapFirst || n + scan.ahead > scan.mapLast) return;
+  const char* soon = scan.map + scan.mapSkip +
+                     static_cast<size_t>(n + scan.ahead - scan.mapFirst) * kRecordBytes;
+  for (size_t line = scan.lookFrom; line < scan.lookTo; line += 64) AskForMemory(soon + line);
+}
 
 // The outcome of a whole walk.
 struct ScanResult {
@@ -81,7 +116,8 @@ struct ScanResult {
 [[nodiscard]] ScanResult WalkRecords(int first, int last,
                                      const std::function<bool(const ScannedRecord&)>& visit,
                                      std::function<bool(int)> wanted = {},
-                                     const std::string& path = kRecordFile);
+                                     const std::string& path = kRecordFile,
+                                     RecordSpan look = {});
 
 // ---- Fields straight from a record's bytes --------------------------------------------------
 // Field n (1-40) exactly as stored, at its full width (the bytes must be a whole record).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/widesteps.h"
 #include "customers/store/recordscan.h"
 
 namespace {
@@ -97,6 +98,52 @@ bool Contains(const TextFinder& f, const char* hay, size_t n, size_t foldedEnd) 
                       static_cast<unsigned char>(capital + 32), foldedEnd);
 }
 
+#if QUILLON_HAS_WIDE_STEPS
+// The same with the wide steps, where at least n + 31 bytes can be read from hay: 32 places at
+// a time are kept as candidates only where both the text's first and its last character
+// stand (either case for a letter), and the text is compared at those alone.
+QUILLON_WIDE bool ContainsWide(const TextFinder& f, const char* hay, size_t n, size_t foldedEnd) {
+  size_t m = f.text.size();
+  const unsigned char* h = reinterpret_cast<const unsigned char*>(hay);
+  auto either = [](unsigned char ch) {
+    return IsLetter(ch) ? static_cast<unsigned char>(ch + 32) : ch;
+  };
+  unsigned char first = static_cast<unsigned char>(f.text[0]);
+  unsigned char last = static_cast<unsigned char>(f.text[m - 1]);
+  const __m256i first1 = _mm256_set1_epi8(static_cast<char>(first));
+  const __m256i first2 = _mm256_set1_epi8(static_cast<char>(either(first)));
+  const __m256i last1 = _mm256_set1_epi8(static_cast<char>(last));
+  const __m256i last2 = _mm256_set1_epi8(static_cast<char>(either(last)));
+  size_t starts = n - m + 1;  // the places the text can begin
+  for (size_t i = 0; i < starts; i += 32) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + m - 1));
+    __m256i at = _mm256_and_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(a, first1), _mm256_cmpeq_epi8(a, first2)),
+        _mm256_or_si256(_mm256_cmpeq_epi8(b, last1), _mm256_cmpeq_epi8(b, last2)));
+    uint32_t candidates = static_cast<uint32_t>(_mm256_movemask_epi8(at));
+    if (starts - i < 32) candidates &= (1u << (starts - i)) - 1;
+    for (; candidates != 0; candidates &= candidates - 1) {
+      size_t p = i + static_cast<size_t>(__builtin_ctz(candidates));
+      if (MatchesAt(f, h, p, foldedEnd)) return true;
+    }
+  }
+  return false;
+}
+#endif
+
+// Contains for bytes of which `readable` (at least n) can be read.
+bool ContainsIn(const TextFinder& f, const char* hay, size_t n, size_t readable,
+                size_t foldedEnd) {
+#if QUILLON_HAS_WIDE_STEPS
+  size_t m = f.text.size();
+  if (m > 0 && m <= n && readable >= n + 31 && HasWideSteps())
+    return ContainsWide(f, hay, n, foldedEnd);
+#endif
+  (void)readable;
+  return Contains(f, hay, n, foldedEnd);
+}
+
 bool EqualsUpper(const char* field, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i)
     if (Upper(static_cast<unsigned char>(field[i])) != static_cast<unsigned char>(text[i]))
@@ -127,13 +174,14 @@ PreparedTest Prepare(const SearchCriteria& criteria) {
 
 bool Matches(std::string_view bytes, const PreparedTest& t) {
   if (bytes.size() < static_cast<size_t>(kRecordBytes)) return false;
-  if (t.allFields) return Contains(t.finder, bytes.data(), kJoinedEnd, kCustomerDataEnd);
+  if (t.allFields)
+    return ContainsIn(t.finder, bytes.data(), kJoinedEnd, bytes.size(), kCustomerDataEnd);
   const char* field = bytes.data() + t.offset;
   std::string_view text = t.finder.text;
   switch (t.mode) {
     case DateMode::kMonth: return text.size() == 2 && EqualsUpper(field, text);
     case DateMode::kYear: return text.size() == 2 && EqualsUpper(field + t.width - 2, text);
-    default: return Contains(t.finder, field, t.width, t.width);
+    default: return ContainsIn(t.finder, field, t.width, bytes.size() - t.offset, t.width);
   }
 }
 

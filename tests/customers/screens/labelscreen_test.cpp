@@ -87,3 +87,30 @@ TEST(MailingLabels, PrinterNotReadyGoesBackToTheAlignmentPrompt) {
   EXPECT_GE(prompts, 2);
   EXPECT_EQ(b.prog.con.effectsPlayed.back(), 2);
 }
+
+// "P" hands the labels printed so far to the printer before the run waits for a key; Esc
+// stops the run before the next label.
+TEST(MailingLabels, PauseHandsOverThePrintedLabelsAndEscStops) {
+  ReportBench b;
+  b.Mark({1, 2, 3});
+  LabelSet labels = CollectLabels(b.prog.db.matchFlags, b.prog.db.top, false);
+  ASSERT_TRUE(labels.ok);
+  PrintJob job;
+  ASSERT_TRUE(OpenPrintJob(job, "mailing-labels", 66, 0));
+  int entry = 0;
+  std::string atPause;
+  int printed = PrintLabelSet(
+      job, b.prog.db, labels,
+      [&] {
+        ++entry;
+        return entry == 2 ? 'P' : entry == 3 ? Key::Esc : 0;
+      },
+      [&] { atPause = b.folder.Read("printer.out"); });
+  EXPECT_TRUE(ClosePrintJob(job).ok);
+  EXPECT_EQ(printed, 2);
+  std::string first(LabelBytes(labels, b.prog.db.index[1].record));
+  std::string second(LabelBytes(labels, b.prog.db.index[2].record));
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(atPause, first);
+  EXPECT_EQ(b.folder.Read("printer.out"), first + second);
+}

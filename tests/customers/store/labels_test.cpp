@@ -115,6 +115,44 @@ TEST(Labels, AnyRecordBytesGiveTheTrimmedUpperCasedFields) {
         expected[n++] = field;
       }
       ASSERT_EQ(MakeLabel(bytes, off), expected) << "round " << round;
+      // Given short (fields 2-6 still whole), the record goes the byte-at-a-time way.
+      ASSERT_EQ(MakeLabel(bytes.substr(0, kRecordBytes - 1), off), expected) << "round " << round;
+    }
+  }
+}
+
+// A collected label's digest is LabelDigest of its lines, whichever way the label was put
+// together; labels with equal lines have equal digests, and SameLabel finds them the same.
+TEST(Labels, DigestsAreThoseOfTheLines) {
+  TempFolder tmp;
+  std::mt19937 rng(11);
+  const std::string alphabet = "  abcXYZ,.09\x80\xff";
+  std::string file;
+  const int count = 400;
+  for (int r = 1; r <= count; ++r) {
+    std::string bytes(kRecordBytes, ' ');
+    if (r % 4 == 0) {
+      bytes = file.substr(file.size() - kRecordBytes);  // the record before, again
+    } else {
+      for (int f = 2; f <= 6; ++f)
+        for (int b = 0; b < FieldWidth(f); ++b)
+          if (rng() % 3 != 0)
+            bytes[static_cast<size_t>(FieldOffset(f) + b)] = alphabet[rng() % alphabet.size()];
+    }
+    file += bytes;
+  }
+  tmp.Write("record.dta", file);
+  MatchFlags flags(count + 1, -1);
+  for (bool off : {false, true}) {
+    LabelSet set = CollectLabels(flags, count, off);
+    ASSERT_TRUE(set.ok);
+    for (int r = 1; r <= count; ++r) {
+      ASSERT_EQ(set.places[static_cast<size_t>(r)].digest, LabelDigest(LabelOf(set, r))) << r;
+      if (r % 4 == 0) {
+        EXPECT_TRUE(SameLabel(set, r - 1, r)) << r;
+      } else if (r % 4 == 2) {
+        EXPECT_FALSE(SameLabel(set, r - 1, r)) << r;
+      }
     }
   }
 }

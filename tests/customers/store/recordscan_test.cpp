@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "console/format.h"
@@ -216,4 +218,81 @@ TEST(RecordScan, NotAPlainFileIsRefused) {
   std::string bytes, error;
   bool inFile = true;
   EXPECT_FALSE(ReadRecordBytes(1, bytes, inFile, error));
+}
+
+namespace {
+// The records of a walk handed out in runs, the unwanted ones skipped as a caller would.
+ScanResult CollectInRuns(RecordScan& scan, std::vector<Seen>& seen,
+                         const std::function<bool(int)>& wanted) {
+  ScanResult result;
+  ScannedRun run;
+  while (NextRecordRun(scan, run)) {
+    EXPECT_LE(run.first, run.last);
+    EXPECT_TRUE(run.inFile || run.first == run.last);
+    for (int n = run.first; n <= run.last; ++n) {
+      AskAhead(scan, n);
+      if (wanted && !wanted(n)) continue;
+      seen.push_back({n,
+                      std::string(run.bytes + static_cast<size_t>(n - run.first) * kRecordBytes,
+                                  kRecordBytes),
+                      run.inFile});
+    }
+  }
+  result.ok = scan.error.empty();
+  result.error = scan.error;
+  return result;
+}
+}  // namespace
+
+// Runs of records give the same records as the walk one at a time: from the file where it
+// lies in memory and, with every guard of the mapped walks taken by walks still open, from
+// blocks read; records past the end come blank, one at a time.
+TEST(RecordScan, RunsHandOutWhatTheWalkDoes) {
+  TempFolder tmp;
+  const int count = 2 * kScanBlockRecords + 7;
+  tmp.Write("record.dta", FileOf(count) + "partial");
+  auto wantSome = [](int n) { return n % 5 != 1 || n > 2 * kScanBlockRecords; };
+  for (bool blocks : {false, true}) {
+    std::vector<std::unique_ptr<RecordScan>> open;
+    if (blocks)
+      for (int k = 0; k < 8; ++k) {
+        open.push_back(std::make_unique<RecordScan>());
+        ASSERT_TRUE(OpenRecordScan(*open.back(), 1, count));
+      }
+    const std::function<bool(int)> everyOrSome[] = {{}, wantSome};
+    for (const std::function<bool(int)>& wanted : everyOrSome) {
+      std::vector<Seen> one, runs;
+      ASSERT_TRUE(Collect(1, count + 3, one, wanted).ok);
+      RecordScan scan;
+      ASSERT_TRUE(OpenRecordScan(scan, 1, count + 3, wanted));
+      EXPECT_EQ(scan.map == nullptr, blocks);
+      ScanResult r = CollectInRuns(scan, runs, wanted);
+      ASSERT_TRUE(r.ok) << r.error;
+      ASSERT_EQ(runs.size(), one.size()) << blocks;
+      for (size_t i = 0; i < one.size(); ++i) {
+        ASSERT_EQ(runs[i].number, one[i].number) << blocks;
+        ASSERT_EQ(runs[i].inFile, one[i].inFile) << runs[i].number;
+        ASSERT_EQ(runs[i].bytes, one[i].bytes) << runs[i].number;
+      }
+      EXPECT_FALSE(runs.back().inFile);
+      EXPECT_EQ(runs.back().number, count + 3);
+    }
+  }
+}
+
+// A file cut short while its records are handed out in runs ends the walk with an error.
+TEST(RecordScan, RunsOfAFileCutShortEndWithAnError) {
+  TempFolder tmp;
+  const int count = 3 * kScanBlockRecords;
+  tmp.Write("record.dta", FileOf(count));
+  RecordScan scan;
+  ASSERT_TRUE(OpenRecordScan(scan, 1, count));
+  ScannedRun run;
+  ASSERT_TRUE(NextRecordRun(scan, run));
+  EXPECT_EQ(run.first, 1);
+  std::filesystem::resize_file(tmp.path() / "record.dta", kRecordBytes * 5);
+  int handed = run.last;
+  while (NextRecordRun(scan, run)) handed = run.last;
+  EXPECT_LT(handed, count);
+  EXPECT_NE(scan.error.find("record.dta"), std::string::npos) << scan.error;
 }
