@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUILLON_SORT_X86 1
+#include "console/widesteps.h"
+
+#ifdef QUILLON_HAS_WIDE_STEPS
+// The pairing of the stops counts the trailing zeros of a mask and clears its lowest bit on
+// every exchange, one instruction each on processors with the wide steps.
+#define QUILLON_SORT_WIDE __attribute__((target("avx2,bmi")))
 #endif
 
 // A packed key is an 8-byte number with the entry's key as a big-endian number in its high
@@ -28,7 +31,7 @@
 
 namespace {
 
-bool portableSteps = false;
+bool plainSteps = false;
 
 constexpr int kWord = 64;  // the most entries whose stops one mask holds
 
@@ -36,7 +39,7 @@ constexpr int kWord = 64;  // the most entries whose stops one mask holds
 // at an entry that is not before the pivot (number >= low): bit e is the entry at p[e]. The
 // right scan stops at an entry that is not after the pivot (number <= high): bit d is the entry
 // at p[-d], so that for both the lowest bit is the next entry the scan comes to.
-struct PortableSteps {
+struct PlainSteps {
   template <int Width>
   static uint64_t LeftStops(const int64_t* p, int64_t low) {
     uint64_t m = 0;
@@ -51,12 +54,11 @@ struct PortableSteps {
   }
 };
 
-#ifdef QUILLON_SORT_X86
-#define QUILLON_VECTOR_STEPS __attribute__((target("avx2,bmi")))
-// The same with four numbers to a compare, for processors that have the instructions.
-struct VectorSteps {
+#ifdef QUILLON_HAS_WIDE_STEPS
+// The same with four numbers to a compare.
+struct WideSteps {
   template <int Width>
-  QUILLON_VECTOR_STEPS static uint64_t LeftStops(const int64_t* p, int64_t low) {
+  QUILLON_SORT_WIDE static uint64_t LeftStops(const int64_t* p, int64_t low) {
     const __m256i bound = _mm256_set1_epi64x(low);
     uint64_t before = 0;
 #pragma GCC unroll 16
@@ -68,7 +70,7 @@ struct VectorSteps {
     return ~before & (~uint64_t{0} >> (64 - Width));
   }
   template <int Width>
-  QUILLON_VECTOR_STEPS static uint64_t RightStops(const int64_t* p, int64_t high) {
+  QUILLON_SORT_WIDE static uint64_t RightStops(const int64_t* p, int64_t high) {
     const __m256i bound = _mm256_set1_epi64x(high);
     uint64_t after = 0;
 #pragma GCC unroll 16
@@ -359,29 +361,29 @@ template <typename Steps>
   }
 }
 
-#ifdef QUILLON_SORT_X86
-QUILLON_VECTOR_STEPS void SortNumbersVector(int64_t* v, int count, int64_t lowBits) {
-  SortNumbersWith<VectorSteps>(v, count, lowBits);
+#ifdef QUILLON_HAS_WIDE_STEPS
+QUILLON_SORT_WIDE void SortNumbersWide(int64_t* v, int count, int64_t lowBits) {
+  SortNumbersWith<WideSteps>(v, count, lowBits);
 }
 
-bool UseVectorSteps() {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-  return has && !portableSteps;
+bool UseWideSteps() {
+  static const bool has = HasWideSteps() && __builtin_cpu_supports("bmi");
+  return has && !plainSteps;
 }
 #endif
 
-void SortNumbersPortable(int64_t* v, int count, int64_t lowBits) {
-  SortNumbersWith<PortableSteps>(v, count, lowBits);
+void SortNumbersPlain(int64_t* v, int count, int64_t lowBits) {
+  SortNumbersWith<PlainSteps>(v, count, lowBits);
 }
 
 void SortNumbers(int64_t* v, int count, int64_t lowBits) {
-#ifdef QUILLON_SORT_X86
-  if (UseVectorSteps()) {
-    SortNumbersVector(v, count, lowBits);
+#ifdef QUILLON_HAS_WIDE_STEPS
+  if (UseWideSteps()) {
+    SortNumbersWide(v, count, lowBits);
     return;
   }
 #endif
-  SortNumbersPortable(v, count, lowBits);
+  SortNumbersPlain(v, count, lowBits);
 }
 
 // The first n (1-8) bytes at p as the high bytes of a big-endian number, and back.
@@ -407,11 +409,11 @@ struct Numbers {
   }
 };
 
-#ifdef QUILLON_SORT_X86
+#ifdef QUILLON_HAS_WIDE_STEPS
 // For eight-byte entries the number is a reordering of the entry's bytes (byte t of the number,
 // counting from the low end, is byte (7 - t + offset) mod 8 of the entry) with some bits turned
 // over; the same reordering puts the bytes back. Four entries at a time.
-QUILLON_VECTOR_STEPS void NumbersOfEightByteEntries(uint8_t* first, int64_t* v, int count,
+QUILLON_SORT_WIDE void NumbersOfEightByteEntries(uint8_t* first, int64_t* v, int count,
                                                     int offset, uint64_t turn, bool back) {
   alignas(32) uint8_t order[32];
   for (int t = 0; t < 32; ++t)
@@ -450,8 +452,8 @@ void SortWholeEntries(uint8_t* first, int count, size_t size, size_t offset, int
   const int64_t lowBits = keyBytes == 8 ? 0 : static_cast<int64_t>(~uint64_t{0} >> (8 * keyBytes));
   const int rotate = static_cast<int>(8 * offset);
   Numbers n(count);
-#ifdef QUILLON_SORT_X86
-  if (Size == 8 && UseVectorSteps()) {
+#ifdef QUILLON_HAS_WIDE_STEPS
+  if (Size == 8 && UseWideSteps()) {
     NumbersOfEightByteEntries(first, n.v, count, static_cast<int>(offset), turn, false);
     SortNumbers(n.v, count, lowBits);
     NumbersOfEightByteEntries(first, n.v, count, static_cast<int>(offset), turn, true);
@@ -509,4 +511,4 @@ bool SortOnPackedKeys(uint8_t* first, int count, bool descending, int entrySize,
   return true;
 }
 
-void UsePortableSortSteps(bool portable) { portableSteps = portable; }
+void UsePlainSortSteps(bool plain) { plainSteps = plain; }

@@ -15,7 +15,7 @@
 bool SortOnPackedKeys(uint8_t* first, int count, bool descending, int entrySize, int keyOffset,
                       int keyBytes);
 
-// The keys of a stretch of the table are compared with the pivot's with the processor's
-// vector instructions where it has them, and one at a time otherwise; the result is the same.
-// The one-at-a-time steps can be asked for, so that they are tried on any machine.
-void UsePortableSortSteps(bool portable);
+// The keys of a stretch of the table are compared with the pivot's with the processor's wide
+// steps where it has them, and one at a time otherwise; the result is the same. The plain
+// steps can be asked for, so that they are tried on any machine.
+void UsePlainSortSteps(bool plain);

@@ -297,10 +297,10 @@ void ExpectSameAsOriginal(const std::vector<uint8_t>& table, const Shape& s, int
                           << ", direction " << direction;
 }
 
-// The portable steps of the sort, for the length of one test, on machines with vector steps.
-struct PortableSteps {
-  PortableSteps() { UsePortableSortSteps(true); }
-  ~PortableSteps() { UsePortableSortSteps(false); }
+// The plain steps of the sort, for the length of one test, on machines with wide steps too.
+struct PlainSteps {
+  PlainSteps() { UsePlainSortSteps(true); }
+  ~PlainSteps() { UsePlainSortSteps(false); }
 };
 
 // A table like the name index of a customer base in record order: keys that come round again
@@ -320,9 +320,9 @@ std::vector<uint8_t> RecurringKeys(const Shape& s, int count, int period) {
 
 }  // namespace
 
-// The steps without vector instructions leave the same tables as the original.
-TEST(SortEntriesReference, PortableStepsEndAsTheOriginalLeavesThem) {
-  PortableSteps portable;
+// The plain steps leave the same tables as the original.
+TEST(SortEntriesReference, PlainStepsEndAsTheOriginalLeavesThem) {
+  PlainSteps plain;
   const std::vector<Shape> shapes = {{8, 2, 6}, {8, 2, 4}, {8, 2, 2}, {16, 2, 14},
                                      {3, 1, 2}, {8, 0, 8}, {9, 1, 5}, {7, 0, 7}};
   std::mt19937 rng(5);
@@ -331,9 +331,9 @@ TEST(SortEntriesReference, PortableStepsEndAsTheOriginalLeavesThem) {
       for (int pattern = 0; pattern < 4; ++pattern)
         for (int direction : {0, 1})
           ExpectSameAsOriginal(MakeTable(rng, s, count, pattern), s, count, direction,
-                               "portable, pattern " + std::to_string(pattern));
+                               "plain steps, pattern " + std::to_string(pattern));
   ExpectSameAsOriginal(RecurringKeys({8, 2, 4}, 32767, 256), {8, 2, 4}, 32767, 0,
-                       "portable, recurring keys");
+                       "plain steps, recurring keys");
 }
 
 // Tables of every size around the widths the sort takes a range in (up to five entries at
