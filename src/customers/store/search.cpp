@@ -172,6 +172,12 @@ PreparedTest Prepare(const SearchCriteria& criteria) {
   return t;
 }
 
+// The bytes of each record the test looks at (with the wide steps' reach past the field).
+RecordSpan LookedAt(const PreparedTest& t) {
+  if (t.allFields) return RecordSpan{0, static_cast<int>(kJoinedEnd) + 31};
+  return RecordSpan{static_cast<int>(t.offset), static_cast<int>(t.offset + t.width) + 31};
+}
+
 bool Matches(std::string_view bytes, const PreparedTest& t) {
   if (bytes.size() < static_cast<size_t>(kRecordBytes)) return false;
   if (t.allFields)
@@ -204,13 +210,16 @@ SearchRun PlainSearch(MatchFlags& flags, int top, const SearchCriteria& criteria
   SearchRun run;
   top = WithinFlags(flags, top);
   PreparedTest test = Prepare(criteria);
-  ScanResult scan = WalkRecords(1, top, [&](const ScannedRecord& rec) {
-    bool hit = Matches(rec.bytes, test);
-    SetFlag(flags, rec.number, hit);
-    if (hit) ++run.matches;
-    run.examined = rec.number;
-    return step(rec.number, run.matches, hit);
-  });
+  ScanResult scan = WalkRecords(
+      1, top,
+      [&](const ScannedRecord& rec) {
+        bool hit = Matches(rec.bytes, test);
+        SetFlag(flags, rec.number, hit);
+        if (hit) ++run.matches;
+        run.examined = rec.number;
+        return step(rec.number, run.matches, hit);
+      },
+      {}, kRecordFile, LookedAt(test));
   for (int r = run.examined + 1; r <= top; ++r) SetFlag(flags, r, false);
   run.stopped = scan.stopped;
   run.ok = scan.ok;
@@ -232,7 +241,7 @@ SearchRun CrossSearch(MatchFlags& flags, int top, const SearchCriteria& criteria
         ++run.examined;
         return step(rec.number, run.matches, hit);
       },
-      [&flags](int r) { return IsMarked(flags, r); });
+      [&flags](int r) { return IsMarked(flags, r); }, kRecordFile, LookedAt(test));
   run.stopped = scan.stopped;
   run.ok = scan.ok;
   run.error = scan.error;

@@ -46,7 +46,8 @@ SortTake TakeSortEntries(SortTable& table, const MatchFlags& flags, int top, int
         take.count = std::max(take.count, pos);
         return true;
       },
-      wanted);
+      wanted, kRecordFile,
+      RecordSpan{FieldOffset(field), FieldOffset(field) + kSortKeyBytes});
   take.ok = scan.ok;
   take.error = scan.error;
   return take;
