@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
-#include <vector>
 
 #include "console/widesteps.h"
 
@@ -398,12 +398,15 @@ inline void StoreHigh(uint8_t* p, size_t n, uint64_t v) {
   std::memcpy(p, &v, n);
 }
 
-// Room for the numbers of a table, with 64 more on either side.
+// Room for the numbers of a table, with 64 more on either side. Where the memory cannot be
+// had, v is null and the table is sorted where it stands instead.
 struct Numbers {
   std::unique_ptr<int64_t[]> room;
-  int64_t* v;
+  int64_t* v = nullptr;
   explicit Numbers(int count)
-      : room(new int64_t[static_cast<size_t>(count) + 2 * kWord]), v(room.get() + kWord) {
+      : room(new (std::nothrow) int64_t[static_cast<size_t>(count) + 2 * kWord]) {
+    if (!room) return;
+    v = room.get() + kWord;
     std::fill(room.get(), v, 0);
     std::fill(v + count, v + count + kWord, 0);
   }
@@ -446,18 +449,19 @@ QUILLON_SORT_WIDE void NumbersOfEightByteEntries(uint8_t* first, int64_t* v, int
 // Entries of up to eight bytes: the number is the whole entry read as big-endian and turned
 // round so that its key comes first; afterwards each number is written back as its entry.
 template <int Size>
-void SortWholeEntries(uint8_t* first, int count, size_t size, size_t offset, int keyBytes,
+bool SortWholeEntries(uint8_t* first, int count, size_t size, size_t offset, int keyBytes,
                       uint64_t turn) {
   if constexpr (Size > 0) size = Size;
   const int64_t lowBits = keyBytes == 8 ? 0 : static_cast<int64_t>(~uint64_t{0} >> (8 * keyBytes));
   const int rotate = static_cast<int>(8 * offset);
   Numbers n(count);
+  if (n.v == nullptr) return false;
 #ifdef QUILLON_HAS_WIDE_STEPS
   if (Size == 8 && UseWideSteps()) {
     NumbersOfEightByteEntries(first, n.v, count, static_cast<int>(offset), turn, false);
     SortNumbers(n.v, count, lowBits);
     NumbersOfEightByteEntries(first, n.v, count, static_cast<int>(offset), turn, true);
-    return;
+    return true;
   }
 #endif
   for (int e = 0; e < count; ++e)
@@ -467,25 +471,30 @@ void SortWholeEntries(uint8_t* first, int count, size_t size, size_t offset, int
   for (int e = 0; e < count; ++e)
     StoreHigh(first + static_cast<size_t>(e) * size, size,
               std::rotr(static_cast<uint64_t>(n.v[e]) ^ turn, rotate));
+  return true;
 }
 
 // Larger entries: the number holds the key and the entry's position; afterwards the entries
 // are moved into the order of their numbers.
-void SortByPosition(uint8_t* first, int count, size_t size, size_t offset, int keyBytes,
+bool SortByPosition(uint8_t* first, int count, size_t size, size_t offset, int keyBytes,
                     uint64_t turn) {
   const int64_t lowBits = static_cast<int64_t>(~uint64_t{0} >> (8 * keyBytes));
+  const size_t bytes = static_cast<size_t>(count) * size;
   Numbers n(count);
+  std::unique_ptr<uint8_t[]> before(new (std::nothrow) uint8_t[bytes]);
+  if (n.v == nullptr || !before) return false;
   for (int e = 0; e < count; ++e) {
     uint64_t key = LoadHigh(first + static_cast<size_t>(e) * size + offset,
                             static_cast<size_t>(keyBytes));
     n.v[e] = static_cast<int64_t>((key ^ turn) | static_cast<uint64_t>(e));
   }
   SortNumbers(n.v, count, lowBits);
-  std::vector<uint8_t> before(first, first + static_cast<size_t>(count) * size);
+  std::memcpy(before.get(), first, bytes);
   for (int e = 0; e < count; ++e) {
     size_t from = static_cast<size_t>(n.v[e] & lowBits);
-    std::memcpy(first + static_cast<size_t>(e) * size, before.data() + from * size, size);
+    std::memcpy(first + static_cast<size_t>(e) * size, before.get() + from * size, size);
   }
+  return true;
 }
 
 }  // namespace
@@ -497,18 +506,11 @@ bool SortOnPackedKeys(uint8_t* first, int count, bool descending, int entrySize,
   const uint64_t keyBits = ~uint64_t{0} << (64 - 8 * keyBytes);
   const uint64_t turn = (descending ? keyBits : 0) ^ (uint64_t{1} << 63);
   const size_t size = static_cast<size_t>(entrySize), offset = static_cast<size_t>(keyOffset);
-  if (entrySize == 8) {
-    SortWholeEntries<8>(first, count, size, offset, keyBytes, turn);
-    return true;
-  }
-  if (entrySize < 8) {
-    SortWholeEntries<0>(first, count, size, offset, keyBytes, turn);
-    return true;
-  }
+  if (entrySize == 8) return SortWholeEntries<8>(first, count, size, offset, keyBytes, turn);
+  if (entrySize < 8) return SortWholeEntries<0>(first, count, size, offset, keyBytes, turn);
   if (keyBytes == 8 || static_cast<uint64_t>(count) > (~uint64_t{0} >> (8 * keyBytes)) + 1)
     return false;
-  SortByPosition(first, count, size, offset, keyBytes, turn);
-  return true;
+  return SortByPosition(first, count, size, offset, keyBytes, turn);
 }
 
 void UsePlainSortSteps(bool plain) { plainSteps = plain; }

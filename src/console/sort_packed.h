@@ -10,8 +10,9 @@
 // Sorts the table as SortEntries does when its key is a text of one to eight bytes and either
 // its entries are of eight bytes or fewer (each entry is then one number) or the positions of
 // its entries fit beside the key in eight bytes (for larger entries: keys of up to five bytes
-// always, of six bytes up to 65 536 entries, of seven up to 256). Otherwise returns false and
-// leaves the table alone. The arguments are those SortEntries has already checked.
+// always, of six bytes up to 65 536 entries, of seven up to 256), and the room for the numbers
+// can be had. Otherwise returns false and leaves the table alone. The arguments are those
+// SortEntries has already checked.
 bool SortOnPackedKeys(uint8_t* first, int count, bool descending, int entrySize, int keyOffset,
                       int keyBytes);
 
