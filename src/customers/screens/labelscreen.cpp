@@ -65,12 +65,13 @@ int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
   int lastPrinted = 0;  // the record of the label printed last
   // The labels' places lie in record order and are looked at in index order: each is asked
   // for a few entries before its turn. (Their bytes are looked at only when the digests of two
-  // labels agree.)
-  constexpr int kPlaceAhead = 16;
+  // labels agree.) A record has a label in the set exactly when it is marked.
+  constexpr int kPlaceAhead = 8;
+  const size_t places = labels.places.size();
   for (int i = 1; i <= db.top; ++i) {
     if (i + kPlaceAhead <= db.top) {
       size_t ahead = static_cast<size_t>(db.index[static_cast<size_t>(i + kPlaceAhead)].record);
-      if (ahead < labels.places.size()) AskForMemory(&labels.places[ahead]);
+      if (ahead < places) AskForMemory(&labels.places[ahead]);
     }
     int k = typed();
     if (k == Key::Esc) break;
@@ -80,11 +81,13 @@ int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
     }
     int r = db.index[static_cast<size_t>(i)].record;
     if (r == 0) r = 1;
-    if (r > db.top || !IsMarked(db.matchFlags, r)) continue;
+    if (r > db.top || static_cast<size_t>(r) >= places) continue;
+    std::string_view label = LabelBytes(labels, r);
+    if (label.empty()) continue;  // not marked
     if (lastPrinted != 0 && SameLabel(labels, lastPrinted, r)) continue;
     ++printed;
     // The labels stay where they are until the job has them (below, before they go).
-    PrintJobHeldLines(job, LabelBytes(labels, r), kLabelLines);
+    PrintJobHeldLines(job, label, kLabelLines);
     lastPrinted = r;
   }
   HandOverPrintJob(job);

@@ -12,7 +12,8 @@
 // current record is 0 afterwards.
 void MailingLabels(CustomerDesk desk);
 
-// The print loop of one run: every marked customer's label in index order, except a label
+// The print loop of one run: every marked customer's label in index order (`labels` is the
+// set collected for the marks of db), except a label
 // whose lines are those of the label printed just before it (the same customer entered
 // twice). Before each entry `typed` gives a key typed meanwhile (0: none): Esc stops the run,
 // "P" calls `pause`, which waits for the next key. Returns the number of labels printed.

@@ -24,9 +24,6 @@ constexpr size_t kLabelRoom = [] {
 // A label is put together 32 bytes of a field at a time: up to that many bytes past its end
 // may be written over.
 constexpr size_t kLabelSpill = 32;
-// The bytes of a record a label is made from, its fields' 32-byte loads included.
-constexpr RecordSpan kLabelSpan{static_cast<int>(FieldAt(kFirstLabelField)),
-                                static_cast<int>(FieldAt(kLastLabelField) + 32)};
 // Every field is at most 32 bytes wide, and 32 bytes from anywhere in it lie inside the
 // record.
 constexpr bool kWholeFieldLoads = [] {
@@ -102,6 +99,13 @@ char* AddLabelBytes(char* out, LabelPlace& place, const char* record) {
   return AddLabelBytewise(out, place, std::string_view(record, kRecordBytes), AccountOff);
 }
 
+// A label of `size` bytes just put at the end of the set's text, at its place.
+inline void Placed(LabelSet& set, LabelPlace& place, ptrdiff_t size) {
+  place.start = static_cast<uint32_t>(set.textSize);
+  place.size = static_cast<uint16_t>(size);
+  set.textSize += place.size;
+}
+
 #if QUILLON_HAS_WIDE_STEPS
 // The same steps 32 bytes at a time, on processors that have the wide vector steps: a field's
 // bytes upper-cased into the label at once (a-z only: a byte plus 0x1f lands below -102, as a
@@ -148,14 +152,19 @@ QUILLON_WIDE_INLINE void PutLineWide(char*& out, const char* record, LabelPlace&
   out += 2;
 }
 
-template <bool AccountOff>
-QUILLON_WIDE char* AddLabelWide(char* out, LabelPlace& place, const char* record) {
+QUILLON_WIDE_INLINE WideConstants MakeWideConstants() {
   WideConstants k{_mm256_set1_epi8(0x1f), _mm256_set1_epi8(-102), _mm256_set1_epi8(0x20),
                   _mm256_set1_epi8(' '),
                   _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                    18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31)};
   // Made once and kept in registers (left to itself the compiler makes them again per field).
   __asm__("" : "+x"(k.bias), "+x"(k.belowZ), "+x"(k.caseBit), "+x"(k.blank), "+x"(k.places));
+  return k;
+}
+
+template <bool AccountOff>
+QUILLON_WIDE_INLINE char* AddLabelWide(char* out, LabelPlace& place, const char* record,
+                                       const WideConstants& k) {
   __m256i digest = _mm256_setzero_si256();
   size_t n = 0;
   if constexpr (!AccountOff) PutLineWide<kFirstLabelField>(out, record, place, n, digest, k);
@@ -173,16 +182,44 @@ QUILLON_WIDE char* AddLabelWide(char* out, LabelPlace& place, const char* record
   return out + 2 * (kLabelLines - n);
 }
 
+template <bool AccountOff>
+QUILLON_WIDE void AddRunWide(LabelSet& set, const MatchFlags& flags, const ScannedRun& run,
+                             size_t& left) {
+  const WideConstants k = MakeWideConstants();
+  const char* record = run.bytes;
+  for (int r = run.first; r <= run.last && left > 0; ++r, record += kRecordBytes) {
+    if (!IsMarked(flags, r)) continue;
+    LabelPlace& place = set.places[static_cast<size_t>(r)];
+    char* from = set.text.get() + set.textSize;
+    Placed(set, place, AddLabelWide<AccountOff>(from, place, record, k) - from);
+    --left;
+  }
+}
 #endif
 
-// How the labels of a run are put together: whole fields at a time where the processor
-// allows, byte by byte otherwise.
-using LabelMaker = char* (*)(char* out, LabelPlace& place, const char* record);
-LabelMaker ChooseLabelMaker(bool accountLinesOff) {
+template <bool AccountOff>
+void AddRunBytewise(LabelSet& set, const MatchFlags& flags, const ScannedRun& run,
+                    size_t& left) {
+  const char* record = run.bytes;
+  for (int r = run.first; r <= run.last && left > 0; ++r, record += kRecordBytes) {
+    if (!IsMarked(flags, r)) continue;
+    LabelPlace& place = set.places[static_cast<size_t>(r)];
+    char* from = set.text.get() + set.textSize;
+    Placed(set, place, AddLabelBytes<AccountOff>(from, place, record) - from);
+    --left;
+  }
+}
+
+// How the labels of the marked records of a run of records are put together (at most `left`
+// of them, which counts them down): whole fields at a time where the processor allows, byte by
+// byte otherwise.
+using RunMaker = void (*)(LabelSet& set, const MatchFlags& flags, const ScannedRun& run,
+                          size_t& left);
+RunMaker ChooseRunMaker(bool accountLinesOff) {
 #if QUILLON_HAS_WIDE_STEPS
-  if (HasWideSteps()) return accountLinesOff ? AddLabelWide<true> : AddLabelWide<false>;
+  if (HasWideSteps()) return accountLinesOff ? AddRunWide<true> : AddRunWide<false>;
 #endif
-  return accountLinesOff ? AddLabelBytes<true> : AddLabelBytes<false>;
+  return accountLinesOff ? AddRunBytewise<true> : AddRunBytewise<false>;
 }
 
 // Room for the labels of up to `labels` records among records 1..top.
@@ -192,22 +229,15 @@ void MakeRoom(LabelSet& set, int top, size_t labels) {
   set.textSize = 0;
 }
 
-// Puts record r's label at the end of the set's text.
-inline void Add(LabelSet& set, LabelMaker make, int r, const char* record) {
-  LabelPlace& place = set.places[static_cast<size_t>(r)];
-  char* from = set.text.get() + set.textSize;
-  char* end = make(from, place, record);
-  place.start = static_cast<uint32_t>(set.textSize);
-  place.size = static_cast<uint16_t>(end - from);
-  set.textSize += place.size;
-}
 }  // namespace
 
 LabelLines MakeLabel(std::string_view recordBytes, bool accountLinesOff) {
   LabelSet set;
   MakeRoom(set, 1, 1);
   if (recordBytes.size() >= static_cast<size_t>(kRecordBytes)) {
-    Add(set, ChooseLabelMaker(accountLinesOff), 1, recordBytes.data());
+    MatchFlags marked(2, -1);
+    size_t left = 1;
+    ChooseRunMaker(accountLinesOff)(set, marked, ScannedRun{1, 1, recordBytes.data(), true}, left);
   } else {
     LabelPlace& place = set.places[1];
     place.size = static_cast<uint16_t>(
@@ -247,21 +277,12 @@ LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff) {
   size_t marked = 0;
   for (int r = 1; r <= top; ++r) marked += IsMarked(flags, r) ? 1 : 0;
   MakeRoom(set, top, marked);
-  LabelMaker make = ChooseLabelMaker(accountLinesOff);
+  RunMaker addRun = ChooseRunMaker(accountLinesOff);
   RecordScan scan;
-  if (OpenRecordScan(scan, 1, top, [&flags](int r) { return IsMarked(flags, r); }, kRecordFile,
-                     kLabelSpan)) {
+  if (OpenRecordScan(scan, 1, top, [&flags](int r) { return IsMarked(flags, r); })) {
     ScannedRun run;
-    size_t added = 0;
-    while (added < marked && NextRecordRun(scan, run)) {
-      const char* record = run.bytes;
-      for (int r = run.first; r <= run.last && added < marked; ++r, record += kRecordBytes) {
-        AskAhead(scan, r);
-        if (!IsMarked(flags, r)) continue;
-        Add(set, make, r, record);
-        ++added;
-      }
-    }
+    size_t left = marked;
+    while (left > 0 && NextRecordRun(scan, run)) addRun(set, flags, run, left);
   }
   set.ok = scan.error.empty();
   set.error = scan.error;

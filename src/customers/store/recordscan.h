@@ -95,8 +95,8 @@ struct ScannedRun {
 // skips those itself. False at the end of the walk and after a failed read (scan.error).
 [[nodiscard]] bool NextRecordRun(RecordScan& scan, ScannedRun& out);
 // Asks for the bytes the walk's caller looks at (its RecordSpan) of the record some way after
-// record n, so that they are at hand when its turn comes. For callers of NextRecordRun, once
-// per record; NextRecord does it by itself.
+// record n, so that they are at hand when its turn comes. NextRecord does it for every record
+// it hands out; a caller of NextRecordRun may do it for the records of a run.
 inline void AskAhead(const RecordScan& scan, int n) {
   if (scan.map == nullptr || n < scan.mapFirst || n + scan.ahead > scan.mapLast) return;
   const char* soon = scan.map + scan.mapSkip +
