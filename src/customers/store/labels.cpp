@@ -24,6 +24,9 @@ constexpr size_t kLabelRoom = [] {
 // A label is put together 32 bytes of a field at a time: up to that many bytes past its end
 // may be written over.
 constexpr size_t kLabelSpill = 32;
+// The bytes of a record a label is made from, its fields' 32-byte loads included.
+constexpr RecordSpan kLabelSpan{static_cast<int>(FieldAt(kFirstLabelField)),
+                                static_cast<int>(FieldAt(kLastLabelField) + 32)};
 // Every field is at most 32 bytes wide, and 32 bytes from anywhere in it lie inside the
 // record.
 constexpr bool kWholeFieldLoads = [] {
@@ -183,11 +186,12 @@ QUILLON_WIDE_INLINE char* AddLabelWide(char* out, LabelPlace& place, const char*
 }
 
 template <bool AccountOff>
-QUILLON_WIDE void AddRunWide(LabelSet& set, const MatchFlags& flags, const ScannedRun& run,
-                             size_t& left) {
+QUILLON_WIDE void AddRunWide(LabelSet& set, const MatchFlags& flags, const RecordScan& scan,
+                             const ScannedRun& run, size_t& left) {
   const WideConstants k = MakeWideConstants();
   const char* record = run.bytes;
   for (int r = run.first; r <= run.last && left > 0; ++r, record += kRecordBytes) {
+    AskAhead(scan, r);
     if (!IsMarked(flags, r)) continue;
     LabelPlace& place = set.places[static_cast<size_t>(r)];
     char* from = set.text.get() + set.textSize;
@@ -198,10 +202,11 @@ QUILLON_WIDE void AddRunWide(LabelSet& set, const MatchFlags& flags, const Scann
 #endif
 
 template <bool AccountOff>
-void AddRunBytewise(LabelSet& set, const MatchFlags& flags, const ScannedRun& run,
-                    size_t& left) {
+void AddRunBytewise(LabelSet& set, const MatchFlags& flags, const RecordScan& scan,
+                    const ScannedRun& run, size_t& left) {
   const char* record = run.bytes;
   for (int r = run.first; r <= run.last && left > 0; ++r, record += kRecordBytes) {
+    AskAhead(scan, r);
     if (!IsMarked(flags, r)) continue;
     LabelPlace& place = set.places[static_cast<size_t>(r)];
     char* from = set.text.get() + set.textSize;
@@ -213,8 +218,8 @@ void AddRunBytewise(LabelSet& set, const MatchFlags& flags, const ScannedRun& ru
 // How the labels of the marked records of a run of records are put together (at most `left`
 // of them, which counts them down): whole fields at a time where the processor allows, byte by
 // byte otherwise.
-using RunMaker = void (*)(LabelSet& set, const MatchFlags& flags, const ScannedRun& run,
-                          size_t& left);
+using RunMaker = void (*)(LabelSet& set, const MatchFlags& flags, const RecordScan& scan,
+                          const ScannedRun& run, size_t& left);
 RunMaker ChooseRunMaker(bool accountLinesOff) {
 #if QUILLON_HAS_WIDE_STEPS
   if (HasWideSteps()) return accountLinesOff ? AddRunWide<true> : AddRunWide<false>;
@@ -236,8 +241,10 @@ LabelLines MakeLabel(std::string_view recordBytes, bool accountLinesOff) {
   MakeRoom(set, 1, 1);
   if (recordBytes.size() >= static_cast<size_t>(kRecordBytes)) {
     MatchFlags marked(2, -1);
+    RecordScan none;
     size_t left = 1;
-    ChooseRunMaker(accountLinesOff)(set, marked, ScannedRun{1, 1, recordBytes.data(), true}, left);
+    ChooseRunMaker(accountLinesOff)(set, marked, none, ScannedRun{1, 1, recordBytes.data(), true},
+                                    left);
   } else {
     LabelPlace& place = set.places[1];
     place.size = static_cast<uint16_t>(
@@ -279,10 +286,11 @@ LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff) {
   MakeRoom(set, top, marked);
   RunMaker addRun = ChooseRunMaker(accountLinesOff);
   RecordScan scan;
-  if (OpenRecordScan(scan, 1, top, [&flags](int r) { return IsMarked(flags, r); })) {
+  if (OpenRecordScan(scan, 1, top, [&flags](int r) { return IsMarked(flags, r); }, kRecordFile,
+                     kLabelSpan)) {
     ScannedRun run;
     size_t left = marked;
-    while (left > 0 && NextRecordRun(scan, run)) addRun(set, flags, run, left);
+    while (left > 0 && NextRecordRun(scan, run)) addRun(set, flags, scan, run, left);
   }
   set.ok = scan.error.empty();
   set.error = scan.error;

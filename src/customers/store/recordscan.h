@@ -96,7 +96,9 @@ struct ScannedRun {
 [[nodiscard]] bool NextRecordRun(RecordScan& scan, ScannedRun& out);
 // Asks for the bytes the walk's caller looks at (its RecordSpan) of the record some way after
 // record n, so that they are at hand when its turn comes. NextRecord does it for every record
-// it hands out; a caller of NextRecordRun may do it for the records of a run.
+// it hands out; a caller of NextRecordRun does it for each record of a run. (On a quiet
+// machine the processor finds the records by itself; when others use the memory hard, a walk
+// that does not ask ahead takes twice as long and more.)
 inline void AskAhead(const RecordScan& scan, int n) {
   if (scan.map == nullptr || n < scan.mapFirst || n + scan.ahead > scan.mapLast) return;
   const char* soon = scan.map + scan.mapSkip +
