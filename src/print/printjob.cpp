@@ -170,6 +170,19 @@ void HandOverHeld(PrintJob& job) {
   job.held.clear();
   job.heldBytes = 0;
 }
+// Bytes for a job that has no file or pipe to write to: a pdf: job collects them, a job whose
+// destination is not open fails. False when they are for the file or pipe.
+bool TakenWithoutFile(PrintJob& job, std::string_view bytes) {
+  if (job.kind == PrintDestinationKind::kPdf) {
+    job.collected.append(bytes);
+    return true;
+  }
+  if (!job.f) {
+    Fail(job, "the printer is not open");
+    return true;
+  }
+  return false;
+}
 }  // namespace
 
 void HandOverPrintJob(PrintJob& job) {
@@ -180,15 +193,7 @@ void HandOverPrintJob(PrintJob& job) {
 
 void PrintJobHeldLinesGenerally(PrintJob& job, std::string_view linesWithEnds, int count) {
   job.line += count;
-  if (job.kind == PrintDestinationKind::kPdf) {
-    job.collected.append(linesWithEnds);
-    return;
-  }
-  if (!job.f) {
-    Fail(job, "the printer is not open");
-    return;
-  }
-  if (linesWithEnds.empty()) return;
+  if (TakenWithoutFile(job, linesWithEnds) || linesWithEnds.empty()) return;
   HandOverPending(job);  // what was printed before goes first
   std::string_view* last = job.held.empty() ? nullptr : &job.held.back();
   if (last && last->data() + last->size() == linesWithEnds.data())
@@ -200,14 +205,7 @@ void PrintJobHeldLinesGenerally(PrintJob& job, std::string_view linesWithEnds, i
 }
 
 void PrintJobText(PrintJob& job, std::string_view bytes) {
-  if (job.kind == PrintDestinationKind::kPdf) {
-    job.collected.append(bytes);
-    return;
-  }
-  if (!job.f) {
-    Fail(job, "the printer is not open");
-    return;
-  }
+  if (TakenWithoutFile(job, bytes)) return;
   HandOverHeld(job);  // held lines printed before go first
   if (bytes.size() >= kPrintBlock) {
     // A block of its own goes to the destination as it is, after what was waiting.

@@ -201,6 +201,8 @@ QUILLON_WIDE void AddRunWide(LabelSet& set, const MatchFlags& flags, const Recor
 }
 #endif
 
+// The same loop as AddRunWide's (which is compiled for the wide steps as a whole, its label
+// steps inlined into it), a label at a time byte by byte.
 template <bool AccountOff>
 void AddRunBytewise(LabelSet& set, const MatchFlags& flags, const RecordScan& scan,
                     const ScannedRun& run, size_t& left) {
