@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -187,18 +188,36 @@ static void BM_LabelRun(benchmark::State& state) {
   ::setenv("QUILLON_PRINTER", "/dev/null", 1);
   LabelDesk d;
   int printed = 0;
+  // Each part's share of the run, timed within it (the parts' own benchmarks below run each
+  // with the caches as the part before leaves them only here).
+  using Timer = std::chrono::steady_clock;
+  Timer::duration sorting{}, collecting{}, printing{};
   for (auto _ : state) {
+    Timer::time_point start = Timer::now();
     d.db.index = d.inRecordOrder;
     SortIndexForLabels(d.db.index, d.db.top);
+    Timer::time_point sorted = Timer::now();
     LabelSet labels = CollectLabels(d.db.matchFlags, d.db.top, false);
+    Timer::time_point collected = Timer::now();
     PrintJob job;
     if (!OpenPrintJob(job, "mailing-labels", 66, 0)) state.SkipWithError("no printer");
     printed = PrintLabelSet(
         job, d.db, labels, [] { return 0; }, [] {});
     if (!ClosePrintJob(job).ok) state.SkipWithError("print failed");
+    Timer::time_point done = Timer::now();
+    sorting += sorted - start;
+    collecting += collected - sorted;
+    printing += done - collected;
   }
   ::unsetenv("QUILLON_PRINTER");
   if (printed != kRecords) state.SkipWithError("labels missing");
+  auto share = [&](Timer::duration part) {
+    return benchmark::Counter(std::chrono::duration<double, std::milli>(part).count() /
+                              static_cast<double>(state.iterations()));
+  };
+  state.counters["sort_ms"] = share(sorting);
+  state.counters["collect_ms"] = share(collecting);
+  state.counters["print_ms"] = share(printing);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
 }
 BENCHMARK(BM_LabelRun)->Unit(benchmark::kMillisecond);

@@ -133,10 +133,8 @@ void HandOverPending(PrintJob& job) {
 
 // The held lines, in gathered writes of up to kHeldPieces pieces (more than one when the
 // destination takes part of a write at a time).
-bool WriteGathered(PrintJob& job, int fd, const std::string_view* held, size_t count) {
-  iovec pieces[kHeldPieces];
-  for (size_t k = 0; k < count; ++k)
-    pieces[k] = iovec{const_cast<char*>(held[k].data()), held[k].size()};
+// The pieces are changed where a write takes one of them in part.
+bool WriteGathered(PrintJob& job, int fd, iovec* pieces, size_t count) {
   size_t k = 0;
   while (k < count) {
     ssize_t took = ::writev(fd, pieces + k, static_cast<int>(count - k));
@@ -195,11 +193,11 @@ void PrintJobHeldLinesGenerally(PrintJob& job, std::string_view linesWithEnds, i
   job.line += count;
   if (TakenWithoutFile(job, linesWithEnds) || linesWithEnds.empty()) return;
   HandOverPending(job);  // what was printed before goes first
-  std::string_view* last = job.held.empty() ? nullptr : &job.held.back();
-  if (last && last->data() + last->size() == linesWithEnds.data())
-    *last = std::string_view(last->data(), last->size() + linesWithEnds.size());
+  iovec* last = job.held.empty() ? nullptr : &job.held.back();
+  if (last && static_cast<const char*>(last->iov_base) + last->iov_len == linesWithEnds.data())
+    last->iov_len += linesWithEnds.size();
   else
-    job.held.push_back(linesWithEnds);
+    job.held.push_back(iovec{const_cast<char*>(linesWithEnds.data()), linesWithEnds.size()});
   job.heldBytes += linesWithEnds.size();
   if (job.heldBytes >= kPrintBlock || job.held.size() >= kHeldPieces) HandOverHeld(job);
 }

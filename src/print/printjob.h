@@ -6,6 +6,8 @@
 // "pdf:FOLDER" (the job is collected and rendered into FOLDER/<what>-<yyyymmdd>-<hhmmss>.pdf
 // when it is closed, e.g. invoice-100003-20261220-141502.pdf).
 #pragma once
+#include <sys/uio.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -29,8 +31,9 @@ struct PrintJob {
   std::string collected;    // the bytes of a pdf: job, rendered when it is closed
   std::string pending;      // bytes for the file or pipe not yet handed to it (written in blocks)
   // Lines the caller keeps in place until the next hand-over (PrintJobHeldLines), in order;
-  // only one of pending and held holds bytes at a time.
-  std::vector<std::string_view> held;
+  // only one of pending and held holds bytes at a time. They are kept as the pieces of a
+  // gathered write, which takes them as they stand.
+  std::vector<iovec> held;
   size_t heldBytes = 0;
   bool failed = false;      // some of the job was not taken
   std::string error;        // why, for the first failure
@@ -72,7 +75,7 @@ inline void PrintJobHeldLines(PrintJob& job, std::string_view linesWithEnds, int
     PrintJobHeldLinesGenerally(job, linesWithEnds, count);
     return;
   }
-  job.held.push_back(linesWithEnds);
+  job.held.push_back(iovec{const_cast<char*>(linesWithEnds.data()), linesWithEnds.size()});
   job.heldBytes += linesWithEnds.size();
   job.line += count;
 }

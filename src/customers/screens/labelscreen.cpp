@@ -1,5 +1,7 @@
 #include "customers/screens/labelscreen.h"
 
+#include <algorithm>
+
 #include "console/devices.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
@@ -62,16 +64,19 @@ LabelRun PrintLabels(CustomerDesk d, bool accountLinesOff) {
 int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
                   const std::function<int()>& typed, const std::function<void()>& pause) {
   int printed = 0;
-  int lastPrinted = 0;  // the record of the label printed last
+  const LabelPlace* lastPrinted = nullptr;  // the label printed last
   // The labels' places lie in record order and are looked at in index order: each is asked
   // for a few entries before its turn. (Their bytes are looked at only when the digests of two
   // labels agree.) A record has a label in the set exactly when it is marked.
   constexpr int kPlaceAhead = 8;
-  const size_t places = labels.places.size();
-  for (int i = 1; i <= db.top; ++i) {
-    if (i + kPlaceAhead <= db.top) {
-      size_t ahead = static_cast<size_t>(db.index[static_cast<size_t>(i + kPlaceAhead)].record);
-      if (ahead < places) AskForMemory(&labels.places[ahead]);
+  const LabelPlace* places = labels.places.data();
+  const size_t placeCount = labels.places.size();
+  const IndexEntry* index = db.index.data();
+  const int top = db.top, last = std::min(top, static_cast<int>(db.index.size()) - 1);
+  for (int i = 1; i <= last; ++i) {
+    if (i + kPlaceAhead <= last) {
+      size_t ahead = static_cast<size_t>(index[i + kPlaceAhead].record);
+      if (ahead < placeCount) AskForMemory(&places[ahead]);
     }
     int k = typed();
     if (k == Key::Esc) break;
@@ -79,16 +84,17 @@ int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
       HandOverPrintJob(job);  // the labels printed so far reach the printer before it waits
       pause();
     }
-    int r = db.index[static_cast<size_t>(i)].record;
+    int r = index[i].record;
     if (r == 0) r = 1;
-    if (r > db.top || static_cast<size_t>(r) >= places) continue;
-    std::string_view label = LabelBytes(labels, r);
-    if (label.empty()) continue;  // not marked
-    if (lastPrinted != 0 && SameLabel(labels, lastPrinted, r)) continue;
+    if (r < 1 || r > top || static_cast<size_t>(r) >= placeCount) continue;
+    const LabelPlace& place = places[r];
+    if (place.size == 0) continue;  // not marked
+    if (lastPrinted != nullptr && SamePlacedLabel(labels, *lastPrinted, place)) continue;
     ++printed;
     // The labels stay where they are until the job has them (below, before they go).
-    PrintJobHeldLines(job, label, kLabelLines);
-    lastPrinted = r;
+    PrintJobHeldLines(job, std::string_view(labels.text.get() + place.start, place.size),
+                      kLabelLines);
+    lastPrinted = &place;
   }
   HandOverPrintJob(job);
   return printed;

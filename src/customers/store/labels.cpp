@@ -24,14 +24,28 @@ constexpr size_t kLabelRoom = [] {
 // A label is put together 32 bytes of a field at a time: up to that many bytes past its end
 // may be written over.
 constexpr size_t kLabelSpill = 32;
+// Where a field's 32 bytes are loaded from: the field's start, or, where 32 bytes from there
+// would reach into a memory line that holds nothing of the field, 32 bytes back from the end of
+// the field's last line (the field then lies that much into the load). The label fields end
+// two lines into the record, so each label costs the walk two lines from memory, not three.
+constexpr size_t LoadAt(int f) {
+  size_t at = FieldAt(f), lineEnd = (at + WidthOf(f) + 63) & ~size_t{63};
+  return at + 32 <= lineEnd ? at : lineEnd - 32;
+}
 // The bytes of a record a label is made from, its fields' 32-byte loads included.
-constexpr RecordSpan kLabelSpan{static_cast<int>(FieldAt(kFirstLabelField)),
-                                static_cast<int>(FieldAt(kLastLabelField) + 32)};
-// Every field is at most 32 bytes wide, and 32 bytes from anywhere in it lie inside the
-// record.
+constexpr RecordSpan kLabelSpan{static_cast<int>(FieldAt(kFirstLabelField)), [] {
+                                  size_t to = 0;
+                                  for (int f = kFirstLabelField; f <= kLastLabelField; ++f)
+                                    to = std::max(to, LoadAt(f) + 32);
+                                  return static_cast<int>(to);
+                                }()};
+// Every field is at most 32 bytes wide, lies whole in its load, less than 16 bytes into it,
+// and 32 bytes from anywhere in it lie inside the record.
 constexpr bool kWholeFieldLoads = [] {
   for (int f = kFirstLabelField; f <= kLastLabelField; ++f)
-    if (WidthOf(f) > 32 || FieldAt(f) + WidthOf(f) + 32 > static_cast<size_t>(kRecordBytes))
+    if (WidthOf(f) > 32 || FieldAt(f) - LoadAt(f) >= 16 ||
+        FieldAt(f) + WidthOf(f) > LoadAt(f) + 32 ||
+        FieldAt(f) + WidthOf(f) + 32 > static_cast<size_t>(kRecordBytes))
       return false;
   return true;
 }();
@@ -114,10 +128,14 @@ inline void Placed(LabelSet& set, LabelPlace& place, ptrdiff_t size) {
 // bytes upper-cased into the label at once (a-z only: a byte plus 0x1f lands below -102, as a
 // signed byte, exactly for a-z), its blanks found from a mask of the bytes.
 
-// The byte values the wide steps work with, made once per label.
+// The byte values the wide steps work with, made once per run of records.
 struct WideConstants {
-  __m256i bias, belowZ, caseBit, blank, places;  // places: the bytes 0, 1, ... 31
+  __m256i bias, belowZ, caseBit, blank;
 };
+// 32 bytes from kFirstBytes + 32 - n keep the first n bytes of a line (0 <= n <= 32).
+alignas(64) constexpr unsigned char kFirstBytes[64] = {
+    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
 
 QUILLON_WIDE_INLINE __m256i UpperWide(__m256i v, const WideConstants& k) {
   __m256i lower = _mm256_cmpgt_epi8(k.belowZ, _mm256_add_epi8(v, k.bias));
@@ -130,15 +148,19 @@ template <int F>
 QUILLON_WIDE_INLINE void PutLineWide(char*& out, const char* record, LabelPlace& place,
                                      size_t& n, __m256i& digest, const WideConstants& k) {
   static_assert(kWholeFieldLoads, "every label field is loaded whole");
-  constexpr size_t at = FieldAt(F), width = WidthOf(F);
-  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(record + at));
+  constexpr size_t at = FieldAt(F), width = WidthOf(F), into = at - LoadAt(F);
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(record + LoadAt(F)));
+  if constexpr (into > 0) {
+    // The field moved down to the load's first byte, zeros after it.
+    v = _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x81), v, static_cast<int>(into));
+  }
   __m256i line = UpperWide(v, k);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), line);
   uint32_t filled = ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, k.blank)));
   constexpr uint32_t inField = width >= 32 ? ~0u : (1u << width) - 1;
   filled &= inField;
   if (filled == 0) return;
-  int first = __builtin_ctz(filled), last = 31 - __builtin_clz(filled);
+  int first = __builtin_ctz(filled), last = 31 ^ __builtin_clz(filled);
   size_t len = static_cast<size_t>(last - first + 1);
   if (first > 0) {
     // Blanks before the text: it is put down again from where it begins.
@@ -146,7 +168,7 @@ QUILLON_WIDE_INLINE void PutLineWide(char*& out, const char* record, LabelPlace&
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), line);
   }
   __m256i text = _mm256_and_si256(
-      line, _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(len)), k.places));
+      line, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstBytes + 32 - len)));
   digest = _mm256_xor_si256(
       _mm256_or_si256(_mm256_slli_epi64(digest, 7), _mm256_srli_epi64(digest, 57)), text);
   out += len;
@@ -157,11 +179,9 @@ QUILLON_WIDE_INLINE void PutLineWide(char*& out, const char* record, LabelPlace&
 
 QUILLON_WIDE_INLINE WideConstants MakeWideConstants() {
   WideConstants k{_mm256_set1_epi8(0x1f), _mm256_set1_epi8(-102), _mm256_set1_epi8(0x20),
-                  _mm256_set1_epi8(' '),
-                  _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                   18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31)};
+                  _mm256_set1_epi8(' ')};
   // Made once and kept in registers (left to itself the compiler makes them again per field).
-  __asm__("" : "+x"(k.bias), "+x"(k.belowZ), "+x"(k.caseBit), "+x"(k.blank), "+x"(k.places));
+  __asm__("" : "+x"(k.bias), "+x"(k.belowZ), "+x"(k.caseBit), "+x"(k.blank));
   return k;
 }
 
@@ -190,14 +210,32 @@ QUILLON_WIDE void AddRunWide(LabelSet& set, const MatchFlags& flags, const Recor
                              const ScannedRun& run, size_t& left) {
   const WideConstants k = MakeWideConstants();
   const char* record = run.bytes;
-  for (int r = run.first; r <= run.last && left > 0; ++r, record += kRecordBytes) {
-    AskAhead(scan, r);
-    if (!IsMarked(flags, r)) continue;
-    LabelPlace& place = set.places[static_cast<size_t>(r)];
-    char* from = set.text.get() + set.textSize;
-    Placed(set, place, AddLabelWide<AccountOff>(from, place, record, k) - from);
-    --left;
+  // AskAhead's work for the label fields' lines, with what it looks up taken out of the loop.
+  const int askUpTo = AskableUpTo(scan, run);
+  const size_t aheadBytes = static_cast<size_t>(scan.ahead) * kRecordBytes;
+  // The set's and the marks' parts in locals: the label bytes are written through a char
+  // pointer, which the compiler must otherwise take to change them all.
+  const int16_t* marks = flags.data();
+  const int lastMarkable = static_cast<int>(flags.size()) - 1;
+  LabelPlace* places = set.places.data();
+  char* const text = set.text.get();
+  size_t textSize = set.textSize, toGo = left;
+  for (int r = run.first; r <= run.last && toGo > 0; ++r, record += kRecordBytes) {
+    if (r <= askUpTo) {
+      for (size_t line = kLabelSpan.from & ~63; line < static_cast<size_t>(kLabelSpan.to);
+           line += 64)
+        AskForMemory(record + aheadBytes + line);
+    }
+    if (r < 1 || r > lastMarkable || marks[r] == 0) continue;  // not marked
+    LabelPlace& place = places[r];
+    char* from = text + textSize;
+    place.start = static_cast<uint32_t>(textSize);
+    place.size = static_cast<uint16_t>(AddLabelWide<AccountOff>(from, place, record, k) - from);
+    textSize += place.size;
+    --toGo;
   }
+  set.textSize = textSize;
+  left = toGo;
 }
 #endif
 

@@ -52,14 +52,18 @@ inline std::string_view LabelBytes(const LabelSet& set, int r) {
   const LabelPlace& p = set.places[static_cast<size_t>(r)];
   return p.size == 0 ? std::string_view() : std::string_view(set.text.get() + p.start, p.size);
 }
+// True when the labels at two places of the set have the very same lines.
+inline bool SamePlacedLabel(const LabelSet& set, const LabelPlace& pa, const LabelPlace& pb) {
+  return pa.digest == pb.digest && pa.size == pb.size && pa.lengths == pb.lengths &&
+         std::string_view(set.text.get() + pa.start, pa.size) ==
+             std::string_view(set.text.get() + pb.start, pb.size);
+}
 // True when two records' labels have the very same lines.
 inline bool SameLabel(const LabelSet& set, int a, int b) {
   auto known = [&](int r) { return r >= 1 && static_cast<size_t>(r) < set.places.size(); };
   if (!known(a) || !known(b)) return false;
-  const LabelPlace& pa = set.places[static_cast<size_t>(a)];
-  const LabelPlace& pb = set.places[static_cast<size_t>(b)];
-  return pa.digest == pb.digest && pa.size == pb.size && pa.lengths == pb.lengths &&
-         LabelBytes(set, a) == LabelBytes(set, b);
+  return SamePlacedLabel(set, set.places[static_cast<size_t>(a)],
+                         set.places[static_cast<size_t>(b)]);
 }
 // Record r's six lines.
 LabelLines LabelOf(const LabelSet& set, int r);

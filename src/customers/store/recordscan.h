@@ -106,6 +106,13 @@ inline void AskAhead(const RecordScan& scan, int n) {
   for (size_t line = scan.lookFrom; line < scan.lookTo; line += 64) AskForMemory(soon + line);
 }
 
+// The last record of a run for which AskAhead asks for memory (before the run's first when it
+// asks for none), for callers that do its work themselves.
+inline int AskableUpTo(const RecordScan& scan, const ScannedRun& run) {
+  if (scan.map == nullptr || !run.inFile || run.first < scan.mapFirst) return run.first - 1;
+  return run.last < scan.mapLast - scan.ahead ? run.last : scan.mapLast - scan.ahead;
+}
+
 // The outcome of a whole walk.
 struct ScanResult {
   bool ok = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "console/widesteps.h"
 #include "customers/store/recordscan.h"
@@ -99,29 +100,39 @@ bool Contains(const TextFinder& f, const char* hay, size_t n, size_t foldedEnd) 
 }
 
 #if QUILLON_HAS_WIDE_STEPS
-// The same with the wide steps, where at least n + 31 bytes can be read from hay: 32 places at
-// a time are kept as candidates only where both the text's first and its last character
-// stand (either case for a letter), and the text is compared at those alone.
-QUILLON_WIDE bool ContainsWide(const TextFinder& f, const char* hay, size_t n, size_t foldedEnd) {
+// The same with the wide steps, where at least n + 31 bytes can be read from hay (`readable`):
+// places are kept as candidates only where both the text's first and its last character stand
+// (either case for a letter), 64 or 32 places at a time, and the text is compared at those
+// alone. A byte with its 0x20 bit set stands for both cases of a letter at once (and for a
+// few other bytes too, which the comparison then turns down).
+QUILLON_WIDE_INLINE uint32_t CandidatesAt(const unsigned char* h, size_t i, size_t m,
+                                          __m256i caseBit, __m256i first, __m256i last) {
+  __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i)), caseBit);
+  __m256i b = _mm256_or_si256(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + m - 1)), caseBit);
+  return static_cast<uint32_t>(_mm256_movemask_epi8(
+      _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+}
+
+QUILLON_WIDE bool ContainsWide(const TextFinder& f, const char* hay, size_t n, size_t readable,
+                               size_t foldedEnd) {
   size_t m = f.text.size();
   const unsigned char* h = reinterpret_cast<const unsigned char*>(hay);
-  auto either = [](unsigned char ch) {
-    return IsLetter(ch) ? static_cast<unsigned char>(ch + 32) : ch;
-  };
-  unsigned char first = static_cast<unsigned char>(f.text[0]);
-  unsigned char last = static_cast<unsigned char>(f.text[m - 1]);
-  const __m256i first1 = _mm256_set1_epi8(static_cast<char>(first));
-  const __m256i first2 = _mm256_set1_epi8(static_cast<char>(either(first)));
-  const __m256i last1 = _mm256_set1_epi8(static_cast<char>(last));
-  const __m256i last2 = _mm256_set1_epi8(static_cast<char>(either(last)));
-  size_t starts = n - m + 1;  // the places the text can begin
-  for (size_t i = 0; i < starts; i += 32) {
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + m - 1));
-    __m256i at = _mm256_and_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(a, first1), _mm256_cmpeq_epi8(a, first2)),
-        _mm256_or_si256(_mm256_cmpeq_epi8(b, last1), _mm256_cmpeq_epi8(b, last2)));
-    uint32_t candidates = static_cast<uint32_t>(_mm256_movemask_epi8(at));
+  const __m256i caseBit = _mm256_set1_epi8(0x20);
+  const __m256i first = _mm256_set1_epi8(static_cast<char>(f.text[0] | 0x20));
+  const __m256i last = _mm256_set1_epi8(static_cast<char>(f.text[m - 1] | 0x20));
+  const size_t starts = n - m + 1;  // the places the text can begin
+  size_t i = 0;
+  for (; i + 64 <= starts && i + m + 63 <= readable; i += 64) {
+    uint64_t candidates = CandidatesAt(h, i, m, caseBit, first, last) |
+                          uint64_t{CandidatesAt(h, i + 32, m, caseBit, first, last)} << 32;
+    for (; candidates != 0; candidates &= candidates - 1) {
+      size_t p = i + static_cast<size_t>(__builtin_ctzll(candidates));
+      if (MatchesAt(f, h, p, foldedEnd)) return true;
+    }
+  }
+  for (; i < starts; i += 32) {
+    uint32_t candidates = CandidatesAt(h, i, m, caseBit, first, last);
     if (starts - i < 32) candidates &= (1u << (starts - i)) - 1;
     for (; candidates != 0; candidates &= candidates - 1) {
       size_t p = i + static_cast<size_t>(__builtin_ctz(candidates));
@@ -138,7 +149,7 @@ bool ContainsIn(const TextFinder& f, const char* hay, size_t n, size_t readable,
 #if QUILLON_HAS_WIDE_STEPS
   size_t m = f.text.size();
   if (m > 0 && m <= n && readable >= n + 31 && HasWideSteps())
-    return ContainsWide(f, hay, n, foldedEnd);
+    return ContainsWide(f, hay, n, readable, foldedEnd);
 #endif
   (void)readable;
   return Contains(f, hay, n, foldedEnd);
@@ -205,21 +216,56 @@ bool RecordMatches(std::string_view bytes, const SearchCriteria& criteria) {
   return Matches(bytes, Prepare(criteria));
 }
 
+namespace {
+// Walks records 1..top a run at a time, handing each record `wanted` names to the visitor
+// (which returns false to stop the walk), as WalkRecords does, without a call through a
+// function object for every record. `all` says that every record is wanted.
+template <typename Wanted, typename Visit>
+ScanResult VisitRecords(int top, RecordSpan look, bool all, const Wanted& wanted,
+                        const Visit& visit) {
+  ScanResult result;
+  RecordScan scan;
+  if (!OpenRecordScan(scan, 1, top, all ? std::function<bool(int)>() : wanted, kRecordFile,
+                      look)) {
+    result.ok = false;
+    result.error = scan.error;
+    return result;
+  }
+  ScannedRun run;
+  while (NextRecordRun(scan, run)) {
+    const char* bytes = run.bytes;
+    for (int r = run.first; r <= run.last; ++r, bytes += kRecordBytes) {
+      if (!wanted(r)) continue;
+      AskAhead(scan, r);
+      ++result.visited;
+      if (!visit(r, std::string_view(bytes, kRecordBytes))) {
+        result.stopped = true;
+        return result;
+      }
+    }
+  }
+  if (!scan.error.empty()) {
+    result.ok = false;
+    result.error = scan.error;
+  }
+  return result;
+}
+}  // namespace
+
 SearchRun PlainSearch(MatchFlags& flags, int top, const SearchCriteria& criteria,
                       const SearchStep& step) {
   SearchRun run;
   top = WithinFlags(flags, top);
   PreparedTest test = Prepare(criteria);
-  ScanResult scan = WalkRecords(
-      1, top,
-      [&](const ScannedRecord& rec) {
-        bool hit = Matches(rec.bytes, test);
-        SetFlag(flags, rec.number, hit);
+  ScanResult scan = VisitRecords(
+      top, LookedAt(test), true, [](int) { return true; },
+      [&](int r, std::string_view bytes) {
+        bool hit = Matches(bytes, test);
+        SetFlag(flags, r, hit);
         if (hit) ++run.matches;
-        run.examined = rec.number;
-        return step(rec.number, run.matches, hit);
-      },
-      {}, kRecordFile, LookedAt(test));
+        run.examined = r;
+        return step(r, run.matches, hit);
+      });
   for (int r = run.examined + 1; r <= top; ++r) SetFlag(flags, r, false);
   run.stopped = scan.stopped;
   run.ok = scan.ok;
@@ -232,16 +278,15 @@ SearchRun CrossSearch(MatchFlags& flags, int top, const SearchCriteria& criteria
   SearchRun run;
   top = WithinFlags(flags, top);
   PreparedTest test = Prepare(criteria);
-  ScanResult scan = WalkRecords(
-      1, top,
-      [&](const ScannedRecord& rec) {
-        bool hit = Matches(rec.bytes, test);
-        SetFlag(flags, rec.number, hit);
+  ScanResult scan = VisitRecords(
+      top, LookedAt(test), false, [&flags](int r) { return IsMarked(flags, r); },
+      [&](int r, std::string_view bytes) {
+        bool hit = Matches(bytes, test);
+        SetFlag(flags, r, hit);
         if (hit) ++run.matches;
         ++run.examined;
-        return step(rec.number, run.matches, hit);
-      },
-      [&flags](int r) { return IsMarked(flags, r); }, kRecordFile, LookedAt(test));
+        return step(r, run.matches, hit);
+      });
   run.stopped = scan.stopped;
   run.ok = scan.ok;
   run.error = scan.error;
