@@ -133,8 +133,8 @@ void HandOverPending(PrintJob& job) {
 
 // The held lines, in gathered writes of up to kHeldPieces pieces (more than one when the
 // destination takes part of a write at a time).
-// The pieces are changed where a write takes one of them in part.
-bool WriteGathered(PrintJob& job, int fd, iovec* pieces, size_t count) {
+// The pieces, `bytes` in all, are changed where a write takes one of them in part.
+bool WriteGathered(PrintJob& job, int fd, iovec* pieces, size_t count, size_t bytes) {
   size_t k = 0;
   while (k < count) {
     ssize_t took = ::writev(fd, pieces + k, static_cast<int>(count - k));
@@ -143,6 +143,8 @@ bool WriteGathered(PrintJob& job, int fd, iovec* pieces, size_t count) {
       Fail(job, job.destination + ": " + ErrnoText(took < 0 ? errno : EIO));
       return false;
     }
+    if (static_cast<size_t>(took) == bytes) return true;  // all of it, as a file takes it
+    bytes -= static_cast<size_t>(took);
     // Past the pieces taken whole, into the one taken in part.
     size_t left = static_cast<size_t>(took);
     for (; k < count && left >= pieces[k].iov_len; ++k) left -= pieces[k].iov_len;
@@ -160,10 +162,14 @@ void HandOverHeld(PrintJob& job) {
   if (job.f && std::fflush(job.f) != 0) {
     Fail(job, job.destination + ": " + ErrnoText(errno));
   } else if (job.f) {
-    for (size_t from = 0; from < job.held.size(); from += kHeldPieces)
-      if (!WriteGathered(job, ::fileno(job.f), job.held.data() + from,
-                         std::min(kHeldPieces, job.held.size() - from)))
-        break;
+    for (size_t from = 0; from < job.held.size(); from += kHeldPieces) {
+      size_t count = std::min(kHeldPieces, job.held.size() - from), bytes = job.heldBytes;
+      if (count < job.held.size()) {
+        bytes = 0;
+        for (size_t k = from; k < from + count; ++k) bytes += job.held[k].iov_len;
+      }
+      if (!WriteGathered(job, ::fileno(job.f), job.held.data() + from, count, bytes)) break;
+    }
   }
   job.held.clear();
   job.heldBytes = 0;
