@@ -321,8 +321,10 @@ LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff) {
   LabelSet set;
   top = std::clamp<int>(top, 0, static_cast<int>(flags.size()) - 1);
   // Room for the longest labels of all the marked records, so that the text is never moved.
-  size_t marked = 0;
-  for (int r = 1; r <= top; ++r) marked += IsMarked(flags, r) ? 1 : 0;
+  size_t marked = top < 1 ? 0
+                          : static_cast<size_t>(std::count_if(flags.begin() + 1,
+                                                              flags.begin() + top + 1,
+                                                              [](int16_t f) { return f != 0; }));
   MakeRoom(set, top, marked);
   RunMaker addRun = ChooseRunMaker(accountLinesOff);
   RecordScan scan;

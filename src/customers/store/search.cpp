@@ -143,13 +143,69 @@ QUILLON_WIDE bool ContainsWide(const TextFinder& f, const char* hay, size_t n, s
 }
 #endif
 
+// The widest steps the record tests may take (see LimitSearchSteps).
+int searchSteps = 2;
+
+#if QUILLON_HAS_WIDE_STEPS
+// The same 64 places at a time with the processor's mask steps, where it has them: the
+// candidates of the first character make the mask under which those of the last are looked
+// for, and the places short of a whole 64 at the end are read through a mask, which reads
+// nothing outside the text's reach.
+#define QUILLON_SEARCH_WIDER __attribute__((target("avx2,avx512f,avx512bw,avx512vl,bmi")))
+
+bool HasWiderSearchSteps() {
+  static const bool wider = __builtin_cpu_supports("avx512f") &&
+                            __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi");
+  return wider;
+}
+
+QUILLON_SEARCH_WIDER bool ContainsWider(const TextFinder& f, const char* hay, size_t n,
+                                        size_t readable, size_t foldedEnd) {
+  size_t m = f.text.size();
+  const unsigned char* h = reinterpret_cast<const unsigned char*>(hay);
+  const __m512i caseBit = _mm512_set1_epi8(0x20);
+  const __m512i first = _mm512_set1_epi8(static_cast<char>(f.text[0] | 0x20));
+  const __m512i last = _mm512_set1_epi8(static_cast<char>(f.text[m - 1] | 0x20));
+  const size_t starts = n - m + 1;  // the places the text can begin
+  auto matchAmong = [&](size_t i, uint64_t candidates) {
+    for (; candidates != 0; candidates &= candidates - 1)
+      if (MatchesAt(f, h, i + static_cast<size_t>(__builtin_ctzll(candidates)), foldedEnd))
+        return true;
+    return false;
+  };
+  size_t i = 0;
+  for (; i + 64 <= starts && i + m + 63 <= readable; i += 64) {
+    __m512i a = _mm512_or_si512(_mm512_loadu_si512(h + i), caseBit);
+    __m512i b = _mm512_or_si512(_mm512_loadu_si512(h + i + m - 1), caseBit);
+    uint64_t candidates =
+        _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, first), b, last);
+    if (candidates != 0 && matchAmong(i, candidates)) return true;
+  }
+  for (; i < starts; i += 64) {
+    size_t left = starts - i;
+    __mmask64 within = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+    __m512i a = _mm512_or_si512(_mm512_maskz_loadu_epi8(within, h + i), caseBit);
+    __m512i b = _mm512_or_si512(_mm512_maskz_loadu_epi8(within, h + i + m - 1), caseBit);
+    uint64_t candidates =
+        _mm512_mask_cmpeq_epi8_mask(_mm512_mask_cmpeq_epi8_mask(within, a, first), b, last);
+    if (candidates != 0 && matchAmong(i, candidates)) return true;
+  }
+  return false;
+}
+#endif
+
 // Contains for bytes of which `readable` (at least n) can be read.
 bool ContainsIn(const TextFinder& f, const char* hay, size_t n, size_t readable,
                 size_t foldedEnd) {
 #if QUILLON_HAS_WIDE_STEPS
   size_t m = f.text.size();
-  if (m > 0 && m <= n && readable >= n + 31 && HasWideSteps())
-    return ContainsWide(f, hay, n, readable, foldedEnd);
+  if (m > 0 && m <= n && readable >= n + 31) {
+    // (A single field, shorter than one wide step, is looked through as fast 32 at a time.)
+    if (searchSteps >= 2 && n >= 64 && HasWiderSearchSteps())
+      return ContainsWider(f, hay, n, readable, foldedEnd);
+    if (searchSteps >= 1 && HasWideSteps()) return ContainsWide(f, hay, n, readable, foldedEnd);
+  }
 #endif
   (void)readable;
   return Contains(f, hay, n, foldedEnd);
@@ -211,6 +267,8 @@ int WithinFlags(const MatchFlags& flags, int top) {
   return std::clamp<int>(top, 0, static_cast<int>(flags.size()) - 1);
 }
 }  // namespace
+
+void LimitSearchSteps(int widest) { searchSteps = widest; }
 
 bool RecordMatches(std::string_view bytes, const SearchCriteria& criteria) {
   return Matches(bytes, Prepare(criteria));

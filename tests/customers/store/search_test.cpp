@@ -164,38 +164,47 @@ TEST(SearchRecordTest, TextFoundAcrossBoundariesAndOddBytes) {
 // Against the plain way of testing a record (read it back with fields 1-20 upper-cased, join
 // the fields, look for the text) over many random records and texts: texts cut from the record
 // itself in either case, texts with one byte changed, texts of blanks, marks and bytes above
-// 127, for all fields and for single fields.
+// 127, for all fields and for single fields; looking 64 bytes at a time, 32, and a byte at a
+// time.
 TEST(SearchRecordTest, AgreesWithFindingTheTextInTheRecordReadBack) {
-  std::mt19937 rng(1995);
-  const std::string alphabet = "aAbBsSmMiItThH 0123456789,.-#/`{@[\x82\xe9";
-  auto pick = [&] { return alphabet[rng() % alphabet.size()]; };
-  int found = 0;
-  for (int round = 0; round < 3000; ++round) {
-    std::string bytes(static_cast<size_t>(kRecordBytes), ' ');
-    for (char& ch : bytes)
-      if (rng() % 3 == 0) ch = pick();
-    int field = static_cast<int>(rng() % 21);  // 0: all fields
-    size_t begin = field == 0 ? 0 : static_cast<size_t>(FieldOffset(field));
-    size_t width = field == 0 ? 736 : static_cast<size_t>(FieldWidth(field));
-    size_t foldedEnd = field == 0 ? 616 : width;
-    std::string readBack = bytes.substr(begin, width);
-    for (size_t k = 0; k < foldedEnd && k < readBack.size(); ++k)
-      if (readBack[k] >= 'a' && readBack[k] <= 'z') readBack[k] = static_cast<char>(readBack[k] - 32);
-    std::string text;
-    size_t len = 1 + rng() % std::min<size_t>(kSearchTextWidth, width);
-    switch (rng() % 4) {
-      case 0:
-      case 1: text = readBack.substr(rng() % (width - len + 1), len); break;
-      case 2: text = std::string(len, ' '); text[rng() % len] = pick(); break;
-      default: for (size_t k = 0; k < len; ++k) text += pick(); break;
+  struct WidestBack {
+    ~WidestBack() { LimitSearchSteps(2); }
+  } back;
+  for (int steps : {2, 1, 0}) {
+    SCOPED_TRACE("steps " + std::to_string(steps));
+    LimitSearchSteps(steps);
+    std::mt19937 rng(1995);
+    const std::string alphabet = "aAbBsSmMiItThH 0123456789,.-#/`{@[\x82\xe9";
+    auto pick = [&] { return alphabet[rng() % alphabet.size()]; };
+    int found = 0;
+    for (int round = 0; round < 3000; ++round) {
+      std::string bytes(static_cast<size_t>(kRecordBytes), ' ');
+      for (char& ch : bytes)
+        if (rng() % 3 == 0) ch = pick();
+      int field = static_cast<int>(rng() % 21);  // 0: all fields
+      size_t begin = field == 0 ? 0 : static_cast<size_t>(FieldOffset(field));
+      size_t width = field == 0 ? 736 : static_cast<size_t>(FieldWidth(field));
+      size_t foldedEnd = field == 0 ? 616 : width;
+      std::string readBack = bytes.substr(begin, width);
+      for (size_t k = 0; k < foldedEnd && k < readBack.size(); ++k)
+        if (readBack[k] >= 'a' && readBack[k] <= 'z')
+          readBack[k] = static_cast<char>(readBack[k] - 32);
+      std::string text;
+      size_t len = 1 + rng() % std::min<size_t>(kSearchTextWidth, width);
+      switch (rng() % 4) {
+        case 0:
+        case 1: text = readBack.substr(rng() % (width - len + 1), len); break;
+        case 2: text = std::string(len, ' '); text[rng() % len] = pick(); break;
+        default: for (size_t k = 0; k < len; ++k) text += pick(); break;
+      }
+      if (rng() % 4 == 0) text[rng() % text.size()] = pick();
+      for (char& ch : text)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);  // typed texts are upper-cased
+      bool expected = readBack.find(text) != std::string::npos;
+      found += expected;
+      ASSERT_EQ(RecordMatches(bytes, {field, DateMode::kText, text}), expected)
+          << "round " << round << ", field " << field << ", text \"" << text << "\"";
     }
-    if (rng() % 4 == 0) text[rng() % text.size()] = pick();
-    for (char& ch : text)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);  // typed texts are upper-cased
-    bool expected = readBack.find(text) != std::string::npos;
-    found += expected;
-    ASSERT_EQ(RecordMatches(bytes, {field, DateMode::kText, text}), expected)
-        << "round " << round << ", field " << field << ", text \"" << text << "\"";
+    EXPECT_GT(found, 1000);  // the texts were found often enough to test the matches too
   }
-  EXPECT_GT(found, 1000);  // the texts were found often enough to test the matches too
 }
