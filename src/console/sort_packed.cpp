@@ -31,7 +31,7 @@
 
 namespace {
 
-bool plainSteps = false;
+SortSteps stepsAsked = SortSteps::Widest;
 
 constexpr int kWord = 64;  // the most entries whose stops one mask holds
 
@@ -82,6 +82,37 @@ struct WideSteps {
       after |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(above))) << (4 * k);
     }
     return ~after & (~uint64_t{0} >> (64 - Width));
+  }
+};
+#endif
+
+#ifdef QUILLON_HAS_WIDE_STEPS
+// Eight numbers to a compare, each compare straight into a mask. For the right scan the
+// numbers are turned round so that the first lane is p[-8k].
+struct WidestSteps {
+  template <int Width>
+  QUILLON_WIDEST static uint64_t LeftStops(const int64_t* p, int64_t low) {
+    const __m512i bound = _mm512_set1_epi64(low);
+    uint64_t stops = 0;
+#pragma GCC unroll 8
+    for (int k = 0; k < Width / 8; ++k)
+      stops |= static_cast<uint64_t>(_cvtmask8_u32(
+                   _mm512_cmpge_epi64_mask(_mm512_loadu_si512(p + 8 * k), bound)))
+               << (8 * k);
+    return stops;
+  }
+  template <int Width>
+  QUILLON_WIDEST static uint64_t RightStops(const int64_t* p, int64_t high) {
+    const __m512i bound = _mm512_set1_epi64(high);
+    const __m512i turn = _mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    uint64_t stops = 0;
+#pragma GCC unroll 8
+    for (int k = 0; k < Width / 8; ++k) {
+      __m512i x = _mm512_maskz_permutexvar_epi64(0xFF, turn, _mm512_loadu_si512(p - 8 * k - 7));
+      stops |= static_cast<uint64_t>(_cvtmask8_u32(_mm512_cmple_epi64_mask(x, bound)))
+               << (8 * k);
+    }
+    return stops;
   }
 };
 #endif
@@ -241,7 +272,10 @@ template <int M>
 // a stop of the left scan and lo as a stop of the right one. Neither is ever exchanged by
 // these pairs (an exchange needs a left stop strictly before a right stop), so the search for
 // the next stop always finds one inside the range.
-template <typename Steps, int Width>
+//
+// A range of up to Width entries lies in one mask from each end (Many false); a larger one
+// takes a new mask from an end each time the one before runs out of stops.
+template <typename Steps, int Width, bool Many = Width == kWord>
 [[gnu::always_inline]] inline bool Pass(int64_t* v, int64_t lowBits, int lo, int hi, int& iOut,
                                         int& jOut) {
   const int64_t pivot = v[(lo + hi) / 2];
@@ -250,7 +284,7 @@ template <typename Steps, int Width>
   const int last = hi - lo;  // the range is base[0] .. base[last]
   int fromL = 0, topR = last;
   uint64_t left = 0, right = 0;
-  if constexpr (Width == kWord) {
+  if constexpr (Many) {
     // A range whose every key equals the pivot's is sorted by position alone.
     int same = lo;
     while (same <= hi && v[same] >= low && v[same] <= high) ++same;
@@ -276,7 +310,7 @@ template <typename Steps, int Width>
   int64_t *a, *b;
   int64_t *lastA = base - 1, *lastB = base + last + 1;
   for (;;) {
-    if constexpr (Width == kWord) {
+    if constexpr (Many) {
       while (left == 0) {
         left = Steps::template LeftStops<Width>(base + fromL, low);
         int k = last - fromL;  // the bit of hi
@@ -301,7 +335,7 @@ template <typename Steps, int Width>
       lastB = b;
       left &= left - 1;
       right &= right - 1;
-    } while (Width < kWord || (left != 0 && right != 0));
+    } while (!Many || (left != 0 && right != 0));
     if (left == 0) fromL += Width;
     if (right == 0) topR -= Width;
   }
@@ -338,6 +372,7 @@ template <typename Steps>
     int i, j;
     bool parted = hi - lo < kEqualAtOnce ? Pass<Steps, kEqualAtOnce>(v, lowBits, lo, hi, i, j)
                   : hi - lo < 32             ? Pass<Steps, 32>(v, lowBits, lo, hi, i, j)
+                  : hi - lo < kWord          ? Pass<Steps, kWord, false>(v, lowBits, lo, hi, i, j)
                                              : Pass<Steps, kWord>(v, lowBits, lo, hi, i, j);
     if (parted) {
       bool leftSmaller = j - lo < hi - i;
@@ -368,8 +403,14 @@ QUILLON_SORT_WIDE void SortNumbersWide(int64_t* v, int count, int64_t lowBits) {
 
 bool UseWideSteps() {
   static const bool has = HasWideSteps() && __builtin_cpu_supports("bmi");
-  return has && !plainSteps;
+  return has && stepsAsked != SortSteps::Plain;
 }
+
+QUILLON_WIDEST void SortNumbersWidest(int64_t* v, int count, int64_t lowBits) {
+  SortNumbersWith<WidestSteps>(v, count, lowBits);
+}
+
+bool UseWidestSteps() { return HasWidestSteps() && stepsAsked == SortSteps::Widest; }
 #endif
 
 void SortNumbersPlain(int64_t* v, int count, int64_t lowBits) {
@@ -378,6 +419,10 @@ void SortNumbersPlain(int64_t* v, int count, int64_t lowBits) {
 
 void SortNumbers(int64_t* v, int count, int64_t lowBits) {
 #ifdef QUILLON_HAS_WIDE_STEPS
+  if (UseWidestSteps()) {
+    SortNumbersWidest(v, count, lowBits);
+    return;
+  }
   if (UseWideSteps()) {
     SortNumbersWide(v, count, lowBits);
     return;
@@ -513,4 +558,4 @@ bool SortOnPackedKeys(uint8_t* first, int count, bool descending, int entrySize,
   return SortByPosition(first, count, size, offset, keyBytes, turn);
 }
 
-void UsePlainSortSteps(bool plain) { plainSteps = plain; }
+void UseSortSteps(SortSteps steps) { stepsAsked = steps; }

@@ -16,7 +16,9 @@
 bool SortOnPackedKeys(uint8_t* first, int count, bool descending, int entrySize, int keyOffset,
                       int keyBytes);
 
-// The keys of a stretch of the table are compared with the pivot's with the processor's wide
-// steps where it has them, and one at a time otherwise; the result is the same. The plain
-// steps can be asked for, so that they are tried on any machine.
-void UsePlainSortSteps(bool plain);
+// The steps the sort takes: the widest the processor has (eight keys to a compare, straight
+// into a mask), the 32-byte wide steps, or the plain steps one key at a time. Every kind ends
+// with the same table. A narrower kind can be asked for, so that each is tried on any machine
+// that has it; a kind the processor lacks is never taken, the widest it has below it is.
+enum class SortSteps { Widest, Wide, Plain };
+void UseSortSteps(SortSteps steps);

@@ -297,10 +297,10 @@ void ExpectSameAsOriginal(const std::vector<uint8_t>& table, const Shape& s, int
                           << ", direction " << direction;
 }
 
-// The plain steps of the sort, for the length of one test, on machines with wide steps too.
-struct PlainSteps {
-  PlainSteps() { UsePlainSortSteps(true); }
-  ~PlainSteps() { UsePlainSortSteps(false); }
+// One kind of the sort's steps, for the length of one test, on machines with wider ones too.
+struct StepsOfKind {
+  explicit StepsOfKind(SortSteps kind) { UseSortSteps(kind); }
+  ~StepsOfKind() { UseSortSteps(SortSteps::Widest); }
 };
 
 // A table like the name index of a customer base in record order: keys that come round again
@@ -320,20 +320,25 @@ std::vector<uint8_t> RecurringKeys(const Shape& s, int count, int period) {
 
 }  // namespace
 
-// The plain steps leave the same tables as the original.
-TEST(SortEntriesReference, PlainStepsEndAsTheOriginalLeavesThem) {
-  PlainSteps plain;
+// Every kind of steps leaves the same tables as the original (a kind the machine lacks is
+// tried as the narrower one it falls back to).
+TEST(SortEntriesReference, EveryKindOfStepsEndsAsTheOriginalLeavesThem) {
   const std::vector<Shape> shapes = {{8, 2, 6}, {8, 2, 4}, {8, 2, 2}, {16, 2, 14},
                                      {3, 1, 2}, {8, 0, 8}, {9, 1, 5}, {7, 0, 7}};
-  std::mt19937 rng(5);
-  for (const Shape& s : shapes)
-    for (int count : {2, 5, 6, 16, 17, 64, 65, 300, 4099})
-      for (int pattern = 0; pattern < 4; ++pattern)
-        for (int direction : {0, 1})
-          ExpectSameAsOriginal(MakeTable(rng, s, count, pattern), s, count, direction,
-                               "plain steps, pattern " + std::to_string(pattern));
-  ExpectSameAsOriginal(RecurringKeys({8, 2, 4}, 32767, 256), {8, 2, 4}, 32767, 0,
-                       "plain steps, recurring keys");
+  for (SortSteps kind : {SortSteps::Plain, SortSteps::Wide, SortSteps::Widest}) {
+    StepsOfKind steps(kind);
+    const std::string name = "steps " + std::to_string(static_cast<int>(kind));
+    std::mt19937 rng(5);
+    for (const Shape& s : shapes)
+      for (int count : {2, 5, 6, 16, 17, 33, 64, 65, 300, 4099, 20011})
+        for (int pattern = 0; pattern < 4; ++pattern)
+          for (int direction : {0, 1})
+            ExpectSameAsOriginal(MakeTable(rng, s, count, pattern), s, count, direction,
+                                 name + ", pattern " + std::to_string(pattern));
+    for (int period : {3, 40, 256, 3000})
+      ExpectSameAsOriginal(RecurringKeys({8, 2, 4}, 32767, period), {8, 2, 4}, 32767, 0,
+                           name + ", recurring keys " + std::to_string(period));
+  }
 }
 
 // Tables of every size around the widths the sort takes a range in (up to five entries at
