@@ -151,17 +151,8 @@ int searchSteps = 2;
 // candidates of the first character make the mask under which those of the last are looked
 // for, and the places short of a whole 64 at the end are read through a mask, which reads
 // nothing outside the text's reach.
-#define QUILLON_SEARCH_WIDER __attribute__((target("avx2,avx512f,avx512bw,avx512vl,bmi")))
-
-bool HasWiderSearchSteps() {
-  static const bool wider = __builtin_cpu_supports("avx512f") &&
-                            __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi");
-  return wider;
-}
-
-QUILLON_SEARCH_WIDER bool ContainsWider(const TextFinder& f, const char* hay, size_t n,
-                                        size_t readable, size_t foldedEnd) {
+QUILLON_WIDEST bool ContainsWider(const TextFinder& f, const char* hay, size_t n, size_t readable,
+                                  size_t foldedEnd) {
   size_t m = f.text.size();
   const unsigned char* h = reinterpret_cast<const unsigned char*>(hay);
   const __m512i caseBit = _mm512_set1_epi8(0x20);
@@ -202,7 +193,7 @@ bool ContainsIn(const TextFinder& f, const char* hay, size_t n, size_t readable,
   size_t m = f.text.size();
   if (m > 0 && m <= n && readable >= n + 31) {
     // (A single field, shorter than one wide step, is looked through as fast 32 at a time.)
-    if (searchSteps >= 2 && n >= 64 && HasWiderSearchSteps())
+    if (searchSteps >= 2 && n >= 64 && HasWidestSteps())
       return ContainsWider(f, hay, n, readable, foldedEnd);
     if (searchSteps >= 1 && HasWideSteps()) return ContainsWide(f, hay, n, readable, foldedEnd);
   }
