@@ -76,21 +76,25 @@ constexpr int kRecords = ScanBase::kMaxScanRecords;
 constexpr size_t kPlainBlock = 1 << 20;
 }  // namespace
 
-// The yardstick: open record.dta, read it front to back in 1 MiB blocks, close it.
+// The yardstick: open record.dta, read it front to back in 1 MiB blocks, close it. False when
+// the file was not read whole.
+static bool PlainRead(std::vector<char>& buf) {
+  int fd = ::open(kRecordFile, O_RDONLY);
+  size_t total = 0;
+  ssize_t got;
+  while ((got = ::read(fd, buf.data(), buf.size())) > 0) {
+    total += static_cast<size_t>(got);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  ::close(fd);
+  return total == static_cast<size_t>(kRecords) * kRecordBytes;
+}
+
 static void BM_PlainSequentialRead(benchmark::State& state) {
   InBase in;
   std::vector<char> buf(kPlainBlock);
-  for (auto _ : state) {
-    int fd = ::open(kRecordFile, O_RDONLY);
-    size_t total = 0;
-    ssize_t got;
-    while ((got = ::read(fd, buf.data(), buf.size())) > 0) {
-      total += static_cast<size_t>(got);
-      benchmark::DoNotOptimize(buf.data());
-    }
-    ::close(fd);
-    if (total != static_cast<size_t>(kRecords) * kRecordBytes) state.SkipWithError("short read");
-  }
+  for (auto _ : state)
+    if (!PlainRead(buf)) state.SkipWithError("short read");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
 }
 BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond);
@@ -264,3 +268,71 @@ static void BM_LabelRunPrint(benchmark::State& state) {
   ::unsetenv("QUILLON_PRINTER");
 }
 BENCHMARK(BM_LabelRunPrint)->Unit(benchmark::kMillisecond);
+
+// Each whole-file walk side by side with the plain read, one after the other in every
+// iteration, so that both meet the same machine (on a shared one, times taken minutes apart
+// can differ by half): the counters give each one's mean time and their ratio, which is meant
+// to stay at most 1.5. Arguments: 0 NAME search, 1 ALL FIELDS search, 2 sort of all records,
+// 3 label run.
+static void BM_SideBySideWithThePlainRead(benchmark::State& state) {
+  InBase in;
+  ::setenv("QUILLON_PRINTER", "/dev/null", 1);
+  std::vector<char> buf(kPlainBlock);
+  SearchDesk search;
+  SortTable table(kRecords + 1);
+  MatchFlags unmarked(kRecords + 1, 0);
+  LabelDesk labels;
+  const int kind = static_cast<int>(state.range(0));
+  const char* names[] = {"NAME search", "ALL FIELDS search", "sort of all records", "label run"};
+  state.SetLabel(names[kind]);
+  auto walk = [&]() -> bool {
+    switch (kind) {
+      case 0:
+      case 1: {
+        KeyWatch watch;
+        SearchCriteria criteria = kind == 0 ? SearchCriteria{3, DateMode::kText, "MITH, 1"}
+                                            : SearchCriteria{0, DateMode::kText,
+                                                             "SPRINGFIELD, IL 62709"};
+        SearchRun run =
+            PlainSearch(search.flags, kRecords, criteria,
+                        SearchProgressStep(search.con, false, criteria.dateMode, watch));
+        return run.ok && run.examined == kRecords;
+      }
+      case 2: {
+        SortTake take = TakeSortEntries(table, unmarked, kRecords, 3, false);
+        SortByKey(table, take.count);
+        return take.ok && take.count == kRecords;
+      }
+      default: {
+        labels.db.index = labels.inRecordOrder;
+        SortIndexForLabels(labels.db.index, labels.db.top);
+        LabelSet set = CollectLabels(labels.db.matchFlags, labels.db.top, false);
+        PrintJob job;
+        if (!OpenPrintJob(job, "mailing-labels", 66, 0)) return false;
+        int printed = PrintLabelSet(
+            job, labels.db, set, [] { return 0; }, [] {});
+        return ClosePrintJob(job).ok && printed == kRecords;
+      }
+    }
+  };
+  using Timer = std::chrono::steady_clock;
+  Timer::duration plain{}, run{};
+  for (auto _ : state) {
+    Timer::time_point start = Timer::now();
+    if (!PlainRead(buf)) state.SkipWithError("short read");
+    Timer::time_point read = Timer::now();
+    if (!walk()) state.SkipWithError("walk failed");
+    Timer::time_point done = Timer::now();
+    plain += read - start;
+    run += done - read;
+  }
+  ::unsetenv("QUILLON_PRINTER");
+  auto mean = [&](Timer::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["plain_ms"] = mean(plain);
+  state.counters["walk_ms"] = mean(run);
+  state.counters["ratio"] = mean(plain) > 0 ? mean(run) / mean(plain) : 0;
+}
+BENCHMARK(BM_SideBySideWithThePlainRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -55,13 +55,14 @@ inline char Upper(char ch) {
 }
 
 // ---- The digest of a label ----------------------------------------------------------------
-// Each line with text, in order, zero-padded to 32 bytes and taken as four 64-bit words; word
-// k of the line goes into accumulator k, which is first turned by 7 bits. The four are then
-// mixed into 32 bits. (The wide steps below keep the four accumulators in one register.)
+// Each line with text zero-padded to 32 bytes and taken as four 64-bit words; word k of every
+// line goes into accumulator k, and the four are then mixed into 32 bits. (The wide steps
+// below keep the four accumulators in one register.) Labels with the same lines have the same
+// digest; labels that differ almost always differ in it too, and where they do not (the same
+// lines in another order, say) the print loop compares their bytes.
 struct DigestSum {
   uint64_t word[4] = {0, 0, 0, 0};
 };
-inline uint64_t Turn7(uint64_t x) { return x << 7 | x >> 57; }
 
 void AddToDigest(DigestSum& d, std::string_view line) {
   for (size_t from = 0; from < line.size(); from += 32) {
@@ -70,7 +71,7 @@ void AddToDigest(DigestSum& d, std::string_view line) {
     for (int k = 0; k < 4; ++k) {
       uint64_t w;
       std::memcpy(&w, padded + 8 * k, 8);
-      d.word[k] = Turn7(d.word[k]) ^ w;
+      d.word[k] ^= w;
     }
   }
 }
@@ -169,8 +170,7 @@ QUILLON_WIDE_INLINE void PutLineWide(char*& out, const char* record, LabelPlace&
   }
   __m256i text = _mm256_and_si256(
       line, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFirstBytes + 32 - len)));
-  digest = _mm256_xor_si256(
-      _mm256_or_si256(_mm256_slli_epi64(digest, 7), _mm256_srli_epi64(digest, 57)), text);
+  digest = _mm256_xor_si256(digest, text);
   out += len;
   place.lengths[n++] = static_cast<uint8_t>(len);
   std::memcpy(out, "\r\n", 2);
