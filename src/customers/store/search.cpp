@@ -105,6 +105,15 @@ bool Contains(const TextFinder& f, const char* hay, size_t n, size_t foldedEnd) 
 // (either case for a letter), 64 or 32 places at a time, and the text is compared at those
 // alone. A byte with its 0x20 bit set stands for both cases of a letter at once (and for a
 // few other bytes too, which the comparison then turns down).
+// True when the text stands at one of the places from i that the candidates' bits name.
+inline bool MatchAmong(const TextFinder& f, const unsigned char* h, size_t i, uint64_t candidates,
+                       size_t foldedEnd) {
+  for (; candidates != 0; candidates &= candidates - 1)
+    if (MatchesAt(f, h, i + static_cast<size_t>(__builtin_ctzll(candidates)), foldedEnd))
+      return true;
+  return false;
+}
+
 QUILLON_WIDE_INLINE uint32_t CandidatesAt(const unsigned char* h, size_t i, size_t m,
                                           __m256i caseBit, __m256i first, __m256i last) {
   __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i)), caseBit);
@@ -126,18 +135,12 @@ QUILLON_WIDE bool ContainsWide(const TextFinder& f, const char* hay, size_t n, s
   for (; i + 64 <= starts && i + m + 63 <= readable; i += 64) {
     uint64_t candidates = CandidatesAt(h, i, m, caseBit, first, last) |
                           uint64_t{CandidatesAt(h, i + 32, m, caseBit, first, last)} << 32;
-    for (; candidates != 0; candidates &= candidates - 1) {
-      size_t p = i + static_cast<size_t>(__builtin_ctzll(candidates));
-      if (MatchesAt(f, h, p, foldedEnd)) return true;
-    }
+    if (candidates != 0 && MatchAmong(f, h, i, candidates, foldedEnd)) return true;
   }
   for (; i < starts; i += 32) {
     uint32_t candidates = CandidatesAt(h, i, m, caseBit, first, last);
     if (starts - i < 32) candidates &= (1u << (starts - i)) - 1;
-    for (; candidates != 0; candidates &= candidates - 1) {
-      size_t p = i + static_cast<size_t>(__builtin_ctz(candidates));
-      if (MatchesAt(f, h, p, foldedEnd)) return true;
-    }
+    if (candidates != 0 && MatchAmong(f, h, i, candidates, foldedEnd)) return true;
   }
   return false;
 }
@@ -159,19 +162,13 @@ QUILLON_WIDEST bool ContainsWider(const TextFinder& f, const char* hay, size_t n
   const __m512i first = _mm512_set1_epi8(static_cast<char>(f.text[0] | 0x20));
   const __m512i last = _mm512_set1_epi8(static_cast<char>(f.text[m - 1] | 0x20));
   const size_t starts = n - m + 1;  // the places the text can begin
-  auto matchAmong = [&](size_t i, uint64_t candidates) {
-    for (; candidates != 0; candidates &= candidates - 1)
-      if (MatchesAt(f, h, i + static_cast<size_t>(__builtin_ctzll(candidates)), foldedEnd))
-        return true;
-    return false;
-  };
   size_t i = 0;
   for (; i + 64 <= starts && i + m + 63 <= readable; i += 64) {
     __m512i a = _mm512_or_si512(_mm512_loadu_si512(h + i), caseBit);
     __m512i b = _mm512_or_si512(_mm512_loadu_si512(h + i + m - 1), caseBit);
     uint64_t candidates =
         _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, first), b, last);
-    if (candidates != 0 && matchAmong(i, candidates)) return true;
+    if (candidates != 0 && MatchAmong(f, h, i, candidates, foldedEnd)) return true;
   }
   for (; i < starts; i += 64) {
     size_t left = starts - i;
@@ -180,7 +177,7 @@ QUILLON_WIDEST bool ContainsWider(const TextFinder& f, const char* hay, size_t n
     __m512i b = _mm512_or_si512(_mm512_maskz_loadu_epi8(within, h + i + m - 1), caseBit);
     uint64_t candidates =
         _mm512_mask_cmpeq_epi8_mask(_mm512_mask_cmpeq_epi8_mask(within, a, first), b, last);
-    if (candidates != 0 && matchAmong(i, candidates)) return true;
+    if (candidates != 0 && MatchAmong(f, h, i, candidates, foldedEnd)) return true;
   }
   return false;
 }
