@@ -15,6 +15,7 @@
 #include "console/files.h"
 #include "customers/store/custdb.h"
 #include "customers/store/namelookup.h"
+#include "plain_read.h"
 
 namespace {
 constexpr int kRecords = 32767;
@@ -61,17 +62,9 @@ LookUpBase& Base() {
 static void BM_LookUpBase_PlainSequentialRead(benchmark::State& state) {
   LookUpBase::In in(Base().folder);
   std::vector<char> buf(1 << 20);
-  for (auto _ : state) {
-    int fd = ::open(kRecordFile, O_RDONLY);
-    size_t total = 0;
-    ssize_t got;
-    while ((got = ::read(fd, buf.data(), buf.size())) > 0) {
-      total += static_cast<size_t>(got);
-      benchmark::DoNotOptimize(buf.data());
-    }
-    ::close(fd);
-    if (total != static_cast<size_t>(kRecords) * kRecordBytes) state.SkipWithError("short read");
-  }
+  for (auto _ : state)
+    if (!PlainRead(buf, static_cast<size_t>(kRecords) * kRecordBytes))
+      state.SkipWithError("short read");
 }
 BENCHMARK(BM_LookUpBase_PlainSequentialRead)->Unit(benchmark::kMillisecond);
 

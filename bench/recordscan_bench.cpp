@@ -19,6 +19,7 @@
 #include "customers/screens/searchscreen.h"
 #include "customers/store/labels.h"
 #include "customers/store/recordscan.h"
+#include "plain_read.h"
 #include "customers/store/search.h"
 #include "customers/store/sorts.h"
 #include "print/printjob.h"
@@ -76,25 +77,14 @@ constexpr int kRecords = ScanBase::kMaxScanRecords;
 constexpr size_t kPlainBlock = 1 << 20;
 }  // namespace
 
-// The yardstick: open record.dta, read it front to back in 1 MiB blocks, close it. False when
-// the file was not read whole.
-static bool PlainRead(std::vector<char>& buf) {
-  int fd = ::open(kRecordFile, O_RDONLY);
-  size_t total = 0;
-  ssize_t got;
-  while ((got = ::read(fd, buf.data(), buf.size())) > 0) {
-    total += static_cast<size_t>(got);
-    benchmark::DoNotOptimize(buf.data());
-  }
-  ::close(fd);
-  return total == static_cast<size_t>(kRecords) * kRecordBytes;
-}
+constexpr size_t kFileBytes = static_cast<size_t>(kRecords) * kRecordBytes;
 
+// The yardstick: record.dta read front to back in 1 MiB blocks.
 static void BM_PlainSequentialRead(benchmark::State& state) {
   InBase in;
   std::vector<char> buf(kPlainBlock);
   for (auto _ : state)
-    if (!PlainRead(buf)) state.SkipWithError("short read");
+    if (!PlainRead(buf, kFileBytes)) state.SkipWithError("short read");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRecords) * kRecordBytes);
 }
 BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond);
@@ -319,7 +309,7 @@ static void BM_SideBySideWithThePlainRead(benchmark::State& state) {
   Timer::duration plain{}, run{};
   for (auto _ : state) {
     Timer::time_point start = Timer::now();
-    if (!PlainRead(buf)) state.SkipWithError("short read");
+    if (!PlainRead(buf, kFileBytes)) state.SkipWithError("short read");
     Timer::time_point read = Timer::now();
     if (!walk()) state.SkipWithError("walk failed");
     Timer::time_point done = Timer::now();

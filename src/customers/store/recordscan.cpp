@@ -374,24 +374,17 @@ ScanResult WalkRecords(int first, int last, const std::function<bool(const Scann
                        RecordSpan look) {
   ScanResult result;
   RecordScan scan;
-  if (!OpenRecordScan(scan, first, last, std::move(wanted), path, look)) {
-    result.ok = false;
-    result.error = scan.error;
-    return result;
-  }
-  ScannedRecord rec;
-  while (NextRecord(scan, rec)) {
-    ++result.visited;
-    if (!visit(rec)) {
-      result.stopped = true;
-      return result;
+  if (OpenRecordScan(scan, first, last, std::move(wanted), path, look)) {
+    ScannedRecord rec;
+    while (NextRecord(scan, rec)) {
+      ++result.visited;
+      if (!visit(rec)) {
+        result.stopped = true;
+        return result;
+      }
     }
   }
-  if (!scan.error.empty()) {
-    result.ok = false;
-    result.error = scan.error;
-  }
-  return result;
+  return WalkEnded(scan, result);
 }
 
 std::string_view RawField(std::string_view bytes, int n) {

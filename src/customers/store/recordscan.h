@@ -128,6 +128,42 @@ struct ScanResult {
                                      const std::string& path = kRecordFile,
                                      RecordSpan look = {});
 
+// The walk's outcome once it has ended or could not start: failed when scan.error says why.
+inline ScanResult WalkEnded(const RecordScan& scan, ScanResult result) {
+  if (!scan.error.empty()) {
+    result.ok = false;
+    result.error = scan.error;
+  }
+  return result;
+}
+
+// The same walk a run of records at a time, for visitors called for a great many records:
+// visit(number, bytes) is called directly, not through a function object, and the records
+// are asked for ahead as NextRecord asks for them.
+template <typename Visit>
+ScanResult WalkRecordRuns(int first, int last, const Visit& visit,
+                          std::function<bool(int)> wanted = {},
+                          const std::string& path = kRecordFile, RecordSpan look = {}) {
+  ScanResult result;
+  RecordScan scan;
+  if (OpenRecordScan(scan, first, last, std::move(wanted), path, look)) {
+    ScannedRun run;
+    while (NextRecordRun(scan, run)) {
+      const char* bytes = run.bytes;
+      for (int r = run.first; r <= run.last; ++r, bytes += kRecordBytes) {
+        if (scan.wanted && !scan.wanted(r)) continue;
+        AskAhead(scan, r);
+        ++result.visited;
+        if (!visit(r, std::string_view(bytes, kRecordBytes))) {
+          result.stopped = true;
+          return result;
+        }
+      }
+    }
+  }
+  return WalkEnded(scan, result);
+}
+
 // ---- Fields straight from a record's bytes --------------------------------------------------
 // Field n (1-40) exactly as stored, at its full width (the bytes must be a whole record).
 std::string_view RawField(std::string_view bytes, int n);

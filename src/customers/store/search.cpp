@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 
 #include "console/widesteps.h"
 #include "customers/store/recordscan.h"
@@ -262,56 +261,21 @@ bool RecordMatches(std::string_view bytes, const SearchCriteria& criteria) {
   return Matches(bytes, Prepare(criteria));
 }
 
-namespace {
-// Walks records 1..top a run at a time, handing each record `wanted` names to the visitor
-// (which returns false to stop the walk), as WalkRecords does, without a call through a
-// function object for every record. `all` says that every record is wanted.
-template <typename Wanted, typename Visit>
-ScanResult VisitRecords(int top, RecordSpan look, bool all, const Wanted& wanted,
-                        const Visit& visit) {
-  ScanResult result;
-  RecordScan scan;
-  if (!OpenRecordScan(scan, 1, top, all ? std::function<bool(int)>() : wanted, kRecordFile,
-                      look)) {
-    result.ok = false;
-    result.error = scan.error;
-    return result;
-  }
-  ScannedRun run;
-  while (NextRecordRun(scan, run)) {
-    const char* bytes = run.bytes;
-    for (int r = run.first; r <= run.last; ++r, bytes += kRecordBytes) {
-      if (!wanted(r)) continue;
-      AskAhead(scan, r);
-      ++result.visited;
-      if (!visit(r, std::string_view(bytes, kRecordBytes))) {
-        result.stopped = true;
-        return result;
-      }
-    }
-  }
-  if (!scan.error.empty()) {
-    result.ok = false;
-    result.error = scan.error;
-  }
-  return result;
-}
-}  // namespace
-
 SearchRun PlainSearch(MatchFlags& flags, int top, const SearchCriteria& criteria,
                       const SearchStep& step) {
   SearchRun run;
   top = WithinFlags(flags, top);
   PreparedTest test = Prepare(criteria);
-  ScanResult scan = VisitRecords(
-      top, LookedAt(test), true, [](int) { return true; },
+  ScanResult scan = WalkRecordRuns(
+      1, top,
       [&](int r, std::string_view bytes) {
         bool hit = Matches(bytes, test);
         SetFlag(flags, r, hit);
         if (hit) ++run.matches;
         run.examined = r;
         return step(r, run.matches, hit);
-      });
+      },
+      {}, kRecordFile, LookedAt(test));
   for (int r = run.examined + 1; r <= top; ++r) SetFlag(flags, r, false);
   run.stopped = scan.stopped;
   run.ok = scan.ok;
@@ -324,15 +288,16 @@ SearchRun CrossSearch(MatchFlags& flags, int top, const SearchCriteria& criteria
   SearchRun run;
   top = WithinFlags(flags, top);
   PreparedTest test = Prepare(criteria);
-  ScanResult scan = VisitRecords(
-      top, LookedAt(test), false, [&flags](int r) { return IsMarked(flags, r); },
+  ScanResult scan = WalkRecordRuns(
+      1, top,
       [&](int r, std::string_view bytes) {
         bool hit = Matches(bytes, test);
         SetFlag(flags, r, hit);
         if (hit) ++run.matches;
         ++run.examined;
         return step(r, run.matches, hit);
-      });
+      },
+      [&flags](int r) { return IsMarked(flags, r); }, kRecordFile, LookedAt(test));
   run.stopped = scan.stopped;
   run.ok = scan.ok;
   run.error = scan.error;
