@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/check.h"
 #include "app/csvio.h"
 #include "app/demo.h"
 #include "console/datafolder.h"
@@ -43,7 +44,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& cl) {
     } else if (!optionsEnded && w.size() > 1 && w[0] == '-') {
       cl.error = (w.rfind("--", 0) == 0 ? "unrecognized option '" : "invalid option '") + w + "'";
       return false;
-    } else if (w == "export" || w == "import" || w == "demo") {
+    } else if (w == "export" || w == "import" || w == "demo" || w == "check") {
       cl.command = w;
     } else {
       cl.error = "unknown command or argument '" + w + "'";
@@ -159,6 +160,13 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     if (!cl.dataDir.empty() || cl.args.size() != 1)
       return *status = UsageError("demo takes one folder: quillon demo DIR"), true;
     *status = RunDemoCommand(cl.args[0]);
+    return true;
+  }
+  // A check only reads: it takes no lock, so it may run beside the screens.
+  if (cl.command == "check") {
+    std::string usage;
+    *status = RunCheckCommand(cl.dataDir, cl.args, usage);
+    if (!usage.empty()) *status = UsageError(usage);
     return true;
   }
   AnchorFileNames(cl);
