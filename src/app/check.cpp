@@ -76,12 +76,16 @@ std::string PlaceText(const SlotPlace& p) {
 
 // Every invoice the readers find in the group files, by number; lines for what they cannot
 // find or find where it does not belong.
-std::map<long, StoredInvoice> ReadGroupFiles(Lines& out) {
+// The groups whose files cannot be read go into `unread`: what they hold is not known.
+std::map<long, StoredInvoice> ReadGroupFiles(std::set<long>& unread, Lines& out) {
   std::map<long, StoredInvoice> invoices;
   for (const std::string& path : GroupFilesInOrder()) {
     std::string bytes;
-    if (!ReadDataFile(path, bytes, out)) continue;
     long group = std::stol(path.substr(path.find('/') + 1));
+    if (!ReadDataFile(path, bytes, out)) {
+      unread.insert(group);
+      continue;
+    }
     std::vector<std::string> items = GroupFileItems(bytes);
     std::set<std::string> seen;
     for (const std::string& item : items) {
@@ -190,7 +194,7 @@ void CheckSlot(const SlotPlace& p, const CustomerRecord& rec, StoredInvoice& sto
 
 // The invoice's own figures: its lines against its sub-total, sub-total and tax against its
 // total, its transactions against its amount paid and against the month files.
-void CheckInvoiceSums(StoredInvoice& stored, const std::string& rate, double ledger,
+void CheckInvoiceSums(StoredInvoice& stored, const std::string& rate, const double* ledger,
                       Lines& out) {
   Invoice& inv = stored.inv;
   const std::string of = "invoice " + inv.numberText + ": ";
@@ -212,9 +216,10 @@ void CheckInvoiceSums(StoredInvoice& stored, const std::string& rate, double led
   if (!SameCents(s.amountPaid, NumberValue(inv.amountPaidText)))
     out.push_back(of + "amount paid " + Cents(NumberValue(inv.amountPaidText)) +
                   ", but its payments and debits add up to " + Cents(s.amountPaid));
-  if (!SameCents(s.amountPaid, ledger))
+  // (Not known while a month file cannot be read.)
+  if (ledger && !SameCents(s.amountPaid, *ledger))
     out.push_back(of + "payments and debits of " + Cents(s.amountPaid) +
-                  ", but the month files hold " + Cents(ledger) + " for it");
+                  ", but the month files hold " + Cents(*ledger) + " for it");
 }
 
 // What a interrupted run leaves behind: the journal, and temporaries of whole-file writes
@@ -252,7 +257,9 @@ std::vector<std::string> CheckDataFolder() {
                static_cast<size_t>(kStockCapacity) * kStockRecordBytes);
   CheckWholeRecords(kStockFile, kStockRecordBytes, out);
 
-  std::map<long, StoredInvoice> invoices = ReadGroupFiles(out);
+  std::set<long> unreadGroups;
+  std::map<long, StoredInvoice> invoices = ReadGroupFiles(unreadGroups, out);
+  auto unknown = [&](long n) { return unreadGroups.count(GroupNumber(static_cast<int32_t>(n))) > 0; };
 
   // The slots of every customer in use, in record order.
   std::map<long, std::vector<SlotPlace>> places;
@@ -266,6 +273,7 @@ std::vector<std::string> CheckDataFolder() {
       long n = RoundToInteger(NumberValue(slot.number));
       places[n].push_back(p);
       auto it = invoices.find(n);
+      if (it == invoices.end() && unknown(n)) continue;
       if (it == invoices.end()) {
         out.push_back(PlaceText(p) + ": invoice " + Trim(slot.number) + " is in no group file");
         continue;
@@ -277,12 +285,18 @@ std::vector<std::string> CheckDataFolder() {
   // The payments and debits the month files hold for each invoice.
   Lines ledgerLines;
   std::map<long, double> ledger;
+  bool ledgerRead = true;  // every month file could be read
   for (const std::string& name : MonthFilesInOrder()) {
     std::string bytes;
-    if (!ReadDataFile(name, bytes, ledgerLines)) continue;
+    const size_t said = ledgerLines.size();
+    if (!ReadDataFile(name, bytes, ledgerLines)) {
+      if (ledgerLines.size() > said) ledgerRead = false;
+      continue;
+    }
     std::vector<LedgerEntry> entries = ParseLedgerEntries(bytes);
     for (const LedgerEntry& e : entries) {
       long n = RoundToInteger(NumberValue(e.invoice));
+      if (!invoices.count(n) && unknown(n)) continue;
       if (!invoices.count(n)) {
         ledgerLines.push_back(name + ": an entry for invoice " + Trim(e.invoice) +
                               ", which is in no group file");
@@ -312,7 +326,7 @@ std::vector<std::string> CheckDataFolder() {
     std::string rate;
     if (!at.empty()) rate = Field(records[at[0].record], 20);
     else if (ownerInFile) rate = Field(records[owner], 20);
-    CheckInvoiceSums(stored, rate, ledger[n], out);
+    CheckInvoiceSums(stored, rate, ledgerRead ? &ledger[n] : nullptr, out);
   }
   out.insert(out.end(), ledgerLines.begin(), ledgerLines.end());
   CheckLeftOvers(out);
