@@ -22,6 +22,7 @@
 #include "invoicing/store/groupfile.h"
 #include "invoicing/store/invoice.h"
 #include "invoicing/store/totals.h"
+#include "receivables/store/ledger.h"
 #include "receivables/store/monthfile.h"
 #include "stock/store/stockindex.h"
 #include "stock/store/stockitem.h"
@@ -222,7 +223,7 @@ void CheckInvoiceSums(StoredInvoice& stored, const std::string& rate, const doub
                   ", but the month files hold " + Cents(*ledger) + " for it");
 }
 
-// What a interrupted run leaves behind: the journal, and temporaries of whole-file writes
+// What an interrupted run leaves behind: the journal, and temporaries of whole-file writes
 // beside their files.
 void CheckLeftOvers(Lines& out) {
   struct stat st{};
@@ -252,6 +253,8 @@ std::vector<std::string> CheckDataFolder() {
   std::vector<bool> vacant;
   bool recordsRead = ReadCustomerRecords(records, vacant, out);
   CheckWholeRecords(kRecordFile, kRecordBytes, out);
+  // Nothing else in the stock file can disagree with the other files: it is read only to be
+  // sure that the program can read it.
   std::string stock;
   ReadDataFile(kStockFile, stock, out,
                static_cast<size_t>(kStockCapacity) * kStockRecordBytes);
@@ -259,7 +262,10 @@ std::vector<std::string> CheckDataFolder() {
 
   std::set<long> unreadGroups;
   std::map<long, StoredInvoice> invoices = ReadGroupFiles(unreadGroups, out);
-  auto unknown = [&](long n) { return unreadGroups.count(GroupNumber(static_cast<int32_t>(n))) > 0; };
+  // An invoice of a group file that cannot be read may well be there.
+  auto unknown = [&](long n) {
+    return unreadGroups.count(GroupNumber(static_cast<int32_t>(n))) > 0;
+  };
 
   // The slots of every customer in use, in record order.
   std::map<long, std::vector<SlotPlace>> places;
@@ -302,7 +308,7 @@ std::vector<std::string> CheckDataFolder() {
                               ", which is in no group file");
         continue;
       }
-      ledger[n] += RoundToPlaces(NumberValue(e.amount), 2);
+      ledger[n] += MakeLedgerItem(e).amount;  // to the cent, as the ledger lists it
     }
     if (entries.size() * 9 != ParseQuotedValues(bytes).size())
       ledgerLines.push_back(name + ": ends inside an entry");

@@ -32,6 +32,7 @@
 #include "stock/store/stockindex.h"
 #include "stock/store/stockitem.h"
 #include "support/harness.h"
+#include "support/run_quillon.h"
 #include "support/scoped_env.h"
 #include "support/time_limit.h"
 
@@ -168,17 +169,6 @@ std::map<std::string, std::string> FolderBytes() {
   return files;
 }
 
-// Runs the program with the words; its standard output and error in out, the exit status back.
-int RunQuillon(const std::string& words, std::string& out) {
-  std::string cmd = std::string(QUILLON_BINARY) + " " + words + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  out.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Alteration {
   const char* what;
