@@ -28,7 +28,8 @@
 #include "stock/store/stockitem.h"
 
 namespace {
-const char* const kJournalFile = "quillon.jnl";
+// The journal of units of change: it stays in the folder only while a unit may be unfinished.
+const char* const kJournalName = "quillon.jnl";
 
 using Lines = std::vector<std::string>;
 
@@ -227,8 +228,8 @@ void CheckInvoiceSums(StoredInvoice& stored, const std::string& rate, const doub
 // beside their files.
 void CheckLeftOvers(Lines& out) {
   struct stat st{};
-  if (::lstat(kJournalFile, &st) == 0)
-    out.push_back(std::string(kJournalFile) +
+  if (::lstat(kJournalName, &st) == 0)
+    out.push_back(std::string(kJournalName) +
                   ": a journal is left over: a change may be unfinished");
   for (const std::string& folder : {std::string("."), std::string(kInvoiceFolderName)}) {
     DIR* d = ::opendir(folder.c_str());

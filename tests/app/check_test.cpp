@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,51 @@ TEST(Check, EachAlterationGivesItsLine) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(CheckDataFolder(), c.expected);
   }
+}
+
+// Invoices of every kind of figure the system's arithmetic meets (single-precision
+// extensions, half cents of tax, marked amounts, rates of four places, rates changed after the
+// invoice was stored, payments and debits of any cents) agree as the stores write them.
+TEST(Check, ManyInvoicesOfAwkwardFiguresAgree) {
+  TempFolder folder;
+  std::mt19937 gen(27);  // the engine's output is the same everywhere
+  auto pick = [&](uint32_t n) { return gen() % n; };
+  const char* const rates[] = {".06", ".0725", ".085", "0", ".05", "6", ".0625"};
+  const char* const prices[] = {"9.95", "6.75", "1.2", "0.335", "65", "139", "24.5", "0.05"};
+  CustomerDb db;
+  for (int r = 1; r <= 12; ++r) {
+    db.current = static_cast<int16_t>(r);
+    db.record = Customer(std::to_string(32000 + r), "CUSTOMER " + std::to_string(r));
+    Field(db.record, 20) = rates[pick(7)];
+    ASSERT_TRUE(WriteRecord(db));
+    for (int k = 0; k < 4; ++k) {
+      std::vector<CodeItem> lines;
+      for (uint32_t i = 0, n = 1 + pick(5); i < n; ++i)
+        lines.push_back({pick(4) == 0 ? "1.5" : std::to_string(1 + pick(9)),
+                         pick(3) == 0 ? "P" + std::to_string(i) + "*" : "P" + std::to_string(i),
+                         "PART", prices[pick(8)]});
+      std::string other = pick(2) ? "" : std::to_string(pick(20)) + ".25" + (pick(2) ? "*" : "");
+      std::string charge = pick(2) ? "" : std::to_string(pick(300)) + "." + std::to_string(pick(10)) + "5";
+      NewInvoice(db, "01-1" + std::to_string(k) + "-27", lines, other, charge);
+      if (HasFatalFailure()) return;
+      int32_t n = db.lastInvoice;
+      for (uint32_t t = 0, m = pick(4); t < m; ++t) {
+        std::string cents = std::to_string(pick(100));
+        if (cents.size() < 2) cents = "0" + cents;
+        std::string amount = std::to_string(pick(90)) + "." + cents;
+        bool debit = pick(4) == 0;
+        Post(db, n, debit ? "D" : "P", (debit ? "-" : "") + amount,
+             "0" + std::to_string(1 + pick(9)) + "-2" + std::to_string(pick(8)) + "-27");
+        if (HasFatalFailure()) return;
+      }
+    }
+    if (pick(3) == 0) {
+      Select(db, r);
+      Field(db.record, 20) = rates[pick(7)];
+      ASSERT_TRUE(WriteRecord(db));
+    }
+  }
+  EXPECT_EQ(CheckDataFolder(), Lines{});
 }
 
 TEST(Check, TheDemonstrationBusinessAgrees) {
