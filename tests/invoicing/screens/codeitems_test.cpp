@@ -95,6 +95,43 @@ TEST(CodeItemsAdd, AStockLineTakesPriceAndDescriptionAndMovesStock) {
   EXPECT_GT(inv.sums.salesTax, 0);
 }
 
+// The moves are kept with the invoice: while it is written the screens show the on-hand
+// figure as it will be, STOCK.DAT changes only when the invoice is stored, with it.
+TEST(CodeItemsAdd, StockMovesReachTheFileWithTheStoredInvoiceAndShowAsTheyWillBe) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] {
+    f.StockLine("b12", "3");
+    f.StockLine("b12", "2");
+  }));
+  bool shownAsItWillBe = false;
+  for (const std::string& screen : f.term.screens)
+    if (screen.find("Item Number:   B12") != std::string::npos &&
+        screen.find("On-Hand  :    7 ") != std::string::npos)
+      shownAsItWillBe = true;
+  EXPECT_TRUE(shownAsItWillBe) << "the second line showed another on-hand figure than 7";
+  EXPECT_EQ(f.Stock(1).onHand, 5);
+  EXPECT_EQ(f.Stock(1).usageQty, 5);
+  EXPECT_EQ(f.Stored().itemCount, 2);
+  EXPECT_FALSE(f.h.folder.Exists("quillon.jnl"));
+}
+
+// An invoice that is not stored (its group file cannot be made: a file named invoice where the
+// folder goes) takes no stock.
+TEST(CodeItemsAdd, AnInvoiceThatCannotBeStoredMovesNoStock) {
+  CodeFixture f;
+  const std::string before = f.h.folder.Read("STOCK.DAT");
+  f.h.folder.Write("invoice", "not a folder");
+  f.term.Type("03-04-95").Key(Key::Esc).Type("y");
+  f.StockLine("b12", "3");
+  f.term.Type("n").Key(Key::Enter).Type(" ").Key(Key::Enter);
+  f.term.Key('x');  // the failure's wait
+  ASSERT_TRUE(f.Run(2));
+  EXPECT_TRUE(f.term.Shown(" The invoice was NOT stored. "));
+  EXPECT_EQ(f.h.folder.Read("STOCK.DAT"), before);
+  EXPECT_EQ(f.h.folder.Read("invoice"), "not a folder");
+  EXPECT_FALSE(f.h.folder.Exists("quillon.jnl"));
+}
+
 TEST(CodeItemsAdd, TheNonTaxMarkMovesStockTheSameAndTakesTheLineOutOfTheTax) {
   CodeFixture f;
   ASSERT_TRUE(f.CreateWith([&] { f.StockLine("b12", "3", true); }));
