@@ -22,8 +22,14 @@ void ShowWrapped(Console& c, const std::string& text, int row) {
 }
 }  // namespace
 
-void ShowPrintResult(Console& c, const PrintResult& result) {
-  if (result.ok && !result.pdf) return;
+bool ShowPrintResult(Console& c, const PrintResult& result) {
+  if (result.ok && !result.pdf) return false;
+  // The notice covers the screen only while it waits: the key that ends it gives back the
+  // screen, colours, scroll band and cursor of the report, for whatever the report shows next.
+  CellBuffer under;
+  SaveArea(c, 1, 1, kScreenRows, kScreenCols, under);
+  const int row = c.row, col = c.col, fg = c.fg, bg = c.bg, top = c.bandTop, bottom = c.bandBottom;
+  const uint8_t attr = c.attr;
   ClearToStandardFrame(c);
   if (!result.ok) {
     PlayEffect(c, 1);
@@ -34,4 +40,8 @@ void ShowPrintResult(Console& c, const PrintResult& result) {
     ShowWrapped(c, result.where, 12);
   }
   PressAnyKey(c);
+  RestoreArea(c, 1, 1, kScreenRows, kScreenCols, under);
+  c.fg = fg, c.bg = bg, c.attr = attr, c.bandTop = top, c.bandBottom = bottom;
+  c.row = row, c.col = col;
+  return true;
 }

@@ -20,8 +20,9 @@ TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
   };
   for (const Case& k : cases) {
     Harness h;
-    h.term.Type("x");
-    ASSERT_TRUE(h.Run([&] { ShowPrintResult(h.con, k.result); }));
+    // The notice as it waits for its key.
+    ASSERT_FALSE(h.Run([&] { ShowPrintResult(h.con, k.result); }));
+    EXPECT_EQ(h.Text(25, 48, 30), " Press Any Key To Continue... ");
     auto centred = [&](int row) {
       std::string text = h.Row(row).substr(2, 76);
       size_t b = text.find_first_not_of(' ');
@@ -38,10 +39,35 @@ TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
   }
 }
 
+// One key ends the notice and gives back the screen, colours, scroll band and cursor it covered.
+TEST(ShowPrintResult, TheKeyThatEndsTheNoticeGivesTheScreenBack) {
+  for (bool ok : {true, false}) {
+    Harness h;
+    FillPattern(h.con);
+    SetColour(h.con, 14, 1);
+    SetScrollBand(h.con, 7, 22);
+    Locate(h.con, 9, 33);
+    const auto before = h.con.mem;
+    h.term.Type("x");
+    bool shown = false;
+    ASSERT_TRUE(h.Run([&] { shown = ShowPrintResult(h.con, {ok, "out/x.pdf", true, "no font"}); }));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(h.term.script.empty());
+    EXPECT_TRUE(h.con.mem == before) << ok;
+    EXPECT_EQ(h.con.attr, MakeAttribute(14, 1));
+    EXPECT_EQ(h.con.bandTop, 7);
+    EXPECT_EQ(h.con.bandBottom, 22);
+    EXPECT_EQ(h.con.row, 9);
+    EXPECT_EQ(h.con.col, 33);
+  }
+}
+
 TEST(ShowPrintResult, AJobSentToThePrinterSaysNothing) {
   Harness h;
   FillPattern(h.con);
   std::string before = h.Screen();
-  ASSERT_TRUE(h.Run([&] { ShowPrintResult(h.con, {true, "lpt1.prn", false, ""}); }));
+  bool shown = true;
+  ASSERT_TRUE(h.Run([&] { shown = ShowPrintResult(h.con, {true, "lpt1.prn", false, ""}); }));
   EXPECT_EQ(h.Screen(), before);
+  EXPECT_FALSE(shown);
 }

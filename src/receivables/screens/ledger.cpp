@@ -167,8 +167,13 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
     PrintTotals(job, totals);
     ResetScrollBand(c);
     ClearScreen(c);
-    if (!CloseReportJob(c, job)) return;
-    if (!read) ShowCentred(c, " " + path + " could not be read. ", c.attr, 12);
+    bool noticeShown = false;
+    if (!CloseReportJob(c, job, &noticeShown)) return;
+    if (!read) {
+      ShowCentred(c, " " + path + " could not be read. ", c.attr, 12);
+    } else if (noticeShown) {
+      return;  // the notice naming the PDF file was the listing's wait: one key ends both
+    }
   } else {
     if (shownRows + 4 > kListRows) NextListPage(c);
     ShowTotals(c, totals);

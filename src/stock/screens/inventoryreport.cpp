@@ -200,7 +200,7 @@ void PrintInventory(StockDesk& d) {
   }
   PrintJobFormFeed(job);
   PrintJobText(job, "\r\n");
-  ShowPrintResult(c, ClosePrintJob(job));
-  PressAnyKey(c);
+  // A notice about the job (the PDF file it became) is the one wait; otherwise the report's own.
+  if (!ShowPrintResult(c, ClosePrintJob(job))) PressAnyKey(c);
   ClearScreen(c);
 }

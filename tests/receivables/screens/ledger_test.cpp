@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/format.h"
 #include "console/keys.h"
 #include "receivables/golden.h"
@@ -51,6 +53,20 @@ TEST(LedgerUtility, PrintedListingOfAllAccounts) {
   h.term.Key(Key::Enter).Key(Key::Esc);
   ASSERT_TRUE(h.Go());
   ExpectGolden(h.folder.Read("printed.prn"), "ledger_0595_all.txt");
+  EXPECT_TRUE(h.term.Shown("Returning to Quillon 5.7"));
+}
+
+// The notice naming the PDF file is the listing's one wait: the key after it answers the first
+// question again.
+TEST(LedgerUtility, OneKeyEndsTheNoticeOfAPdfListing) {
+  LedgerHarness h;
+  ScopedEnv pdf("QUILLON_PRINTER", "pdf:" + (h.folder.path() / "pdfs").string());
+  std::filesystem::create_directory(h.folder.path() / "pdfs");
+  h.term.Key(Key::Enter);
+  h.List('A', "A", "05/95", 'p');
+  h.term.Key(' ').Key(Key::Esc);
+  ASSERT_TRUE(h.Go());
+  EXPECT_TRUE(h.term.Shown(" Printed to the PDF file: "));
   EXPECT_TRUE(h.term.Shown("Returning to Quillon 5.7"));
 }
 

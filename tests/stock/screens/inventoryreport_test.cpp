@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -130,6 +131,20 @@ TEST_F(InventoryReportTest, PageLengthCommandIsTheFormsLengthUnlessALaserPrinter
   h.folder.Write("lpt1.prn", "");
   h.prog.settings.laserFlag = -1;
   EXPECT_EQ(Print("x").substr(0, 3), "\r\r\n");
+}
+
+// The notice naming the PDF file a job became is the report's one wait: the key after it is
+// the menu's again.
+TEST_F(InventoryReportTest, OneKeyEndsTheNoticeOfAPdfFile) {
+  Load(GoldenStockBytes());
+  ScopedEnv pdf("QUILLON_PRINTER", "pdf:" + (h.folder.path() / "pdfs").string());
+  std::filesystem::create_directory(h.folder.path() / "pdfs");
+  h.term.Type("xa").Key(' ');
+  ASSERT_TRUE(h.Run([&] { RunInventory(StockDesk{h.con, s, h.prog.settings, ""}, kInventoryPrint); }))
+      << h.Screen();
+  EXPECT_TRUE(h.term.Shown(" Printed to the PDF file: "));
+  EXPECT_FALSE(std::filesystem::is_empty(h.folder.path() / "pdfs"));
+  EXPECT_EQ(h.Screen().find("Printed to the PDF file"), std::string::npos);
 }
 
 TEST_F(InventoryReportTest, EscAtTheChoicePrintsNothing) {
