@@ -283,6 +283,12 @@ bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const B
            " " + r.path + " ");
     return false;
   }
+  if (!InvoiceBelongsTo(found, d.db.current)) {
+    Notice(c, " Invoice " + std::to_string(number) + " belongs to record " +
+                  Trim(found.recordText) + ", not to record " + std::to_string(d.db.current) + ": ",
+           " it was passed over. ");
+    return false;
+  }
   // An invoice that has no room for another transaction is not open to the batch.
   if (!HasRoomForTransaction(found)) return false;
   found.slot = static_cast<int16_t>(slot);

@@ -185,3 +185,26 @@ TEST(BatchPayment, ARefusedDateSaysWhyAndEscLeaves) {
   EXPECT_EQ(g.Row(3), PadRight("Enter Acct. # to credit.", 80));
   EXPECT_EQ(g.Row(12), std::string(80, ' '));
 }
+
+// A slot that names another record's invoice is passed over at the read: nothing is posted to
+// that invoice and the credit is reported as an overpayment.
+TEST(BatchPayment, AnInvoiceOfAnotherRecordIsPassedOver) {
+  BatchHarness h;
+  h.AddCustomer("1001", "SMITH", {"40.00"});
+  h.AddCustomer("2002", "JONES", {});
+  h.prog.db.current = 2;
+  ReadRecord(h.prog.db);
+  Field(h.prog.db.record, 21) = "100001";
+  Field(h.prog.db.record, 24) = "40.00";
+  ASSERT_TRUE(WriteRecord(h.prog.db));
+  h.prog.db.current = 0;
+  const std::string before = h.folder.Read("invoice/100001");
+  h.Batch("05-03-95", "2002", "10.00", "ck 9");
+  h.term.Key('x').Key('n');
+  ASSERT_TRUE(h.Go());
+  EXPECT_TRUE(h.term.Shown(" Invoice 100001 belongs to record 1, not to record 2: "));
+  EXPECT_EQ(h.folder.Read("invoice/100001"), before);
+  EXPECT_FALSE(h.folder.Exists("0595.dat"));
+  EXPECT_EQ(h.Balance(1, 1), "40.00");
+  EXPECT_NE(h.folder.Read("Credit.act").find("10"), std::string::npos);
+}
