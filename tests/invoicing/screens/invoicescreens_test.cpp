@@ -103,6 +103,9 @@ TEST(InvoiceCreate, AFifthInvoiceFindsTheRecordFullAndTakesNoNumber) {
   EXPECT_EQ(f.next, InvoiceNext::kMenu);
   EXPECT_TRUE(f.term.Shown("THIS RECORD IS FULL..."));
   EXPECT_EQ(f.h.Text(12, 30, 22), "THIS RECORD IS FULL...");
+  // The line under it says how to go on.
+  EXPECT_EQ(f.h.Row(13),
+            "For more invoices: Look-up, <F6> Clone; same Acct. #, one statement for both.   ");
   EXPECT_EQ(f.prog.db.lastInvoice, 100004);
   EXPECT_FALSE(f.h.folder.Exists("invoice"));
 }
