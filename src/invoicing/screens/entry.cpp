@@ -89,7 +89,8 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
       PrintAt(c, 12, 30, "THIS RECORD IS FULL...");
       // How to go on: a clone keeps the account number (and the name the statements group by),
       // so the new record's invoices come on the same statement as these four.
-      ShowCentred(c, "For more invoices: Look-up, <F6> Clone; same Acct. #, one statement for both.",
+      ShowCentred(c,
+                  "For more invoices: Look-up, <F6> Clone; same Acct. #, one statement for both.",
                   c.attr, 13);
       Pause(c, 3);
       return InvoiceNext::kMenu;

@@ -43,6 +43,17 @@ struct LedgerHarness : Harness {
   bool Go() {
     return Run([&] { RunLedger(con, prog.settings, marks); });
   }
+  // A month of seven entries, methods "entry 1" to "entry 7", listed on the screen: one page of
+  // five and one of two.
+  void SevenEntriesShown() {
+    std::string bytes;
+    for (int i = 1; i <= 7; ++i)
+      bytes += LedgerEntryText(Entry("050395", "77", "1.00", ("entry " + std::to_string(i)).c_str(),
+                                     "100009", "3", "0", ".94", ".06"));
+    folder.Write("0595.dat", bytes);
+    term.Key(Key::Enter);
+    List('A', "A", "05/95", Key::Enter);
+  }
 };
 }  // namespace
 
@@ -153,13 +164,7 @@ TEST(LedgerUtility, WrongKeysAreRefusedWithTheirHint) {
 
 TEST(LedgerUtility, AScreenOfEntriesWaitsBeforeTheNextScrollsIt) {
   LedgerHarness h;
-  std::string bytes;
-  for (int i = 1; i <= 7; ++i)
-    bytes += LedgerEntryText(Entry("050395", "77", "1.00", ("entry " + std::to_string(i)).c_str(),
-                                   "100009", "3", "0", ".94", ".06"));
-  h.folder.Write("0595.dat", bytes);
-  h.term.Key(Key::Enter);
-  h.List('A', "A", "05/95", Key::Enter);
+  h.SevenEntriesShown();
   ASSERT_FALSE(h.Go());
   EXPECT_EQ(h.Text(25, 48, 30), " Press Any Key To Continue... ");
   EXPECT_EQ(h.Text(8, 52, 7), "entry 1");
@@ -169,13 +174,7 @@ TEST(LedgerUtility, AScreenOfEntriesWaitsBeforeTheNextScrollsIt) {
 
 TEST(LedgerUtility, EachPageOfTheListShowsItsOwnEntriesOnly) {
   LedgerHarness h;
-  std::string bytes;
-  for (int i = 1; i <= 7; ++i)
-    bytes += LedgerEntryText(Entry("050395", "77", "1.00", ("entry " + std::to_string(i)).c_str(),
-                                   "100009", "3", "0", ".94", ".06"));
-  h.folder.Write("0595.dat", bytes);
-  h.term.Key(Key::Enter);
-  h.List('A', "A", "05/95", Key::Enter);
+  h.SevenEntriesShown();
   h.term.Key(' ');  // on to the second page, which waits under the totals
   ASSERT_FALSE(h.Go());
   EXPECT_EQ(h.Row(1), PadRight("Accounts received activity for 05/95   ", 80));
