@@ -67,9 +67,11 @@ int SyncFolderOf(const std::string& path) {
   return err;
 }
 
+// Something other than a folder stands under the name. A link is not followed: a link in a
+// file's place is there (and is then refused when opened), whatever it points at.
 bool IsRegular(const std::string& path) {
   struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 const char* const kNotRegular = "it is not a regular file";
@@ -78,12 +80,17 @@ void SetReason(std::string* reason, const std::string& why) {
   if (reason) *reason = why;
 }
 
+// The reason for a failed open: a symbolic link in the file's place (refused by O_NOFOLLOW)
+// is not a regular file, like a FIFO or a device there.
+std::string OpenFailure(int err) { return err == ELOOP ? kNotRegular : std::strerror(err); }
+
 // Opens a data file. The open never waits (a FIFO or a device in a file's place would hold it
-// for ever), and anything but a regular file is refused; -1 then, with the reason.
+// for ever), never follows a symbolic link in the file's place (it could lead out of the data
+// folder), and anything but a regular file is refused; -1 then, with the reason.
 int OpenRegular(const std::string& path, int flags, std::string* reason) {
-  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
-    SetReason(reason, std::strerror(errno));
+    SetReason(reason, OpenFailure(errno));
     return -1;
   }
   struct stat st{};
@@ -212,8 +219,9 @@ bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& byte
 
 int64_t FileSize(const std::string& path) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
-  return static_cast<int64_t>(st.st_size);
+  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  // A link, FIFO or device holds nothing the system reads (opening it is refused).
+  return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
 }
 
 bool RemoveFile(const std::string& path, std::string* reason) {
@@ -233,9 +241,15 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
   auto fail = [&](int err) { return Fail(reason, err); };
   if (InjectedFailure()) return fail(ENOSPC);
   FileStep();
-  // Opened without waiting, so that a FIFO in the file's place cannot hold the program.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY, 0644);
-  if (fd < 0) return fail(errno);
+  // Opened without waiting, so that a FIFO in the file's place cannot hold the program, and
+  // never through a link in its place.
+  int fd = ::open(path.c_str(),
+                  O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW,
+                  0644);
+  if (fd < 0) {
+    SetReason(reason, OpenFailure(errno));
+    return false;
+  }
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     int err = S_ISDIR(st.st_mode) ? EISDIR : errno ? errno : EINVAL;

@@ -12,9 +12,12 @@ bool FileExists(const std::string& name);
 // system's reason (the strerror text, or "it is not a regular file"), so that the caller can
 // report the path and why.
 //
-// Data files are opened without waiting and must be regular files: a FIFO, a device or a
-// folder in a file's place is refused at once (reason "it is not a regular file", or the
-// system's own), never waited on or read without end.
+// Data files are opened without waiting and must be regular files: a FIFO, a device, a
+// folder or a symbolic link in a file's place is refused at once (reason "it is not a regular
+// file", or the system's own), never waited on, read without end or followed out of the data
+// folder. FileExists and FileSize do not follow such a link either: it is there, holding
+// nothing. (A whole-file rewrite renames its new file over the name, so it replaces a link
+// rather than writing where the link points.)
 constexpr size_t kWholeFileLimit = 64u << 20;
 // Reads the file, at most limit bytes of it (the rest is ignored: a reader asks for what its
 // format can hold). False when it cannot be read.

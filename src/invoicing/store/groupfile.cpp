@@ -214,14 +214,15 @@ InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int curre
     return result;
   }
   std::string bytes = InvoiceBlockText(inv);
-  std::string old;
-  if (ReadWholeFile(result.path, old)) {
+  std::string old, why;
+  if (ReadWholeFile(result.path, old, kWholeFileLimit, &why)) {
     std::vector<std::string> others = ItemsOfOtherInvoices(GroupFileItems(old), inv.numberText);
     if (!others.empty()) bytes += QuotedLineText(others);
   } else if (FileExists(result.path)) {
-    // A group file that is there but cannot be read must not be replaced by this one invoice.
+    // A group file that is there but cannot be read (a link in its place included) must not
+    // be replaced by this one invoice.
     result.outcome = InvoiceStoreOutcome::kWriteFailed;
-    result.reason = std::strerror(errno);
+    result.reason = why;
     return result;
   }
   errno = 0;
