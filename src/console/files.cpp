@@ -224,6 +224,11 @@ int64_t FileSize(const std::string& path) {
   return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool RemoveFile(const std::string& path, std::string* reason) {
   FileStep();
   bool ok = ::unlink(path.c_str()) == 0 ? true : Fail(reason, errno);

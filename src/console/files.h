@@ -34,6 +34,9 @@ constexpr size_t kWholeFileLimit = 64u << 20;
 [[nodiscard]] bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
                           std::string* reason = nullptr);
 int64_t FileSize(const std::string& path);  // -1 when missing
+// True when a symbolic link stands under the name (whatever it points at, if anything). A
+// folder of the data folder (invoice/) that is a link is not used: it would lead out of it.
+bool IsSymbolicLink(const std::string& path);
 [[nodiscard]] bool RemoveFile(const std::string& path, std::string* reason = nullptr);
 // Appends the bytes to the end of the file (made when missing) in one write, flushed to disk
 // before the file is closed. When any of it cannot be written the file is cut back to its old

@@ -16,13 +16,16 @@
 
 #include "app/settingsfiles.h"
 #include "app/startup.h"
+#include "console/datafolder.h"
 #include "console/files.h"
 #include "console/keys.h"
 #include "console/quoted.h"
 #include "console/securitycode.h"
 #include "customers/store/custdb.h"
+#include "customers/store/dbstartup.h"
 #include "customers/store/record.h"
 #include "invoicing/store/groupfile.h"
+#include "invoicing/store/invoice.h"
 #include "popups/store/helpfile.h"
 #include "popups/store/memofile.h"
 #include "receivables/store/credit.h"
@@ -328,4 +331,64 @@ TEST(LinkedFiles, ExportNamesALinkedFileAndEndsWithStatusOne) {
     EXPECT_EQ(out.find("OUTSIDE"), std::string::npos) << c.words << "\n" << out;
     outside.ExpectUntouched();
   }
+}
+
+// The invoice folder as a link to a folder outside: no invoice is read from it or filed in
+// it, no temporary there is removed, and export names it.
+TEST(LinkedFiles, AnInvoiceFolderThatIsALinkIsNotUsed) {
+  Harness h;
+  std::string tmpl = (std::filesystem::temp_directory_path() / "quillon-invoices-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::filesystem::path there = tmpl;
+  const std::string group = "\"\xFF" "100001\"\r\n\"05-12-95\"\r\n";
+  std::ofstream(there / "100001", std::ios::binary) << group;
+  std::ofstream(there / "notes.tmpAB12Cd", std::ios::binary) << "theirs";
+  ASSERT_EQ(symlink(tmpl.c_str(), "invoice"), 0);
+
+  Invoice inv;
+  InvoiceReadResult read = ReadInvoice(100001, inv);
+  EXPECT_EQ(read.outcome, InvoiceReadOutcome::kDamaged);
+  EXPECT_EQ(HighestStoredInvoice(), 0);
+  EXPECT_TRUE(RemoveStaleTemporaries("invoice").empty());
+
+  h.prog.db.record = Customer("SMITH,JOHN");
+  h.prog.db.current = 1;
+  h.prog.db.lastInvoice = 100010;
+  InvoiceState& st = h.prog.invoicing;
+  st.flags.newInvoice = true;
+  ClearInvoice(st.invoice);
+  st.invoice.slot = static_cast<int16_t>(FindFreeInvoiceSlot(h.prog.db.record));
+  ASSERT_NE(NewInvoiceNumber(h.prog.db.lastInvoice, st.invoice), 0);
+  InvoiceStoreResult stored =
+      StoreInvoice(st, h.prog.db.record, h.prog.db.current, h.prog.db.lastInvoice);
+  EXPECT_EQ(stored.outcome, InvoiceStoreOutcome::kWriteFailed);
+  EXPECT_EQ(stored.reason, "invoice is a link, not a folder");
+
+  std::string out;
+  EXPECT_EQ(RunQuillon("export invoices", out), 1);
+  EXPECT_NE(out.find("invoice: it is a link, not a folder"), std::string::npos) << out;
+
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(there)) {
+    ++files;
+    (void)e;
+  }
+  EXPECT_EQ(files, 2u);  // nothing filed there, nothing removed
+  std::ifstream in(there / "100001", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), group);
+  std::error_code ec;
+  std::filesystem::remove_all(there, ec);
+}
+
+// A group file that is there but cannot be used is a damaged invoice, not a missing one.
+TEST(LinkedFiles, AnUnusableGroupFileIsDamagedNotMissing) {
+  Harness h;
+  Outside outside;
+  outside.Link(GroupFilePath(100001), "\"\xFF" "100001\"\r\n");
+  ASSERT_EQ(mkfifo(GroupFilePath(100011).c_str(), 0644), 0);
+  Invoice inv;
+  EXPECT_EQ(ReadInvoice(100001, inv).outcome, InvoiceReadOutcome::kDamaged);
+  EXPECT_EQ(ReadInvoice(100011, inv).outcome, InvoiceReadOutcome::kDamaged);
+  EXPECT_EQ(ReadInvoice(100021, inv).outcome, InvoiceReadOutcome::kNoGroupFile);
+  outside.ExpectUntouched();
 }

@@ -208,9 +208,10 @@ InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int curre
   result.path = GroupFilePath(inv.number);
   std::error_code ec;
   std::filesystem::create_directory(kInvoiceFolderName, ec);
-  if (ec) {
+  if (ec || IsSymbolicLink(kInvoiceFolderName)) {
+    // A link in the folder's place would lead the invoices out of the data folder.
     result.outcome = InvoiceStoreOutcome::kWriteFailed;
-    result.reason = ec.message();
+    result.reason = ec ? ec.message() : std::string(kInvoiceFolderName) + " is a link, not a folder";
     return result;
   }
   std::string bytes = InvoiceBlockText(inv);
@@ -249,8 +250,19 @@ InvoiceReadResult ReadInvoice(int32_t number, Invoice& out) {
   InvoiceReadResult result;
   result.path = GroupFilePath(number);
   std::string bytes;
-  if (number < 1 || !ReadWholeFile(result.path, bytes)) {
+  if (number < 1) {
     result.outcome = InvoiceReadOutcome::kNoGroupFile;
+    return result;
+  }
+  // A group file that is there but cannot be used (a FIFO, a device or a link in its place,
+  // or in the folder's place) is damaged, not missing.
+  if (IsSymbolicLink(kInvoiceFolderName)) {
+    result.outcome = InvoiceReadOutcome::kDamaged;
+    return result;
+  }
+  if (!ReadWholeFile(result.path, bytes)) {
+    result.outcome = FileExists(result.path) ? InvoiceReadOutcome::kDamaged
+                                             : InvoiceReadOutcome::kNoGroupFile;
     return result;
   }
   result.outcome = ParseInvoiceBlock(GroupFileItems(bytes), std::to_string(number), out);
