@@ -87,8 +87,10 @@ std::string OpenFailure(int err) { return err == ELOOP ? kNotRegular : std::stre
 // Opens a data file. The open never waits (a FIFO or a device in a file's place would hold it
 // for ever), never follows a symbolic link in the file's place (it could lead out of the data
 // folder), and anything but a regular file is refused; -1 then, with the reason.
-int OpenRegular(const std::string& path, int flags, std::string* reason) {
-  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0644);
+// A file the user names himself (followLink) may be reached through a link.
+int OpenRegular(const std::string& path, int flags, std::string* reason, bool followLink = false) {
+  flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+  int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) {
     SetReason(reason, OpenFailure(errno));
     return -1;
@@ -125,10 +127,11 @@ bool FileExists(const std::string& name) {
   return found;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
-                   std::string* reason) {
+namespace {
+bool ReadWhole(const std::string& path, std::string& bytes, size_t limit, std::string* reason,
+               bool followLink) {
   bytes.clear();
-  int fd = OpenRegular(path, O_RDONLY, reason);
+  int fd = OpenRegular(path, O_RDONLY, reason, followLink);
   if (fd < 0) return false;
   char buf[65536];
   bool ok = true;
@@ -146,6 +149,17 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
   ::close(fd);
   if (!ok) bytes.clear();
   return ok;
+}
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
+                   std::string* reason) {
+  return ReadWhole(path, bytes, limit, reason, false);
+}
+
+bool ReadNamedFile(const std::string& path, std::string& bytes, size_t limit,
+                   std::string* reason) {
+  return ReadWhole(path, bytes, limit, reason, true);
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {

@@ -23,6 +23,10 @@ constexpr size_t kWholeFileLimit = 64u << 20;
 // format can hold). False when it cannot be read.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& bytes,
                                  size_t limit = kWholeFileLimit, std::string* reason = nullptr);
+// The same for a file the user names himself, outside the data files (the CSV an import
+// reads): a link to it is followed; it must still be a regular file.
+[[nodiscard]] bool ReadNamedFile(const std::string& path, std::string& bytes,
+                                 size_t limit = kWholeFileLimit, std::string* reason = nullptr);
 // Writes the bytes to a temporary file, flushes it to disk, renames it over the path and then
 // flushes the folder, so that the new name is on disk as well as the new bytes.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const std::string& bytes,

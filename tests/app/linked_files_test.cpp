@@ -120,6 +120,13 @@ TEST(LinkedFiles, TheFileHelpersNeitherReadNorWriteThroughALink) {
   EXPECT_FALSE(WriteAt("broken.dta", 0, "X"));
   EXPECT_FALSE(AppendToFile("broken.dta", "X"));
   EXPECT_FALSE(std::filesystem::exists("/nonexistent-quillon-target"));
+  // A file the user names himself (an import's CSV) may be reached through a link, but it
+  // must still be a regular file.
+  EXPECT_TRUE(ReadNamedFile("data.dta", bytes));
+  EXPECT_EQ(bytes, secret);
+  ASSERT_EQ(symlink("/dev/zero", "zero.csv"), 0);
+  EXPECT_FALSE(ReadNamedFile("zero.csv", bytes, kWholeFileLimit, &why));
+  EXPECT_EQ(why, "it is not a regular file");
   // A whole-file rewrite replaces the link with a file of its own.
   EXPECT_TRUE(WriteFileAtomic("data.dta", "new"));
   EXPECT_FALSE(IsLink("data.dta"));
