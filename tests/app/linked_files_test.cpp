@@ -69,6 +69,16 @@ class Outside {
   std::vector<std::pair<std::string, std::string>> targets_;
 };
 
+// No file of the data folder took in the bytes behind a link (the journal among them).
+void ExpectNoFileHolds(const std::string& text) {
+  for (const auto& e : std::filesystem::recursive_directory_iterator(".")) {
+    if (e.is_symlink() || !e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(text), std::string::npos) << e.path() << " holds " << text;
+  }
+}
+
 bool IsLink(const std::string& name) {
   struct stat st{};
   return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -189,6 +199,7 @@ TEST(LinkedFiles, TheRecordStockLedgerCreditAndInvoiceFilesAreNotUsedThroughALin
   EXPECT_FALSE(ReadInvoice(100001, inv).found());
   EXPECT_TRUE(IsLink(GroupFilePath(100001)));
   outside.ExpectUntouched();
+  ExpectNoFileHolds("OUTSIDE");
 }
 
 TEST(LinkedFiles, MemoHelpAndScreenImageFilesAreNotReadThroughALink) {
@@ -284,7 +295,7 @@ TEST(LinkedFiles, StartUpRefusesALinkedRecordFileAndLeavesEveryLinkedTargetAlone
     Outside outside;
     for (const char* name : {"dontread.dta", "pagesize.dat", "closing.dat", "colordef.dat",
                              "STOCK.DAT", "quillon.bsv", "cohead.dta", "toprec.dta",
-                             "taxdef.dat", "custom.dta", "nameindx.dat"})
+                             "taxdef.dat", "custom.dta", "nameindx.dat", "quillon.jnl"})
       outside.Link(name, std::string("\"OUTSIDE ") + name + "\"\r\n");
     h.folder.Write("record.dta", PackRecord(Customer("INSIDE,ONE")));
     h.term.Key('x').Key(Key::Esc).Key(Key::Esc);
@@ -293,6 +304,7 @@ TEST(LinkedFiles, StartUpRefusesALinkedRecordFileAndLeavesEveryLinkedTargetAlone
     EXPECT_TRUE(h.prog.startupFailure.empty()) << h.prog.startupFailure;
     EXPECT_FALSE(h.term.Shown("OUTSIDE"));
     outside.ExpectUntouched();
+    ExpectNoFileHolds("OUTSIDE");
   }
   TempFolder folder;
   Outside outside;
