@@ -2,6 +2,7 @@
 // them or says why; what it understood, written out again in its plainest form, reads back
 // the same. An export or import it leads to ends with status 0, 1 or 2 (2 always with its
 // usage text), and an export never changes a data file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -75,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool ok = ParseCommandLine(words, cl);
   Require(ok == cl.error.empty(), "a refused command line without its reason, or one with");
   if (!ok) return 0;
-  Require(cl.command.empty() || cl.command == "export" || cl.command == "import" ||
-              cl.command == "demo",
-          "a command the program does not have");
+  Require(cl.command.empty() || std::find(words.begin(), words.end(), cl.command) != words.end(),
+          "a command that was not among the words");
   Require(cl.command.empty() || !cl.args.empty() || words.back() == cl.command,
           "the command's own words were lost");
   CommandLine again;
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Field(rec, 3) = "SMITH,JOHN";
   PutFile(kRecordFile, PackRecord(rec));
   PutFile(kTopRecordFile, "\"1\"\"100000\"\r\n");
-  PutFile("in.csv", "NAME,CITY\r\n\"DOE,JANE\",SPRINGFIELD\r\n");
+  PutFile("in.csv", "\"NAME/Last,1st\",COMPANY NAME\r\n\"DOE,JANE\",DOE HARDWARE\r\n");
   const std::string records = ReadOrEmpty(kRecordFile), counters = ReadOrEmpty(kTopRecordFile);
   std::string usage;
   int status = cl.command == "export" ? RunExportCommand(cl.args, usage)

@@ -321,7 +321,7 @@ TEST(LinkedFiles, StartUpRefusesALinkedRecordFileAndLeavesEveryLinkedTargetAlone
   outside.ExpectUntouched();
 }
 
-TEST(LinkedFiles, ExportNamesALinkedFileAndEndsWithStatusOne) {
+TEST(LinkedFiles, ExportCheckAndImportNameALinkedFileAndEndWithStatusOne) {
   struct Case {
     const char* words;
     const char* file;
@@ -338,18 +338,30 @@ TEST(LinkedFiles, ExportNamesALinkedFileAndEndsWithStatusOne) {
       {"export invoices", "invoice/100001", "\"\xFF" "100001\"\r\n\"OUTSIDE\"\r\n"},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
-    Outside outside;
-    folder.Write("record.dta", PackRecord(Customer("INSIDE,ONE")));
-    folder.Write("toprec.dta", "\"1\"\"100001\"\r\n");
-    if (std::string(c.file) == "record.dta") std::filesystem::remove("record.dta");
-    outside.Link(c.file, c.bytes);
-    std::string out;
-    EXPECT_EQ(RunQuillon(c.words, out), 1) << c.words << "\n" << out;
-    EXPECT_NE(out.find(c.file), std::string::npos) << c.words << "\n" << out;
-    EXPECT_EQ(out.find("OUTSIDE"), std::string::npos) << c.words << "\n" << out;
-    outside.ExpectUntouched();
+    // Export, and the check, which reads every data file.
+    for (const std::string words : {std::string(c.words), std::string("check")}) {
+      TempFolder folder;
+      Outside outside;
+      folder.Write("record.dta", PackRecord(Customer("INSIDE,ONE")));
+      folder.Write("toprec.dta", "\"1\"\"100001\"\r\n");
+      if (std::string(c.file) == "record.dta") std::filesystem::remove("record.dta");
+      outside.Link(c.file, c.bytes);
+      std::string out;
+      EXPECT_EQ(RunQuillon(words, out), 1) << words << "\n" << out;
+      EXPECT_NE(out.find(c.file), std::string::npos) << words << "\n" << out;
+      EXPECT_EQ(out.find("OUTSIDE"), std::string::npos) << words << "\n" << out;
+      outside.ExpectUntouched();
+    }
   }
+  // An import appends to record.dta: never through a link.
+  TempFolder folder;
+  Outside outside;
+  folder.Write("in.csv", "COMPANY NAME\r\nDOE HARDWARE\r\n");
+  outside.Link("record.dta", PackRecord(Customer("OUTSIDE,ONE")));
+  std::string out;
+  EXPECT_EQ(RunQuillon("import customers in.csv", out), 1) << out;
+  EXPECT_NE(out.find("record.dta"), std::string::npos) << out;
+  outside.ExpectUntouched();
 }
 
 // The invoice folder as a link to a folder outside: no invoice is read from it or filed in
