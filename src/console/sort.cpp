@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/sort_packed.h"
+#include "kernels/sortkeys.h"
 
 // The quicksort below makes the same decisions as the plain form written out in the header's
 // terms: the pivot is the entry at the middle position when a range is taken up, and every
@@ -20,7 +20,7 @@
 // way: text keys of up to sixteen bytes as one big-endian integer, numeric keys as what they
 // are. The entry size of the name index and sort table (8) and of the stock index (16) get
 // fixed-size exchanges. Text keys of up to eight bytes are sorted on packed keys instead
-// (console/sort_packed) wherever the table allows it, which covers the name index and the sort
+// (kernels/sortkeys) wherever the table allows it, which covers the name index and the sort
 // table.
 
 namespace {

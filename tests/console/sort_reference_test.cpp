@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/sort.h"
-#include "console/sort_packed.h"
+#include "kernels/simd.h"
 
 namespace reference {
 
@@ -297,12 +297,6 @@ void ExpectSameAsOriginal(const std::vector<uint8_t>& table, const Shape& s, int
                           << ", direction " << direction;
 }
 
-// One kind of the sort's steps, for the length of one test, on machines with wider ones too.
-struct StepsOfKind {
-  explicit StepsOfKind(SortSteps kind) { UseSortSteps(kind); }
-  ~StepsOfKind() { UseSortSteps(SortSteps::Widest); }
-};
-
 // A table like the name index of a customer base in record order: keys that come round again
 // every few records, each met about ten times in all.
 std::vector<uint8_t> RecurringKeys(const Shape& s, int count, int period) {
@@ -320,14 +314,13 @@ std::vector<uint8_t> RecurringKeys(const Shape& s, int count, int period) {
 
 }  // namespace
 
-// Every kind of steps leaves the same tables as the original (a kind the machine lacks is
-// tried as the narrower one it falls back to).
-TEST(SortEntriesReference, EveryKindOfStepsEndsAsTheOriginalLeavesThem) {
+// Every SIMD variant of the sort the processor has leaves the same tables as the original.
+TEST(SortEntriesReference, EverySimdVariantEndsAsTheOriginalLeavesThem) {
   const std::vector<Shape> shapes = {{8, 2, 6}, {8, 2, 4}, {8, 2, 2}, {16, 2, 14},
                                      {3, 1, 2}, {8, 0, 8}, {9, 1, 5}, {7, 0, 7}};
-  for (SortSteps kind : {SortSteps::Plain, SortSteps::Wide, SortSteps::Widest}) {
-    StepsOfKind steps(kind);
-    const std::string name = "steps " + std::to_string(static_cast<int>(kind));
+  for (Simd variant : SimdVariants()) {
+    ScopedSimd use(variant);
+    const std::string name = SimdName(variant);
     std::mt19937 rng(5);
     for (const Shape& s : shapes)
       for (int count : {2, 5, 6, 16, 17, 33, 64, 65, 300, 4099, 20011})

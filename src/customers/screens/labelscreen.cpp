@@ -6,7 +6,7 @@
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
-#include "console/prefetch.h"
+#include "kernels/prefetch.h"
 #include "console/yesno.h"
 #include "customers/screens/reportlines.h"
 #include "customers/store/labels.h"
@@ -76,7 +76,7 @@ int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
   for (int i = 1; i <= last; ++i) {
     if (i + kPlaceAhead <= last) {
       size_t ahead = static_cast<size_t>(index[i + kPlaceAhead].record);
-      if (ahead < placeCount) AskForMemory(&places[ahead]);
+      if (ahead < placeCount) Prefetch(&places[ahead]);
     }
     int k = typed();
     if (k == Key::Esc) break;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/prefetch.h"
+#include "kernels/prefetch.h"
 #include "customers/store/record.h"
 
 constexpr int kScanBlockRecords = 1365;  // records read at once (just under 1 MiB)
@@ -103,7 +103,7 @@ inline void AskAhead(const RecordScan& scan, int n) {
   if (scan.map == nullptr || n < scan.mapFirst || n + scan.ahead > scan.mapLast) return;
   const char* soon = scan.map + scan.mapSkip +
                      static_cast<size_t>(n + scan.ahead - scan.mapFirst) * kRecordBytes;
-  for (size_t line = scan.lookFrom; line < scan.lookTo; line += 64) AskForMemory(soon + line);
+  for (size_t line = scan.lookFrom; line < scan.lookTo; line += 64) Prefetch(soon + line);
 }
 
 // The last record of a run for which AskAhead asks for memory (before the run's first when it

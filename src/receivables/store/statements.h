@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/prefetch.h"
+#include "kernels/prefetch.h"
 #include "customers/store/nameindex.h"
 
 // Sorts positions 1..top of the index in place on the two-letter key, ascending, with the
@@ -83,14 +83,14 @@ struct StatementSources {
   void Prefetch(int record) const {
     if (const StatementCustomer* cu = Find(record)) {
       const char* p = reinterpret_cast<const char*>(cu);
-      for (size_t off = 0; off < sizeof(StatementCustomer); off += 64) AskForMemory(p + off);
+      for (size_t off = 0; off < sizeof(StatementCustomer); off += 64) ::Prefetch(p + off);
     }
   }
   // The same for where the customer of this record is noted, a step before Prefetch.
   void PrefetchPlace(int record) const {
     if (record < 1 || record >= static_cast<int>(at.size())) return;
     const size_t r = static_cast<size_t>(record);
-    if (marks[r / 64] >> (r % 64) & 1) AskForMemory(&at[r]);
+    if (marks[r / 64] >> (r % 64) & 1) ::Prefetch(&at[r]);
   }
   // A new blank customer at the end.
   StatementCustomer& Add();
