@@ -35,18 +35,6 @@ const LabelShape& ShapeOf(bool accountLinesOff) {
   return shapes[accountLinesOff ? 1 : 0];
 }
 
-// The bytes of a record the label builder looks at.
-RecordSpan LabelSpan(bool accountLinesOff) {
-  const LabelShape& shape = ShapeOf(accountLinesOff);
-  RecordSpan span{kRecordBytes, 0};
-  for (int k = 0; k < shape.fieldCount; ++k) {
-    const LabelShape::Field& f = shape.fields[static_cast<size_t>(k)];
-    span.from = std::min<int>(span.from, f.at);
-    span.to = std::max<int>(span.to, f.loadAt + 32);
-  }
-  return span;
-}
-
 // Room for the labels of up to `labels` records among records 1..top.
 void MakeRoom(LabelSet& set, int top, size_t labels) {
   set.places.assign(static_cast<size_t>(top) + 1, LabelPlace{});
@@ -124,13 +112,12 @@ LabelSet CollectLabels(const MatchFlags& flags, int top, bool accountLinesOff) {
                                                               [](int16_t f) { return f != 0; }));
   MakeRoom(set, top, marked);
   RecordScan scan;
-  if (OpenRecordScan(scan, 1, top, [&flags](int r) { return IsMarked(flags, r); }, kRecordFile,
-                     LabelSpan(accountLinesOff))) {
+  if (OpenRecordScan(scan, 1, top, [&flags](int r) { return IsMarked(flags, r); })) {
     ScannedRun run;
     size_t left = marked;
     while (left > 0 && NextRecordRun(scan, run)) AddRun(set, flags, run, left, accountLinesOff);
   }
-  set.ok = scan.error.empty();
-  set.error = scan.error;
+  set.error = RecordScanError(scan);
+  set.ok = set.error.empty();
   return set;
 }

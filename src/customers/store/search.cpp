@@ -44,12 +44,6 @@ PreparedTest Prepare(const SearchCriteria& criteria) {
   return t;
 }
 
-// The bytes of each record the test looks at (with the SIMD search's reach past the field).
-RecordSpan LookedAt(const PreparedTest& t) {
-  if (t.allFields) return RecordSpan{0, static_cast<int>(kJoinedEnd) + 31};
-  return RecordSpan{static_cast<int>(t.offset), static_cast<int>(t.offset + t.width) + 31};
-}
-
 bool Matches(std::string_view bytes, const PreparedTest& t) {
   if (bytes.size() < static_cast<size_t>(kRecordBytes)) return false;
   if (t.allFields)
@@ -91,7 +85,7 @@ SearchRun PlainSearch(MatchFlags& flags, int top, const SearchCriteria& criteria
         run.examined = r;
         return step(r, run.matches, hit);
       },
-      {}, kRecordFile, LookedAt(test));
+      {});
   for (int r = run.examined + 1; r <= top; ++r) SetFlag(flags, r, false);
   run.stopped = scan.stopped;
   run.ok = scan.ok;
@@ -113,7 +107,7 @@ SearchRun CrossSearch(MatchFlags& flags, int top, const SearchCriteria& criteria
         ++run.examined;
         return step(r, run.matches, hit);
       },
-      [&flags](int r) { return IsMarked(flags, r); }, kRecordFile, LookedAt(test));
+      [&flags](int r) { return IsMarked(flags, r); });
   run.stopped = scan.stopped;
   run.ok = scan.ok;
   run.error = scan.error;

@@ -46,8 +46,7 @@ SortTake TakeSortEntries(SortTable& table, const MatchFlags& flags, int top, int
         take.count = std::max(take.count, pos);
         return true;
       },
-      wanted, kRecordFile,
-      RecordSpan{FieldOffset(field), FieldOffset(field) + kSortKeyBytes});
+      wanted);
   take.ok = scan.ok;
   take.error = scan.error;
   return take;
