@@ -8,6 +8,7 @@
 
 #include "app/csvio.h"
 #include "app/demo.h"
+#include "app/documents.h"
 #include "console/datafolder.h"
 
 const char* const kVersionText = "Quillon 5.7";
@@ -43,7 +44,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& cl) {
     } else if (!optionsEnded && w.size() > 1 && w[0] == '-') {
       cl.error = (w.rfind("--", 0) == 0 ? "unrecognized option '" : "invalid option '") + w + "'";
       return false;
-    } else if (w == "export" || w == "import" || w == "demo") {
+    } else if (w == "export" || w == "import" || w == "demo" || IsDocumentCommand(w)) {
       cl.command = w;
     } else {
       cl.error = "unknown command or argument '" + w + "'";
@@ -58,6 +59,9 @@ std::string UsageText() {
       "Usage: quillon [OPTION]... [/B]\n"
       "  or:  quillon [OPTION]... export customers|invoices|stock|ledger [--month MMYY] [-o FILE]\n"
       "  or:  quillon [OPTION]... import customers FILE.csv [--check]\n"
+      "  or:  quillon [OPTION]... invoice NUMBER [--terms TEXT] [-o FILE]\n"
+      "  or:  quillon [OPTION]... statement ACCOUNT [-o FILE]\n"
+      "  or:  quillon [OPTION]... ageing [--csv] [-o FILE]\n"
       "  or:  quillon demo DIR\n"
       "Quillon keeps a small business's customers, invoices, stock, payments, statements,\n"
       "ledger and mailing labels in an 80x25 terminal. Its files live in the data folder:\n"
@@ -77,6 +81,18 @@ std::string UsageText() {
       "  import customers FILE.csv\n"
       "                   append the customers of a CSV whose header names the fields (the\n"
       "                   export's own header works); --check only reports what would be done\n"
+      "  invoice NUMBER   the invoice a customer pays from: its lines and sums, every payment\n"
+      "                   and debit posted on it and the balance due; --terms TEXT prints the\n"
+      "                   terms (QUILLON_TERMS by default), and \"Net N\" adds a due date N days\n"
+      "                   after the invoice date\n"
+      "  statement ACCOUNT\n"
+      "                   every open invoice of the account number with its ageing, the totals\n"
+      "                   per ageing column and the amount due\n"
+      "  ageing           a line per account with a balance in Current, Over 30, Over 60,\n"
+      "                   Over 90 and Over 120 days, and their totals; --csv writes CSV\n"
+      "                   invoice, statement and ageing write UTF-8 text to standard output\n"
+      "                   or to -o FILE (a PDF when its name ends in .pdf); they only read\n"
+      "                   the data files and may run while Quillon is open on the folder\n"
       "  demo DIR         make DIR a small demonstration business to try Quillon on\n"
       "\n"
       "Settings (environment):\n"
@@ -87,9 +103,11 @@ std::string UsageText() {
       "                        serial port devices of the modem dialer (/dev/ttyS0, /dev/ttyS1)\n"
       "  QUILLON_SOUND         off: no terminal bell\n"
       "  QUILLON_DEFAULT_CODE  the editing security code while none is stored (736)\n"
+      "  QUILLON_TERMS         the terms of quillon invoice when --terms is not given\n"
       "\n"
-      "Exit status: 0 when all went well, 1 when a file could not be read or written or the\n"
-      "data folder is in use, 2 for a command line that is not understood.\n";
+      "Exit status: 0 when all went well, 1 when a file could not be read or written, the\n"
+      "data folder is in use or the invoice or account asked for is not there, 2 for a\n"
+      "command line that is not understood.\n";
 }
 
 namespace {
@@ -106,7 +124,7 @@ void AnchorFileNames(CommandLine& cl) {
   std::string origin = getcwd(buf, sizeof buf) ? buf : "";
   for (size_t i = 0; i < cl.args.size(); ++i) {
     std::string& a = cl.args[i];
-    if (cl.command == "export") {
+    if (cl.command == "export" || IsDocumentCommand(cl.command)) {
       if ((a == "-o" || a == "--output") && i + 1 < cl.args.size())
         cl.args[i + 1] = FromStartFolder(origin, cl.args[i + 1]), ++i;
       else if (a.rfind("--output=", 0) == 0)
@@ -168,8 +186,15 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     *status = 1;
     return true;
   }
-  // An export only reads, and may run beside the screens.
-  if (cl.command != "export" && !LockDataFolder(status)) return true;
+  // An export and the documents only read, and may run beside the screens.
+  if (cl.command != "export" && !IsDocumentCommand(cl.command) && !LockDataFolder(status))
+    return true;
+  if (IsDocumentCommand(cl.command)) {
+    std::string usage;
+    *status = RunDocumentCommand(cl.command, cl.args, usage);
+    if (!usage.empty()) *status = UsageError(usage);
+    return true;
+  }
   if (cl.command == "export" || cl.command == "import") {
     std::string usage;
     *status = cl.command == "export" ? RunExportCommand(cl.args, usage)

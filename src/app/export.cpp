@@ -66,6 +66,7 @@ std::vector<std::string> MonthFilesInOrder() {
             [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
   return names;
 }
+}  // namespace
 
 bool WriteOutput(const std::string& csv, const std::string& outPath) {
   if (outPath.empty() || outPath == "-") {
@@ -75,7 +76,6 @@ bool WriteOutput(const std::string& csv, const std::string& outPath) {
   return WriteFileAtomic(outPath, csv);
 }
 
-// An output file must not be one of the data files: export never writes those.
 bool IsDataFileName(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
   std::string lower;
@@ -84,7 +84,6 @@ bool IsDataFileName(const std::string& path) {
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ext) == 0) return true;
   return false;
 }
-}  // namespace
 
 std::vector<std::string> CustomerCsvHeader() {
   std::vector<std::string> h = {"RECORD"};

@@ -1,5 +1,10 @@
-// What the user is told when a print job has been closed.
+// What the user is told when a print job has been opened or closed. Every notice is framed
+// over the screen of the run that printed, waits for a key and then puts that screen back as
+// it was (cells, cursor, colours and scroll band), so that what the run showed last, such as
+// its total, is still there after the notice.
 #pragma once
+#include <string>
+
 #include "console/screen.h"
 #include "print/printjob.h"
 
@@ -7,3 +12,8 @@
 // file: a framed notice naming the file. Both wait for a key. A job that went to a printer
 // file or command says nothing.
 void ShowPrintResult(Console& c, const PrintResult& result);
+
+// Two centred lines in the standard frame, the first in bright white on row 10 and the second
+// in grey on row 12, after the alarm when `alarm` is set; waits for a key.
+void ShowPrintNotice(Console& c, const std::string& first, const std::string& second,
+                     bool alarm);
