@@ -75,7 +75,7 @@ void ShowAddedLines(InvoiceDesk d) {
     Tab(c, 55);
     Print(c, FormatNumber(kAmount, inv.unitPrices[i]));
     Tab(c, 65);
-    PrintLine(c, FormatNumber(kAmount, NumberValue(item.quantity) * inv.unitPrices[i]));
+    PrintLine(c, FormatNumber(kAmount, LineProduct(item, inv.unitPrices[i])));
     if (i + 1 == 11 || i + 1 == 21) {
       PressAnyKey(c);
       ClearScreen(c);
