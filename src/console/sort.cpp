@@ -345,14 +345,14 @@ bool SortMidText(const Table& t, int keyBytes, int count, bool descending,
 
 }  // namespace
 
-void SortEntries(void* first, int count, int direction, int entrySize, int keyOffset,
+void SortEntries(void* first, int count, SortOrder order, int entrySize, int keyOffset,
                  int keyType) {
   if (first == nullptr || count < 2 || entrySize <= 0 || keyOffset < 0) return;
   int keyBytes = KeyBytes(keyType);
   if (keyBytes < 0 || keyOffset > entrySize - keyBytes) return;
   Table t{static_cast<uint8_t*>(first), static_cast<size_t>(entrySize),
           static_cast<size_t>(keyOffset)};
-  bool descending = direction != 0;
+  bool descending = order == SortOrder::kDescending;
   switch (keyType) {
     case kKeyInt16: SortWith(t, Numeric<int16_t>{}, count, descending); return;
     case kKeyInt32: SortWith(t, Numeric<int32_t>{}, count, descending); return;

@@ -120,7 +120,7 @@ Step Show(Run& run) {
   ResetScrollBand(c);
   ClearScreen(c);
   RecordDisplay(desk);
-  s.headingStyle = 0;
+  s.headingStyle = HeadingStyle::kNoHeadingMarkers;
   DrawRecordHeadings(desk);
   std::string& rate = Field(db.record, kTaxRateField);
   if (Trim(rate).empty()) {
@@ -204,9 +204,9 @@ Step Edit(Run& run) {
   SetColour(c, 7, 0);
   ResetScrollBand(c);
   ClearScreen(c);
-  desk.screens.headingStyle = kRecordHeadings;
+  desk.screens.headingStyle = HeadingStyle::kRecordHeadings;
   RecordDisplay(desk);
-  desk.screens.entryMode = kEditRecord;
+  desk.screens.entryMode = RecordEntryMode::kEditRecord;
   run.next = RecordScreen(desk);
   return Step::Menu;
 }
