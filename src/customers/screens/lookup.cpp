@@ -68,7 +68,7 @@ Step Prompt(Run& run) {
   // The field starts empty: a text left from the last look-up would be partly overwritten.
   std::string typed;
   int exitCode = kFieldNext;
-  TextField(c, typed, run.readMode == 1 ? 8 : 11, false, true, exitCode, 23);
+  TextField(c, typed, run.readMode == 1 ? 8 : 11, {.upperCase = true}, exitCode, 23);
   SetForeground(c, 10);
   PrintAt(c, 23, 28, std::string(25, ' '));
   if (exitCode == kFieldEscape) return Step::Menu;
