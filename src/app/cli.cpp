@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/check.h"
 #include "app/csvio.h"
 #include "app/demo.h"
 #include "app/documents.h"
@@ -44,7 +45,8 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& cl) {
     } else if (!optionsEnded && w.size() > 1 && w[0] == '-') {
       cl.error = (w.rfind("--", 0) == 0 ? "unrecognized option '" : "invalid option '") + w + "'";
       return false;
-    } else if (w == "export" || w == "import" || w == "demo" || IsDocumentCommand(w)) {
+    } else if (w == "export" || w == "import" || w == "demo" || w == "check" ||
+               IsDocumentCommand(w)) {
       cl.command = w;
     } else {
       cl.error = "unknown command or argument '" + w + "'";
@@ -62,6 +64,7 @@ std::string UsageText() {
       "  or:  quillon [OPTION]... invoice NUMBER [--terms TEXT] [-o FILE]\n"
       "  or:  quillon [OPTION]... statement ACCOUNT [-o FILE]\n"
       "  or:  quillon [OPTION]... ageing [--csv] [-o FILE]\n"
+      "  or:  quillon check [--data DIR]\n"
       "  or:  quillon demo DIR\n"
       "Quillon keeps a small business's customers, invoices, stock, payments, statements,\n"
       "ledger and mailing labels in an 80x25 terminal. Its files live in the data folder:\n"
@@ -93,6 +96,12 @@ std::string UsageText() {
       "                   invoice, statement and ageing write UTF-8 text to standard output\n"
       "                   or to -o FILE (a PDF when its name ends in .pdf); they only read\n"
       "                   the data files and may run while Quillon is open on the folder\n"
+      "  check [--data DIR]\n"
+      "                   read every data file, without the lock and writing nothing, and\n"
+      "                   print a line for each place where they disagree (slot summaries\n"
+      "                   and invoices, invoices in no slot or in two, sums, payments and\n"
+      "                   the month files, torn records, a journal or temporaries left\n"
+      "                   over), then their count; exit status 1 when there is any\n"
       "  demo DIR         make DIR a small demonstration business to try Quillon on\n"
       "\n"
       "Settings (environment):\n"
@@ -106,8 +115,8 @@ std::string UsageText() {
       "  QUILLON_TERMS         the terms of quillon invoice when --terms is not given\n"
       "\n"
       "Exit status: 0 when all went well, 1 when a file could not be read or written, the\n"
-      "data folder is in use or the invoice or account asked for is not there, 2 for a\n"
-      "command line that is not understood.\n";
+      "data folder is in use, the invoice or account asked for is not there or check found\n"
+      "disagreements, 2 for a command line that is not understood.\n";
 }
 
 namespace {
@@ -177,6 +186,13 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     if (!cl.dataDir.empty() || cl.args.size() != 1)
       return *status = UsageError("demo takes one folder: quillon demo DIR"), true;
     *status = RunDemoCommand(cl.args[0]);
+    return true;
+  }
+  // A check only reads: it takes no lock, so it may run beside the screens.
+  if (cl.command == "check") {
+    std::string usage;
+    *status = RunCheckCommand(cl.dataDir, cl.args, usage);
+    if (!usage.empty()) *status = UsageError(usage);
     return true;
   }
   AnchorFileNames(cl);

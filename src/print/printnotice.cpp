@@ -48,8 +48,8 @@ void ShowPrintNotice(Console& c, const std::string& first, const std::string& se
   });
 }
 
-void ShowPrintResult(Console& c, const PrintResult& result) {
-  if (result.ok && !result.pdf) return;
+bool ShowPrintResult(Console& c, const PrintResult& result) {
+  if (result.ok && !result.pdf) return false;
   if (!result.ok) PlayEffect(c, 1);
   NoticeOverScreen(c, [&] {
     if (!result.ok) {
@@ -60,4 +60,5 @@ void ShowPrintResult(Console& c, const PrintResult& result) {
       ShowWrapped(c, result.where, 12);
     }
   });
+  return true;
 }

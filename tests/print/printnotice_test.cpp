@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "support/harness.h"
 
 TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
@@ -46,12 +47,31 @@ TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
   }
 }
 
+// A notice says that it was shown, so that a report lets its wait be the report's own: one key
+// ends it, and the key after it is left for the screen that goes on.
+TEST(ShowPrintResult, ANoticeTakesOneKeyAndSaysItWasShown) {
+  for (bool ok : {true, false}) {
+    Harness h;
+    h.term.Type("x").Key('y');
+    bool shown = false;
+    ASSERT_FALSE(h.Run([&] {
+      shown = ShowPrintResult(h.con, {ok, "out/x.pdf", true, "no font"});
+      WaitKeyOrClick(h.con);  // the next screen's key
+      WaitKeyOrClick(h.con);  // none is left
+    }));
+    EXPECT_TRUE(shown) << ok;
+    EXPECT_TRUE(h.term.script.empty()) << ok;
+  }
+}
+
 TEST(ShowPrintResult, AJobSentToThePrinterSaysNothing) {
   Harness h;
   FillPattern(h.con);
   std::string before = h.Screen();
-  ASSERT_TRUE(h.Run([&] { ShowPrintResult(h.con, {true, "lpt1.prn", false, ""}); }));
+  bool shown = true;
+  ASSERT_TRUE(h.Run([&] { shown = ShowPrintResult(h.con, {true, "lpt1.prn", false, ""}); }));
   EXPECT_EQ(h.Screen(), before);
+  EXPECT_FALSE(shown);
 }
 
 // Every notice is drawn over the screen of the run that printed and puts back all of it after

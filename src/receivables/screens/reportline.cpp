@@ -44,10 +44,13 @@ bool OpenReportJob(Console& c, PrintJob& job, const std::string& what, int forms
   return false;
 }
 
-bool CloseReportJob(Console& c, PrintJob& job) {
+bool CloseReportJob(Console& c, PrintJob& job, bool* noticeShown) {
   PrintResult r = ClosePrintJob(job);
+  if (noticeShown) *noticeShown = true;
   if (r.ok) {
-    ShowPrintResult(c, r);  // names the PDF file a pdf: job became; silent otherwise
+    // Names the PDF file a pdf: job became; silent otherwise.
+    bool shown = ShowPrintResult(c, r);
+    if (noticeShown) *noticeShown = shown;
     return true;
   }
   ShowPrintNotice(c, " Not all of it was printed on " + r.where + ". ", " " + r.error + " ", true);
