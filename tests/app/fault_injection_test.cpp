@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
 #include "customers/store/custdb.h"
@@ -135,6 +136,7 @@ class FaultInjection : public ::testing::Test {
     fs::create_directories(fixture);
     previous = fs::current_path();
     fs::current_path(fixture);
+    (void)RecoverJournal();  // a fresh run, whatever a test before left
     CustomerDb db;
     for (const char* name : {"ADAMS", "BAKER", "CHEN"}) {
       db.current = static_cast<int16_t>(db.top + 1);
@@ -449,6 +451,7 @@ class BooksUnderFaults : public ::testing::Test {
     fs::create_directories(fixture);
     previous = fs::current_path();
     fs::current_path(fixture);
+    (void)RecoverJournal();  // a fresh run, whatever a test before left
     CustomerDb db;
     for (const char* name : {"ADAMS", "BAKER", "CHEN"}) {
       db.current = static_cast<int16_t>(db.top + 1);

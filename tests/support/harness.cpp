@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "console/journal.h"
+
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   previous_ = std::filesystem::current_path();
@@ -14,6 +16,9 @@ TempFolder::TempFolder() {
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   std::filesystem::current_path(path_);
+  // A fresh folder is a fresh run: no unit of the journal open, none refused, from a test
+  // before (tests may share a process).
+  (void)RecoverJournal();
 }
 
 TempFolder::~TempFolder() {
