@@ -128,8 +128,10 @@ const Scenario kScenarios[] = {
 class FaultInjection : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon-faults-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // In memory where the system has it: every unit flushes its files, which on a disk is a
+    // wait for each of the many runs.
+    std::string pattern = (fs::is_directory("/dev/shm") ? std::string("/dev/shm/") : std::string("/tmp/")) + "quillon-faults-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
     fixture = root / "fixture";
     work = root / "work";
@@ -444,8 +446,10 @@ double MoneyIn() {
 class BooksUnderFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon-books-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // In memory where the system has it: every unit flushes its files, which on a disk is a
+    // wait for each of the many runs.
+    std::string pattern = (fs::is_directory("/dev/shm") ? std::string("/dev/shm/") : std::string("/tmp/")) + "quillon-books-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
     fixture = root / "fixture";
     fs::create_directories(fixture);
