@@ -625,6 +625,12 @@ void AbandonJournalUnit() {
   }
 }
 
+void AbandonJournalUnits() {
+  g_unit.depth = 0;
+  g_unit.entries.clear();
+  g_unit.label.clear();
+}
+
 JournalResult CommitJournalUnit() {
   if (g_unit.depth == 0) return {};
   if (--g_unit.depth > 0) return {};

@@ -24,7 +24,7 @@ std::string QuantityText(Console& c) {
     Print(c, "  Quantity  >>   ");
     std::string q;
     int exit = 0;
-    TextField(c, q, 5, false, false, exit, kBlackOnWhite);
+    TextField(c, q, 5, {}, exit, kBlackOnWhite);
     if (QuantityFits(q)) return q;
     ShowQuantityRefused(c);
     NewLine(c);
@@ -76,7 +76,7 @@ void ShowAddedLines(InvoiceDesk d) {
     Tab(c, 55);
     Print(c, FormatNumber(kAmount, inv.unitPrices[i]));
     Tab(c, 65);
-    PrintLine(c, FormatNumber(kAmount, NumberValue(item.quantity) * inv.unitPrices[i]));
+    PrintLine(c, FormatNumber(kAmount, LineProduct(item, inv.unitPrices[i])));
     if (i + 1 == 11 || i + 1 == 21) {
       PressAnyKey(c);
       ClearScreen(c);
@@ -150,7 +150,7 @@ void AddCodeItems(InvoiceDesk d) {
     Print(c, " Then Press <Enter> for taxable or <F9> for non-tax item.  ");
     std::string entry = picked;
     int exit = 0;
-    TextField(c, entry, kCodeItemNumberWidth, false, true, exit, kBlackOnWhite);
+    TextField(c, entry, kCodeItemNumberWidth, {.upperCase = true}, exit, kBlackOnWhite);
     if (exit == kFieldEscape || Trim(entry).empty()) {
       --count;
       break;
@@ -190,11 +190,11 @@ void AddCodeItems(InvoiceDesk d) {
         cancelled = true;
       } else {
         Print(c, "Description >>   ");
-        LinePrompt(c, c.row, c.col, kCodeDescriptionWidth, false, false, line.description);
+        LinePrompt(c, c.row, c.col, kCodeDescriptionWidth, {}, line.description);
         line.description = LineDescription(line.description);
         NewLine(c);
         Print(c, "      Amount >>  ");
-        TextField(c, line.unitPrice, 8, false, false, exit, kBlackOnWhite);
+        TextField(c, line.unitPrice, 8, {}, exit, kBlackOnWhite);
         NewLine(c);
       }
     }

@@ -61,7 +61,7 @@ void CancelEntry(InvoiceDesk d) {
   PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
   Pause(c, 1);
   InvoiceState& st = d.invoicing;
-  d.invoiceScreens.entryMode = 0;
+  d.invoiceScreens.entryMode = InvoiceEntryMode::kNewInvoice;
   st.invoice.numberText.clear();
   st.invoice.number = 0;
   d.db.current = 0;
@@ -82,8 +82,8 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
   ResetScrollBand(c);
   ClearScreen(c);
   PutTextAt(c, std::string(80, ' '), 1, 1, kLineOne);
-  bool blank = s.entryMode == 0;
-  if (s.entryMode == 0) {
+  bool blank = s.entryMode == InvoiceEntryMode::kNewInvoice;
+  if (s.entryMode == InvoiceEntryMode::kNewInvoice) {
     int slot = FindFreeInvoiceSlot(d.db.record);
     if (slot == 0) {
       PrintAt(c, 12, 30, "THIS RECORD IS FULL...");
@@ -126,10 +126,10 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
       return InvoiceNext::kMenu;
     }
     if (answer == Answer::kYes) {
-      s.entryMode = 0;
+      s.entryMode = InvoiceEntryMode::kNewInvoice;
       break;
     }
-    s.entryMode = 1;
+    s.entryMode = InvoiceEntryMode::kFieldsHeld;
     SetColour(c, 7, 0);
     ClearScreen(c);
   }

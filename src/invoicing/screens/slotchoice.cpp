@@ -153,7 +153,7 @@ InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
       ClearScreen(c);
       st.flags.existingInvoice = true;
       s.skipCodeItems = true;
-      s.entryMode = 1;
+      s.entryMode = InvoiceEntryMode::kFieldsHeld;
       return InvoiceEntryScreen(d);
     }
     ShowInvoiceSummary(d);

@@ -63,7 +63,7 @@ void SaveMemo(Console& c, const LineTable& lines, std::string name) {
     Locate(c, row, col);
     int exitCode = kFieldNext;
     std::string text = name;
-    TextField(c, text, width, false, false, exitCode, 112);
+    TextField(c, text, width, {}, exitCode, 112);
     if (exitCode == kFieldEscape) return;
     name = CleanMemoName(text);
     std::string saveAs = name.empty() ? kDefaultMemoName : name;

@@ -117,7 +117,7 @@ StockBuildResult BuildStockIndex(StockState& s, const std::string& folder) {
 
 void SortStockIndex(StockState& s) {
   if (s.count < 2) return;
-  SortEntries(&s.index[1], s.count, 0, kEntryBytes, kKeyOffset, kItemNumberWidth);
+  SortEntries(&s.index[1], s.count, SortOrder::kAscending, kEntryBytes, kKeyOffset, kItemNumberWidth);
 }
 
 StockFind FindStockItem(StockState& s, const std::string& folder, const std::string& text) {
