@@ -33,6 +33,7 @@
 #include "stock/store/stockindex.h"
 #include "stock/store/stockitem.h"
 #include "support/harness.h"
+#include "support/run_quillon.h"
 
 namespace {
 // A folder outside the data folder holding the files the links point at.
@@ -79,11 +80,6 @@ void ExpectNoFileHolds(const std::string& text) {
   }
 }
 
-bool IsLink(const std::string& name) {
-  struct stat st{};
-  return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 CustomerRecord Customer(const std::string& name) {
   CustomerRecord rec = BlankRecord();
   Field(rec, 1) = "05-12-95";
@@ -91,16 +87,6 @@ CustomerRecord Customer(const std::string& name) {
   return rec;
 }
 
-int RunQuillon(const std::string& words, std::string& out) {
-  std::string cmd = std::string(QUILLON_BINARY) + " " + words + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  out.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 }  // namespace
 
 TEST(LinkedFiles, TheFileHelpersNeitherReadNorWriteThroughALink) {
@@ -139,7 +125,7 @@ TEST(LinkedFiles, TheFileHelpersNeitherReadNorWriteThroughALink) {
   EXPECT_EQ(why, "it is not a regular file");
   // A whole-file rewrite replaces the link with a file of its own.
   EXPECT_TRUE(WriteFileAtomic("data.dta", "new"));
-  EXPECT_FALSE(IsLink("data.dta"));
+  EXPECT_FALSE(IsSymbolicLink("data.dta"));
   EXPECT_EQ(h.folder.Read("data.dta"), "new");
   outside.ExpectUntouched();
 }
@@ -197,7 +183,7 @@ TEST(LinkedFiles, TheRecordStockLedgerCreditAndInvoiceFilesAreNotUsedThroughALin
   // An invoice's group file: not read, and not replaced by the one invoice either.
   Invoice inv;
   EXPECT_FALSE(ReadInvoice(100001, inv).found());
-  EXPECT_TRUE(IsLink(GroupFilePath(100001)));
+  EXPECT_TRUE(IsSymbolicLink(GroupFilePath(100001)));
   outside.ExpectUntouched();
   ExpectNoFileHolds("OUTSIDE");
 }
@@ -211,7 +197,7 @@ TEST(LinkedFiles, MemoHelpAndScreenImageFilesAreNotReadThroughALink) {
   EXPECT_TRUE(memo.lines.empty());
   std::string error;
   EXPECT_TRUE(WriteMemoFile("notes.pad", {"", "MINE"}, 1, error)) << error;
-  EXPECT_FALSE(IsLink("notes.pad"));
+  EXPECT_FALSE(IsSymbolicLink("notes.pad"));
   EXPECT_EQ(h.folder.Read("notes.pad"), "MINE\r\n");
 
   std::vector<uint8_t> image = ScreenImageBytes(h.con);
@@ -268,7 +254,7 @@ TEST(LinkedFiles, SettingsFilesBehindALinkAreNotLoadedAndTheirSavesReplaceTheLin
   EXPECT_TRUE(SavePageSizeFile(mine));
   EXPECT_TRUE(SaveColourFile(mine));
   for (const char* name : {"closing.dat", "cohead.dta", "pagesize.dat", "colordef.dat"})
-    EXPECT_FALSE(IsLink(name)) << name;
+    EXPECT_FALSE(IsSymbolicLink(name)) << name;
   EXPECT_EQ(h.folder.Read("closing.dat"), "\"MINE\"\r\n");
   outside.ExpectUntouched();
 }
