@@ -221,7 +221,7 @@ TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
 }
 
 TEST(ManualPage, RendersWithoutWarnings) {
-  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  ASSERT_EQ(std::system("command -v groff >/dev/null 2>&1"), 0) << "groff is not installed (tools/setup.sh installs it)";
   std::string out;
   std::string cmd = std::string("groff -ww -man -z ") + QUILLON_SOURCE_DIR + "/quillon.1 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
