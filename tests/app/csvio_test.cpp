@@ -20,6 +20,7 @@
 #include "stock/store/stockindex.h"
 #include "stock/store/stockitem.h"
 #include "support/harness.h"
+#include "support/run_command.h"
 
 namespace {
 std::string Golden(const std::string& name) {
@@ -107,9 +108,11 @@ TEST(CsvImport, AppendsAfterTheTopRecordWithTheRecordScreensRules) {
   ImportReport r = ImportCustomersCsv("Name/Last,1st,City,St,Zip,TAX RATE\r\n"
                                       "\"brown,amy\",\"dublin, oh\",\r\n",
                                       false);
-  // "City" and "St" are not columns once the header is read as CSV.
+  // Read as CSV the header's "Name/Last" and "1st" are two columns that name nothing; City,
+  // St and Zip are the parts of CITY,ST,ZIP.
   ASSERT_FALSE(r.ok);
-  EXPECT_EQ(r.errors[0], "line 1: unknown columns 'Name/Last', '1st', 'City', 'St', 'Zip'");
+  EXPECT_EQ(r.errors[0], "line 1: unknown columns 'Name/Last', '1st'");
+  EXPECT_EQ(r.errors.size(), 1u);
 
   r = ImportCustomersCsv("\"Name/Last,1st\",\"city,st,zip:\",TAX RATE\r\n"
                          "\"brown,amy\",\"dublin, oh\",\r\n",
@@ -130,9 +133,11 @@ TEST(CsvImport, ABadRowNamesItsLineAndNothingIsWritten) {
   struct Case { std::string row; std::string error; } cases[] = {
       {"\"JONES,AL\",Dublin\r\n\"KIM,LEE\"\r\n", "line 3: 1 values, the header names 2"},
       {"\"JONES,AL\",Dublin\r\n\"" + std::string(20, 'X') + "\",Cork\r\n",
-       "line 3: NAME/Last,1st is 20 characters, the field holds 19"},
+       "line 3, column 1 (NAME/Last,1st): \"XXXXXXXXXXXXXXXXXXXX\" is 20 characters, the field holds 19"},
       {"\"~\",Cork\r\n", "line 2: \"~\" marks a deleted record; it cannot begin a NAME or ACCOUNT #"},
-      {"\"ZHANG,\xE4\xBC\x9F\",Cork\r\n", "line 2: NAME/Last,1st holds a character Quillon cannot store"},
+      {"\"ZHANG,\xE4\xBC\x9F\",Cork\r\n",
+       "line 2, column 1 (NAME/Last,1st): \"ZHANG,\xE4\xBC\x9F\" holds U+4F1F CJK UNIFIED IDEOGRAPH-4F1F, "
+       "which code page 437 has no form for"},
       {",\r\n", "line 2: the row holds no customer"},
   };
   for (const Case& c : cases) {
@@ -186,14 +191,7 @@ TEST(CommandLine, OptionsSwitchesAndSubcommands) {
 namespace {
 // Runs the program with the words; its standard output and error in out, the exit status back.
 int RunQuillon(const std::string& words, std::string& out) {
-  std::string cmd = std::string(QUILLON_BINARY) + " " + words + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  out.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunCommand(std::string(QUILLON_BINARY) + " " + words + " 2>&1", out);
 }
 }  // namespace
 
@@ -215,8 +213,12 @@ TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
   EXPECT_EQ(RunQuillon("export customers -o toprec.dta", out), 1);
   EXPECT_EQ(folder.Read("toprec.dta"), "\"4\"\"100004\"\r\n");
   EXPECT_EQ(RunQuillon("export ledger --month 13x5", out), 2);
-  EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check", out), 0);
-  EXPECT_EQ(out, "Would import 3 customers as records 5 to 7.\n");
+  // The customers with an ACCOUNT # are stored already: only --update takes them.
+  EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check", out), 1);
+  EXPECT_NE(out.find("line 2, column 3 (ACCOUNT #): \"32001\" is the ACCOUNT # of record 1 already"),
+            std::string::npos) << out;
+  EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check --update", out), 0);
+  EXPECT_EQ(out, "Would import 1 customer as records 5 to 5 and update 2.\n");
   EXPECT_EQ(folder.Read("shop/record.dta"), GoldenRecordFile());
 }
 

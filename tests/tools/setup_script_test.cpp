@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/harness.h"
+#include "support/run_command.h"
 
 namespace {
 const char* const kAll[] = {"g++", "cmake", "make", "pkg-config", "libncurses-dev", "libcrypt-dev",
@@ -42,13 +43,7 @@ struct Machine {
     std::string cmd = "cd '" + folder.path().string() + "' && STATE='" + (folder.path() / "installed").string() +
                       "' PATH='" + bin.string() + "' /bin/bash " + QUILLON_SOURCE_DIR + "/tools/setup.sh " + args +
                       " 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    err.clear();
-    while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCommand(cmd, err);
   }
   std::string Log() const { return folder.Read("log"); }
 };
