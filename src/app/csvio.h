@@ -49,7 +49,7 @@ struct ImportWrite {
   int64_t offset = 0;
   std::string bytes;
 };
-// Writes every piece to the file (made when missing; never through a link, never waiting on
-// anything but a plain file), flushed, or none: a failure puts the old bytes back and cuts the
-// file back to its old length. False with the system's reason.
+// Writes every piece to the file (made when missing; never through a link or into anything
+// but a plain file) as one unit of the journal, or none of them. Inside an open unit the
+// pieces join it. False with the system's reason.
 bool StoreImportWrites(const char* path, const std::vector<ImportWrite>& writes, std::string& reason);

@@ -14,57 +14,20 @@
 #include "app/csvio.h"
 #include "app/import_check.h"
 #include "console/files.h"
+#include "console/journal.h"
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
 
-// Writes each piece at its offset through one open of the file, then flushes it. On any
-// failure the pieces already written get their old bytes back and the file is cut back to its
-// old length, so that no partial record remains.
 bool StoreImportWrites(const char* path, const std::vector<ImportWrite>& writes, std::string& reason) {
-  int fd = ::open(path, O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return reason = std::strerror(errno), false;
+  // A link, a FIFO or a device in the file's place is never written through.
   struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    reason = "it is not a regular file";
-    return false;
-  }
-  const off_t before = st.st_size;
-  std::vector<std::string> old;
-  int err = 0;
-  for (const ImportWrite& w : writes) {
-    std::string was;
-    if (w.offset < before) {
-      was.resize(static_cast<size_t>(std::min<int64_t>(before - w.offset, static_cast<int64_t>(w.bytes.size()))));
-      if (::pread(fd, was.data(), was.size(), static_cast<off_t>(w.offset)) != static_cast<ssize_t>(was.size())) {
-        err = errno ? errno : EIO;
-        break;
-      }
-    }
-    old.push_back(was);
-    size_t done = 0;
-    while (done < w.bytes.size()) {
-      ssize_t n = ::pwrite(fd, w.bytes.data() + done, w.bytes.size() - done,
-                           static_cast<off_t>(w.offset + static_cast<int64_t>(done)));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        err = n < 0 ? errno : ENOSPC;
-        break;
-      }
-      done += static_cast<size_t>(n);
-    }
-    if (err) break;
-  }
-  if (!err && ::fsync(fd) != 0) err = errno;
-  if (err) {
-    for (size_t k = 0; k < old.size(); ++k)
-      if (!old[k].empty()) (void)!::pwrite(fd, old[k].data(), old[k].size(), static_cast<off_t>(writes[k].offset));
-    (void)!::ftruncate(fd, before);
-    (void)::fsync(fd);
-  }
-  if (::close(fd) != 0 && !err) err = errno;
-  if (err) reason = std::strerror(err);
-  return err == 0;
+  if (::lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) return reason = "it is not a regular file", false;
+  JournalUnit unit("import into " + std::string(path));
+  for (const ImportWrite& w : writes)
+    if (!WriteAt(path, w.offset, w.bytes, &reason)) return false;
+  JournalResult done = unit.Commit();
+  if (!done) reason = done.reason;
+  return done.ok;
 }
 
 ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool update) {
@@ -89,7 +52,9 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
   for (const auto& [number, bytes] : plan.updates)
     writes.push_back({static_cast<int64_t>(number - 1) * kRecordBytes, bytes});
   if (count > 0) writes.push_back({static_cast<int64_t>(top) * kRecordBytes, plan.appended});
+  // The records and the counters are one unit: all of the import is on disk, or none of it.
   std::string reason;
+  JournalUnit unit("import of " + std::to_string(count + report.updated) + " customers");
   if (!StoreImportWrites(kRecordFile, writes, reason)) {
     report.errors.push_back(std::string(kRecordFile) + ": " + reason + "; nothing was imported");
     return report;
@@ -97,10 +62,14 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
   CustomerDb db;
   (void)ReadTopRecord(db);
   db.top = static_cast<int16_t>(top + count);
-  if (count > 0 && !SaveTopRecord(db)) {
-    // The records past the old top are not in use while the counters say so: cut them off.
-    (void)!::truncate(kRecordFile, static_cast<off_t>(top) * kRecordBytes);
-    report.errors.push_back(std::string(kTopRecordFile) + " cannot be written; no customer was added");
+  if (count > 0) {
+    if (StoreResult saved = SaveTopRecord(db); !saved) {
+      report.errors.push_back(saved.path + ": " + saved.reason + "; nothing was imported");
+      return report;
+    }
+  }
+  if (JournalResult done = unit.Commit(); !done) {
+    report.errors.push_back(done.path + ": " + done.reason + "; nothing was imported");
     return report;
   }
   // The saved name index no longer covers the file: the next start rebuilds it.

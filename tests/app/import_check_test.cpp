@@ -10,6 +10,7 @@
 
 #include "app/csvio.h"
 #include "app/import_check.h"
+#include "console/files.h"
 #include "console/format.h"
 #include "customers/store/record.h"
 #include "stock/store/stockindex.h"
@@ -381,4 +382,41 @@ TEST(ImportCommand, SaysWhatItImportedAndUpdated) {
   EXPECT_EQ(RunQuillon("import stock stock.csv", out), 1);
   EXPECT_NE(out.find("\"B1\" is stored already, as record 1"), std::string::npos) << out;
   EXPECT_EQ(RunQuillon("import bogus stock.csv", out), 2);
+}
+
+// An import is one unit of the journal: whichever of its writes fails, every file is as it was.
+TEST(ImportCommand, AWriteFailingAnywhereLeavesEveryFileAsItWas) {
+  int failed = 0;
+  bool wentThrough = false;
+  for (int failing = 0; failing < 12 && !wentThrough; ++failing) {
+    SCOPED_TRACE(failing);
+    TempFolder folder;
+    WriteStoredCustomer(folder);
+    const std::string stock = PackStockItem(Item("B12", 10, 9.95f)) + PackStockItem(DeletedStockItem());
+    folder.Write("STOCK.DAT", stock);
+    SetWriteFailureAfter(failing);
+    ImportReport c = ImportCustomersCsv("ACCOUNT #,NAME\r\n32001,\"SMITH,J\"\r\n32002,KIM\r\n", false, true);
+    SetWriteFailureAfter(failing);
+    ImportReport s = ImportStockCsv("ITEM NUMBER,ON HAND\r\nB12,1\r\nC1,2\r\nC2,3\r\n", false, true);
+    SetWriteFailureAfter(-1);
+    EXPECT_FALSE(folder.Exists("quillon.jnl"));
+    if (!c.ok) {
+      ++failed;
+      ASSERT_FALSE(c.errors.empty());
+      EXPECT_NE(c.errors[0].find("No space left on device; nothing was imported"), std::string::npos) << c.errors[0];
+      EXPECT_EQ(folder.Read("record.dta"), StoredCustomer());
+      EXPECT_EQ(folder.Read("toprec.dta"), "\"1\"\"100002\"\r\n");
+    } else {
+      EXPECT_EQ(folder.Read("record.dta").size(), 2u * 768);
+      EXPECT_EQ(folder.Read("toprec.dta"), "\"2\"\"100002\"\r\n");
+    }
+    if (!s.ok) {
+      EXPECT_EQ(folder.Read("STOCK.DAT"), stock);
+    } else {
+      EXPECT_EQ(folder.Read("STOCK.DAT").size(), 3u * kStockRecordBytes);
+    }
+    wentThrough = c.ok && s.ok;
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_TRUE(wentThrough);
 }
