@@ -13,11 +13,13 @@ int RunExportCommand(const std::vector<std::string>& args, std::string& usage);
 int RunImportCommand(const std::vector<std::string>& args, std::string& usage);
 
 // The CSV texts of the data folder (the current directory); false with the reason in error
-// when a file cannot be read.
-bool CustomersCsv(std::string& csv, std::string& error);
-bool LedgerCsv(const std::string& month, std::string& csv, std::string& error);  // month "" = all
-bool StockCsv(std::string& csv, std::string& error);
-bool InvoicesCsv(std::string& csv, std::string& error);
+// when a file cannot be read. Dates are as stored (mm-dd-yy), or with isoDates as yyyy-mm-dd
+// (two-digit years 00-65 as 20yy, 66-99 as 19yy; a date in any other form as stored).
+bool CustomersCsv(std::string& csv, std::string& error, bool isoDates = false);
+bool LedgerCsv(const std::string& month, std::string& csv, std::string& error,  // month "" = all
+               bool isoDates = false);
+bool StockCsv(std::string& csv, std::string& error, bool isoDates = false);
+bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates = false);
 
 // The header of the customers CSV: RECORD, the 20 field names, then five columns for each of
 // the invoice slots A-D.

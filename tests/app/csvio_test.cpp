@@ -312,3 +312,41 @@ TEST(CsvFormat, AValueBeginningWithAByteOrderMarkReadsBack) {
   ASSERT_TRUE(p.ok);
   EXPECT_EQ(p.rows[1].values, row);
 }
+
+TEST(CsvExport, IsoDatesGiveTheCenturyAndComeBackAsStored) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  std::string csv, error;
+  ASSERT_TRUE(CustomersCsv(csv, error, /*isoDates=*/true)) << error;
+  std::string expected = Golden("customers.csv");
+  for (auto [from, to] : {std::pair<std::string, std::string>{",05-12-95,", ",1995-05-12,"},
+                          {",06-01-95,", ",1995-06-01,"}, {",06-20-95,", ",1995-06-20,"},
+                          {",07-04-95,", ",1995-07-04,"}})
+    for (size_t at; (at = expected.find(from)) != std::string::npos;) expected.replace(at, from.size(), to);
+  EXPECT_EQ(csv, expected);
+  {
+    TempFolder other;
+    ImportReport r = ImportCustomersCsv(csv, false);
+    ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0]);
+    std::string golden = GoldenRecordFile();
+    EXPECT_EQ(other.Read("record.dta"), golden.substr(0, 768) + golden.substr(1536));
+  }
+
+  // Years 00-65 are this century's, 66-99 the last one's; a text that is no date stays.
+  struct Case {
+    std::string stored, exported;
+  } cases[] = {{"01-01-65", "2065-01-01"}, {"12-31-66", "1966-12-31"}, {"02-29-00", "2000-02-29"},
+               {"", ""},                   {"JAN 95", "JAN 95"},      {"1-1-95", "1-1-95"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    StockItem item = Item("A" + std::to_string(++n), "PART", "", 1, 1.0f, 0.5f);
+    item.usageDate = c.stored;
+    ASSERT_TRUE(WriteStockRecord("", n, item));
+  }
+  ASSERT_TRUE(StockCsv(csv, error, true)) << error;
+  CsvParse rows = ParseCsv(csv);
+  ASSERT_EQ(rows.rows.size(), 7u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(rows.rows[i + 1].values[4], cases[i].exported) << cases[i].stored;
+  std::string out;
+  EXPECT_EQ(RunQuillon("export invoices --iso-dates", out), 0) << out;
+}
