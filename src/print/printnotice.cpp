@@ -4,6 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/devices.h"
+#include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/yesno.h"
 
@@ -23,7 +24,31 @@ void ShowWrapped(Console& c, const std::string& text, int row) {
 }  // namespace
 
 void ShowPrintResult(Console& c, const PrintResult& result) {
-  if (result.ok && !result.pdf) return;
+  if (result.ok && !result.pdf) {
+    // Over the screen for a moment, which then comes back as it was: what the report put on
+    // it stays to be read.
+    struct {
+      decltype(c.mem) mem;
+      int row, col, fg, bg, bandTop, bandBottom;
+      uint8_t attr;
+      bool cursorVisible;
+    } before{c.mem, c.row, c.col, c.fg, c.bg, c.bandTop, c.bandBottom, c.attr, c.cursorVisible};
+    ClearToStandardFrame(c);
+    bool command = !result.where.empty() && result.where[0] == '|';
+    ShowCentred(c, command ? " Printed through the command: " : " Printed to the file: ", kBrightWhite, 10);
+    ShowWrapped(c, command ? result.where.substr(1) : result.where, 12);
+    Pause(c, 2);
+    c.mem = before.mem;
+    c.row = before.row;
+    c.col = before.col;
+    c.attr = before.attr;
+    c.fg = before.fg;
+    c.bg = before.bg;
+    c.bandTop = before.bandTop;
+    c.bandBottom = before.bandBottom;
+    c.cursorVisible = before.cursorVisible;
+    return;
+  }
   ClearToStandardFrame(c);
   if (!result.ok) {
     PlayEffect(c, 1);

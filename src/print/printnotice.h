@@ -5,5 +5,6 @@
 
 // A job that failed: the alarm and a framed notice with the reason. A job that became a PDF
 // file: a framed notice naming the file. Both wait for a key. A job that went to a printer
-// file or command says nothing.
+// file or command: a framed notice naming the file (its full path) or the command, for two
+// seconds or until a key is pressed.
 void ShowPrintResult(Console& c, const PrintResult& result);
