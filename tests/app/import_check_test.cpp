@@ -420,3 +420,23 @@ TEST(ImportCommand, AWriteFailingAnywhereLeavesEveryFileAsItWas) {
   EXPECT_GT(failed, 0);
   EXPECT_TRUE(wentThrough);
 }
+
+// The manual page lists every header name the imports take, and the help names the options.
+TEST(ImportCommand, TheManualPageAndTheHelpDescribeIt) {
+  std::string page;
+  ASSERT_EQ(RunCommand("cat " + std::string(QUILLON_SOURCE_DIR) + "/quillon.1", page), 0);
+  auto names = CustomerHeaderAliases();
+  auto stock = StockHeaderAliases();
+  names.insert(names.end(), stock.begin(), stock.end());
+  for (const auto& [list, field] : names)
+    for (size_t at = 0; at != std::string::npos;) {
+      size_t comma = list.find(", ", at);
+      std::string name = list.substr(at, comma == std::string::npos ? comma : comma - at);
+      EXPECT_NE(page.find(name), std::string::npos) << name << " (" << field << ")";
+      at = comma == std::string::npos ? comma : comma + 2;
+    }
+  std::string help;
+  ASSERT_EQ(RunCommand(std::string(QUILLON_BINARY) + " --help", help), 0);
+  for (const char* word : {"--iso-dates", "--update", "import customers|stock", "Last name"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+}
