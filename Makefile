@@ -3,10 +3,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 ASAN_BUILD ?= build-asan
+PLAIN_BUILD ?= build-plain
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 
-.PHONY: all setup configure build run test bench clean install demo test-asan fuzz
+.PHONY: all setup configure build run test bench clean install demo test-asan test-plain fuzz
 
 all: build
 
@@ -41,6 +42,14 @@ test-asan:
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# The whole test suite with the kernels' plain functions alone, in its own build.
+test-plain:
+	tools/setup.sh $(PLAIN_BUILD)
+	test -f $(PLAIN_BUILD)/Makefile || cmake -S . -B $(PLAIN_BUILD) -G "Unix Makefiles" \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_PLAIN=ON
+	cmake --build $(PLAIN_BUILD) -j $(JOBS)
+	cd $(PLAIN_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
 # Every fuzz target (fuzz/*_fuzz.cpp, clang's libFuzzer with ASan and UBSan) built and run for
 # FUZZ_SECONDS each over its seed corpus in tests/fuzz_seeds/<target>/.
 fuzz:
@@ -67,4 +76,4 @@ install: build
 	install -m 644 quillon.1 $(DESTDIR)$(PREFIX)/share/man/man1/quillon.1
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PLAIN_BUILD) $(FUZZ_BUILD)

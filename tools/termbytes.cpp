@@ -45,7 +45,7 @@ int RunField(int attribute) {
   std::string text;
   int exitCode = 0;
   for (;;) {
-    TextField(con, text, 40, false, false, exitCode, attribute);
+    TextField(con, text, 40, {}, exitCode, attribute);
     if (exitCode == kFieldEscape) break;
     Locate(con, 5, 27);
   }

@@ -1,6 +1,4 @@
 // quillon export: CSV of the customers, invoices, stock and ledger, read from the data files.
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -61,28 +59,7 @@ std::string CsvDate(std::string_view stored, bool isoDates) {
   std::string text = CsvText(stored);
   return isoDates ? IsoDateText(text) : text;
 }
-
-bool IsMonthFileName(const std::string& name) {
-  return name.size() == 8 && std::all_of(name.begin(), name.begin() + 4, ::isdigit) &&
-         name.compare(4, 4, ".dat") == 0 && MonthFileName(name.substr(0, 2) + "-01-" +
-                                                          name.substr(2, 2)) == name;
-}
-// Month files in the order of their months (years 66-99 before 00-65).
-std::vector<std::string> MonthFilesInOrder() {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(".")) {
-    while (dirent* e = readdir(d))
-      if (IsMonthFileName(e->d_name)) names.push_back(e->d_name);
-    closedir(d);
-  }
-  auto key = [](const std::string& n) {
-    int yy = std::stoi(n.substr(2, 2)), mm = std::stoi(n.substr(0, 2));
-    return (yy >= 66 ? 1900 + yy : 2000 + yy) * 100 + mm;
-  };
-  std::sort(names.begin(), names.end(),
-            [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
-  return names;
-}
+}  // namespace
 
 bool WriteOutput(const std::string& csv, const std::string& outPath) {
   if (outPath.empty() || outPath == "-") {
@@ -92,7 +69,6 @@ bool WriteOutput(const std::string& csv, const std::string& outPath) {
   return WriteFileAtomic(outPath, csv);
 }
 
-// An output file must not be one of the data files: export never writes those.
 bool IsDataFileName(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
   std::string lower;
@@ -101,7 +77,6 @@ bool IsDataFileName(const std::string& path) {
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ext) == 0) return true;
   return false;
 }
-}  // namespace
 
 std::vector<std::string> CustomerCsvHeader() {
   std::vector<std::string> h = {"RECORD"};
@@ -181,30 +156,15 @@ bool StockCsv(std::string& csv, std::string& error, bool isoDates) {
   return true;
 }
 
-namespace {
-// The group files of invoice/ in the order of their numbers.
-std::vector<std::string> GroupFilesInOrder() {
-  std::vector<std::pair<long, std::string>> files;
-  if (DIR* d = opendir(kInvoiceFolderName)) {
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit) && name.size() <= 9)
-        files.push_back({std::stol(name), name});
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> names;
-  for (auto& f : files) names.push_back(std::string(kInvoiceFolderName) + "/" + f.second);
-  return names;
-}
-}  // namespace
-
 bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
   csv = CsvRowText({"INVOICE", "DATE", "RECORD", "ACCOUNT #", "NAME", "COMPANY NAME", "LINE",
                     "QUANTITY", "ITEM NUMBER", "DESCRIPTION", "UNIT PRICE", "AMOUNT", "TAXABLE",
                     "SUB-TOTAL", "SALES TAX", "TOTAL", "AMOUNT PAID", "BALANCE DUE"});
   std::vector<std::pair<long, CsvRow>> rows;  // by invoice number, lines in their order
+  if (IsSymbolicLink(kInvoiceFolderName)) {
+    error = std::string(kInvoiceFolderName) + ": it is a link, not a folder";
+    return false;
+  }
   for (const std::string& path : GroupFilesInOrder()) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {

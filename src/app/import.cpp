@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -52,9 +53,12 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
   for (const auto& [number, bytes] : plan.updates)
     writes.push_back({static_cast<int64_t>(number - 1) * kRecordBytes, bytes});
   if (count > 0) writes.push_back({static_cast<int64_t>(top) * kRecordBytes, plan.appended});
-  // The records and the counters are one unit: all of the import is on disk, or none of it.
   std::string reason;
-  JournalUnit unit("import of " + std::to_string(count + report.updated) + " customers");
+  // The records and the counters are one unit of the journal: an import cut off anywhere
+  // leaves nothing of it (the next start undoes what was not committed), and one committed is
+  // there whole (the next start completes what was not yet written).
+  const int customers = count + report.updated;
+  JournalUnit unit("import of " + std::to_string(customers) + (customers == 1 ? " customer" : " customers"));
   if (!StoreImportWrites(kRecordFile, writes, reason)) {
     report.errors.push_back(std::string(kRecordFile) + ": " + reason + "; nothing was imported");
     return report;
@@ -98,10 +102,16 @@ int RunImportCommand(const std::vector<std::string>& args, std::string& usage) {
     }
   }
   if ((what != "customers" && what != "stock") || file.empty()) return usage = kUsage, 2;
+  // A file-size limit makes a write fail (and the import report it) instead of ending the
+  // program half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // What an interrupted run left unfinished is completed or undone before anything is read.
+  for (const std::string& line : RecoverJournal().notice)
+    std::fprintf(stderr, "quillon: %s\n", line.c_str());
   // One byte more than the limit tells a file over it from one that fills it exactly: a file
-  // over it is refused whole, never cut.
+  // over it is refused whole, never cut. The CSV is the user's own file, read through a link.
   std::string text, reason;
-  if (!ReadWholeFile(file, text, kImportSizeLimit + 1, &reason)) {
+  if (!ReadNamedFile(file, text, kImportSizeLimit + 1, &reason)) {
     std::fprintf(stderr, "quillon: cannot read %s: %s\n", file.c_str(), reason.c_str());
     return 1;
   }

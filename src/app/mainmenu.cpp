@@ -144,8 +144,8 @@ bool DispatchMenu(Program& prog, int column, int row) {
       SetColour(c, 7, 0);
       ResetScrollBand(c);
       ClearScreen(c);
-      prog.screens.headingStyle = kRecordHeadings;
-      prog.screens.entryMode = kNewRecord;
+      prog.screens.headingStyle = HeadingStyle::kRecordHeadings;
+      prog.screens.entryMode = RecordEntryMode::kNewRecord;
       FollowStep(prog, RecordScreen(DeskOf(prog)));
       return true;
     case kColSearch:
@@ -197,7 +197,7 @@ bool MainMenuPass(Program& prog) {
   SetHotKeys(prog);
   prog.screens.pendingAccount.clear();
   prog.screens.skipAccountCheck = false;
-  prog.screens.headingStyle = 0;
+  prog.screens.headingStyle = HeadingStyle::kNoHeadingMarkers;
   // The menu state lives in the program while the pass runs, so that F1 (at any moment of
   // the pass, inside the chosen action too) shows the help of the column in use.
   MenuState& st = prog.menu;

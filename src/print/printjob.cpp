@@ -274,6 +274,25 @@ void PrintJobLines(PrintJob& job, std::string_view linesWithEnds, int count) {
   job.line += count;
 }
 
+void PrintJobBlock(PrintJob& job, std::string_view text) {
+  PrintJobText(job, text);
+  // Only the lines after the last form feed are on the page now.
+  size_t feed = text.rfind('\f');
+  if (feed != std::string_view::npos) {
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\f', static_cast<size_t>(end - at)))))
+      ++job.page, ++at;
+    job.line = 0;
+    text.remove_prefix(feed + 1);
+  }
+  // Each LF after a CR, in a loop the compiler can widen.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  int lines = 0;
+  for (size_t i = 1; i < text.size(); ++i) lines += (p[i] == '\n') & (p[i - 1] == '\r');
+  job.line += lines;
+}
+
 void PrintJobFormFeed(PrintJob& job) {
   PrintJobText(job, "\f");
   job.line = 0;

@@ -85,6 +85,9 @@ inline void PrintJobHeldLines(PrintJob& job, std::string_view linesWithEnds, int
 void HandOverPrintJob(PrintJob& job);
 // Raw bytes, no line end, not counted.
 void PrintJobText(PrintJob& job, std::string_view bytes);
+// Printed text of many lines at once, form feeds among them: counted as PrintJobLine and
+// PrintJobFormFeed count (each CR LF a line, each form feed a new page).
+void PrintJobBlock(PrintJob& job, std::string_view text);
 // A form feed byte; the next line is the first of the next page.
 void PrintJobFormFeed(PrintJob& job);
 // formsLength - line.

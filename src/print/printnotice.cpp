@@ -1,5 +1,6 @@
 #include "print/printnotice.h"
 
+#include <functional>
 #include <vector>
 
 #include "console/cp437.h"
@@ -21,42 +22,56 @@ void ShowWrapped(Console& c, const std::string& text, int row) {
     ShowCentred(c, line, 7, row++);
   }
 }
+
+// Runs a notice drawn by `show` on the standard frame, waits for a key (or, given seconds,
+// that long or until a key), and puts back the screen it was drawn over.
+void NoticeOverScreen(Console& c, const std::function<void()>& show, double seconds = 0) {
+  CellBuffer cells;
+  SaveArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
+  const int row = c.row, col = c.col, fg = c.fg, bg = c.bg;
+  const int bandTop = c.bandTop, bandBottom = c.bandBottom;
+  const uint8_t attr = c.attr;
+  ClearToStandardFrame(c);
+  show();
+  if (seconds > 0)
+    Pause(c, seconds);
+  else
+    PressAnyKey(c);
+  RestoreArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
+  c.row = row, c.col = col, c.fg = fg, c.bg = bg, c.attr = attr;
+  c.bandTop = bandTop, c.bandBottom = bandBottom;
+}
 }  // namespace
 
-void ShowPrintResult(Console& c, const PrintResult& result) {
+void ShowPrintNotice(Console& c, const std::string& first, const std::string& second,
+                     bool alarm) {
+  if (alarm) PlayEffect(c, 1);
+  NoticeOverScreen(c, [&] {
+    ShowCentred(c, first, kBrightWhite, 10);
+    ShowCentred(c, second, 7, 12);
+  });
+}
+
+bool ShowPrintResult(Console& c, const PrintResult& result) {
   if (result.ok && !result.pdf) {
-    // Over the screen for a moment, which then comes back as it was: what the report put on
-    // it stays to be read.
-    struct {
-      decltype(c.mem) mem;
-      int row, col, fg, bg, bandTop, bandBottom;
-      uint8_t attr;
-      bool cursorVisible;
-    } before{c.mem, c.row, c.col, c.fg, c.bg, c.bandTop, c.bandBottom, c.attr, c.cursorVisible};
-    ClearToStandardFrame(c);
-    bool command = !result.where.empty() && result.where[0] == '|';
-    ShowCentred(c, command ? " Printed through the command: " : " Printed to the file: ", kBrightWhite, 10);
-    ShowWrapped(c, command ? result.where.substr(1) : result.where, 12);
-    Pause(c, 2);
-    c.mem = before.mem;
-    c.row = before.row;
-    c.col = before.col;
-    c.attr = before.attr;
-    c.fg = before.fg;
-    c.bg = before.bg;
-    c.bandTop = before.bandTop;
-    c.bandBottom = before.bandBottom;
-    c.cursorVisible = before.cursorVisible;
-    return;
+    // A moment over the screen, which then comes back as it was: what the report put on it
+    // stays to be read.
+    const bool command = !result.where.empty() && result.where[0] == '|';
+    NoticeOverScreen(c, [&] {
+      ShowCentred(c, command ? " Printed through the command: " : " Printed to the file: ", kBrightWhite, 10);
+      ShowWrapped(c, command ? result.where.substr(1) : result.where, 12);
+    }, 2);
+    return false;
   }
-  ClearToStandardFrame(c);
-  if (!result.ok) {
-    PlayEffect(c, 1);
-    ShowCentred(c, " The print job could not be finished: ", kBrightWhite, 10);
-    ShowWrapped(c, result.error, 12);
-  } else {
-    ShowCentred(c, " Printed to the PDF file: ", kBrightWhite, 10);
-    ShowWrapped(c, result.where, 12);
-  }
-  PressAnyKey(c);
+  if (!result.ok) PlayEffect(c, 1);
+  NoticeOverScreen(c, [&] {
+    if (!result.ok) {
+      ShowCentred(c, " The print job could not be finished: ", kBrightWhite, 10);
+      ShowWrapped(c, result.error, 12);
+    } else {
+      ShowCentred(c, " Printed to the PDF file: ", kBrightWhite, 10);
+      ShowWrapped(c, result.where, 12);
+    }
+  });
+  return true;
 }

@@ -24,7 +24,9 @@ FieldResult RunField(Harness& h, const std::string& given, int width, bool digit
   r.text = given;
   ClearScreen(h.con);
   Locate(h.con, kRow, kCol);
-  r.returned = h.Run([&] { TextField(h.con, r.text, width, digits, upper, r.exitCode, kAttr); });
+  r.returned = h.Run([&] {
+    TextField(h.con, r.text, width, {.digitsOnly = digits, .upperCase = upper}, r.exitCode, kAttr);
+  });
   return r;
 }
 
@@ -261,7 +263,9 @@ struct PromptResult {
 PromptResult RunPrompt(Harness& h, int width, bool yesNo, bool numbers) {
   PromptResult r;
   ClearScreen(h.con);
-  r.returned = h.Run([&] { LinePrompt(h.con, 10, 20, width, yesNo, numbers, r.text); });
+  r.returned = h.Run([&] {
+    LinePrompt(h.con, 10, 20, width, {.yesNo = yesNo, .numbersOnly = numbers}, r.text);
+  });
   return r;
 }
 }  // namespace
@@ -431,6 +435,30 @@ TEST(LineEntry, F2TypesTodaysDateAndEndsTheEntry) {
   ASSERT_TRUE(r.returned);
   EXPECT_EQ(r.text, "12-20-26");
   EXPECT_EQ(h.Text(5, 1, 14), "Date: 12-20-26");
+}
+
+// The entry that Esc ends: Esc gives false and an empty line, with what was typed wiped from the
+// screen and the cursor back where the typing began; Enter gives the line as LineEntry does.
+TEST(LineEntryOrEscape, EscEndsTheEntryEnterGivesTheLine) {
+  struct Case {
+    std::string keys;
+    bool entered;
+    std::string text;
+  } cases[] = {{"ab\x1b", false, ""}, {"\x1b", false, ""}, {"ab\r", true, "ab"}};
+  for (const Case& k : cases) {
+    Harness h;
+    h.term.Type(k.keys);
+    std::string line = "old";
+    bool entered = true;
+    ClearScreen(h.con);
+    Locate(h.con, 5, 1);
+    ASSERT_TRUE(h.Run([&] { entered = LineEntryOrEscape(h.con, "Date ", line); })) << k.keys;
+    EXPECT_EQ(entered, k.entered) << k.keys;
+    EXPECT_EQ(line, k.text) << k.keys;
+    EXPECT_EQ(h.Text(5, 1, 8), k.entered ? "Date ab " : "Date    ") << k.keys;
+    EXPECT_EQ(h.con.row, k.entered ? 6 : 5) << k.keys;
+    EXPECT_EQ(h.con.col, k.entered ? 1 : 6) << k.keys;
+  }
 }
 
 TEST(LineEntry, StaysOnTheLineWhenAsked) {

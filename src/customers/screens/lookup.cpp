@@ -68,7 +68,7 @@ Step Prompt(Run& run) {
   // The field starts empty: a text left from the last look-up would be partly overwritten.
   std::string typed;
   int exitCode = kFieldNext;
-  TextField(c, typed, run.readMode == 1 ? 8 : 11, false, true, exitCode, 23);
+  TextField(c, typed, run.readMode == 1 ? 8 : 11, {.upperCase = true}, exitCode, 23);
   SetForeground(c, 10);
   PrintAt(c, 23, 28, std::string(25, ' '));
   if (exitCode == kFieldEscape) return Step::Menu;
@@ -120,7 +120,7 @@ Step Show(Run& run) {
   ResetScrollBand(c);
   ClearScreen(c);
   RecordDisplay(desk);
-  s.headingStyle = 0;
+  s.headingStyle = HeadingStyle::kNoHeadingMarkers;
   DrawRecordHeadings(desk);
   std::string& rate = Field(db.record, kTaxRateField);
   if (Trim(rate).empty()) {
@@ -204,9 +204,9 @@ Step Edit(Run& run) {
   SetColour(c, 7, 0);
   ResetScrollBand(c);
   ClearScreen(c);
-  desk.screens.headingStyle = kRecordHeadings;
+  desk.screens.headingStyle = HeadingStyle::kRecordHeadings;
   RecordDisplay(desk);
-  desk.screens.entryMode = kEditRecord;
+  desk.screens.entryMode = RecordEntryMode::kEditRecord;
   run.next = RecordScreen(desk);
   return Step::Menu;
 }

@@ -73,7 +73,7 @@ bool AskSearch(CustomerDesk d, int choice, bool& cross, DateMode& mode, std::str
   Locate(c, 14, 25);
   text.clear();
   int exitCode = kFieldNext;
-  TextField(c, text, kSearchTextWidth, false, true, exitCode, kTextFieldAttr);
+  TextField(c, text, kSearchTextWidth, {.upperCase = true}, exitCode, kTextFieldAttr);
   if (exitCode == kFieldEscape) return false;
   text = UpperCase(text);
   return true;

@@ -17,6 +17,8 @@ char FirstUpper(const std::string& s) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+}  // namespace
+
 float AccountValue(const std::string& text) {
   double v = NumberValue(TrimLeft(UpperCase(text)));
   // A number beyond the range of a single is held as the largest single of its sign.
@@ -24,7 +26,6 @@ float AccountValue(const std::string& text) {
   if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
   return static_cast<float>(v);
 }
-}  // namespace
 
 std::string KeyText(const IndexEntry& e) { return std::string(e.key.data(), 2); }
 
@@ -100,11 +101,11 @@ void SortIndexEntries(NameIndex& index, int top, int keyOffset, int keyBytes) {
                 offsetof(IndexEntry, record) == 0 && offsetof(IndexEntry, key) == 2 &&
                 offsetof(IndexEntry, account) == 4 && sizeof(float) == 4 &&
                 std::is_trivially_copyable_v<IndexEntry>) {
-    SortEntries(&index[1], top, 0, kIndexEntryBytes, keyOffset, keyBytes);
+    SortEntries(&index[1], top, SortOrder::kAscending, kIndexEntryBytes, keyOffset, keyBytes);
     return;
   }
   std::string bytes = PackIndexEntries(index, top);
-  SortEntries(bytes.data(), top, 0, kIndexEntryBytes, keyOffset, keyBytes);
+  SortEntries(bytes.data(), top, SortOrder::kAscending, kIndexEntryBytes, keyOffset, keyBytes);
   UnpackIndexEntries(index, bytes);
 }
 

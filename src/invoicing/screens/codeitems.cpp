@@ -7,6 +7,7 @@
 #include "console/palette.h"
 #include "console/txtin.h"
 #include "console/yesno.h"
+#include "invoicing/screens/belowzero.h"
 #include "invoicing/store/linestock.h"
 #include "invoicing/store/totals.h"
 #include "stock/screens/picklist.h"
@@ -23,7 +24,7 @@ std::string QuantityText(Console& c) {
     Print(c, "  Quantity  >>   ");
     std::string q;
     int exit = 0;
-    TextField(c, q, 5, false, false, exit, kBlackOnWhite);
+    TextField(c, q, 5, {}, exit, kBlackOnWhite);
     if (QuantityFits(q)) return q;
     ShowQuantityRefused(c);
     NewLine(c);
@@ -75,7 +76,7 @@ void ShowAddedLines(InvoiceDesk d) {
     Tab(c, 55);
     Print(c, FormatNumber(kAmount, inv.unitPrices[i]));
     Tab(c, 65);
-    PrintLine(c, FormatNumber(kAmount, NumberValue(item.quantity) * inv.unitPrices[i]));
+    PrintLine(c, FormatNumber(kAmount, LineProduct(item, inv.unitPrices[i])));
     if (i + 1 == 11 || i + 1 == 21) {
       PressAnyKey(c);
       ClearScreen(c);
@@ -149,7 +150,7 @@ void AddCodeItems(InvoiceDesk d) {
     Print(c, " Then Press <Enter> for taxable or <F9> for non-tax item.  ");
     std::string entry = picked;
     int exit = 0;
-    TextField(c, entry, kCodeItemNumberWidth, false, true, exit, kBlackOnWhite);
+    TextField(c, entry, kCodeItemNumberWidth, {.upperCase = true}, exit, kBlackOnWhite);
     if (exit == kFieldEscape || Trim(entry).empty()) {
       --count;
       break;
@@ -189,11 +190,11 @@ void AddCodeItems(InvoiceDesk d) {
         cancelled = true;
       } else {
         Print(c, "Description >>   ");
-        LinePrompt(c, c.row, c.col, kCodeDescriptionWidth, false, false, line.description);
+        LinePrompt(c, c.row, c.col, kCodeDescriptionWidth, {}, line.description);
         line.description = LineDescription(line.description);
         NewLine(c);
         Print(c, "      Amount >>  ");
-        TextField(c, line.unitPrice, 8, false, false, exit, kBlackOnWhite);
+        TextField(c, line.unitPrice, 8, {}, exit, kBlackOnWhite);
         NewLine(c);
       }
     }
@@ -207,6 +208,7 @@ void AddCodeItems(InvoiceDesk d) {
       if (c.col > 1) NewLine(c);
       line.quantity = QuantityText(c);
       if (!f.found) break;
+      WarnIfBelowZero(c, stock.current, NumberValue(line.quantity));
       LineStockResult moved = TakeCurrentItemForLine(stock, d.stockFolder, line.quantity);
       if (moved.outcome == LineStockOutcome::kMoved) break;
       ShowLineStockFailure(c, moved);

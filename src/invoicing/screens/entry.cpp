@@ -61,7 +61,7 @@ void CancelEntry(InvoiceDesk d) {
   PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
   Pause(c, 1);
   InvoiceState& st = d.invoicing;
-  d.invoiceScreens.entryMode = 0;
+  d.invoiceScreens.entryMode = InvoiceEntryMode::kNewInvoice;
   st.invoice.numberText.clear();
   st.invoice.number = 0;
   d.db.current = 0;
@@ -82,11 +82,16 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
   ResetScrollBand(c);
   ClearScreen(c);
   PutTextAt(c, std::string(80, ' '), 1, 1, kLineOne);
-  bool blank = s.entryMode == 0;
-  if (s.entryMode == 0) {
+  bool blank = s.entryMode == InvoiceEntryMode::kNewInvoice;
+  if (s.entryMode == InvoiceEntryMode::kNewInvoice) {
     int slot = FindFreeInvoiceSlot(d.db.record);
     if (slot == 0) {
       PrintAt(c, 12, 30, "THIS RECORD IS FULL...");
+      // How to go on: a clone keeps the account number (and the name the statements group by),
+      // so the new record's invoices come on the same statement as these four.
+      ShowCentred(c,
+                  "For more invoices: Look-up, <F6> Clone; same Acct. #, one statement for both.",
+                  c.attr, 13);
       Pause(c, 3);
       return InvoiceNext::kMenu;
     }
@@ -121,20 +126,22 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
       return InvoiceNext::kMenu;
     }
     if (answer == Answer::kYes) {
-      s.entryMode = 0;
+      s.entryMode = InvoiceEntryMode::kNewInvoice;
       break;
     }
-    s.entryMode = 1;
+    s.entryMode = InvoiceEntryMode::kFieldsHeld;
     SetColour(c, 7, 0);
     ClearScreen(c);
   }
 
+  // The code items' stock moves are kept with the invoice and reach STOCK.DAT only with it.
+  JournalUnit unit("invoice " + std::to_string(inv.number));
   if (!s.skipCodeItems) {
     s.addToExisting = false;
     AddCodeItems(d);
   }
   s.skipCodeItems = false;
-  if (!StoreInvoiceAndRecord(d)) return InvoiceNext::kMenu;
+  if (!StoreInvoiceUnit(d, unit)) return InvoiceNext::kMenu;
   d.invoicing.flags.ready = true;
   return InvoiceNext::kOfferPrintAndPost;
 }

@@ -1,6 +1,9 @@
 #include "invoicing/store/groupfile.h"
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -40,15 +43,6 @@ bool IsInvoiceNumberText(const std::string& text) {
   return n >= kFirstInvoiceNumber && n <= kLastInvoiceNumber && std::to_string(n) == text;
 }
 
-// The sales tax a slot keeps: the rate's magnitude held in single precision times the taxable
-// amount, rounded to cents, with ".00" when it has no point.
-std::string SlotSalesTax(const std::string& taxRate, double taxable) {
-  float rate = std::fabs(static_cast<float>(NumberValue(taxRate)));
-  std::string t = NumberTextTrimmed(RoundToPlaces(rate * taxable, 2));
-  if (t.find('.') == std::string::npos) t += ".00";
-  return t;
-}
-
 // Takes the next item, or false at the end of the items.
 struct ItemReader {
   const std::vector<std::string>& items;
@@ -67,6 +61,29 @@ int CountOf(const std::string& text, int limit) {
   return n >= 0 && n <= limit ? static_cast<int>(n) : -1;
 }
 }  // namespace
+
+std::string SlotSalesTax(const std::string& taxRate, double taxable) {
+  float rate = std::fabs(static_cast<float>(NumberValue(taxRate)));
+  std::string t = NumberTextTrimmed(RoundToPlaces(rate * taxable, 2));
+  if (t.find('.') == std::string::npos) t += ".00";
+  return t;
+}
+
+std::vector<std::string> GroupFilesInOrder() {
+  std::vector<std::pair<long, std::string>> files;
+  if (DIR* d = opendir(kInvoiceFolderName)) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit) && name.size() <= 9)
+        files.push_back({std::stol(name), name});
+    }
+    closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> names;
+  for (auto& f : files) names.push_back(std::string(kInvoiceFolderName) + "/" + f.second);
+  return names;
+}
 
 std::vector<std::string> GroupFileItems(const std::string& bytes) { return ParseQuotedValues(bytes); }
 
@@ -170,6 +187,10 @@ bool IsInvoiceOfCurrentRecord(const InvoiceState& st, int currentRecord) {
   return NumberValue(inv.recordText) == currentRecord;
 }
 
+bool InvoiceBelongsTo(const Invoice& inv, int record) {
+  return record >= 1 && NumberValue(inv.recordText) == record;
+}
+
 InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int currentRecord,
                                 int32_t& counter) {
   Invoice& inv = st.invoice;
@@ -208,20 +229,22 @@ InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int curre
   result.path = GroupFilePath(inv.number);
   std::error_code ec;
   std::filesystem::create_directory(kInvoiceFolderName, ec);
-  if (ec) {
+  if (ec || IsSymbolicLink(kInvoiceFolderName)) {
+    // A link in the folder's place would lead the invoices out of the data folder.
     result.outcome = InvoiceStoreOutcome::kWriteFailed;
-    result.reason = ec.message();
+    result.reason = ec ? ec.message() : std::string(kInvoiceFolderName) + " is a link, not a folder";
     return result;
   }
   std::string bytes = InvoiceBlockText(inv);
-  std::string old;
-  if (ReadWholeFile(result.path, old)) {
+  std::string old, why;
+  if (ReadWholeFile(result.path, old, kWholeFileLimit, &why)) {
     std::vector<std::string> others = ItemsOfOtherInvoices(GroupFileItems(old), inv.numberText);
     if (!others.empty()) bytes += QuotedLineText(others);
   } else if (FileExists(result.path)) {
-    // A group file that is there but cannot be read must not be replaced by this one invoice.
+    // A group file that is there but cannot be read (a link in its place included) must not
+    // be replaced by this one invoice.
     result.outcome = InvoiceStoreOutcome::kWriteFailed;
-    result.reason = std::strerror(errno);
+    result.reason = why;
     return result;
   }
   errno = 0;
@@ -248,8 +271,19 @@ InvoiceReadResult ReadInvoice(int32_t number, Invoice& out) {
   InvoiceReadResult result;
   result.path = GroupFilePath(number);
   std::string bytes;
-  if (number < 1 || !ReadWholeFile(result.path, bytes)) {
+  if (number < 1) {
     result.outcome = InvoiceReadOutcome::kNoGroupFile;
+    return result;
+  }
+  // A group file that is there but cannot be used (a FIFO, a device or a link in its place,
+  // or in the folder's place) is damaged, not missing.
+  if (IsSymbolicLink(kInvoiceFolderName)) {
+    result.outcome = InvoiceReadOutcome::kDamaged;
+    return result;
+  }
+  if (!ReadWholeFile(result.path, bytes)) {
+    result.outcome = FileExists(result.path) ? InvoiceReadOutcome::kDamaged
+                                             : InvoiceReadOutcome::kNoGroupFile;
     return result;
   }
   result.outcome = ParseInvoiceBlock(GroupFileItems(bytes), std::to_string(number), out);

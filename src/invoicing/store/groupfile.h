@@ -36,6 +36,9 @@ std::string NumberTextToStore(const InvoiceState& st);
 // text is a number 100001..999999, its slot is 1..4, and it belongs to the current record
 // (its record number text names it), unless it is a new invoice for that record.
 bool IsInvoiceOfCurrentRecord(const InvoiceState& st, int currentRecord);
+// Whether an invoice as read names this customer record as its own (its record number text).
+// A slot of another record can name it only in inconsistent data.
+bool InvoiceBelongsTo(const Invoice& inv, int record);
 
 // Stores the current invoice: computes its sums and their texts, fills header fields 1-5 that
 // still begin with "*" from the customer record, removes trailing blanks from the header,
@@ -62,6 +65,12 @@ struct InvoiceReadResult {
 // to the widths, record number, sums, code items, transactions). `out` is changed only when
 // the invoice is found; its slot is left for the caller.
 [[nodiscard]] InvoiceReadResult ReadInvoice(int32_t number, Invoice& out);
+
+// The group files of invoice/ ("invoice/100001", ...) in the order of their numbers.
+std::vector<std::string> GroupFilesInOrder();
+// The sales tax an invoice's slot keeps: the rate's magnitude held in single precision times
+// the taxable amount, rounded to cents, with ".00" when it has no point.
+std::string SlotSalesTax(const std::string& taxRate, double taxable);
 
 // ---- The file's items, for the store and the reader ----------------------------------------
 // Every item of a group file's bytes, in order.

@@ -46,7 +46,7 @@ TEST(AccentedLetters, TheTextFieldTakesThemUpperCasingOnlyAToZ) {
   h.term.Type("\x82" "clair \x87" "a\r");  // "éclair ça"
   std::string text;
   int exitCode = -1;
-  ASSERT_TRUE(h.Run([&] { TextField(h.con, text, 20, false, true, exitCode, 7); }));
+  ASSERT_TRUE(h.Run([&] { TextField(h.con, text, 20, {.upperCase = true}, exitCode, 7); }));
   EXPECT_EQ(text, "\x82" "CLAIR \x87" "A");
 }
 

@@ -87,7 +87,7 @@ TEST(StatementGrouping, ReportFootOnlyPastItsThreshold) {
   EXPECT_TRUE(step.head);
   EXPECT_TRUE(step.foot);
   EXPECT_NEAR(step.footNet, 0.008, 1e-12);
-  EXPECT_NEAR(st.total, 0.008, 1e-12);
+  EXPECT_EQ(st.total, 0.01);  // what the foot prints, not the net behind it
 }
 
 TEST(StatementGrouping, AContinuingStatementClosesAtItsLastRecord) {
@@ -174,7 +174,7 @@ TEST(StatementSources, ArrangedInIndexOrderEachCustomerStaysItsRecords) {
   const int order[] = {6, 2, 4, 2, 7, 1, 3};  // record 5 not named, record 2 twice
   for (int i = 1; i <= count; ++i) index[static_cast<size_t>(i)].record = static_cast<int16_t>(order[i - 1]);
   ArrangeInIndexOrder(src, index, count);
-  EXPECT_EQ(src.count, 6);
+  EXPECT_EQ(src.customers.size(), 6u);
   for (int n = 1; n <= count; ++n) {
     const StatementCustomer* cu = src.Find(n);
     ASSERT_EQ(cu != nullptr, n != 4) << n;
