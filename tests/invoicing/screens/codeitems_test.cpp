@@ -5,6 +5,7 @@
 #include "console/format.h"
 #include "console/files.h"
 #include "console/keys.h"
+#include "console/securitycode.h"
 #include "customers/store/custdb.h"
 #include "invoicing/screens/dispatch.h"
 #include "invoicing/store/groupfile.h"
@@ -24,7 +25,9 @@ struct CodeFixture {
 
   CodeFixture() {
     SetSoftKey(h.con, 9, "*\r");
-    prog.settings.securityCode = kCode;
+    // Stored as the program stores a code, so that no code check rewrites dontread.dta and
+    // the first write of a piece of work is its own.
+    prog.settings.securityCode = DigestOfCode(kCode);
     term.keepScreens = true;
     CustomerRecord rec = BlankRecord();
     Field(rec, 3) = "SMITH, JOHN";
