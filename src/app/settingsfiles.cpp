@@ -114,12 +114,16 @@ void LoadColourFile(Program& prog) {
 
 void LoadCompanyHeaderFile(Program& prog) {
   std::vector<std::string> values;
-  if (!ReadValues("cohead.dta", values)) {
+  bool found = ReadValues("cohead.dta", values);
+  if (found) prog.settings.companyHeader = values;
+  // A header of blank lines (the dialog left with Esc the first time) is no header either:
+  // the question comes back at every start until the business has a name on its invoices.
+  bool blank = true;
+  for (const std::string& line : values) blank = blank && Trim(line).empty();
+  if (!found || blank) {
     Notice(prog, " No Company Header found ", 2);
     RunCompanyHeaderDialog(prog);
-    return;
   }
-  prog.settings.companyHeader = values;
 }
 
 void LoadTaxRateFile(Program& prog) {

@@ -112,6 +112,35 @@ TEST(CompanyHeaderDialog, MissingFileAtStartupRunsTheDialog) {
   EXPECT_EQ(h.folder.Read("cohead.dta"), Quoted({"Shop", "", "", ""}));
 }
 
+// Esc at the first question leaves four blank lines: the question comes back at the next
+// start, and again until a line holds something.
+TEST(CompanyHeaderDialog, ABlankHeaderAsksAgainAtTheNextStart) {
+  {
+    Harness h;
+    h.term.Key(Key::Esc);
+    ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));
+    EXPECT_EQ(h.folder.Read("cohead.dta"), Quoted({"", "", "", ""}));
+    h.term.keepScreens = true;
+    h.term.Key(Key::Esc);
+    ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));
+    EXPECT_TRUE(h.term.Shown(" No Company Header found "));
+    EXPECT_TRUE(h.term.Shown("(E)dit or (N)ew Co. header?"));
+    h.term.Type("e").Type("2").Type("1 Main St\r").Type("n");
+    ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));
+    EXPECT_EQ(h.folder.Read("cohead.dta"), Quoted({"", "1 Main St", "", ""}));
+    // One line that holds something is a header: no question.
+    h.term.screens.clear();
+    ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));  // no key needed
+    EXPECT_FALSE(h.term.Shown("(E)dit or (N)ew Co. header?"));
+    EXPECT_EQ(h.prog.settings.companyHeader[1], "1 Main St");
+  }
+  Harness h;
+  h.folder.Write("cohead.dta", Quoted({"  ", "", "", ""}));
+  h.term.Key(Key::Esc);
+  ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));
+  EXPECT_EQ(h.term.script.size(), 0u);  // the Esc answered the question
+}
+
 TEST(FieldHeadingsDialog, ShortHeadingIsLaidOutAndAllLabelsSaved) {
   Harness h;
   h.term.Type("736\r").Type("10\r").Type("sizes\r").Type("n");

@@ -52,7 +52,7 @@ TEST(PrintJob, LinesAreCountedAndAFormFeedStartsTheNextPage) {
   EXPECT_EQ(LinesLeftOnPage(job), 10);
   PrintResult r = ClosePrintJob(job);
   EXPECT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.where, "out.prn");
+  EXPECT_EQ(r.where, (h.folder.path() / "out.prn").string());  // the notice names the full path
   EXPECT_EQ(h.folder.Read("out.prn"), "one\r\n\x1b" "Etwo\r\n\f");
 }
 
