@@ -1,3 +1,4 @@
+#include "console/palette.h"
 #include "console/screen.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST(ScrollArea, MovesTheContentAndBlanksWhatIsUncovered) {
     Harness h;
     Console& c = h.con;
     FillPattern(c);
-    SetColour(c, 7, 1);
+    SetColour(c, kWhite, kBlue);
     const auto before = c.mem;
     ScrollArea(c, top, left, bottom, right, 2, k.dir);
     for (int r = top; r <= bottom; ++r)
@@ -185,7 +186,7 @@ TEST(ReadScreenText, FillsTheStringFromTheCellOn) {
 TEST(CursorPrinting, WrapsAtColumn80AndScrollsOnlyTheBand) {
   Harness h;
   Console& c = h.con;
-  SetColour(c, 14, 1);
+  SetColour(c, kYellow, kBlue);
   PrintAt(c, 1, 78, "ABCDE");
   EXPECT_EQ(h.Text(1, 78, 3), "ABC");
   EXPECT_EQ(h.Text(2, 1, 2), "DE");

@@ -37,7 +37,7 @@ PriceAnswer UnitPriceOk(Console& c) {
   NewLine(c);
   SetColour(c, kBlinking + kBrightGreen, kBlack);
   Print(c, "Is Unit Price OK? ");
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   PutTextAt(c, "Press <Esc> to cancel this entry. ", c.row + 2, 1, kBlackOnWhite);
   for (;;) {
     int a = YesNoPrompt(c);
@@ -110,7 +110,7 @@ void AddCodeItems(InvoiceDesk d) {
   // 1-2.
   if (inv.items[0].itemNumber.empty()) inv.itemCountText = "0";
   int count = std::clamp<int>(RoundToInteger(NumberValue(inv.itemCountText)), 0, kMaxCodeItems);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   if (d.invoiceScreens.addToExisting) {
@@ -143,7 +143,7 @@ void AddCodeItems(InvoiceDesk d) {
       picked = PickStockItem(c, stock, d.stockFolder);
     }
     ResetScrollBand(c);
-    SetColour(c, 7, 0);
+    SetColour(c, kWhite, kBlack);
     Locate(c, 22, 1);
     PrintLine(c, " Press <Enter> to escape and store this invoice.           ");
     PrintLine(c, " To ADD an item to the invoice, Type-in a stock # or service code... ");
