@@ -220,7 +220,7 @@ bool MainMenuPass(Program& prog) {
       break;
   }
   MenuTable m = MainMenuTable(prog);
-  DrawFrame(c, 2, 1, 25, 80, 3, prog.settings.backgroundAttr);
+  DrawFrame(c, {2, 1, 25, 80}, 3, prog.settings.backgroundAttr);
   st.row = 1;
   st.action = 0;
   ShowPointer(c);

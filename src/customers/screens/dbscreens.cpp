@@ -80,13 +80,13 @@ int ChooseFreeRecord(Console& c, CustomerDb& db) {
   ClearScreen(c);
   if (n == 0 && ShowReadFault(c, db)) return 0;
   if (n == 0) {
-    SetForeground(c, 18);
+    SetForeground(c, kBlinking + kGreen);
     Locate(c, 20, 28);
     PlayEffect(c, 1);
     Print(c, "ALL " + NumberItem(db.capacity) + " RECORDS ARE FULL");
     Pause(c, 2);
     PressAnyKey(c);
-    SetForeground(c, 10);
+    SetForeground(c, kBrightGreen);
   }
   return n;
 }

@@ -69,7 +69,7 @@ Step Prompt(Run& run) {
   std::string typed;
   int exitCode = kFieldNext;
   TextField(c, typed, run.readMode == 1 ? 8 : 11, {.upperCase = true}, exitCode, 23);
-  SetForeground(c, 10);
+  SetForeground(c, kBrightGreen);
   PrintAt(c, 23, 28, std::string(25, ' '));
   if (exitCode == kFieldEscape) return Step::Menu;
   s.searchText = typed;

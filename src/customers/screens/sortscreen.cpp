@@ -85,7 +85,7 @@ bool SortSummary(CustomerDesk d, int field, int count) {
   ShowCentred(c, " Press 'P' to pause - 'A' to abort ", kBrightWhiteOnBlack, 1);
   SetScrollBand(c, 3, 23);
   ClearScreen(c);
-  SetForeground(c, 10);
+  SetForeground(c, kBrightGreen);
   Locate(c, 22, 1);
   const std::string& heading = FieldLabel(d.settings, field);
   if (hardcopy) {

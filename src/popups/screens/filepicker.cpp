@@ -41,7 +41,7 @@ std::string GridText(const std::string& name) {
 
 void ExpandingBox(Console& c) {
   for (int k = 1; k <= 11; ++k) {
-    DrawFrame(c, 12 - k, 39 - 3 * k, 12 + k, 41 + 3 * k, k, kPickerTextAttr);
+    DrawFrame(c, {12 - k, 39 - 3 * k, 12 + k, 41 + 3 * k}, k, kPickerTextAttr);
     Flush(c);
     ClockSleep(c.clock, 0.012);
   }

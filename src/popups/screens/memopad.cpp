@@ -39,7 +39,7 @@ void PaintMemoScreen(Console& c) {
   ClearScreen(c);
   for (int r = 1; r <= kScreenRows; ++r) PutTextAt(c, std::string(kScreenCols, '\xFE'), r, 1, c.attr);
   PutTextAt(c, PadRight(" ESC - Quit  ", 79), 25, 1, kBrightWhite);
-  DrawFrame(c, 4, 4, 19, 75, 2, 255);
+  DrawFrame(c, {4, 4, 19, 75}, 2, 255);
 }
 
 int MemoTextAttribute(Console& c) {
