@@ -142,6 +142,10 @@ bool InvoicesCsv(std::string& csv, std::string& error) {
                     "QUANTITY", "ITEM NUMBER", "DESCRIPTION", "UNIT PRICE", "AMOUNT", "TAXABLE",
                     "SUB-TOTAL", "SALES TAX", "TOTAL", "AMOUNT PAID", "BALANCE DUE"});
   std::vector<std::pair<long, CsvRow>> rows;  // by invoice number, lines in their order
+  if (IsSymbolicLink(kInvoiceFolderName)) {
+    error = std::string(kInvoiceFolderName) + ": it is a link, not a folder";
+    return false;
+  }
   for (const std::string& path : GroupFilesInOrder()) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {

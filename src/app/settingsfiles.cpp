@@ -64,8 +64,18 @@ void LoadSecurityCodeFile(Program& prog) {
     Notice(prog, SecurityCodeFaultText(prog.settings), 5);
     return;
   }
+  // A value that is neither a digest of the program's own forms nor a plain code is a damaged
+  // code file: editing stays closed, as for one that cannot be read.
+  std::string code = FirstValue(values);
+  std::string problem = StoredCodeProblem(code);
+  if (!problem.empty()) {
+    prog.settings.securityCode.clear();
+    prog.settings.securityCodeFault = problem;
+    Notice(prog, SecurityCodeFaultText(prog.settings), 5);
+    return;
+  }
   // An empty code means the default, without a message.
-  prog.settings.securityCode = FirstValue(values);
+  prog.settings.securityCode = code;
 }
 
 void LoadPageSizeFile(Program& prog) {

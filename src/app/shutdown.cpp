@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/startup.h"
+#include "console/journal.h"
 #include "console/palette.h"
 #include "console/terminal.h"
 #include "console/yesno.h"
@@ -43,6 +44,11 @@ void StopOnRequest(Program& prog, int signal) {
   c.onStop = nullptr;  // once
   // The terminal first: after a hang-up nobody is looking, and nothing may wait on it.
   if (c.term) c.term->Release();
+  // A piece of work left open (an invoice being written) is not done, as if abandoned; what
+  // was done is flushed and the journal removed. The counters are then saved to disk, not
+  // kept with the open work.
+  AbandonJournalUnits();
+  (void)JournalCheckpoint();
   // Saved straight through the store: nobody is there to answer a notice.
   std::string saved;
   if (prog.customerBaseLoaded) {

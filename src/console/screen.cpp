@@ -289,11 +289,9 @@ bool LoadScreenImageFile(Console& c, const std::string& path) {
 }
 
 bool SaveScreenImageFile(const Console& c, const std::string& path) {
+  // A whole-file rewrite: a link in the file's place is replaced, never written through.
   std::vector<uint8_t> bytes = ScreenImageBytes(c);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return WriteFileAtomic(path, std::string(bytes.begin(), bytes.end()));
 }
 
 void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows) {

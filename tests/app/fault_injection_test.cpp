@@ -554,7 +554,9 @@ class BooksUnderFaults : public ::testing::Test {
     int records = static_cast<int>(ReadFile("record.dta").size() / kRecordBytes);
     EXPECT_TRUE(records == 3 + s.customersAdded || (mayBeUndone && records == 3)) << where << ": " << records;
     EXPECT_EQ(next.prog.db.top, records) << where;
-    if (!mayBeUndone && s.done) EXPECT_TRUE(s.done()) << where << ": the work was not done";
+    if (!mayBeUndone && s.done) {
+      EXPECT_TRUE(s.done()) << where << ": the work was not done";
+    }
     fs::current_path(root);
   }
 

@@ -30,7 +30,8 @@ std::string Reason(const std::string& path, int err) { return path + ": " + std:
 // Whole records the file holds; -1 with the reason when it cannot be looked at.
 int WholeRecords(const std::string& path, std::string& error) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) {
+  // A link in the file's place is not followed (it could lead out of the data folder).
+  if (::lstat(path.c_str(), &st) != 0) {
     error = Reason(path, errno);
     return -1;
   }
@@ -46,9 +47,19 @@ int WholeRecords(const std::string& path, std::string& error) {
 }
 
 int OpenForReading(const std::string& path, std::string& error) {
-  // Without waiting: a record.dta that is not a plain file never holds the program up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) error = Reason(path, errno);
+  // Without waiting: a record.dta that is not a plain file never holds the program up; and
+  // never through a link in its place.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    error = errno == ELOOP ? path + ": not a regular file" : Reason(path, errno);
+    return -1;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? Reason(path, EISDIR) : path + ": not a regular file";
+    ::close(fd);
+    return -1;
+  }
   return fd;
 }
 

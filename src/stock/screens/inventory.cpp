@@ -158,7 +158,7 @@ void DeleteCurrentItem(StockDesk& d) {
 }
 }  // namespace
 
-bool AskStockSecurityCode(Console& c, const Settings& s) {
+bool AskStockSecurityCode(Console& c, Settings& s) {
   ClearScreen(c);
   ShowCursor(c, true);
   const int fg = c.fg, bg = c.bg;
