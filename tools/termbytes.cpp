@@ -18,6 +18,7 @@
 
 #include "console/curses_terminal.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/screen.h"
 #include "console/txtin.h"
 
@@ -35,7 +36,7 @@ int RunField(int attribute) {
   }
   Console con;
   con.term = &term;
-  SetColour(con, 7, 0);
+  SetColour(con, kWhite, kBlack);
   ClearScreen(con);
   for (int r = 3; r <= 22; ++r) {
     PutTextAt(con, "      HEADING " + std::to_string(r) + ": ", r, 6, MakeAttribute(0, 7));

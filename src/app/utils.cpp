@@ -26,11 +26,11 @@ std::string TypedLine(Console& c) { return LineEntry(c, ""); }
 // A security code typed where it cannot be seen, at the given cell.
 std::string HiddenLine(Console& c, int row, int col) {
   Locate(c, row, col);
-  SetColour(c, 0, 0);
+  SetColour(c, kBlack, kBlack);
   EntryOptions opts;
   opts.hidden = true;
   std::string typed = LineEntry(c, "", opts);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   return typed;
 }
 
@@ -85,7 +85,7 @@ void FieldHeadingsDialog(Program& prog) {
   ClearScreen(c);
   bool ok = AskCurrentCode(prog, "Enter security code...then press <Enter>", 13, 35);
   ClearScreen(c);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   if (!ok) return;
   for (;;) {
     ClearScreen(c);
@@ -186,10 +186,10 @@ void ClosingRemarkDialog(Program& prog) {
   s.closingRemark.clear();
   ClearScreen(c);
   PrintAt(c, 12, 20, "Type in new invoice closing remark...");
-  SetColour(c, 0, 7);
+  SetColour(c, kBlack, kWhite);
   LinePrompt(c, 14, 5, 75, {}, s.closingRemark);
   PressAnyKey(c);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   if (!SaveClosingRemarkFile(s)) ReportUnsaved(prog, "closing.dat");
 }
 
@@ -239,7 +239,7 @@ void CompanionProgram(Program& prog) {
   int err = errno;
   if (c.term) c.term->Resume();
   StoreResult removed = RemoveIndexFile();
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearScreen(c);
   PlayEffect(c, 1);
   ShowCentred(c, " galvanx.exe could not be started: " + std::string(std::strerror(err)) + " ",
@@ -306,5 +306,5 @@ void RunUtils(Program& prog, int row) {
     case 11: CompanionProgram(prog); break;
     default: break;
   }
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
 }

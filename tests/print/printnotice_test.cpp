@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "console/palette.h"
 #include "support/harness.h"
 
 TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
@@ -109,7 +110,7 @@ TEST(ShowPrintResult, TheScreenUnderANoticeComesBackAsItWas) {
     h.term.keepScreens = true;
     FillPattern(h.con);
     SetScrollBand(h.con, 3, 23);
-    SetColour(h.con, 14, 1);
+    SetColour(h.con, kYellow, kBlue);
     Locate(h.con, 17, 9);
     const auto before = h.con.mem;
     h.term.Type("x");

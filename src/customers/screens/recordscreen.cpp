@@ -100,17 +100,17 @@ void CancelEntry(CustomerDesk desk) {
 // written when it was confirmed, so the option screen has nothing left to write.
 bool SelectOption(CustomerDesk desk) {
   Console& c = desk.con;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearScreen(c);
   if (c.colourDisplay)
-    SetColour(c, 15, 1);
+    SetColour(c, kBrightWhite, kBlue);
   else
-    SetColour(c, 7, 0);
+    SetColour(c, kWhite, kBlack);
   PrintAt(c, 12, 32, " Select Option: ");
   NewLine(c);
   PrintAt(c, 14, 29, " <F3> Write New Invoice ");
   PrintAt(c, 15, 29, " <Esc> Go to Main Menu  ");
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   std::string key;
   for (;;) {
     key = WaitKeyText(c);
@@ -135,7 +135,7 @@ void DrawRecordHeadings(CustomerDesk desk) {
 
 void RecordDisplay(CustomerDesk desk) {
   Console& c = desk.con;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   desk.screens.skipAccountCheck = true;
   Locate(c, 2, 33);
   Print(c, "RECORD #" + NumberItem(desk.db.current));
@@ -151,7 +151,7 @@ bool SecurityCodeGate(CustomerDesk desk) {
   EntryOptions opts;
   opts.hidden = true;
   std::string typed = LineEntry(c, "Please Enter Security Code. ", opts);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   bool match = SecurityCodeMatches(desk.settings, typed);
   WipeText(typed);
   if (!match) ClearScreen(c);
@@ -167,7 +167,7 @@ NextStep RecordScreen(CustomerDesk desk) {
     // 1-4: a new record empties its invoice slots and tax rate and takes a free record number.
     ShowCursor(c, false);
     Locate(c, 1, 1);
-    SetColour(c, 7, 0);
+    SetColour(c, kWhite, kBlack);
     if (mode != RecordEntryMode::kHeadingsOnly) {
       if (mode == RecordEntryMode::kNewRecord) {
         for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();

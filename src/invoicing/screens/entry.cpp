@@ -78,7 +78,7 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
   Console& c = d.con;
   Invoice& inv = d.invoicing.invoice;
   InvoiceScreens& s = d.invoiceScreens;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   PutTextAt(c, std::string(80, ' '), 1, 1, kLineOne);
@@ -130,7 +130,7 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
       break;
     }
     s.entryMode = InvoiceEntryMode::kFieldsHeld;
-    SetColour(c, 7, 0);
+    SetColour(c, kWhite, kBlack);
     ClearScreen(c);
   }
 

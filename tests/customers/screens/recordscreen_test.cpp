@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "app/mainmenu.h"
 #include "console/files.h"
+#include "console/palette.h"
 #include "customers/screens/dbscreens.h"
 #include "customers/store/custdb.h"
 #include "support/harness.h"
@@ -29,7 +30,7 @@ struct RecordFixture {
     Prepare(RecordEntryMode::kNewRecord);
   }
   void Prepare(RecordEntryMode mode) {
-    SetColour(h.con, 7, 0);
+    SetColour(h.con, kWhite, kBlack);
     ClearScreen(h.con);
     prog.screens.headingStyle = HeadingStyle::kRecordHeadings;
     prog.screens.entryMode = mode;

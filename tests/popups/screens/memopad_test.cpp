@@ -7,6 +7,7 @@
 #include <array>
 
 #include "console/keys.h"
+#include "console/palette.h"
 #include "support/harness.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct MemoRun : Harness {
     FillPattern(con);
     Locate(con, 7, 33);
     ShowCursor(con, true);
-    SetColour(con, 14, 1);
+    SetColour(con, kYellow, kBlue);
     before = con.mem;
     term.keepScreens = true;
   }
