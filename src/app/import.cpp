@@ -155,10 +155,11 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly) {
     report.ok = true;
     return report;
   }
-  // The records and the counters are one unit of the journal: an import cut off anywhere
-  // leaves nothing of it (the next start undoes what was not committed), and one committed is
-  // there whole (the next start completes what was not yet written).
+  // The records and the counters are one unit of the journal, undone by the next start when
+  // the import is cut off anywhere before it has said it is done: nothing of it stays, and
+  // running it again imports each customer once.
   JournalUnit unit("import of " + std::to_string(count) + (count == 1 ? " customer" : " customers"));
+  UndoJournalUnitAtStart();
   std::string reason;
   if (!WriteAt(kRecordFile, static_cast<int64_t>(top) * kRecordBytes, bytes, &reason)) {
     report.errors.push_back(std::string(kRecordFile) + ": " + reason + "; nothing was imported");
