@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "console/journal.h"
+#include "console/palette.h"
 #include "console/terminal.h"
 #include "console/yesno.h"
 
@@ -15,13 +16,13 @@ const char* const kClosingMessage = " You may now turn system off or enter Dos c
 
 bool ConfirmAndShutDown(Program& prog) {
   Console& c = prog.con;
-  SetColour(c, 26, c.bg);
+  SetColour(c, kBlinking + kBrightGreen, c.bg);
   PrintAt(c, 8, 11, " Are you sure you want to exit the program? ");
   if (YesNoPrompt(c) != kYes) return false;
-  SetColour(c, 9, c.bg);
+  SetColour(c, kBrightBlue, c.bg);
   PrintAt(c, 25, 8, "PLEASE WAIT TO TURN OFF SYSTEM...");
   SaveCustomerBaseAtExit(prog);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   // The run ends outside Quillon's folder, as it always has.
