@@ -236,6 +236,27 @@ TEST(Calculator, ATapeThatDoesNotReachThePrinterIsReported) {
   EXPECT_EQ(k.con.effectsPlayed, std::vector<int>{2});
 }
 
+// A tape to a printer file or a command says where it went inside the window for two seconds,
+// then the calculation underneath is back; no key is waited for.
+TEST(Calculator, APrinterTapeSaysWhereItWentAndGivesTheWindowBack) {
+  struct Case {
+    std::string dest, first, second;  // the message's first two lines in the window
+  } cases[] = {{"tape.prn", "The tape is in the", "file"},
+               {"|cat >/dev/null", "The tape went to", "the command cat"}};
+  for (const Case& c : cases) {
+    CalcRun k;
+    k.term.keepScreens = true;
+    ScopedEnv printer("QUILLON_PRINTER", c.dest);
+    k.term.Key(Key::F7);
+    EXPECT_TRUE(k.Calc("12.5+3\rq")) << c.dest;
+    std::string seen;
+    for (const std::string& screen : k.term.screens) seen += screen;
+    EXPECT_NE(seen.find(c.first), std::string::npos) << c.dest;
+    EXPECT_NE(seen.find(c.second), std::string::npos) << c.dest;
+    EXPECT_EQ(k.Text(T + 2, L + 3, 15).find("The tape"), std::string::npos);  // the window is back
+  }
+}
+
 TEST(Calculator, APdfTapeSaysWhereItWent) {
   CalcRun k;
   ScopedEnv printer("QUILLON_PRINTER", "pdf:" + k.folder.path().string());
