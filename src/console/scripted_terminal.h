@@ -28,6 +28,8 @@ class ScriptedTerminal : public Terminal {
   bool ReadArrived(TermEvent& ev) override;
   int StopRequested() const override { return stopSignal; }
   void Beep() override { ++beeps; }
+  void EffectPlayed(int effect) override { effectsPlayed.push_back(effect); }
+  void BellRung() override { ++bells; }
   bool HasMouse() const override { return mouse; }
   bool HasColour() const override { return colour; }
 
@@ -56,6 +58,8 @@ class ScriptedTerminal : public Terminal {
   int stopSignal = 0;
   bool mouse = true;
   bool colour = true;
-  int beeps = 0;
+  int beeps = 0;      // bells heard
+  int bells = 0;      // bells rung, heard or not
+  std::vector<int> effectsPlayed;  // effect numbers (and -1 for the error tune) in order
   int presents = 0;
 };

@@ -64,8 +64,9 @@ struct Calculator {
 
   void Put(const std::string& text, int r, int col) { PutTextAt(c, text, r, col, wa); }
   void Bell() {
-    ++c.bells;
-    if (c.soundOn && c.term) c.term->Beep();
+    if (!c.term) return;
+    c.term->BellRung();
+    if (c.soundOn) c.term->Beep();
   }
   // Two sixteenth notes at tempo 120: D sharp above middle C, then the B below it.
   void OverflowTune() {
