@@ -4,9 +4,16 @@
 
 void ScriptedTerminal::Present(const Console& con) {
   ++presents;
+  if (frameSeconds > 0) lastPresent = std::chrono::steady_clock::now();
   if (!keepScreens) return;
   std::string now = ScreenText(con);
   if (screens.empty() || screens.back() != now) screens.push_back(now);
+}
+
+bool ScriptedTerminal::FrameDue() {
+  if (frameSeconds <= 0) return true;
+  return std::chrono::steady_clock::now() - lastPresent >=
+         std::chrono::duration<double>(frameSeconds);
 }
 
 bool ScriptedTerminal::Shown(const std::string& text) const {

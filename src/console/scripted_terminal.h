@@ -2,6 +2,7 @@
 // the program asks for them. When the script runs dry the run ends by throwing ScriptEnded,
 // and the test then looks at the cells of text memory and at the files.
 #pragma once
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <string>
@@ -30,6 +31,7 @@ class ScriptedTerminal : public Terminal {
   void Beep() override { ++beeps; }
   bool HasMouse() const override { return mouse; }
   bool HasColour() const override { return colour; }
+  bool FrameDue() override;
 
   // Script builders.
   ScriptedTerminal& Key(int code, bool alt = false);
@@ -58,4 +60,8 @@ class ScriptedTerminal : public Terminal {
   bool colour = true;
   int beeps = 0;
   int presents = 0;
+  // The display's refresh period as a poll for keys meets it: 0 (the tests) sends the screen
+  // at every poll; a period (the benchmarks, as a real screen does) at most once per period.
+  double frameSeconds = 0;
+  std::chrono::steady_clock::time_point lastPresent{};
 };
