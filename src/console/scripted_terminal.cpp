@@ -25,6 +25,11 @@ bool ScriptedTerminal::Shown(const std::string& text) const {
 bool ScriptedTerminal::Read(TermEvent& ev, int timeoutMs) {
   // A timed wait passes without taking scripted input: the test clock moves on instead.
   if (timeoutMs > 0) return false;
+  if (timeoutMs == 0 && keysOnlyWhenWaited) {
+    if (++emptyPolls > 1000000) throw ScriptEnded();
+    return false;
+  }
+  emptyPolls = 0;
   if (stopSignal != 0) return false;
   if (script.empty()) throw ScriptEnded();
   if (script.front().stopSignal != 0) {

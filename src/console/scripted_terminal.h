@@ -63,5 +63,11 @@ class ScriptedTerminal : public Terminal {
   // The display's refresh period as a poll for keys meets it: 0 (the tests) sends the screen
   // at every poll; a period (the benchmarks, as a real screen does) at most once per period.
   double frameSeconds = 0;
+  // A poll finds nothing, and the script's keys are typed only when the program waits for a
+  // key: for runs whose number of polls is not known beforehand (the benchmarks' jobs).
+  // A run that only polls, a million times over with nothing else asked for, is waiting for
+  // a key that will never come: it ends as a dry script does.
+  bool keysOnlyWhenWaited = false;
+  long emptyPolls = 0;
   std::chrono::steady_clock::time_point lastPresent{};
 };
