@@ -140,20 +140,38 @@ void NewLine(Console& c) {
 }
 
 void Print(Console& c, const std::string& text) {
-  for (unsigned char ch : text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const char ch = text[i];
     if (ch == '\r' || ch == '\n') {
       NewLine(c);
+      ++i;
       continue;
     }
+    // The characters up to the next line end that fit on the cursor's row, written at once.
+    const size_t room = static_cast<size_t>(kScreenCols - c.col + 1);
+    size_t run = 0;
+    while (run < room && i + run < n && text[i + run] != '\r' && text[i + run] != '\n') ++run;
+    uint8_t* cell;
     if (c.scrolls.count > 0 && c.row == c.scrolls.bottom) {
       // The band's last row is the newest row of the ring while scrolls are pending.
-      uint8_t* cell = RingRow(c.scrolls, c.scrolls.count - 1) + (c.col - 1) * 2;
-      cell[0] = ch, cell[1] = c.attr;
+      cell = RingRow(c.scrolls, c.scrolls.count - 1) + (c.col - 1) * 2;
     } else {
-      SetCell(c, c.row, c.col, ch, c.attr, 0);
+      SettleScrolls(c);
+      cell = &c.mem[CellOffset(c.row, c.col, 0)];
     }
-    if (c.col < kScreenCols) {
-      ++c.col;
+    const uint8_t attr = c.attr;
+    if (attr == 255) {  // 255 keeps the attributes on the screen
+      for (size_t k = 0; k < run; ++k) cell[2 * k] = static_cast<uint8_t>(text[i + k]);
+    } else {
+      for (size_t k = 0; k < run; ++k)
+        cell[2 * k] = static_cast<uint8_t>(text[i + k]), cell[2 * k + 1] = attr;
+    }
+    i += run;
+    const int last = c.col + static_cast<int>(run) - 1;
+    if (last < kScreenCols) {
+      c.col = last + 1;
     } else {
       NewLine(c);
     }
@@ -178,7 +196,7 @@ void NextPrintZone(Console& c) {
     NewLine(c);
     return;
   }
-  while (c.col < next) Print(c, " ");
+  if (c.col < next) Print(c, std::string(static_cast<size_t>(next - c.col), ' '));
 }
 
 void SetScrollBand(Console& c, int top, int bottom) {
