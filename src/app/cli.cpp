@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/check.h"
 #include "app/csvio.h"
 #include "app/demo.h"
 #include "console/datafolder.h"
@@ -43,7 +44,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& cl) {
     } else if (!optionsEnded && w.size() > 1 && w[0] == '-') {
       cl.error = (w.rfind("--", 0) == 0 ? "unrecognized option '" : "invalid option '") + w + "'";
       return false;
-    } else if (w == "export" || w == "import" || w == "demo") {
+    } else if (w == "export" || w == "import" || w == "demo" || w == "check") {
       cl.command = w;
     } else {
       cl.error = "unknown command or argument '" + w + "'";
@@ -58,6 +59,7 @@ std::string UsageText() {
       "Usage: quillon [OPTION]... [/B]\n"
       "  or:  quillon [OPTION]... export customers|invoices|stock|ledger [--month MMYY] [-o FILE]\n"
       "  or:  quillon [OPTION]... import customers FILE.csv [--check]\n"
+      "  or:  quillon check [--data DIR]\n"
       "  or:  quillon demo DIR\n"
       "Quillon keeps a small business's customers, invoices, stock, payments, statements,\n"
       "ledger and mailing labels in an 80x25 terminal. Its files live in the data folder:\n"
@@ -77,6 +79,12 @@ std::string UsageText() {
       "  import customers FILE.csv\n"
       "                   append the customers of a CSV whose header names the fields (the\n"
       "                   export's own header works); --check only reports what would be done\n"
+      "  check [--data DIR]\n"
+      "                   read every data file, without the lock and writing nothing, and\n"
+      "                   print a line for each place where they disagree (slot summaries\n"
+      "                   and invoices, invoices in no slot or in two, sums, payments and\n"
+      "                   the month files, torn records, a journal or temporaries left\n"
+      "                   over), then their count; exit status 1 when there is any\n"
       "  demo DIR         make DIR a small demonstration business to try Quillon on\n"
       "\n"
       "Settings (environment):\n"
@@ -88,8 +96,9 @@ std::string UsageText() {
       "  QUILLON_SOUND         off: no terminal bell\n"
       "  QUILLON_DEFAULT_CODE  the editing security code while none is stored (736)\n"
       "\n"
-      "Exit status: 0 when all went well, 1 when a file could not be read or written or the\n"
-      "data folder is in use, 2 for a command line that is not understood.\n";
+      "Exit status: 0 when all went well, 1 when a file could not be read or written, the\n"
+      "data folder is in use or check found disagreements, 2 for a command line that is not\n"
+      "understood.\n";
 }
 
 namespace {
@@ -159,6 +168,13 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     if (!cl.dataDir.empty() || cl.args.size() != 1)
       return *status = UsageError("demo takes one folder: quillon demo DIR"), true;
     *status = RunDemoCommand(cl.args[0]);
+    return true;
+  }
+  // A check only reads: it takes no lock, so it may run beside the screens.
+  if (cl.command == "check") {
+    std::string usage;
+    *status = RunCheckCommand(cl.dataDir, cl.args, usage);
+    if (!usage.empty()) *status = UsageError(usage);
     return true;
   }
   AnchorFileNames(cl);

@@ -1,6 +1,4 @@
 // quillon export: CSV of the customers, invoices, stock and ledger, read from the data files.
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -44,28 +42,6 @@ std::string CsvText(std::string_view stored) {
 std::string CsvAmount(const std::string& text) {
   if (Trim(text).empty()) return "";
   return PlainDecimalText(RoundToPlaces(NumberValue(text), 2));
-}
-
-bool IsMonthFileName(const std::string& name) {
-  return name.size() == 8 && std::all_of(name.begin(), name.begin() + 4, ::isdigit) &&
-         name.compare(4, 4, ".dat") == 0 && MonthFileName(name.substr(0, 2) + "-01-" +
-                                                          name.substr(2, 2)) == name;
-}
-// Month files in the order of their months (years 66-99 before 00-65).
-std::vector<std::string> MonthFilesInOrder() {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(".")) {
-    while (dirent* e = readdir(d))
-      if (IsMonthFileName(e->d_name)) names.push_back(e->d_name);
-    closedir(d);
-  }
-  auto key = [](const std::string& n) {
-    int yy = std::stoi(n.substr(2, 2)), mm = std::stoi(n.substr(0, 2));
-    return (yy >= 66 ? 1900 + yy : 2000 + yy) * 100 + mm;
-  };
-  std::sort(names.begin(), names.end(),
-            [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
-  return names;
 }
 
 bool WriteOutput(const std::string& csv, const std::string& outPath) {
@@ -161,25 +137,6 @@ bool StockCsv(std::string& csv, std::string& error) {
   }
   return true;
 }
-
-namespace {
-// The group files of invoice/ in the order of their numbers.
-std::vector<std::string> GroupFilesInOrder() {
-  std::vector<std::pair<long, std::string>> files;
-  if (DIR* d = opendir(kInvoiceFolderName)) {
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit) && name.size() <= 9)
-        files.push_back({std::stol(name), name});
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> names;
-  for (auto& f : files) names.push_back(std::string(kInvoiceFolderName) + "/" + f.second);
-  return names;
-}
-}  // namespace
 
 bool InvoicesCsv(std::string& csv, std::string& error) {
   csv = CsvRowText({"INVOICE", "DATE", "RECORD", "ACCOUNT #", "NAME", "COMPANY NAME", "LINE",

@@ -1,10 +1,7 @@
 // quillon import customers: appends the customers of a CSV after the top record, each stored
 // exactly as the record screen stores a new customer, all of them or none.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -14,6 +11,7 @@
 #include "console/csv.h"
 #include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/quoted.h"
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
@@ -74,35 +72,6 @@ std::string DefaultTaxRate() {
   return TrimLeft(DelToQuotes(values[0]));
 }
 
-// Writes the records' bytes at the offset in one write, flushed; on any failure the file is
-// cut back to its old length so that no partial record remains.
-bool WriteRecordsAt(int64_t offset, const std::string& bytes, std::string& reason) {
-  int fd = ::open(kRecordFile, O_WRONLY | O_CREAT, 0644);
-  if (fd < 0) return reason = std::strerror(errno), false;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    reason = "not a regular file";
-    return false;
-  }
-  off_t before = st.st_size;
-  size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                         static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (!err && ::fsync(fd) != 0) err = errno;
-  if (err && before < offset + static_cast<int64_t>(bytes.size())) (void)!::ftruncate(fd, before);
-  if (::close(fd) != 0 && !err) err = errno;
-  if (err) reason = std::strerror(err);
-  return err == 0;
-}
 }  // namespace
 
 ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly) {
@@ -186,16 +155,23 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly) {
     report.ok = true;
     return report;
   }
+  // The records and the counters are one unit of the journal: an import cut off anywhere
+  // leaves nothing of it (the next start undoes what was not committed), and one committed is
+  // there whole (the next start completes what was not yet written).
+  JournalUnit unit("import of " + std::to_string(count) + (count == 1 ? " customer" : " customers"));
   std::string reason;
-  if (!WriteRecordsAt(static_cast<int64_t>(top) * kRecordBytes, bytes, reason)) {
+  if (!WriteAt(kRecordFile, static_cast<int64_t>(top) * kRecordBytes, bytes, &reason)) {
     report.errors.push_back(std::string(kRecordFile) + ": " + reason + "; nothing was imported");
     return report;
   }
   db.top = static_cast<int16_t>(top + count);
   if (!SaveTopRecord(db)) {
-    // The records past the old top are not in use while the counters say so: cut them off.
-    (void)!::truncate(kRecordFile, static_cast<off_t>(top) * kRecordBytes);
     report.errors.push_back(std::string(kTopRecordFile) + " cannot be written; nothing was imported");
+    return report;
+  }
+  JournalResult done = unit.Commit();
+  if (!done) {
+    report.errors.push_back(done.path + ": " + done.reason + "; nothing was imported");
     return report;
   }
   // The saved name index no longer covers the file: the next start rebuilds it.
@@ -221,6 +197,12 @@ int RunImportCommand(const std::vector<std::string>& args, std::string& usage) {
     }
   }
   if (what != "customers" || file.empty()) return usage = "import takes: customers FILE.csv [--check]", 2;
+  // A file-size limit makes a write fail (and the import report it) instead of ending the
+  // program half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // What an interrupted run left unfinished is completed or undone before anything is read.
+  for (const std::string& line : RecoverJournal().notice)
+    std::fprintf(stderr, "quillon: %s\n", line.c_str());
   std::string text;
   if (!ReadWholeFile(file, text)) {
     std::fprintf(stderr, "quillon: cannot read %s: %s\n", file.c_str(), std::strerror(errno));

@@ -1,4 +1,5 @@
 // Quillon's entry: take over the terminal, start up, run the main menu until Exit.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "console/curses_terminal.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail, reported like a full disk, instead of ending the
+  // program between the files of one change.
+  std::signal(SIGXFSZ, SIG_IGN);
   int status = 0;
   std::string switches;
   if (HandleCommandLine(argc, argv, &switches, &status)) return status;

@@ -6,6 +6,7 @@
 #include "console/clock.h"
 #include "console/devices.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/keys.h"
 #include "console/yesno.h"
 #include "customers/screens/custscreens.h"
@@ -190,6 +191,9 @@ void FollowStep(Program& prog, NextStep step) {
 
 bool MainMenuPass(Program& prog) {
   Console& c = prog.con;
+  // Whatever action ran last has ended: what it committed is flushed and the journal removed
+  // (an action normally does so itself as it ends).
+  (void)JournalCheckpoint();
   SetHotKeys(prog);
   prog.screens.pendingAccount.clear();
   prog.screens.skipAccountCheck = false;

@@ -1,12 +1,16 @@
 #include "app/startup.h"
 
+#include <algorithm>
+
 #include "console/palette.h"
 #include "console/datafolder.h"
 #include "console/devices.h"
 #include "console/embedded_screens.h"
 #include "console/files.h"
+#include "console/journal.h"
 #include "console/format.h"
 #include "console/keys.h"
+#include "console/msgbx.h"
 #include "console/yesno.h"
 #include "customers/screens/dbscreens.h"
 #include "app/mainmenu.h"
@@ -24,6 +28,24 @@ void ShowCapacity(Program& prog, int capacity) {
                 NumberItem(capacity) + " ");
     Pause(c, 2);
   }
+}
+
+// The one notice of what start-up did with a journal left by an interrupted run.
+void ShowJournalNotice(Console& c, const JournalRecovery& r) {
+  SetColour(c, 7, 0);
+  ClearToStandardFrame(c);
+  if (r.refused || r.failed) PlayEffect(c, 1);
+  const int shown = std::min<int>(static_cast<int>(r.notice.size()), 9);
+  int row = 12 - shown / 2;
+  for (int i = 0; i < shown; ++i) {
+    std::string line = r.notice[static_cast<size_t>(i)];
+    if (i == shown - 1 && static_cast<int>(r.notice.size()) > shown)
+      line = "... and " + std::to_string(r.notice.size() - static_cast<size_t>(shown) + 1) +
+             " more changes the same way.";
+    if (line.size() > 76) line.resize(76);
+    ShowCentred(c, " " + line + " ", kBrightWhiteOnBlack, row++);
+  }
+  Pause(c, 5);
 }
 
 void SetStartupKeys(Console& c) {
@@ -65,6 +87,10 @@ void SaveCustomerBaseAtExit(Program& prog) { SaveCustomerBase(prog.con, prog.db)
 bool RunStartup(Program& prog) {
   Console& c = prog.con;
   Settings& s = prog.settings;
+  // A unit of change that an interrupted run left in the journal is completed (or, not proven
+  // whole, undone) before any file is read.
+  JournalRecovery journal = RecoverJournal();
+  if (journal.found) ShowJournalNotice(c, journal);
   // A record file that cannot be read would pass for one of vacant records, and new customers
   // would be written over the ones it holds: the run ends before anything is written.
   std::string why;

@@ -1,5 +1,7 @@
 #include "console/files.h"
 
+#include "console/journal.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -98,6 +100,7 @@ int OpenRegular(const std::string& path, int flags, std::string* reason) {
 
 bool FileExists(const std::string& name) {
   if (name.empty() || name.size() > 78) return false;
+  if (JournalHolds(name)) return JournalFileSize(name) >= 0;
   if (name.find_first_of("*?") == std::string::npos) return IsRegular(name);
   size_t slash = name.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string(".")
@@ -121,6 +124,7 @@ bool FileExists(const std::string& name) {
 bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
                    std::string* reason) {
   bytes.clear();
+  if (JournalHolds(path)) return JournalReadWholeFile(path, bytes, limit, reason);
   int fd = OpenRegular(path, O_RDONLY, reason);
   if (fd < 0) return false;
   char buf[65536];
@@ -142,6 +146,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
+  if (JournalTakes(path)) return JournalKeepWholeFile(path, bytes, reason);
   if (InjectedFailure()) return Fail(reason, ENOSPC);
   FileStep();
   // A fresh, unique name: a file that happens to be called like the temporary is never
@@ -173,6 +178,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
 bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
              std::string* reason) {
   if (offset < 0) return Fail(reason, EINVAL);
+  if (JournalTakes(path)) return JournalKeepWriteAt(path, offset, bytes, reason);
   if (InjectedFailure()) return Fail(reason, ENOSPC);
   FileStep();
   int fd = OpenRegular(path, O_WRONLY | O_CREAT, reason);
@@ -193,6 +199,7 @@ bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
 bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
             std::string* reason) {
   bytes.clear();
+  if (JournalHolds(path)) return JournalReadAt(path, offset, n, bytes, reason);
   int fd = OpenRegular(path, O_RDONLY, reason);
   if (fd < 0) return false;
   bytes.resize(n);
@@ -211,6 +218,7 @@ bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& byte
 }
 
 int64_t FileSize(const std::string& path) {
+  if (JournalHolds(path)) return JournalFileSize(path);
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
@@ -225,12 +233,16 @@ bool RemoveFile(const std::string& path, std::string* reason) {
 
 void SetWriteFailureAfter(int n) { g_writesBeforeFailure = n; }
 
+bool InjectedWriteFailure() { return InjectedFailure(); }
+void FileKillPoint() { FileStep(); }
+
 void SetKillAtFileStep(int n) { g_stepsBeforeKill = n; }
 long FileStepsTaken() { return g_stepsTaken; }
 long FileWritesTaken() { return g_writesTaken; }
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* reason) {
   auto fail = [&](int err) { return Fail(reason, err); };
+  if (JournalTakes(path)) return JournalKeepAppend(path, bytes, reason);
   if (InjectedFailure()) return fail(ENOSPC);
   FileStep();
   // Opened without waiting, so that a FIFO in the file's place cannot hold the program.

@@ -1,6 +1,9 @@
 // File access as the whole system does it: open, do one thing, close. Whole-file rewrites go
 // through a temporary file in the same folder and a rename, so that an interrupted run never
 // leaves a half-written file; a fixed-length record is one write at its offset.
+//
+// While a unit of the journal is open (console/journal.h), writes to the books' files are kept
+// with the unit instead of made, and reads of those files see them; the unit's commit makes them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -50,3 +53,8 @@ void SetKillAtFileStep(int n);
 long FileStepsTaken();
 // The writes (as SetWriteFailureAfter counts them) since the process began.
 long FileWritesTaken();
+// For the journal (console/journal.h), which makes its own system calls on the books' files:
+// each of its writes counts as one of the writes above (true: the injected failure falls on
+// it), and the points between its system calls are kill points like the helpers' own.
+bool InjectedWriteFailure();
+void FileKillPoint();

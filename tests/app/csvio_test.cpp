@@ -20,6 +20,7 @@
 #include "stock/store/stockindex.h"
 #include "stock/store/stockitem.h"
 #include "support/harness.h"
+#include "support/run_quillon.h"
 
 namespace {
 std::string Golden(const std::string& name) {
@@ -182,20 +183,6 @@ TEST(CommandLine, OptionsSwitchesAndSubcommands) {
     EXPECT_EQ(cl.error, c.error);
   }
 }
-
-namespace {
-// Runs the program with the words; its standard output and error in out, the exit status back.
-int RunQuillon(const std::string& words, std::string& out) {
-  std::string cmd = std::string(QUILLON_BINARY) + " " + words + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  out.clear();
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-}  // namespace
 
 TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
   TempFolder folder;

@@ -49,9 +49,11 @@ struct ProgramRun {
     prog.con.mousePresent = true;
     term.keepScreens = true;
   }
-  // Start-up (a key for the start screen, one for the information screen), then the keys,
-  // then the main menu until the script runs dry. False when start-up refused to go on.
-  bool Go(const std::function<void(ScriptedTerminal&)>& keys) {
+  // Start-up (a key for the journal's notice when there is one, one for the start screen,
+  // one for the information screen), then the keys, then the main menu until the script runs
+  // dry. False when start-up refused to go on.
+  bool Go(const std::function<void(ScriptedTerminal&)>& keys, bool journalNotice = false) {
+    if (journalNotice) term.Key(' ');
     term.Key('x').Key(' ');
     keys(term);
     bool started = true;
@@ -68,6 +70,7 @@ struct ProgramRun {
 // file not written, or the name index not saved at Exit.
 bool FailureShown(const ScriptedTerminal& t) {
   return t.Shown(" Error - ") || t.Shown("could not be written") ||
+         t.Shown(" The invoice was NOT stored. ") || t.Shown(" Nothing was posted") ||
          t.Shown("Disk... Please Wait. Not sa");  // the index notice, cut by the row end
 }
 
@@ -180,6 +183,15 @@ class FaultInjection : public ::testing::Test {
   // there when the run showed no failure; the counters name the highest record in use; no
   // temporary is left.
   void CheckFreshStart(const Scenario& s, bool failureShown, const std::string& where) {
+    // The fresh start first: it completes or undoes what the run left in the journal (its
+    // notice's pause ends on a key of its own).
+    fs::current_path(work);
+    const bool journal = fs::exists(work / "quillon.jnl");
+    ProgramRun next;
+    next.term.keepScreens = true;
+    ASSERT_TRUE(next.Go([](ScriptedTerminal&) {}, journal)) << where;
+    EXPECT_TRUE(next.term.Shown("Top of database: Record #")) << where;
+    EXPECT_FALSE(fs::exists(work / "quillon.jnl")) << where << ": the journal is left";
     std::string bytes = ReadFile(work / "record.dta");
     ASSERT_GE(bytes.size(), records.size()) << where;
     ASSERT_EQ(bytes.size() % kRecordBytes, 0u) << where;
@@ -210,10 +222,6 @@ class FaultInjection : public ::testing::Test {
       EXPECT_TRUE(IsVacantRecordBytes(bytes.substr(kRecordBytes, kRecordBytes))) << where;
     }
 
-    ProgramRun next;
-    next.term.keepScreens = true;
-    ASSERT_TRUE(next.Go([](ScriptedTerminal&) {})) << where;
-    EXPECT_TRUE(next.term.Shown("Top of database: Record #")) << where;
     int inUse = static_cast<int>(bytes.size() / kRecordBytes);
     EXPECT_EQ(next.prog.db.top, inUse) << where;
     // The month file holds whole entries only, and the payment when the run showed no failure.

@@ -9,6 +9,7 @@
 
 #include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/memory.h"
 #include "console/quoted.h"
 
@@ -182,6 +183,9 @@ RecordWrite WriteRecord(CustomerDb& db) {
     return w;
   }
   int oldTop = db.top;
+  // The record and the counters are one unit of the journal (or part of the unit the caller
+  // has open): both reach the disk, flushed, or neither does.
+  JournalUnit unit("change of record " + std::to_string(n));
   // A record beyond top + 1 (never chosen by FindFreeRecord): the records between that the
   // file lacks are written vacant first, so that record.dta holds no gap of unwritten bytes.
   for (int r = std::max(oldTop + 1, WholeRecordsInFile() + 1); r < n; ++r) {
@@ -190,10 +194,22 @@ RecordWrite WriteRecord(CustomerDb& db) {
   }
   w.record = WriteRecordBytes(n, PackRecord(db.record));
   if (!w.record.ok) return w;
-  if (n >= db.top) db.top = static_cast<int16_t>(n);
+  const int16_t newTop = static_cast<int16_t>(std::max<int>(oldTop, n));
   // An unchanged pair is already on disk: a record edited in place writes no counters.
-  if (db.top != db.topOnDisk || db.lastInvoice != db.lastInvoiceOnDisk)
+  if (newTop != db.topOnDisk || db.lastInvoice != db.lastInvoiceOnDisk) {
+    db.top = newTop;
     w.counters = SaveTopRecord(db);
+    db.top = static_cast<int16_t>(oldTop);
+  }
+  JournalResult done = unit.Commit();
+  if (!done) {
+    w.record = Failed(done.path, done.reason);
+    w.counters = {};
+    db.topOnDisk = -1;  // not known: the next write saves the counters again
+    db.lastInvoiceOnDisk = -1;
+    return w;
+  }
+  db.top = newTop;
   if (db.top > oldTop) RepairIndexRange(db);
   UpdateIndexEntry(db);
   return w;
@@ -371,6 +387,9 @@ RecordWrite DeleteRecord(CustomerDb& db) {
     return w;
   }
   const CustomerRecord before = db.record;
+  const int16_t topBefore = db.top;
+  const NameIndex indexBefore = db.index;
+  JournalUnit unit("deletion of record " + std::to_string(n));
   int pos = FindIndexPosition(db, n);
   const IndexEntry entryBefore = pos > 0 ? db.index[static_cast<size_t>(pos)] : IndexEntry{};
   for (int f = 1; f <= 20; ++f) Field(db.record, f).clear();
@@ -388,6 +407,17 @@ RecordWrite DeleteRecord(CustomerDb& db) {
   if (n >= db.top) {
     LowerTop(db);
     w.counters = SaveTopRecord(db);
+  }
+  JournalResult done = unit.Commit();
+  if (!done) {
+    // Nothing of the deletion reached the disk: memory says so again.
+    db.index = indexBefore;
+    db.top = topBefore;
+    db.record = before;
+    db.topOnDisk = -1;
+    db.lastInvoiceOnDisk = -1;
+    w.record = Failed(done.path, done.reason);
+    w.counters = {};
   }
   return w;
 }

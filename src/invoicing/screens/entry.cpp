@@ -129,12 +129,14 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
     ClearScreen(c);
   }
 
+  // The code items' stock moves are kept with the invoice and reach STOCK.DAT only with it.
+  JournalUnit unit("invoice " + std::to_string(inv.number));
   if (!s.skipCodeItems) {
     s.addToExisting = false;
     AddCodeItems(d);
   }
   s.skipCodeItems = false;
-  if (!StoreInvoiceAndRecord(d)) return InvoiceNext::kMenu;
+  if (!StoreInvoiceUnit(d, unit)) return InvoiceNext::kMenu;
   d.invoicing.flags.ready = true;
   return InvoiceNext::kOfferPrintAndPost;
 }

@@ -17,6 +17,8 @@ void LineItemsMenu(InvoiceDesk d) {
   PutTextAt(c, " (E)dit existing item(s) on current invoice? ", 11, 18, kWhiteOnBlack);
   PutTextAt(c, " (A)dd NEW items line to current invoice?    ", 12, 18, kWhiteOnBlack);
   ShowCentred(c, "Enter 'E' or 'A'", kBrightWhiteOnBlack, 18);
+  // The lines' stock moves are kept with the invoice and reach STOCK.DAT only with it.
+  JournalUnit unit("invoice " + d.invoicing.invoice.numberText);
   for (;;) {
     int key = WaitKeyOrClick(c);
     if (key == 'e' || key == 'E') {
@@ -32,5 +34,5 @@ void LineItemsMenu(InvoiceDesk d) {
   }
   // The invoice is stored under its own number and in its own slot, changed or not.
   ShowInvoiceHeader(d);
-  StoreInvoiceAndRecord(d);
+  (void)StoreInvoiceUnit(d, unit);
 }

@@ -148,3 +148,30 @@ bool StoreInvoiceAndRecord(InvoiceDesk d) {
   if (!ShowAndStoreInvoice(d)) return false;
   return WriteRecordOnScreen(d.con, d.db);
 }
+
+bool StoreInvoiceUnit(InvoiceDesk d, JournalUnit& unit) {
+  const InvoiceState invoicing = d.invoicing;
+  const CustomerRecord record = d.db.record;
+  const int32_t counter = d.db.lastInvoice;
+  const bool stored = StoreInvoiceAndRecord(d);
+  JournalResult done;
+  if (stored) {
+    RelabelJournalUnit("invoice " + d.invoicing.invoice.numberText);
+    done = unit.Commit();
+    if (done) return true;
+  }
+  // Nothing of the unit reached the disk: memory is put back to match.
+  d.invoicing = invoicing;
+  d.db.record = record;
+  d.db.lastInvoice = counter;
+  d.db.topOnDisk = -1;
+  d.db.lastInvoiceOnDisk = -1;
+  if (stored) {
+    InvoiceStoreResult failure;
+    failure.outcome = InvoiceStoreOutcome::kWriteFailed;
+    failure.path = done.path;
+    failure.reason = done.reason;
+    ShowInvoiceStoreFailure(d.con, failure);
+  }
+  return false;
+}

@@ -1,6 +1,7 @@
 // The invoice summary display (the code items a page at a time, the totals block and the
 // transactions summary) and the store that shows it first.
 #pragma once
+#include "console/journal.h"
 #include "invoicing/screens/desk.h"
 
 // Computes the totals and shows them: the code-item lines in pages of 11, 10 and 9 with the
@@ -17,3 +18,9 @@ void ShowTransactionsSummary(InvoiceDesk d);
 bool ShowAndStoreInvoice(InvoiceDesk d);
 // ShowAndStoreInvoice, then the customer record written (which saves the invoice counter).
 bool StoreInvoiceAndRecord(InvoiceDesk d);
+// StoreInvoiceAndRecord as the end of the open unit of the journal, which holds the stock
+// moves of the invoice's code items too: the unit is committed, so that the invoice, its stock
+// moves, its slot and the counters are on disk together, or none of them. True when they are;
+// otherwise the user has been told, and the invoice, the record and the counter in memory are
+// as they were before the store.
+bool StoreInvoiceUnit(InvoiceDesk d, JournalUnit& unit);

@@ -1,6 +1,9 @@
 #include "invoicing/store/groupfile.h"
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -40,15 +43,6 @@ bool IsInvoiceNumberText(const std::string& text) {
   return n >= kFirstInvoiceNumber && n <= kLastInvoiceNumber && std::to_string(n) == text;
 }
 
-// The sales tax a slot keeps: the rate's magnitude held in single precision times the taxable
-// amount, rounded to cents, with ".00" when it has no point.
-std::string SlotSalesTax(const std::string& taxRate, double taxable) {
-  float rate = std::fabs(static_cast<float>(NumberValue(taxRate)));
-  std::string t = NumberTextTrimmed(RoundToPlaces(rate * taxable, 2));
-  if (t.find('.') == std::string::npos) t += ".00";
-  return t;
-}
-
 // Takes the next item, or false at the end of the items.
 struct ItemReader {
   const std::vector<std::string>& items;
@@ -67,6 +61,29 @@ int CountOf(const std::string& text, int limit) {
   return n >= 0 && n <= limit ? static_cast<int>(n) : -1;
 }
 }  // namespace
+
+std::string SlotSalesTax(const std::string& taxRate, double taxable) {
+  float rate = std::fabs(static_cast<float>(NumberValue(taxRate)));
+  std::string t = NumberTextTrimmed(RoundToPlaces(rate * taxable, 2));
+  if (t.find('.') == std::string::npos) t += ".00";
+  return t;
+}
+
+std::vector<std::string> GroupFilesInOrder() {
+  std::vector<std::pair<long, std::string>> files;
+  if (DIR* d = opendir(kInvoiceFolderName)) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit) && name.size() <= 9)
+        files.push_back({std::stol(name), name});
+    }
+    closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> names;
+  for (auto& f : files) names.push_back(std::string(kInvoiceFolderName) + "/" + f.second);
+  return names;
+}
 
 std::vector<std::string> GroupFileItems(const std::string& bytes) { return ParseQuotedValues(bytes); }
 

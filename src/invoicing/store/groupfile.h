@@ -63,6 +63,12 @@ struct InvoiceReadResult {
 // the invoice is found; its slot is left for the caller.
 [[nodiscard]] InvoiceReadResult ReadInvoice(int32_t number, Invoice& out);
 
+// The group files of invoice/ ("invoice/100001", ...) in the order of their numbers.
+std::vector<std::string> GroupFilesInOrder();
+// The sales tax an invoice's slot keeps: the rate's magnitude held in single precision times
+// the taxable amount, rounded to cents, with ".00" when it has no point.
+std::string SlotSalesTax(const std::string& taxRate, double taxable);
+
 // ---- The file's items, for the store and the reader ----------------------------------------
 // Every item of a group file's bytes, in order.
 std::vector<std::string> GroupFileItems(const std::string& bytes);

@@ -5,7 +5,9 @@
 
 #include "console/datein.h"
 #include "console/devices.h"
+#include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
@@ -44,62 +46,69 @@ void Notice(Console& c, const std::string& first, const std::string& second) {
   PressAnyKey(c);
 }
 
-// What was in hand before a posting, put back whole when any of its writes fails so that
-// nothing of it is left: the invoice in memory and in its group file, the customer record.
+// What was in hand before a posting, put back when it is not posted: the invoice in memory,
+// its flags, the customer record and the counters.
 struct PostingUndo {
   Invoice invoice;
   InvoiceFlags flags;
   CustomerRecord record;
   int16_t current = 0;
+  int32_t lastInvoice = 0;
 
   explicit PostingUndo(const InvoiceDesk& d)
       : invoice(d.invoicing.invoice), flags(d.invoicing.flags), record(d.db.record),
-        current(d.db.current) {}
+        current(d.db.current), lastInvoice(d.db.lastInvoice) {}
 
   void Memory(InvoiceDesk& d) const {
     d.invoicing.invoice = invoice;
     d.invoicing.flags = flags;
     d.db.record = record;
     d.db.current = current;
-  }
-  // The group file (stored again as it was) and, when it had been written, the record.
-  bool Files(InvoiceDesk& d, bool recordWritten) const {
-    Memory(d);
-    d.invoicing.flags.existingInvoice = true;
-    d.invoicing.flags.newInvoice = false;
-    int32_t counter = d.db.lastInvoice;
-    bool ok = StoreInvoice(d.invoicing, d.db.record, d.db.current, counter).stored();
-    if (ok && recordWritten) ok = WriteRecordOnScreen(d.con, d.db);
-    Memory(d);
-    return ok;
+    d.db.lastInvoice = lastInvoice;
+    d.db.topOnDisk = -1;  // not known: the next record write saves the counters again
+    d.db.lastInvoiceOnDisk = -1;
   }
 };
 
-// Stores the invoice (its new transaction k added already) and its record, then appends the
-// ledger entry. True when all three were written. On a failure the user is told which file
-// failed and that nothing was posted, and everything is put back as it was.
-bool StoreAndEnter(InvoiceDesk d, const PostingUndo& undo, bool& rolledBack) {
+// Where the rest of a batch's credit stands while the batch goes on: Credit.act from the
+// length it had when the batch began, holding the overpayment record of what is left (or
+// nothing). Each posting of the batch rewrites it in the same unit, so that the money handed
+// to the batch is always in the invoices paid or in Credit.act.
+struct CreditTail {
+  int64_t offset = 0;
+  std::string bytes;
+};
+
+// Stores the invoice (its new transaction k added already) and its record and appends the
+// ledger entry, as one unit of the journal (with the batch's credit, when given): all of it
+// reaches the disk or none. True when it did. On a failure the user is told which file failed
+// and that nothing was posted, and memory is put back as it was.
+bool StoreAndEnter(InvoiceDesk d, const PostingUndo& undo, const std::string& label,
+                   const CreditTail* credit) {
   Console& c = d.con;
-  rolledBack = true;
+  JournalUnit unit(label);
   if (!ShowAndStoreInvoice(d)) {
     undo.Memory(d);
     Notice(c, " Nothing was posted: the invoice could not be stored. ", "");
     return false;
   }
   if (!WriteRecordOnScreen(c, d.db)) {
-    bool back = undo.Files(d, false);
-    Notice(c, " Nothing was posted: record.dta could not be written. ",
-           back ? "" : " The invoice file could not be put back as it was either. ");
-    rolledBack = back;
+    undo.Memory(d);
+    Notice(c, " Nothing was posted: record.dta could not be written. ", "");
     return false;
   }
   const Invoice& inv = d.invoicing.invoice;
   LedgerWrite w = AppendLedgerEntry(LedgerEntryFor(inv, inv.transactionCount, d.db.record, d.db.current));
   if (!w.ok) {
-    bool back = undo.Files(d, true);
-    Notice(c, " Nothing was posted: " + w.path + " could not be written. ",
-           " " + w.reason + (back ? " " : "; the invoice and record could not be put back. "));
-    rolledBack = back;
+    undo.Memory(d);
+    Notice(c, " Nothing was posted: " + w.path + " could not be written. ", " " + w.reason + " ");
+    return false;
+  }
+  if (credit) JournalReplaceTail(kCreditFile, credit->offset, credit->bytes);
+  JournalResult done = unit.Commit();
+  if (!done) {
+    undo.Memory(d);
+    Notice(c, " Nothing was posted: " + done.path + " could not be written. ", " " + done.reason + " ");
     return false;
   }
   return true;
@@ -227,8 +236,8 @@ void PostPayment(InvoiceDesk d) {
     SetColour(c, kBrightGreen, kBlack);
     if (c.colourDisplay) ClearScreen(c);
     ShowInvoiceHeader(d);
-    bool rolledBack = false;
-    if (!StoreAndEnter(d, undo, rolledBack)) return;
+    const std::string label = std::string(debit ? "debit" : "payment") + " on invoice " + inv.numberText;
+    if (!StoreAndEnter(d, undo, label, nullptr)) return;
     Locate(c, c.row, 22);
     Print(c, " Writing payment to accounts received. ");
     Flush(c);
@@ -272,7 +281,8 @@ struct BatchInputs {
 // The batch posting step for one slot of the record in hand: the invoice read, payment p
 // posted to it, stored with its record and entered in the ledger. False when nothing was
 // posted (the payment then goes back to the credit).
-bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const BatchInputs& in) {
+bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const BatchInputs& in,
+                      const CreditTail& credit) {
   Console& c = d.con;
   InvoiceState& st = d.invoicing;
   Invoice found;
@@ -313,15 +323,32 @@ bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const B
   st.flags.existingInvoice = true;
   if (c.colourDisplay) ClearScreen(c);
   ShowInvoiceHeader(d);
-  bool rolledBack = false;
-  if (!StoreAndEnter(d, undo, rolledBack)) return false;
+  if (!StoreAndEnter(d, undo, "batch payment on invoice " + st.invoice.numberText, &credit))
+    return false;
   PrintLine(c, "Writing payment to accounts received.");
   return true;
 }
 
+// Keeps the overpayment in Credit.act: appended when no posting of the batch has, otherwise
+// the record the last posting left there is made this one (when the fields differ).
+bool KeepOverpayment(const Overpayment& o, const std::string& typedAccount, const CreditTail* kept,
+                     std::string& reason) {
+  const std::string text = OverpaymentText(o);
+  if (kept && kept->bytes == text) return true;
+  JournalUnit unit("overpayment of account " + typedAccount);
+  if (kept) {
+    JournalReplaceTail(kCreditFile, kept->offset, text);
+  } else if (!AppendOverpayment(o, &reason)) {
+    return false;
+  }
+  JournalResult done = unit.Commit();
+  if (!done) reason = done.path + ": " + done.reason;
+  return done.ok;
+}
+
 void ReportOverpayment(InvoiceDesk d, const BatchInputs& in, double remaining,
                        const std::string& lastAccount, const std::string& lastName,
-                       OverpaymentPrinter& printer) {
+                       OverpaymentPrinter& printer, const CreditTail* kept) {
   Console& c = d.con;
   SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
@@ -337,7 +364,8 @@ void ReportOverpayment(InvoiceDesk d, const BatchInputs& in, double remaining,
   ClearScreen(c);
   PrintLine(c, "OVERPAYMENT of " + amount);
   std::string reason;
-  if (!AppendOverpayment({in.date, lastAccount, lastName, in.typedAccount, remaining}, &reason)) {
+  if (!KeepOverpayment({in.date, lastAccount, lastName, in.typedAccount, remaining}, in.typedAccount,
+                       kept, reason)) {
     Notice(c, " The overpayment could not be kept in " + std::string(kCreditFile) + ". ",
            " " + reason + " ");
     SetColour(c, kWhite, kBlack);
@@ -407,6 +435,11 @@ void CreditByAccount(InvoiceDesk d) {
     // record in hand is not touched until a record of the account is read.
     double remaining = in.credit;
     std::string lastAccount, lastName;
+    // The batch is one action: its postings are units of their own, flushed together at its end.
+    JournalAction action;
+    CreditTail credit;
+    credit.offset = std::max<int64_t>(FileSize(kCreditFile), 0);
+    bool creditKept = false;  // a posting has put the rest of the credit in Credit.act
     for (int i = 1; i <= d.db.top && CreditRemains(remaining); ++i) {
       const IndexEntry e = d.db.index[static_cast<size_t>(i)];
       if (IsVacantKey(e) || e.record < 1 || e.account != in.account) continue;
@@ -423,13 +456,22 @@ void CreditByAccount(InvoiceDesk d) {
           continue;
         }
         st.flags.quiet = true;
-        bool posted = PostBatchPayment(d, s, number, p, in);
+        CreditTail next = credit;
+        next.bytes = remaining > 0 ? OverpaymentText({in.date, lastAccount, lastName, in.typedAccount,
+                                                      remaining})
+                                   : "";
+        bool posted = PostBatchPayment(d, s, number, p, in, next);
         st.flags.quiet = false;
+        if (posted) {
+          credit = next;
+          creditKept = true;
+        }
         // A payment that was not posted stays part of the credit.
         if (!posted) remaining = RoundToPlaces(remaining + p, 2);
       }
     }
-    if (remaining > 0) ReportOverpayment(d, in, remaining, lastAccount, lastName, printer);
+    if (remaining > 0)
+      ReportOverpayment(d, in, remaining, lastAccount, lastName, printer, creditKept ? &credit : nullptr);
     ShowCentred(c, " Credit another account? (Y/N)", kBrightWhiteOnBlack, 24);
     k = WaitKeyOrClick(c);
     if (k == Key::Esc || k == 'N' || k == 'n') break;

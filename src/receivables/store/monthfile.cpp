@@ -1,5 +1,10 @@
 #include "receivables/store/monthfile.h"
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <cctype>
+
 #include "console/files.h"
 #include "console/quoted.h"
 
@@ -27,6 +32,28 @@ std::string MonthFileName(const std::string& dateText) {
   name += y1;
   name += y2;
   return name + ".dat";
+}
+
+bool IsMonthFileName(const std::string& name) {
+  return name.size() == 8 && std::all_of(name.begin(), name.begin() + 4, ::isdigit) &&
+         name.compare(4, 4, ".dat") == 0 &&
+         MonthFileName(name.substr(0, 2) + "-01-" + name.substr(2, 2)) == name;
+}
+
+std::vector<std::string> MonthFilesInOrder() {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(".")) {
+    while (dirent* e = readdir(d))
+      if (IsMonthFileName(e->d_name)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  auto key = [](const std::string& n) {
+    int yy = std::stoi(n.substr(2, 2)), mm = std::stoi(n.substr(0, 2));
+    return (yy >= 66 ? 1900 + yy : 2000 + yy) * 100 + mm;
+  };
+  std::sort(names.begin(), names.end(),
+            [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+  return names;
 }
 
 std::string MonthLabel(const std::string& fileName) {

@@ -24,6 +24,10 @@ struct LedgerEntry {
 // characters, which must be digits: "0595.dat". Empty when the text does not give both, so
 // that no typed text can ever name another file.
 std::string MonthFileName(const std::string& dateText);
+// True for the name of a month file: four digits, a month 01-12 and a year, then ".dat".
+bool IsMonthFileName(const std::string& name);
+// The month files of the data folder in the order of their months (years 66-99 before 00-65).
+std::vector<std::string> MonthFilesInOrder();
 // The month label of a file name, "mm/yy" ("0595.dat" gives "05/95").
 std::string MonthLabel(const std::string& fileName);
 

@@ -9,6 +9,7 @@
 
 #include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/sort.h"
 
 const char* const kStockFile = "STOCK.DAT";
@@ -145,19 +146,15 @@ StockFileResult WriteStockRecord(const std::string& folder, int record, const St
   const std::string path = StockFilePath(folder);
   if (record < 1 || record > kStockCapacity)
     return StockFileResult{false, path, "record " + std::to_string(record) + " is not in the file"};
-  const std::string bytes = PackStockItem(item);
   const int64_t offset = static_cast<int64_t>(record - 1) * kStockRecordBytes;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK, 0644);
-  if (fd < 0) return Failure(path, errno, "cannot be opened");
-  errno = 0;
-  ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-  int err = errno;
-  bool whole = n == static_cast<ssize_t>(bytes.size());
-  if (::close(fd) != 0 && whole) {
-    whole = false;
-    err = errno;
-  }
-  if (!whole) return Failure(path, err, "the disk took only part of the record");
+  // One unit of the journal of its own (flushed when it is done), or part of the invoice
+  // whose line moves the stock.
+  JournalUnit unit("change of stock item " + TrimRight(item.itemNumber));
+  std::string reason;
+  if (!WriteAt(path, offset, PackStockItem(item), &reason))
+    return StockFileResult{false, path, reason.empty() ? "the disk took only part of the record" : reason};
+  JournalResult done = unit.Commit();
+  if (!done) return StockFileResult{false, done.path, done.reason};
   return {};
 }
 

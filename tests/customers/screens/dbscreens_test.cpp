@@ -68,25 +68,27 @@ TEST(CustomerStoreScreens, ARecordThatCannotBeWrittenIsReportedWithTheFileAndRea
   EXPECT_FALSE(h.folder.Exists("toprec.dta"));
 }
 
-// The record goes to disk, then toprec.dta fails: the failure is on the screen, and nothing
-// else is lost (the record, top and the index stand; Exit saves the counters again).
+// The record goes to disk, but toprec.dta cannot be written (a folder in its place): the
+// failure is on the screen, and nothing else is lost (the record, top and the index stand;
+// Exit saves the counters again).
 TEST(CustomerStoreScreens, CountersThatCannotBeSavedAreReportedAndNothingElseIsLost) {
   Harness h;
   AddCustomers(h, {"ADAMS"});
   h.prog.db.current = 2;
   h.prog.db.record = Customer("BAKER", "32002");
   h.term.Key('x');
-  SetWriteFailureAfter(1);
+  std::filesystem::remove(h.folder.path() / "toprec.dta");
+  std::filesystem::create_directory(h.folder.path() / "toprec.dta");
   bool written = false;
   ASSERT_TRUE(h.Run([&] { written = WriteRecordOnScreen(h.con, h.prog.db); }));
-  SetWriteFailureAfter(-1);
   EXPECT_TRUE(written);
   EXPECT_EQ(h.Text(14, 15, 49), kCountersError);
-  EXPECT_NE(h.Row(16).find(" toprec.dta: No space left on device "), std::string::npos)
+  EXPECT_NE(h.Row(16).find(" toprec.dta: Is a directory "), std::string::npos)
       << h.Row(16);
   EXPECT_EQ(h.folder.Read("record.dta").substr(768), PackRecord(Customer("BAKER", "32002")));
   EXPECT_EQ(h.prog.db.top, 2);
   EXPECT_EQ(KeyText(h.prog.db.index[2]), "B ");
+  std::filesystem::remove(h.folder.path() / "toprec.dta");
   ASSERT_TRUE(h.Run([&] { SaveCustomerBase(h.con, h.prog.db); }));
   EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "console/format.h"
 #include "console/keys.h"
@@ -312,9 +313,9 @@ TEST(RecScreenGate, TheRightCodeContinuesAndTheCodeIsNeverShown) {
   }
 }
 
-// The record is written, then toprec.dta cannot be: the failure shows on the screen, and the
-// record, the top record number and the index entry stand, so the counters saved at Exit are
-// right and nothing typed is lost.
+// The record is written, but toprec.dta cannot be (a folder in its place): the failure shows
+// on the screen, and the record, the top record number and the index entry stand, so the
+// counters saved at Exit are right and nothing typed is lost.
 TEST(RecScreenRecord, CountersThatCannotBeWrittenAfterTheRecordAreReported) {
   RecordFixture f;
   f.AddCustomer("BROWN", "40000");
@@ -322,19 +323,20 @@ TEST(RecScreenRecord, CountersThatCannotBeWrittenAfterTheRecordAreReported) {
   // "Y" writes the record and then the counters, whose failure waits for "k"; Esc at the
   // option screen.
   f.term.Type("\r40001\rjones").Key(Key::Esc).Type("Y").Type("k").Key(Key::Esc);
-  SetWriteFailureAfter(1);  // the record is the first write, toprec.dta the second
+  std::filesystem::remove(f.h.folder.path() / "toprec.dta");
+  std::filesystem::create_directory(f.h.folder.path() / "toprec.dta");
   f.term.keepScreens = true;
   bool returned = f.Run();
-  SetWriteFailureAfter(-1);
   ASSERT_TRUE(returned);
   EXPECT_TRUE(f.term.Shown(" Error - the record counters could not be saved. "));
-  EXPECT_TRUE(f.term.Shown(" toprec.dta: No space left on device "));
+  EXPECT_TRUE(f.term.Shown(" toprec.dta: Is a directory "));
   EXPECT_EQ(f.Played(1), 3);  // the end of the form, the error, then the option key
   EXPECT_TRUE(f.term.script.empty());
   EXPECT_EQ(f.Stored(2, 3), Padded("jones", 3));
-  EXPECT_EQ(f.h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(f.h.folder.path() / "toprec.dta"));
   EXPECT_EQ(f.prog.db.top, 2);
   EXPECT_EQ(f.prog.db.index[2].account, 40001.0f);
+  std::filesystem::remove(f.h.folder.path() / "toprec.dta");
   ASSERT_TRUE(f.h.Run([&] { SaveCustomerBase(f.h.con, f.prog.db); }));
   EXPECT_EQ(f.h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
 }

@@ -441,26 +441,55 @@ TEST(CustomerDbDelete, AFailedWriteLeavesTheRecordInUse) {
   EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
 }
 
-// The counters are saved after the record: when only they fail the record, top and the index
-// stand, and the failure is reported with the file and the reason.
+// The record and the counters are one unit: whichever of its writes fails (the journal, the
+// record, the counters), neither file changes, top and the index stay as they were, the
+// failure names the file and the reason, and no journal is left.
+TEST(CustomerDbRecords, AWriteFailingAnywhereInTheRecordsUnitLeavesNeitherFileChanged) {
+  for (int failing = 0; failing < 3; ++failing) {
+    Harness h;
+    CustomerDb& db = h.prog.db;
+    AddCustomers(h, {Customer("ADAMS")});
+    const std::string records = h.folder.Read("record.dta");
+    db.current = 2;
+    db.record = Customer("BAKER", "", "32002");
+    SetWriteFailureAfter(failing);
+    RecordWrite w = WriteRecord(db);
+    SetWriteFailureAfter(-1);
+    EXPECT_FALSE(w.RecordOnDisk()) << failing;
+    EXPECT_EQ(w.record.reason, "No space left on device") << failing;
+    EXPECT_FALSE(w.record.path.empty()) << failing;
+    EXPECT_EQ(h.folder.Read("record.dta"), records) << failing;
+    EXPECT_EQ(h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n") << failing;
+    EXPECT_EQ(db.top, 1) << failing;
+    EXPECT_EQ(KeyText(db.index[2]), "~ ") << failing;
+    EXPECT_FALSE(h.folder.Exists("quillon.jnl")) << failing;
+    ASSERT_TRUE(WriteRecord(db)) << failing;  // the next write puts both right
+    EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n") << failing;
+    EXPECT_EQ(h.folder.Read("record.dta").substr(768), PackRecord(Customer("BAKER", "", "32002")));
+  }
+}
+
+// A toprec.dta that cannot be written at all (a folder in its place) does not hold the record
+// back: the record, top and the index stand and the failure is reported with the file and the
+// reason; the next save puts the counters right.
 TEST(CustomerDbRecords, CountersThatCannotBeSavedLeaveTheRecordWritten) {
   Harness h;
   CustomerDb& db = h.prog.db;
   AddCustomers(h, {Customer("ADAMS")});
   db.current = 2;
   db.record = Customer("BAKER", "", "32002");
-  SetWriteFailureAfter(1);  // the record goes through, toprec.dta does not
+  std::filesystem::remove(h.folder.path() / "toprec.dta");
+  std::filesystem::create_directory(h.folder.path() / "toprec.dta");
   RecordWrite w = WriteRecord(db);
-  SetWriteFailureAfter(-1);
   EXPECT_TRUE(w.RecordOnDisk());
   EXPECT_FALSE(w);
   EXPECT_EQ(w.counters.path, "toprec.dta");
-  EXPECT_EQ(w.counters.reason, "No space left on device");
+  EXPECT_EQ(w.counters.reason, "Is a directory");
   EXPECT_EQ(h.folder.Read("record.dta").substr(768), PackRecord(Customer("BAKER", "", "32002")));
-  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");  // as it was
   EXPECT_EQ(db.top, 2);
   EXPECT_EQ(KeyText(db.index[2]), "B ");
   EXPECT_EQ(db.index[2].account, 32002.0f);
+  std::filesystem::remove(h.folder.path() / "toprec.dta");
   ASSERT_TRUE(SaveTopRecord(db));  // the next save puts it right
   EXPECT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
 }

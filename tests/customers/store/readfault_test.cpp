@@ -120,25 +120,24 @@ TEST(Counters, ARecordWriteSavesTheCountersOnlyWhenTheyChange) {
   AddCustomer(h, "BAKER");
   CustomerDb& db = h.prog.db;
   ASSERT_EQ(h.folder.Read("toprec.dta"), "\"2\"\"0\"\r\n");
-  // Record 1 edited in place: the second write (toprec.dta) would fail, but none is made.
+  // Record 1 edited in place: the journal and the record are written, no counters.
   db.current = 1;
   ASSERT_TRUE(ReadRecord(db));
   Field(db.record, 4) = "ADAMS & CO";
-  SetWriteFailureAfter(1);
+  long before = FileWritesTaken();
   RecordWrite w = WriteRecord(db);
-  SetWriteFailureAfter(-1);
-  EXPECT_TRUE(w.RecordOnDisk());
-  EXPECT_TRUE(w.counters);
-  // A new invoice number, or a new top record, is saved.
+  EXPECT_TRUE(w);
+  EXPECT_EQ(FileWritesTaken() - before, 2);
+  // A new invoice number, or a new top record, is saved: one more write.
   for (int change : {0, 1}) {
     if (change == 0) ++db.lastInvoice;
     else db.current = 3, db.record = BlankRecord();
-    SetWriteFailureAfter(1);
+    before = FileWritesTaken();
     w = WriteRecord(db);
-    SetWriteFailureAfter(-1);
-    EXPECT_TRUE(w.RecordOnDisk()) << change;
-    EXPECT_FALSE(w.counters) << change;  // it was written, and the write failed
+    EXPECT_TRUE(w) << change;
+    EXPECT_EQ(FileWritesTaken() - before, 3) << change;
   }
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"3\"\"1\"\r\n");
   // After a start that read them, the counters on disk are known again.
   CustomerDb fresh;
   ASSERT_TRUE(ReadTopRecord(fresh));

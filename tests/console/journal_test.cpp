@@ -1,0 +1,307 @@
+#include "console/journal.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "console/files.h"
+#include "support/harness.h"
+#include "support/time_limit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// A unit of three writes as the stores make them: a record at an offset, a whole file, an
+// append. Begun and left open.
+void BeginThreeWrites(const std::string& label = "payment on invoice 100040") {
+  BeginJournalUnit(label);
+  ASSERT_TRUE(WriteAt("record.dta", 4, "RECD"));
+  ASSERT_TRUE(WriteFileAtomic("invoice/100031", "NEW GROUP"));
+  ASSERT_TRUE(AppendToFile("0395.dat", "ENTRY\r\n"));
+}
+
+void PutOldFiles(const TempFolder& folder) {
+  folder.Write("record.dta", "0123456789");
+  folder.Write("invoice/100031", "OLD GROUP");
+  folder.Write("0395.dat", "FIRST\r\n");
+}
+
+// The journal a run would leave when stopped after its commit: its bytes.
+std::string JournalOf(const std::vector<JournalUnitRecord>& units) {
+  std::string bytes = JournalHeaderBytes();
+  for (const JournalUnitRecord& u : units) bytes += JournalUnitBytes(u);
+  return bytes;
+}
+
+JournalUnitRecord PaymentUnit() {
+  return {"payment on invoice 100040",
+          {{JournalEntryKind::kWriteAt, "record.dta", 4, "RECD"},
+           {JournalEntryKind::kWholeFile, "invoice/100031", 0, "NEW GROUP"},
+           {JournalEntryKind::kReplaceTail, "0395.dat", 7, "ENTRY\r\n"}}};
+}
+}  // namespace
+
+TEST(JournalUnit, ReadsThroughAnOpenUnitSeeTheFilesAsTheUnitWillLeaveThem) {
+  TempFolder folder;
+  PutOldFiles(folder);
+  BeginThreeWrites();
+  // Nothing is on disk yet.
+  EXPECT_EQ(folder.Read("record.dta"), "0123456789");
+  EXPECT_EQ(folder.Read("invoice/100031"), "OLD GROUP");
+  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\n");
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+  // The helpers read the files as they will be.
+  std::string bytes;
+  ASSERT_TRUE(ReadAt("record.dta", 2, 6, bytes));
+  EXPECT_EQ(bytes, "23RECD");
+  ASSERT_TRUE(ReadAt("record.dta", 8, 10, bytes));
+  EXPECT_EQ(bytes, "89");
+  ASSERT_TRUE(ReadWholeFile("invoice/100031", bytes));
+  EXPECT_EQ(bytes, "NEW GROUP");
+  ASSERT_TRUE(ReadWholeFile("0395.dat", bytes));
+  EXPECT_EQ(bytes, "FIRST\r\nENTRY\r\n");
+  EXPECT_EQ(FileSize("0395.dat"), 14);
+  // A record written past the end leaves a gap of zeros, as a write at an offset does.
+  ASSERT_TRUE(WriteAt("STOCK.DAT", 3, "ab"));
+  EXPECT_TRUE(FileExists("STOCK.DAT"));
+  ASSERT_TRUE(ReadAt("STOCK.DAT", 0, 10, bytes));
+  EXPECT_EQ(bytes, std::string("\0\0\0ab", 5));
+  // A file that is not one of the books' files is written at once.
+  ASSERT_TRUE(WriteFileAtomic("Memopad.pad", "memo"));
+  EXPECT_EQ(folder.Read("Memopad.pad"), "memo");
+  AbandonJournalUnit();
+  // Abandoned: nothing of it is anywhere.
+  EXPECT_EQ(folder.Read("record.dta"), "0123456789");
+  EXPECT_EQ(folder.Read("invoice/100031"), "OLD GROUP");
+  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\n");
+  EXPECT_FALSE(folder.Exists("STOCK.DAT"));
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+}
+
+TEST(JournalUnit, ACommitWritesEveryFileAndTheCheckpointRemovesTheJournal) {
+  TempFolder folder;
+  PutOldFiles(folder);
+  BeginThreeWrites();
+  const long writes = FileWritesTaken();
+  ASSERT_TRUE(CommitJournalUnit());
+  // One write to the journal and one for each entry.
+  EXPECT_EQ(FileWritesTaken() - writes, 4);
+  EXPECT_EQ(folder.Read("record.dta"), "0123RECD89");
+  EXPECT_EQ(folder.Read("invoice/100031"), "NEW GROUP");
+  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nENTRY\r\n");
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+  EXPECT_FALSE(JournalPending());
+}
+
+TEST(JournalUnit, AUnitBegunInsideAnotherIsPartOfIt) {
+  TempFolder folder;
+  PutOldFiles(folder);
+  BeginJournalUnit("invoice 100077");
+  ASSERT_TRUE(WriteAt("STOCK.DAT", 0, "B12 22"));
+  BeginJournalUnit("change of record 1");
+  ASSERT_TRUE(WriteAt("record.dta", 0, "AB"));
+  ASSERT_TRUE(CommitJournalUnit());  // the inner level: nothing written yet
+  EXPECT_EQ(folder.Read("record.dta"), "0123456789");
+  EXPECT_FALSE(folder.Exists("STOCK.DAT"));
+  AbandonJournalUnit();  // the outer one: neither write stands
+  EXPECT_EQ(folder.Read("record.dta"), "0123456789");
+  EXPECT_FALSE(folder.Exists("STOCK.DAT"));
+  EXPECT_FALSE(JournalUnitOpen());
+}
+
+// Whichever write of a commit fails (the journal's, or any of the files'), the files are as
+// they were, the failure names the file, and no journal is left to complete it later.
+TEST(JournalUnit, AWriteFailingAnywhereInACommitLeavesEveryFileAsItWas) {
+  for (int failing = 0; failing < 4; ++failing) {
+    TempFolder folder;
+    PutOldFiles(folder);
+    BeginThreeWrites();
+    SetWriteFailureAfter(failing);
+    JournalResult r = CommitJournalUnit();
+    SetWriteFailureAfter(-1);
+    EXPECT_FALSE(r) << failing;
+    EXPECT_EQ(r.reason, "No space left on device") << failing;
+    const char* paths[] = {"quillon.jnl", "record.dta", "invoice/100031", "0395.dat"};
+    EXPECT_EQ(r.path, paths[failing]);
+    EXPECT_EQ(folder.Read("record.dta"), "0123456789") << failing;
+    EXPECT_EQ(folder.Read("invoice/100031"), "OLD GROUP") << failing;
+    EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\n") << failing;
+    EXPECT_FALSE(folder.Exists("quillon.jnl")) << failing;
+    for (const auto& e : fs::directory_iterator(folder.path() / "invoice"))
+      EXPECT_EQ(e.path().filename(), "100031") << failing;
+    // The next unit goes through.
+    BeginThreeWrites();
+    EXPECT_TRUE(CommitJournalUnit()) << failing;
+    EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nENTRY\r\n") << failing;
+  }
+}
+
+// An action of several units keeps the journal until it ends; each unit is one flush of the
+// journal, and a later unit can replace what an earlier one appended.
+TEST(JournalUnit, AnActionKeepsItsUnitsInTheJournalUntilItEnds) {
+  TempFolder folder;
+  folder.Write("Credit.act", "OLD\r\n");
+  {
+    JournalAction action;
+    for (const char* rest : {"REST 300\r\n", "REST 100\r\n", ""}) {
+      BeginJournalUnit("batch payment");
+      JournalReplaceTail("Credit.act", 5, rest);
+      ASSERT_TRUE(CommitJournalUnit());
+      EXPECT_EQ(folder.Read("Credit.act"), std::string("OLD\r\n") + rest);
+      EXPECT_TRUE(folder.Exists("quillon.jnl"));
+    }
+    JournalReading rd = ReadJournalBytes(folder.Read("quillon.jnl"));
+    EXPECT_EQ(rd.units.size(), 3u);
+    EXPECT_FALSE(rd.torn);
+  }
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+  // Cut to nothing from the start, the file goes.
+  BeginJournalUnit("batch payment");
+  JournalReplaceTail("Credit.act", 0, "");
+  ASSERT_TRUE(CommitJournalUnit());
+  EXPECT_FALSE(folder.Exists("Credit.act"));
+}
+
+// The journal a killed run leaves: every unit it proves whole is completed, a torn one after
+// them is undone (it was never written to the files), and the notice says which.
+TEST(JournalRecovery, WholeUnitsAreCompletedAndATornTailIsUndone) {
+  TempFolder folder;
+  PutOldFiles(folder);
+  JournalUnitRecord second{"invoice 100077", {{JournalEntryKind::kWriteAt, "STOCK.DAT", 0, "B12"}}};
+  std::string whole = JournalOf({PaymentUnit()});
+  std::string torn = JournalUnitBytes(second);
+  folder.Write("quillon.jnl", whole + torn.substr(0, torn.size() - 3));
+  JournalRecovery r = RecoverJournal();
+  EXPECT_TRUE(r.found);
+  EXPECT_FALSE(r.refused);
+  ASSERT_EQ(r.notice.size(), 2u);
+  EXPECT_EQ(r.notice[0], "An interrupted payment on invoice 100040 was completed.");
+  EXPECT_EQ(r.notice[1], "An interrupted invoice 100077 was undone.");
+  EXPECT_EQ(folder.Read("record.dta"), "0123RECD89");
+  EXPECT_EQ(folder.Read("invoice/100031"), "NEW GROUP");
+  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nENTRY\r\n");
+  EXPECT_FALSE(folder.Exists("STOCK.DAT"));
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+  // Completing is the same whether or not the run had already written the files.
+  folder.Write("quillon.jnl", whole);
+  r = RecoverJournal();
+  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nENTRY\r\n");
+  EXPECT_EQ(folder.Read("record.dta"), "0123RECD89");
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+}
+
+// Damage anywhere in a unit (a changed byte, a cut) fails its checksum or its length: the unit
+// is undone, never half applied.
+TEST(JournalRecovery, AUnitThatCannotBeProvenWholeIsNeverApplied) {
+  std::string journal = JournalOf({PaymentUnit()});
+  const size_t header = JournalHeaderBytes().size();
+  for (size_t at = header; at < journal.size(); at += 7) {
+    for (bool cut : {false, true}) {
+      TempFolder folder;
+      PutOldFiles(folder);
+      std::string bytes = journal;
+      if (cut) bytes.resize(at);
+      else bytes[at] = static_cast<char>(bytes[at] ^ 0x40);
+      folder.Write("quillon.jnl", bytes);
+      JournalRecovery r = RecoverJournal();
+      std::string where = (cut ? "cut at " : "byte changed at ") + std::to_string(at);
+      EXPECT_EQ(folder.Read("record.dta"), "0123456789") << where;
+      EXPECT_EQ(folder.Read("invoice/100031"), "OLD GROUP") << where;
+      EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\n") << where;
+      ASSERT_FALSE(r.notice.empty()) << where;
+      EXPECT_NE(r.notice.back().find("was undone."), std::string::npos) << where << r.notice.back();
+      EXPECT_FALSE(folder.Exists("quillon.jnl")) << where;
+    }
+  }
+}
+
+// A journal that is not the program's own, or that names a file outside the data folder, is
+// refused whole: nothing is applied, it stays, the notice names it, and no unit can be
+// committed while it is there.
+TEST(JournalRecovery, AForeignJournalOrOneNamingAFileOutsideTheFolderIsRefused) {
+  JournalUnitRecord outside = PaymentUnit();
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"another program's file", "#!/bin/sh\necho hello\n"},
+      {"another version", JournalHeaderBytes().substr(0, 16) + std::string("\x09\0\0\0", 4)},
+      {"an absolute path",
+       JournalOf({PaymentUnit(), {"x", {{JournalEntryKind::kWholeFile, "/etc/passwd", 0, "root"}}}})},
+      {"a path up out of the folder",
+       JournalOf({{"x", {{JournalEntryKind::kWholeFile, "invoice/../../x", 0, "y"}}}})},
+      {"a file that is not one of the books",
+       JournalOf({{"x", {{JournalEntryKind::kWholeFile, ".profile", 0, "y"}}}})},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    PutOldFiles(folder);
+    folder.Write("quillon.jnl", c.bytes);
+    JournalRecovery r = RecoverJournal();
+    EXPECT_TRUE(r.refused) << c.name;
+    ASSERT_FALSE(r.notice.empty()) << c.name;
+    EXPECT_EQ(r.notice[0].rfind("quillon.jnl was refused: ", 0), 0u) << c.name << ": " << r.notice[0];
+    EXPECT_EQ(folder.Read("quillon.jnl"), c.bytes) << c.name;
+    EXPECT_EQ(folder.Read("record.dta"), "0123456789") << c.name;
+    EXPECT_EQ(folder.Read("invoice/100031"), "OLD GROUP") << c.name;
+    BeginThreeWrites();
+    JournalResult commit = CommitJournalUnit();
+    EXPECT_FALSE(commit) << c.name;
+    EXPECT_EQ(commit.path, "quillon.jnl") << c.name;
+    EXPECT_EQ(folder.Read("record.dta"), "0123456789") << c.name;
+    EXPECT_EQ(folder.Read("quillon.jnl"), c.bytes) << c.name;
+  }
+  TempFolder folder;
+  fs::create_directory("quillon.jnl");
+  EXPECT_TRUE(RecoverJournal().refused);
+  fs::remove("quillon.jnl");
+  EXPECT_FALSE(RecoverJournal().found);
+}
+
+TEST(JournalFormat, TheBooksFilesAreTheOnlyPathsAJournalMayName) {
+  for (const char* ok : {"record.dta", "toprec.dta", "STOCK.DAT", "Credit.act", "0395.dat",
+                         "1299.dat", "invoice/100001", "invoice/999991"})
+    EXPECT_TRUE(IsJournalPath(ok)) << ok;
+  for (const char* no : {"", "/etc/passwd", "../record.dta", "invoice/../record.dta",
+                         "invoice/", "invoice/0100001", "invoice/10a", "nameindx.dat",
+                         "quillon.jnl", "Memopad.pad", "stock.dat", "03955.dat", "abcd.dat",
+                         "invoice/100001/x", "./record.dta", "record.dta/"})
+    EXPECT_FALSE(IsJournalPath(no)) << no;
+  EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);  // the check value of CRC-32
+}
+
+// Killed at every point of a commit (the journal's write, its flush, each file, the
+// checkpoint): the next start finds all of the unit or none of it.
+TEST(JournalRecovery, AKillAtEveryPointOfACommitLeavesAllOrNothing) {
+  TempFolder folder;
+  for (int k = 0;; ++k) {
+    PutOldFiles(folder);
+    fs::remove("quillon.jnl");
+    ChildEnd end = RunInChild(10, [&] {
+      BeginThreeWrites();
+      SetKillAtFileStep(k);
+      bool ok = static_cast<bool>(CommitJournalUnit());
+      SetKillAtFileStep(-1);
+      return ok ? 0 : 1;
+    });
+    (void)RecoverJournal();
+    bool all = folder.Read("record.dta") == "0123RECD89" &&
+               folder.Read("invoice/100031") == "NEW GROUP" &&
+               folder.Read("0395.dat") == "FIRST\r\nENTRY\r\n";
+    bool none = folder.Read("record.dta") == "0123456789" &&
+                folder.Read("invoice/100031") == "OLD GROUP" && folder.Read("0395.dat") == "FIRST\r\n";
+    EXPECT_TRUE(all || none) << "killed at point " << k;
+    EXPECT_FALSE(folder.Exists("quillon.jnl")) << k;
+    if (end.signal == 0) {
+      EXPECT_EQ(end.status, 0);
+      EXPECT_TRUE(all);
+      EXPECT_GT(k, 5);
+      break;
+    }
+    EXPECT_EQ(end.signal, SIGKILL) << k;
+  }
+}
