@@ -1,5 +1,7 @@
 #include "console/quoted.h"
 
+#include <utility>
+
 #include "console/files.h"
 
 std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes) {
@@ -29,7 +31,7 @@ std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes) {
         p = comma < end ? comma + 1 : end;
       }
     }
-    lines.push_back(line);
+    lines.push_back(std::move(line));
     i = end;
     if (i < n && bytes[i] == '\r') ++i;
     if (i < n && bytes[i] == '\n') ++i;
@@ -39,8 +41,8 @@ std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes) {
 
 std::vector<std::string> ParseQuotedValues(const std::string& bytes) {
   std::vector<std::string> all;
-  for (const QuotedLine& line : ParseQuotedLines(bytes))
-    for (const std::string& v : line) all.push_back(v);
+  for (QuotedLine& line : ParseQuotedLines(bytes))
+    for (std::string& v : line) all.push_back(std::move(v));
   return all;
 }
 

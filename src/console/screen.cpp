@@ -277,8 +277,15 @@ void FillAttribute(Console& c, int top, int left, int bottom, int right, int att
 
 void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page) {
   if (!Clamp(top, left, bottom, right)) return;
-  for (int row = top; row <= bottom; ++row)
-    for (int col = left; col <= right; ++col) SetCell(c, row, col, ' ', attr, page);
+  SettleScrolls(c);
+  const bool keep = attr == 255 || attr == -1;
+  for (int row = top; row <= bottom; ++row) {
+    uint8_t* cell = &c.mem[CellOffset(row, left, PageOf(page))];
+    for (int col = left; col <= right; ++col, cell += 2) {
+      cell[0] = ' ';
+      if (!keep) cell[1] = static_cast<uint8_t>(attr);
+    }
+  }
 }
 
 void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBuffer& buffer,
