@@ -411,10 +411,16 @@ void BM_JobBesideItsFloor(benchmark::State& state) {
   state.counters["job_cpu_ms"] = Median(cpuMs);
   state.counters["ratio"] = Median(ratios);
 }
+// QUILLON_JOB_ITERATIONS sets the iterations (5 unless set), for a profile of one job.
+int JobIterations() {
+  const char* v = std::getenv("QUILLON_JOB_ITERATIONS");
+  int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 5;
+}
 BENCHMARK(BM_JobBesideItsFloor)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kJobCount - 1, 1), {1000, 8000, 32767}})
     ->ArgNames({"job", "records"})
-    ->Iterations(5)
+    ->Iterations(JobIterations())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 }  // namespace

@@ -49,9 +49,16 @@ void ScrollBandUp(Console& c) {
   if (s.count == 0) {
     s.top = c.bandTop, s.bottom = c.bandBottom;
     s.rows.resize(static_cast<size_t>(BandHeight(s)) * kRowBytes);
+    s.newest = BandHeight(s) - 1;
   }
-  uint8_t* row = RingRow(s, s.count++);
-  for (int i = 0; i < kRowBytes; i += 2) row[i] = ' ', row[i + 1] = c.attr;
+  if (s.blank.empty() || s.blankAttr != c.attr) {
+    s.blank.resize(kRowBytes);
+    for (int i = 0; i < kRowBytes; i += 2) s.blank[i] = ' ', s.blank[i + 1] = c.attr;
+    s.blankAttr = c.attr;
+  }
+  ++s.count;
+  s.newest = s.newest + 1 == BandHeight(s) ? 0 : s.newest + 1;
+  std::memcpy(&s.rows[static_cast<size_t>(s.newest) * kRowBytes], s.blank.data(), kRowBytes);
 }
 
 void SetCell(Console& c, int row, int col, uint8_t ch, int attr, int page) {
@@ -150,23 +157,24 @@ void Print(Console& c, const std::string& text) {
       continue;
     }
     // The characters up to the next line end that fit on the cursor's row, written at once.
-    const size_t room = static_cast<size_t>(kScreenCols - c.col + 1);
-    size_t run = 0;
-    while (run < room && i + run < n && text[i + run] != '\r' && text[i + run] != '\n') ++run;
     uint8_t* cell;
     if (c.scrolls.count > 0 && c.row == c.scrolls.bottom) {
       // The band's last row is the newest row of the ring while scrolls are pending.
-      cell = RingRow(c.scrolls, c.scrolls.count - 1) + (c.col - 1) * 2;
+      cell = &c.scrolls.rows[static_cast<size_t>(c.scrolls.newest) * kRowBytes] + (c.col - 1) * 2;
     } else {
       SettleScrolls(c);
       cell = &c.mem[CellOffset(c.row, c.col, 0)];
     }
+    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1), n - i);
+    const char* from = text.data() + i;
     const uint8_t attr = c.attr;
+    size_t run = 0;
     if (attr == 255) {  // 255 keeps the attributes on the screen
-      for (size_t k = 0; k < run; ++k) cell[2 * k] = static_cast<uint8_t>(text[i + k]);
+      for (; run < room && from[run] != '\r' && from[run] != '\n'; ++run)
+        cell[2 * run] = static_cast<uint8_t>(from[run]);
     } else {
-      for (size_t k = 0; k < run; ++k)
-        cell[2 * k] = static_cast<uint8_t>(text[i + k]), cell[2 * k + 1] = attr;
+      for (; run < room && from[run] != '\r' && from[run] != '\n'; ++run)
+        cell[2 * run] = static_cast<uint8_t>(from[run]), cell[2 * run + 1] = attr;
     }
     i += run;
     const int last = c.col + static_cast<int>(run) - 1;

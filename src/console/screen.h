@@ -49,6 +49,9 @@ struct PendingScrolls {
   long long count = 0;        // scrolls not yet in text memory
   int top = 0, bottom = 0;    // the band they scroll (full width, the page shown)
   std::vector<uint8_t> rows;  // the newest rows, 160 bytes each, scroll n in row n % height
+  int newest = 0;             // the ring row of the last scroll: (count - 1) % height
+  uint8_t blankAttr = 0;      // the attribute `blank` was made in
+  std::vector<uint8_t> blank; // a blank row in it
 };
 
 struct Console {
