@@ -9,6 +9,7 @@
 #include "app/check.h"
 #include "app/csvio.h"
 #include "app/demo.h"
+#include "app/documents.h"
 #include "console/datafolder.h"
 
 const char* const kVersionText = "Quillon 5.7";
@@ -44,7 +45,8 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& cl) {
     } else if (!optionsEnded && w.size() > 1 && w[0] == '-') {
       cl.error = (w.rfind("--", 0) == 0 ? "unrecognized option '" : "invalid option '") + w + "'";
       return false;
-    } else if (w == "export" || w == "import" || w == "demo" || w == "check") {
+    } else if (w == "export" || w == "import" || w == "demo" || w == "check" ||
+               IsDocumentCommand(w)) {
       cl.command = w;
     } else {
       cl.error = "unknown command or argument '" + w + "'";
@@ -59,6 +61,9 @@ std::string UsageText() {
       "Usage: quillon [OPTION]... [/B]\n"
       "  or:  quillon [OPTION]... export customers|invoices|stock|ledger [--month MMYY] [-o FILE]\n"
       "  or:  quillon [OPTION]... import customers FILE.csv [--check]\n"
+      "  or:  quillon [OPTION]... invoice NUMBER [--terms TEXT] [-o FILE]\n"
+      "  or:  quillon [OPTION]... statement ACCOUNT [-o FILE]\n"
+      "  or:  quillon [OPTION]... ageing [--csv] [-o FILE]\n"
       "  or:  quillon check [--data DIR]\n"
       "  or:  quillon demo DIR\n"
       "Quillon keeps a small business's customers, invoices, stock, payments, statements,\n"
@@ -79,6 +84,18 @@ std::string UsageText() {
       "  import customers FILE.csv\n"
       "                   append the customers of a CSV whose header names the fields (the\n"
       "                   export's own header works); --check only reports what would be done\n"
+      "  invoice NUMBER   the invoice a customer pays from: its lines and sums, every payment\n"
+      "                   and debit posted on it and the balance due; --terms TEXT prints the\n"
+      "                   terms (QUILLON_TERMS by default), and \"Net N\" adds a due date N days\n"
+      "                   after the invoice date\n"
+      "  statement ACCOUNT\n"
+      "                   every open invoice of the account number with its ageing, the totals\n"
+      "                   per ageing column and the amount due\n"
+      "  ageing           a line per account with a balance in Current, Over 30, Over 60,\n"
+      "                   Over 90 and Over 120 days, and their totals; --csv writes CSV\n"
+      "                   invoice, statement and ageing write UTF-8 text to standard output\n"
+      "                   or to -o FILE (a PDF when its name ends in .pdf); they only read\n"
+      "                   the data files and may run while Quillon is open on the folder\n"
       "  check [--data DIR]\n"
       "                   read every data file, without the lock and writing nothing, and\n"
       "                   print a line for each place where they disagree (slot summaries\n"
@@ -95,10 +112,11 @@ std::string UsageText() {
       "                        serial port devices of the modem dialer (/dev/ttyS0, /dev/ttyS1)\n"
       "  QUILLON_SOUND         off: no terminal bell\n"
       "  QUILLON_DEFAULT_CODE  the editing security code while none is stored (736)\n"
+      "  QUILLON_TERMS         the terms of quillon invoice when --terms is not given\n"
       "\n"
       "Exit status: 0 when all went well, 1 when a file could not be read or written, the\n"
-      "data folder is in use or check found disagreements, 2 for a command line that is not\n"
-      "understood.\n";
+      "data folder is in use, the invoice or account asked for is not there or check found\n"
+      "disagreements, 2 for a command line that is not understood.\n";
 }
 
 namespace {
@@ -115,7 +133,7 @@ void AnchorFileNames(CommandLine& cl) {
   std::string origin = getcwd(buf, sizeof buf) ? buf : "";
   for (size_t i = 0; i < cl.args.size(); ++i) {
     std::string& a = cl.args[i];
-    if (cl.command == "export") {
+    if (cl.command == "export" || IsDocumentCommand(cl.command)) {
       if ((a == "-o" || a == "--output") && i + 1 < cl.args.size())
         cl.args[i + 1] = FromStartFolder(origin, cl.args[i + 1]), ++i;
       else if (a.rfind("--output=", 0) == 0)
@@ -184,8 +202,15 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     *status = 1;
     return true;
   }
-  // An export only reads, and may run beside the screens.
-  if (cl.command != "export" && !LockDataFolder(status)) return true;
+  // An export and the documents only read, and may run beside the screens.
+  if (cl.command != "export" && !IsDocumentCommand(cl.command) && !LockDataFolder(status))
+    return true;
+  if (IsDocumentCommand(cl.command)) {
+    std::string usage;
+    *status = RunDocumentCommand(cl.command, cl.args, usage);
+    if (!usage.empty()) *status = UsageError(usage);
+    return true;
+  }
   if (cl.command == "export" || cl.command == "import") {
     std::string usage;
     *status = cl.command == "export" ? RunExportCommand(cl.args, usage)

@@ -9,7 +9,8 @@ struct CommandLine {
   bool version = false;
   std::string dataDir;               // --data DIR: the data folder instead of the current one
   std::string switches;              // the program's own switches ("/B"), as the screens read them
-  std::string command;               // "export", "import", "demo", or "" for the screens
+  std::string command;               // "export", "import", "demo", "invoice", "statement",
+                                     // "ageing", or "" for the screens
   std::vector<std::string> args;     // what follows the subcommand
   std::string error;                 // a usage error (exit status 2)
 };

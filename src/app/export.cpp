@@ -44,6 +44,8 @@ std::string CsvAmount(const std::string& text) {
   return PlainDecimalText(RoundToPlaces(NumberValue(text), 2));
 }
 
+}  // namespace
+
 bool WriteOutput(const std::string& csv, const std::string& outPath) {
   if (outPath.empty() || outPath == "-") {
     bool ok = std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size();
@@ -52,7 +54,6 @@ bool WriteOutput(const std::string& csv, const std::string& outPath) {
   return WriteFileAtomic(outPath, csv);
 }
 
-// An output file must not be one of the data files: export never writes those.
 bool IsDataFileName(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
   std::string lower;
@@ -61,7 +62,6 @@ bool IsDataFileName(const std::string& path) {
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ext) == 0) return true;
   return false;
 }
-}  // namespace
 
 std::vector<std::string> CustomerCsvHeader() {
   std::vector<std::string> h = {"RECORD"};

@@ -41,6 +41,10 @@ void Notice(Program& prog, const std::string& text, double seconds) {
 }
 }  // namespace
 
+bool ReadSettingsValues(const std::string& file, std::vector<std::string>& values) {
+  return ReadValues(file, values);
+}
+
 void LoadSecurityCodeFile(Program& prog) {
   std::vector<std::string> values;
   prog.settings.securityCodeFault.clear();

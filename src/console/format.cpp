@@ -274,6 +274,20 @@ bool QuickUnits(double value, int places, unsigned long long& units) {
 }
 }  // namespace
 
+double PrintedAmount(double value, int places) {
+  if (!std::isfinite(value)) return value;
+  places = std::clamp(places, 0, 15);
+  double amount;
+  unsigned long long units;
+  if (QuickUnits(value, places, units)) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+    amount = static_cast<double>(units) / kScale[places];
+  } else {
+    amount = std::strtod(DecimalDigits(value, places).c_str(), nullptr);
+  }
+  return value < 0 ? -amount : amount;
+}
+
 std::string FormatNumber(std::string_view tmpl, double value) {
   std::string out;
   AppendFormatNumber(out, tmpl, value);

@@ -32,6 +32,10 @@ std::string FormatNumber(std::string_view tmpl, double value);
 // The same text added to the end of out, for lines built in one buffer.
 void AppendFormatNumber(std::string& out, std::string_view tmpl, double value);
 double RoundToPlaces(double x, int places);
+// The amount a number template with that many decimals prints for the value (rounded half away
+// from zero on its decimal form, as FormatNumber rounds it): what a total of printed figures
+// adds, so that it agrees to the last place with the figures printed above it.
+double PrintedAmount(double value, int places);
 std::string MoneyText(double amount);
 // An amount as a plain decimal with two places, for files other programs read: "1250.00",
 // "-25.00", "0.50".

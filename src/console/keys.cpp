@@ -190,6 +190,8 @@ bool AltKeyDown(Console& c) {
   return !c.keyAlt.empty() && c.keyAlt.front();
 }
 
+void DiscardKeyBuffer(Console& c) { ZeroKeys(c); }
+
 void DiscardTypeAhead(Console& c) {
   ZeroKeys(c);
   if (!c.term) return;

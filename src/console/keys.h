@@ -45,6 +45,10 @@ int NextKeyOrClick(Console& c, int& row, int& col);
 int NextKeyOrClick(Console& c);
 bool AltKeyDown(Console& c);                      // the next waiting key was typed with Alt
 void DiscardTypeAhead(Console& c);
+// Throws away only the keys already taken into the keyboard buffer (and a soft key's text being
+// typed), leaving what the terminal holds: a pop-up called by a trapped key drops the keys typed
+// before that key and keeps every key typed after it for its first field.
+void DiscardKeyBuffer(Console& c);
 // After a security code was typed: the keyboard buffer and the terminal's input buffers
 // are overwritten, so that the code does not stay in memory.
 void WipeKeyMemory(Console& c);

@@ -274,8 +274,9 @@ void LinePrompt(Console& c, int row, int col, int width, bool yesNo, bool number
 
 namespace {
 // Reads one typed line into line, echoed from the cursor. The buffers are reserved up front so
-// that a hidden code is never left behind in memory a growing string gave up.
-void ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line) {
+// that a hidden code is never left behind in memory a growing string gave up. With escapes,
+// Esc ends the entry (false, the line emptied) instead of erasing the line.
+bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool escapes = false) {
   line.clear();
   line.reserve(kLineEntryMax + 1);
   std::vector<std::pair<int, int>> cells;  // where each typed character is shown
@@ -302,7 +303,10 @@ void ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line) {
     }
     if (ch == Key::Esc) {  // the line is erased and typed again from its start
       while (!line.empty()) eraseLast();
-      continue;
+      if (!escapes) continue;
+      ShowCursor(c, wasVisible);
+      if (opts.hidden) WipeKeyMemory(c);
+      return false;
     }
     if (ch < 32 && ch != Key::Tab) continue;
     if (line.size() >= kLineEntryMax) {
@@ -329,6 +333,7 @@ void ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line) {
   if (!opts.staysOnLine) NewLine(c);
   ShowCursor(c, wasVisible);
   if (opts.hidden) WipeKeyMemory(c);
+  return true;
 }
 
 // The line taken as one value; false when it must be typed again.
@@ -362,6 +367,12 @@ std::string LineEntry(Console& c, const std::string& prompt, const EntryOptions&
   std::string line;
   ReadTypedLine(c, opts, line);
   return line;
+}
+
+bool LineEntryOrEscape(Console& c, const std::string& prompt, std::string& line,
+                       const EntryOptions& opts) {
+  Print(c, prompt);
+  return ReadTypedLine(c, opts, line, true);
 }
 
 std::string ValueEntry(Console& c, const std::string& prompt, const EntryOptions& opts) {

@@ -41,6 +41,10 @@ struct EntryOptions {
 // extended keys and mouse buttons are ignored. After Enter the cursor goes to the start of the
 // next line unless opts.staysOnLine. Returns the line exactly as typed.
 std::string LineEntry(Console& c, const std::string& prompt, const EntryOptions& opts = {});
+// As LineEntry, except that Esc ends the entry: false then, with the line empty and the cursor
+// where the typed text began.
+bool LineEntryOrEscape(Console& c, const std::string& prompt, std::string& line,
+                       const EntryOptions& opts = {});
 
 // As LineEntry, with "? " after the prompt (unless opts.questionMark is false), taking the line
 // as one value: leading blanks and tabs and trailing blanks dropped, enclosing double quotes

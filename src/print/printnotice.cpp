@@ -1,5 +1,6 @@
 #include "print/printnotice.h"
 
+#include <functional>
 #include <vector>
 
 #include "console/cp437.h"
@@ -20,18 +21,44 @@ void ShowWrapped(Console& c, const std::string& text, int row) {
     ShowCentred(c, line, 7, row++);
   }
 }
+
+// Runs a notice drawn by `show` on the standard frame, waits for a key, and puts back the
+// screen it was drawn over.
+void NoticeOverScreen(Console& c, const std::function<void()>& show) {
+  CellBuffer cells;
+  SaveArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
+  const int row = c.row, col = c.col, fg = c.fg, bg = c.bg;
+  const int bandTop = c.bandTop, bandBottom = c.bandBottom;
+  const uint8_t attr = c.attr;
+  ClearToStandardFrame(c);
+  show();
+  PressAnyKey(c);
+  RestoreArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
+  c.row = row, c.col = col, c.fg = fg, c.bg = bg, c.attr = attr;
+  c.bandTop = bandTop, c.bandBottom = bandBottom;
+}
 }  // namespace
 
-void ShowPrintResult(Console& c, const PrintResult& result) {
-  if (result.ok && !result.pdf) return;
-  ClearToStandardFrame(c);
-  if (!result.ok) {
-    PlayEffect(c, 1);
-    ShowCentred(c, " The print job could not be finished: ", kBrightWhite, 10);
-    ShowWrapped(c, result.error, 12);
-  } else {
-    ShowCentred(c, " Printed to the PDF file: ", kBrightWhite, 10);
-    ShowWrapped(c, result.where, 12);
-  }
-  PressAnyKey(c);
+void ShowPrintNotice(Console& c, const std::string& first, const std::string& second,
+                     bool alarm) {
+  if (alarm) PlayEffect(c, 1);
+  NoticeOverScreen(c, [&] {
+    ShowCentred(c, first, kBrightWhite, 10);
+    ShowCentred(c, second, 7, 12);
+  });
+}
+
+bool ShowPrintResult(Console& c, const PrintResult& result) {
+  if (result.ok && !result.pdf) return false;
+  if (!result.ok) PlayEffect(c, 1);
+  NoticeOverScreen(c, [&] {
+    if (!result.ok) {
+      ShowCentred(c, " The print job could not be finished: ", kBrightWhite, 10);
+      ShowWrapped(c, result.error, 12);
+    } else {
+      ShowCentred(c, " Printed to the PDF file: ", kBrightWhite, 10);
+      ShowWrapped(c, result.where, 12);
+    }
+  });
+  return true;
 }

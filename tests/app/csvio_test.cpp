@@ -297,3 +297,27 @@ TEST(CsvFormat, AValueBeginningWithAByteOrderMarkReadsBack) {
   ASSERT_TRUE(p.ok);
   EXPECT_EQ(p.rows[1].values, row);
 }
+
+// Under a file-size limit (ulimit -f, as prlimit --fsize sets it) the import is not killed
+// half-way by SIGXFSZ: the write fails, the import says so and nothing of it is written.
+TEST(CsvImport, AFileSizeLimitIsAReportedFailureAndNothingIsImported) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  std::string csv = "\"NAME/Last,1st\",\"ACCOUNT #\"\r\n";
+  for (int i = 0; i < 1000; ++i) csv += "\"IMPORTED " + std::to_string(i) + "\"," + std::to_string(50000 + i) + "\r\n";
+  folder.Write("many.csv", csv);
+  std::string cmd = "ulimit -f 200; " + std::string(QUILLON_BINARY) + " import customers many.csv 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << out;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  EXPECT_NE(out.find("File too large"), std::string::npos) << out;
+  EXPECT_NE(out.find("nothing was imported"), std::string::npos) << out;
+  EXPECT_EQ(folder.Read("record.dta"), GoldenRecordFile());
+  EXPECT_EQ(folder.Read("toprec.dta"), "\"4\"\"100004\"\r\n");
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+}

@@ -1,5 +1,6 @@
 // Faults at every file write of the main pieces of work: a new record, a deletion, a settings
-// dialog, Exit, a new invoice and a payment posted on it, each run from start-up. Every write is made to fail in turn (as a full disk
+// dialog, Exit, a new invoice and a payment posted on it, each run from start-up; then the
+// units of the books (below) on a small business. Every write is made to fail in turn (as a full disk
 // would), and, separately, the program is killed at every point between the system calls that
 // change a file. After each, a fresh start reaches the main menu with every confirmed record
 // intact, the counters right and no temporaries left behind.
@@ -12,16 +13,23 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
+#include "app/check.h"
+#include "app/csvio.h"
 #include "app/mainmenu.h"
 #include "app/startup.h"
 #include "console/files.h"
+#include "console/format.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
 #include "customers/store/custdb.h"
 #include "customers/store/dbstartup.h"
 #include "invoicing/store/groupfile.h"
+#include "invoicing/store/linestock.h"
 #include "receivables/store/monthfile.h"
+#include "stock/store/stockindex.h"
+#include "stock/store/stockitem.h"
 #include "support/scoped_env.h"
 #include "support/time_limit.h"
 
@@ -71,6 +79,7 @@ struct ProgramRun {
 bool FailureShown(const ScriptedTerminal& t) {
   return t.Shown(" Error - ") || t.Shown("could not be written") ||
          t.Shown(" The invoice was NOT stored. ") || t.Shown(" Nothing was posted") ||
+         t.Shown("The quantity was not changed:") ||
          t.Shown("Disk... Please Wait. Not sa");  // the index notice, cut by the row end
 }
 
@@ -292,6 +301,301 @@ TEST_F(FaultInjection, AKillAtEveryFileCallLeavesAWholeBase) {
       std::string where = std::string(s.name) + ", killed at point " + std::to_string(k + 1);
       EXPECT_EQ(end.signal, SIGKILL) << where;
       CheckFreshStart(s, true, where);
+    }
+  }
+}
+
+// ---- The units of the books ----------------------------------------------------------------------
+// A small business: ADAMS (account 32001) owes on invoices 100001 (600.00, slot A) and 100002
+// (375.41, slot B); STOCK.DAT holds B12 (25 on hand) and C7 (10). Each piece of work below is
+// run from start-up with a fault: a kill at every point between the system calls that change a
+// file, and, separately, every write failing in turn. After each, a fresh start reaches the
+// main menu, the check finds the books agreeing, no journal or temporary is left, stock is
+// conserved (on hand plus the quantities on stored invoices is what it was, or what the unit
+// committed) and the money of a batch is in the invoices paid or in Credit.act.
+namespace {
+struct BooksScenario {
+  const char* name;
+  std::function<void(ScriptedTerminal&)> keys;
+  // Work done without the screens (the import): true when it reported a failure.
+  std::function<bool()> direct;
+  int stockAdded = 0;      // what the unit adds to stock when it is committed
+  double moneyIn = 0;      // what the unit adds to payments and credit when it is committed
+  int customersAdded = 0;  // records the unit adds
+  // What a run without a fault must have left, beyond the figures above.
+  std::function<bool()> done = nullptr;
+};
+
+int OnHand(const std::string& number) {
+  std::string file = ReadFile("STOCK.DAT");
+  for (size_t at = 0; at + kStockRecordBytes <= file.size(); at += kStockRecordBytes) {
+    StockItem item = UnpackStockItem(file.substr(at, kStockRecordBytes));
+    if (TrimRight(item.itemNumber) == number) return item.onHand;
+  }
+  return -1;
+}
+
+// The CSV of n customers as the import takes it.
+std::string CsvOfCustomers(int n) {
+  const std::vector<std::string> names = CustomerCsvHeader();
+  std::string csv = "\"" + names[2] + "\",\"" + names[3] + "\"\r\n";
+  for (int i = 0; i < n; ++i) csv += std::to_string(50000 + i) + ",IMPORTED " + std::to_string(i) + "\r\n";
+  return csv;
+}
+
+void LookUpAdams(ScriptedTerminal& t) { t.Alt('l').Key(Key::Enter).Type("ADAMS\r").Key(Key::Esc); }
+
+// Invoice A of ADAMS read (no access code: it is only shown), then the posting of 100.00.
+void PostOnInvoiceA(ScriptedTerminal& t, char type) {
+  LookUpAdams(t);
+  t.Alt('i').Key(Key::Enter).Type("A").Key(Key::Enter);  // slot A, no access code
+  t.Type(" ").Key(Key::Enter).Key(Key::Esc);             // its summary, then the slot choice left
+  t.Alt('a').Key(Key::Enter);                            // Credit or debit current invoice
+  t.Key(type).Type("100").Key(Key::Enter).Type("03-05-95").Key(Key::Enter);
+  t.Type(type == 'p' ? "CASH" : "RETURNED CHECK").Key(Key::Enter).Key('y').Key(Key::Enter);
+}
+
+const BooksScenario kBooksScenarios[] = {
+    {"invoice with stock moves",
+     [](ScriptedTerminal& t) {
+       LookUpAdams(t);
+       t.Alt('i').Key(Key::Down).Key(Key::Enter);
+       t.Type("03-04-95").Key(Key::Esc).Type("y");
+       t.Type("n").Type("b12").Key(Key::Enter).Type("y").Type("3").Key(Key::Enter);
+       t.Type("n").Type("c7").Key(Key::Enter).Type("y").Type("2").Key(Key::Enter);
+       t.Type("n").Key(Key::Enter);  // no list, an empty item number ends the adding
+       t.Type(" ").Key(Key::Enter);  // the summary's page and its transactions
+       t.Type("n").Type("n");        // no printing, no posting
+     },
+     nullptr, 0, 0, 0,
+     [] {
+       Invoice inv;
+       return ReadInvoice(100003, inv).found() && inv.itemCount == 2 && OnHand("B12") == 22 &&
+              OnHand("C7") == 8;
+     }},
+    {"payment", [](ScriptedTerminal& t) { PostOnInvoiceA(t, 'p'); }, nullptr, 0, 100, 0},
+    {"debit", [](ScriptedTerminal& t) { PostOnInvoiceA(t, 'd'); }, nullptr, 0, -100, 0},
+    {"batch payment with an overpayment",
+     [](ScriptedTerminal& t) {
+       t.Alt('a').Key(Key::Down).Key(Key::Down).Key(Key::Enter);
+       t.Key(Key::Enter).Type("03-06-95").Key(Key::Enter).Type("32001").Key(Key::Enter);
+       t.Type("1200.00").Key(Key::Enter).Type("CK 77").Key(Key::Enter).Key(Key::Enter);
+       t.Type("n");  // no other account
+     },
+     nullptr, 0, 1200, 0},
+    {"stock edit",
+     [](ScriptedTerminal& t) {
+       t.Alt('n').Key(Key::End).Key(Key::Enter);  // Edit stock item
+       t.Type("736\r").Type("nB12\rx").Type("n").Key(Key::Esc).Type("a5\rn");
+     },
+     nullptr, 5, 0, 0},
+    {"import of 1000 customers", nullptr,
+     [] {
+       ImportReport r = ImportCustomersCsv(CsvOfCustomers(1000), false);
+       return !r.ok;
+     },
+     0, 0, 1000},
+    {"memo save",
+     [](ScriptedTerminal& t) {
+       t.Key(Key::F8).Key(Key::Enter).Type("call back").Key(Key::Esc).Key(Key::Enter).Key('x');
+     },
+     nullptr, 0, 0, 0, [] { return ReadFile("Memopad.pad").find("call back") != std::string::npos; }},
+};
+
+// Stock on hand plus the quantities on the stored invoices, item by item.
+std::map<std::string, double> StockHeld() {
+  std::map<std::string, double> held;
+  std::string file = ReadFile("STOCK.DAT");
+  for (size_t at = 0; at + kStockRecordBytes <= file.size(); at += kStockRecordBytes) {
+    StockItem item = UnpackStockItem(file.substr(at, kStockRecordBytes));
+    held[TrimRight(item.itemNumber)] += item.onHand;
+  }
+  for (int32_t n = 100001; n <= 100010; ++n) {
+    Invoice inv;
+    if (!ReadInvoice(n, inv).found()) continue;
+    for (int i = 0; i < inv.itemCount; ++i)
+      held[StockLookupText(inv.items[i].itemNumber)] += NumberValue(inv.items[i].quantity);
+  }
+  return held;
+}
+
+// The payments and debits on ADAMS's invoices plus the credit kept in Credit.act.
+double MoneyIn() {
+  double money = 0;
+  for (int32_t n : {100001, 100002}) {
+    Invoice inv;
+    if (!ReadInvoice(n, inv).found()) continue;
+    for (int t = 0; t < inv.transactionCount; ++t) money += NumberValue(inv.transactions[t].amount);
+  }
+  std::string credit = ReadFile("Credit.act");
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < credit.size();) {
+    size_t end = credit.find("\r\r\n", at);
+    if (end == std::string::npos) break;
+    lines.push_back(credit.substr(at, end - at));
+    at = end + 3;
+  }
+  for (size_t i = 5; i < lines.size(); i += 6) money += NumberValue(lines[i]);
+  return RoundToPlaces(money, 2);
+}
+
+class BooksUnderFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quillon-books-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    fixture = root / "fixture";
+    fs::create_directories(fixture);
+    previous = fs::current_path();
+    fs::current_path(fixture);
+    CustomerDb db;
+    for (const char* name : {"ADAMS", "BAKER", "CHEN"}) {
+      db.current = static_cast<int16_t>(db.top + 1);
+      db.record = BlankRecord();
+      Field(db.record, 1) = "01-15-93";
+      Field(db.record, 2) = std::to_string(32001 + db.top);
+      Field(db.record, 3) = name;
+      ASSERT_TRUE(WriteRecord(db));
+    }
+    db.current = 1;
+    ASSERT_TRUE(ReadRecord(db));
+    for (const char* amount : {"600.00", "375.41"}) {
+      InvoiceState st;
+      ASSERT_NE(NewInvoiceNumber(db.lastInvoice, st.invoice), 0);
+      st.flags.newInvoice = true;
+      st.invoice.slot = static_cast<int16_t>(FindFreeInvoiceSlot(db.record));
+      st.invoice.header[0] = "02-01-95";
+      st.invoice.header[6] = "REPAIR";
+      st.invoice.header[7] = amount;
+      ASSERT_TRUE(StoreInvoice(st, db.record, 1, db.lastInvoice).stored());
+      ASSERT_TRUE(WriteRecord(db));
+    }
+    std::string stock;
+    for (auto [number, onHand] : {std::pair<const char*, int>{"B12", 25}, {"C7", 10}}) {
+      StockItem item;
+      item.itemNumber = number;
+      item.description = std::string("PART ") + number;
+      item.unitPrice = 9.95f;
+      item.onHand = static_cast<int16_t>(onHand);
+      stock += PackStockItem(item);
+    }
+    WriteFile("STOCK.DAT", stock);
+    WriteFile("cohead.dta", "\"ACME\"\r\n\"1 MAIN ST\"\r\n\"SPRINGFIELD\"\r\n\"555-0100\"\r\n");
+    WriteFile("closing.dat", "\"THANK YOU\"\r\n");
+    WriteFile("colordef.dat", "\"9\"\r\n");
+    WriteFile("taxdef.dat", "\"0.06\"\r\n");
+    WriteFile("dontread.dta", "\"\"\r\n");
+    ASSERT_TRUE(CheckDataFolder().empty());
+    stockBefore = StockHeld();
+    moneyBefore = MoneyIn();
+    fs::current_path(previous);
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  // The scenario in a child process on a fresh copy of the fixture (folder `work`), with a
+  // fault set up by arm; the child writes what it saw into `seen` beside it.
+  ChildEnd Run(const BooksScenario& s, const fs::path& work, const std::function<void()>& arm) {
+    fs::current_path(root);
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    fs::copy(fixture, work, fs::copy_options::recursive);
+    fs::current_path(work);
+    fs::remove(work.string() + ".seen");
+    return RunInChild(60, [&] {
+      ProgramRun run;
+      long writes0 = FileWritesTaken(), steps0 = FileStepsTaken();
+      bool failure = false, started = true;
+      arm();
+      if (s.direct) {
+        failure = s.direct();
+      } else {
+        started = run.Go(s.keys);
+        failure = FailureShown(run.term);
+
+      }
+      SetWriteFailureAfter(-1);
+      SetKillAtFileStep(-1);
+      std::ofstream seen(work.string() + ".seen");
+      seen << (FileWritesTaken() - writes0) << " " << (FileStepsTaken() - steps0) << " "
+           << (failure ? 1 : 0) << " " << (started ? 1 : 0) << "\n";
+      return 0;
+    });
+  }
+
+  // After a run: the fresh start, then the books.
+  void CheckBooks(const BooksScenario& s, bool mayBeUndone, const fs::path& work,
+                  const std::string& where) {
+    fs::current_path(work);
+    const bool journal = fs::exists("quillon.jnl");
+    ProgramRun next;
+    ASSERT_TRUE(next.Go([](ScriptedTerminal&) {}, journal)) << where;
+    EXPECT_TRUE(next.term.Shown("Top of database: Record #")) << where;
+    for (const std::string& line : CheckDataFolder()) ADD_FAILURE() << where << ": " << line;
+    for (const char* folder : {".", "invoice"})
+      for (const auto& e : fs::directory_iterator(work / folder))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
+            << where << ": " << e.path();
+    // Stock: as before the unit, or as the unit committed it.
+    std::map<std::string, double> held = StockHeld();
+    std::map<std::string, double> committed = stockBefore;
+    committed["B12"] += s.stockAdded;
+    EXPECT_TRUE(held == committed || (mayBeUndone && held == stockBefore))
+        << where << ": B12 " << held["B12"] << ", C7 " << held["C7"];
+    // Money: in the invoices or in Credit.act, all of it or none.
+    double money = MoneyIn();
+    EXPECT_TRUE(money == RoundToPlaces(moneyBefore + s.moneyIn, 2) || (mayBeUndone && money == moneyBefore))
+        << where << ": " << money;
+    // Customers: all of an import or none.
+    int records = static_cast<int>(ReadFile("record.dta").size() / kRecordBytes);
+    EXPECT_TRUE(records == 3 + s.customersAdded || (mayBeUndone && records == 3)) << where << ": " << records;
+    EXPECT_EQ(next.prog.db.top, records) << where;
+    if (!mayBeUndone && s.done) EXPECT_TRUE(s.done()) << where << ": the work was not done";
+    fs::current_path(root);
+  }
+
+  fs::path root, fixture, previous;
+  std::map<std::string, double> stockBefore;
+  double moneyBefore = 0;
+};
+}  // namespace
+
+TEST_F(BooksUnderFaults, EachUnitIsWholeAfterAKillAtEveryFileCall) {
+  for (const BooksScenario& s : kBooksScenarios) {
+    const fs::path work = root / "work";
+    ChildEnd clean = Run(s, work, [] {});
+    ASSERT_EQ(clean.status, 0) << s.name;
+    Seen baseline = ReadSeen(work.string() + ".seen");
+    EXPECT_EQ(baseline.failure, 0) << s.name;
+    CheckBooks(s, false, work, std::string(s.name) + ", no fault");
+    ASSERT_GT(baseline.steps, 0) << s.name;
+    for (long k = 0; k < baseline.steps; ++k) {
+      ChildEnd end = Run(s, work, [k] { SetKillAtFileStep(static_cast<int>(k)); });
+      std::string where = std::string(s.name) + ", killed at point " + std::to_string(k + 1);
+      EXPECT_EQ(end.signal, SIGKILL) << where;
+      CheckBooks(s, true, work, where);
+    }
+  }
+}
+
+TEST_F(BooksUnderFaults, EachUnitIsWholeWhenAnyOfItsWritesFails) {
+  for (const BooksScenario& s : kBooksScenarios) {
+    const fs::path work = root / "work";
+    ChildEnd clean = Run(s, work, [] {});
+    ASSERT_EQ(clean.status, 0) << s.name;
+    Seen baseline = ReadSeen(work.string() + ".seen");
+    ASSERT_GT(baseline.writes, 0) << s.name;
+    for (long i = 0; i < baseline.writes; ++i) {
+      ChildEnd end = Run(s, work, [i] { SetWriteFailureAfter(static_cast<int>(i)); });
+      std::string where = std::string(s.name) + ", write " + std::to_string(i + 1) + " fails";
+      EXPECT_EQ(end.signal, 0) << where;
+      Seen seen = ReadSeen(work.string() + ".seen");
+      EXPECT_EQ(seen.failure, 1) << where << ": the failure was not shown";
+      CheckBooks(s, true, work, where);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "app/mainmenu.h"
 #include "console/keys.h"
 #include "customers/store/custdb.h"
+#include "popups/store/helpfile.h"
 #include "support/harness.h"
 
 namespace {
@@ -183,6 +184,44 @@ TEST(HotKeys, F8OpensTheMemoPadAndTheMenuComesBack) {
   });
   EXPECT_EQ(m.folder.Read("Memopad.pad"), "call back\r\n");
   EXPECT_EQ(Difference(with, without), "");
+}
+
+// F1 inside the calculator and inside the memo pad shows the page of their own keys, the
+// innermost pop-up's when one is open over the other; a page of that name in the data folder
+// wins; after the help the pop-up goes on and the menu comes back as it was.
+TEST(HotKeys, F1InsideACalculatorOrTheMemoPadShowsItsOwnKeys) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedTerminal&)> keys;
+    int page;
+  } cases[] = {
+      {"calculator", [](ScriptedTerminal& t) {
+         t.Key(Key::F5).Type("2").Key(Key::F1).Key('x').Type("+2\r").Key('q');
+       }, kCalculatorHelpPage},
+      {"memo pad", [](ScriptedTerminal& t) {
+         t.Key(Key::F8).Key(Key::Enter).Type("ab").Key(Key::F1).Key('x').Key(Key::Esc);
+         t.Key(Key::Esc).Key('x');
+       }, kMemoPadHelpPage},
+      {"calculator over the memo pad", [](ScriptedTerminal& t) {
+         t.Key(Key::F8).Key(Key::Enter).Key(Key::F5).Key(Key::F1).Key('x').Key(Key::Esc);
+         t.Key(Key::Esc).Key(Key::Esc).Key('x');
+       }, kCalculatorHelpPage},
+  };
+  for (const Case& k : cases) {
+    MenuRun plain;
+    Seen without = plain.Pass(Nothing);
+    MenuRun help;
+    Seen with = help.Pass(k.keys);
+    EXPECT_TRUE(help.HelpPageShown(k.page)) << k.name;
+    EXPECT_FALSE(help.HelpPageShown(0)) << k.name;
+    EXPECT_EQ(Difference(with, without), "") << k.name;
+    EXPECT_FALSE(help.folder.Exists("Memopad.pad")) << k.name;
+  }
+  // After the pop-up has closed, F1 is the menu's page again.
+  MenuRun after;
+  after.Pass([](ScriptedTerminal& t) { t.Key(Key::F5).Key(Key::Esc).Key(Key::F1).Key('x'); });
+  EXPECT_TRUE(after.HelpPageShown(0));
+  EXPECT_FALSE(after.HelpPageShown(kCalculatorHelpPage));
 }
 
 TEST(HotKeys, NothingIsTrappedBeforeTheFirstMainMenu) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/mainmenu.h"
+#include "console/journal.h"
 #include "console/keys.h"
 #include "customers/store/custdb.h"
+#include "customers/store/record.h"
 #include "support/harness.h"
 #include "support/scoped_env.h"
 
@@ -94,4 +96,56 @@ TEST(Startup, SoundCanBeSwitchedOffForTheRun) {
   Harness k;
   k.Run([&] { RunStartup(k.prog); });
   EXPECT_TRUE(k.con.soundOn);
+}
+
+// A journal left by a run stopped after its commit: start-up completes it before anything else
+// reads the files, says so in one notice (whose pause a key ends), and goes on.
+TEST(Startup, AnInterruptedUnitIsCompletedFirstAndTheNoticeSaysSo) {
+  Harness h;
+  {
+    CustomerDb db;
+    db.current = 1;
+    db.record = BlankRecord();
+    Field(db.record, 3) = "ADAMS";
+    ASSERT_TRUE(WriteRecord(db));
+  }
+  CustomerRecord paid = BlankRecord();
+  Field(paid, 3) = "ADAMS PAID";
+  JournalUnitRecord unit{"payment on invoice 100040",
+                         {{JournalEntryKind::kWriteAt, "record.dta", 0, PackRecord(paid)},
+                          {JournalEntryKind::kReplaceTail, "0395.dat", 0, "\"ENTRY\"\r\n"}}};
+  JournalUnitRecord torn{"invoice 100041", {{JournalEntryKind::kWholeFile, "invoice/100041", 0, "X"}}};
+  std::string cut = JournalUnitBytes(torn);
+  h.folder.Write("quillon.jnl", JournalHeaderBytes() + JournalUnitBytes(unit) + cut.substr(0, 30));
+  h.term.keepScreens = true;
+  h.term.Key(' ');  // ends the notice's pause; the start screen then waits
+  EXPECT_FALSE(h.Run([&] { RunStartup(h.prog); }));
+  EXPECT_TRUE(h.term.Shown(" An interrupted payment on invoice 100040 was completed. "));
+  EXPECT_TRUE(h.term.Shown(" An interrupted invoice 100041 was undone. "));
+  EXPECT_TRUE(h.term.script.empty());  // the notice took its key, and start-up went on
+  EXPECT_EQ(h.folder.Read("record.dta"), PackRecord(paid));
+  EXPECT_EQ(h.folder.Read("0395.dat"), "\"ENTRY\"\r\n");
+  EXPECT_FALSE(h.folder.Exists("invoice/100041"));
+  EXPECT_FALSE(h.folder.Exists("quillon.jnl"));
+}
+
+// A quillon.jnl that is not the program's own is named in the notice and left alone; nothing
+// is applied from it, and no change can be made to the books while it is there.
+TEST(Startup, AJournalThatIsNotOursIsNamedAndLeftAndNothingIsWritten) {
+  Harness h;
+  h.folder.Write("quillon.jnl", "some notes of mine\n");
+  h.term.keepScreens = true;
+  h.term.Key(' ');
+  EXPECT_FALSE(h.Run([&] { RunStartup(h.prog); }));
+  EXPECT_TRUE(h.term.Shown(" quillon.jnl was refused: it is not a Quillon journal. "));
+  EXPECT_TRUE(h.term.Shown(" It was left in place and nothing was applied from it. "));
+  EXPECT_EQ(h.folder.Read("quillon.jnl"), "some notes of mine\n");
+  CustomerDb db;
+  db.current = 1;
+  db.record = BlankRecord();
+  Field(db.record, 3) = "ADAMS";
+  RecordWrite w = WriteRecord(db);
+  EXPECT_FALSE(w.RecordOnDisk());
+  EXPECT_EQ(w.record.path, "quillon.jnl");
+  EXPECT_FALSE(h.folder.Exists("record.dta"));
 }

@@ -88,6 +88,27 @@ TEST(FormatNumber, Templates) {
   for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.tmpl, c.value), c.out) << c.tmpl;
 }
 
+// The amount a template prints is what a total of printed figures adds: it must be the figure
+// printed, also where that differs from RoundToPlaces (a double just below a half whose decimal
+// form is the half).
+TEST(PrintedAmount, IsTheFigureTheTemplatePrints) {
+  struct Case {
+    double value;
+    int places;
+    double printed;
+  } cases[] = {
+      {2.675, 2, 2.68},  {1.005, 2, 1.01},     {0.008, 2, 0.01},   {0.004, 2, 0},
+      {-0.004, 2, 0},    {-2.345, 2, -2.35},   {-25, 2, -25},      {75.008, 2, 75.01},
+      {999999.995, 2, 1000000}, {0.12345, 4, 0.1235}, {7.5, 0, 8}, {-0.005, 2, -0.01},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintedAmount(c.value, c.places), c.printed) << c.value;
+    const std::string tmpl = c.places == 0 ? "##########" : "##########." + std::string(c.places, '#');
+    EXPECT_EQ(FormatNumber(tmpl, PrintedAmount(c.value, c.places)), FormatNumber(tmpl, c.value))
+        << c.value;
+  }
+}
+
 TEST(MoneyText, CompletesCentsUpToFourIntegerDigits) {
   EXPECT_EQ(MoneyText(12), "12.00");
   EXPECT_EQ(MoneyText(12.5), "12.50");

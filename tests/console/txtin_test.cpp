@@ -433,6 +433,30 @@ TEST(LineEntry, F2TypesTodaysDateAndEndsTheEntry) {
   EXPECT_EQ(h.Text(5, 1, 14), "Date: 12-20-26");
 }
 
+// The entry that Esc ends: Esc gives false and an empty line, with what was typed wiped from the
+// screen and the cursor back where the typing began; Enter gives the line as LineEntry does.
+TEST(LineEntryOrEscape, EscEndsTheEntryEnterGivesTheLine) {
+  struct Case {
+    std::string keys;
+    bool entered;
+    std::string text;
+  } cases[] = {{"ab\x1b", false, ""}, {"\x1b", false, ""}, {"ab\r", true, "ab"}};
+  for (const Case& k : cases) {
+    Harness h;
+    h.term.Type(k.keys);
+    std::string line = "old";
+    bool entered = true;
+    ClearScreen(h.con);
+    Locate(h.con, 5, 1);
+    ASSERT_TRUE(h.Run([&] { entered = LineEntryOrEscape(h.con, "Date ", line); })) << k.keys;
+    EXPECT_EQ(entered, k.entered) << k.keys;
+    EXPECT_EQ(line, k.text) << k.keys;
+    EXPECT_EQ(h.Text(5, 1, 8), k.entered ? "Date ab " : "Date    ") << k.keys;
+    EXPECT_EQ(h.con.row, k.entered ? 6 : 5) << k.keys;
+    EXPECT_EQ(h.con.col, k.entered ? 1 : 6) << k.keys;
+  }
+}
+
 TEST(LineEntry, StaysOnTheLineWhenAsked) {
   Harness h;
   h.term.Type("12\r");

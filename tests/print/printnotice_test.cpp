@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
 #include "support/harness.h"
 
 TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
@@ -20,10 +25,14 @@ TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
   };
   for (const Case& k : cases) {
     Harness h;
+    h.term.keepScreens = true;
     h.term.Type("x");
     ASSERT_TRUE(h.Run([&] { ShowPrintResult(h.con, k.result); }));
+    // The notice as it stood while it waited for its key (the screen is put back after it).
+    ASSERT_FALSE(h.term.screens.empty());
+    const std::string shown = h.term.screens.back();
     auto centred = [&](int row) {
-      std::string text = h.Row(row).substr(2, 76);
+      std::string text = shown.substr(static_cast<size_t>(row - 1) * 81, 80).substr(2, 76);
       size_t b = text.find_first_not_of(' ');
       return b == std::string::npos ? std::string() : text.substr(b, text.find_last_not_of(' ') - b + 1);
     };
@@ -38,10 +47,63 @@ TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
   }
 }
 
+// A notice says that it was shown, so that a report lets its wait be the report's own: one key
+// ends it, and the key after it is left for the screen that goes on.
+TEST(ShowPrintResult, ANoticeTakesOneKeyAndSaysItWasShown) {
+  for (bool ok : {true, false}) {
+    Harness h;
+    h.term.Type("x").Key('y');
+    bool shown = false;
+    ASSERT_FALSE(h.Run([&] {
+      shown = ShowPrintResult(h.con, {ok, "out/x.pdf", true, "no font"});
+      WaitKeyOrClick(h.con);  // the next screen's key
+      WaitKeyOrClick(h.con);  // none is left
+    }));
+    EXPECT_TRUE(shown) << ok;
+    EXPECT_TRUE(h.term.script.empty()) << ok;
+  }
+}
+
 TEST(ShowPrintResult, AJobSentToThePrinterSaysNothing) {
   Harness h;
   FillPattern(h.con);
   std::string before = h.Screen();
-  ASSERT_TRUE(h.Run([&] { ShowPrintResult(h.con, {true, "lpt1.prn", false, ""}); }));
+  bool shown = true;
+  ASSERT_TRUE(h.Run([&] { shown = ShowPrintResult(h.con, {true, "lpt1.prn", false, ""}); }));
   EXPECT_EQ(h.Screen(), before);
+  EXPECT_FALSE(shown);
+}
+
+// Every notice is drawn over the screen of the run that printed and puts back all of it after
+// its key: each cell with its attribute, the cursor, the colours and the scroll band.
+TEST(ShowPrintResult, TheScreenUnderANoticeComesBackAsItWas) {
+  const std::function<void(Console&)> notices[] = {
+      [](Console& c) { ShowPrintResult(c, {true, "out/statements-1.pdf", true, ""}); },
+      [](Console& c) { ShowPrintResult(c, {false, "lpt1.prn", false, "lpt1.prn: No space left"}); },
+      [](Console& c) {
+        ShowPrintNotice(c, " Not all of it was printed on /dev/full. ",
+                        " /dev/full: No space left on device ", true);
+      },
+  };
+  for (const auto& notice : notices) {
+    Harness h;
+    h.term.keepScreens = true;
+    FillPattern(h.con);
+    SetScrollBand(h.con, 3, 23);
+    SetColour(h.con, 14, 1);
+    Locate(h.con, 17, 9);
+    const auto before = h.con.mem;
+    h.term.Type("x");
+    ASSERT_TRUE(h.Run([&] { notice(h.con); }));
+    ASSERT_FALSE(h.term.screens.empty());
+    EXPECT_NE(h.term.screens.back().find("\xDA"), std::string::npos) << "the frame was shown";
+    EXPECT_TRUE(h.con.mem == before) << h.Screen();
+    EXPECT_EQ(h.con.row, 17);
+    EXPECT_EQ(h.con.col, 9);
+    EXPECT_EQ(h.con.attr, MakeAttribute(14, 1));
+    EXPECT_EQ(h.con.fg, 14);
+    EXPECT_EQ(h.con.bg, 1);
+    EXPECT_EQ(h.con.bandTop, 3);
+    EXPECT_EQ(h.con.bandBottom, 23);
+  }
 }

@@ -41,13 +41,15 @@ inline std::string Visible(const std::string& line) {
   return out;
 }
 
-inline void ExpectGolden(const std::string& printed, const std::string& name) {
+// The same against the golden file at path (named `name` in the failures).
+inline void ExpectGoldenAt(const std::string& printed, const std::string& path,
+                           const std::string& name) {
   const char* update = std::getenv("UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
-    std::ofstream(GoldenPath(name), std::ios::binary) << printed;
+    std::ofstream(path, std::ios::binary) << printed;
     return;
   }
-  std::ifstream in(GoldenPath(name), std::ios::binary);
+  std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << "no golden file " << name;
   std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> want = SplitPrintedLines(golden), got = SplitPrintedLines(printed);
@@ -56,4 +58,8 @@ inline void ExpectGolden(const std::string& printed, const std::string& name) {
               i < want.size() ? Visible(want[i]) : "(nothing)")
         << name << " line " << i + 1;
   }
+}
+
+inline void ExpectGolden(const std::string& printed, const std::string& name) {
+  ExpectGoldenAt(printed, GoldenPath(name), name);
 }

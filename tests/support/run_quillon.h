@@ -1,12 +1,11 @@
-// The program itself run from a test, as a shell would run it.
+// Running the program itself, as a shell would, for the tests of its command line.
 #pragma once
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
-// Runs the program with the words; its standard output and error in out, the exit status back
-// (-1 when it did not exit).
+// Runs the program with the words; its standard output and error in out, the exit status back.
 inline int RunQuillon(const std::string& words, std::string& out) {
   std::string cmd = std::string(QUILLON_BINARY) + " " + words + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");

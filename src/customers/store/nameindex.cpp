@@ -17,6 +17,8 @@ char FirstUpper(const std::string& s) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+}  // namespace
+
 float AccountValue(const std::string& text) {
   double v = NumberValue(TrimLeft(UpperCase(text)));
   // A number beyond the range of a single is held as the largest single of its sign.
@@ -24,7 +26,6 @@ float AccountValue(const std::string& text) {
   if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
   return static_cast<float>(v);
 }
-}  // namespace
 
 std::string KeyText(const IndexEntry& e) { return std::string(e.key.data(), 2); }
 

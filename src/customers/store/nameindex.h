@@ -26,6 +26,10 @@ std::string KeyText(const IndexEntry& e);
 // True when the key marks a vacant record (its first character is "~").
 bool IsVacantKey(const IndexEntry& e);
 
+// The account number of an ACCOUNT # text as the index holds it: its numeric value in single
+// precision (0 for a text without a number).
+float AccountValue(const std::string& text);
+
 // The entry of record n for the record's fields: key from the first characters of NAME and
 // COMPANY NAME (a blank for an empty field, upper-cased as the record reads back from disk),
 // account number the value of ACCOUNT # held as a single.

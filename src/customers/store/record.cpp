@@ -68,3 +68,13 @@ bool IsVacantRecordBytes(const std::string& bytes) {
     if (ch != ' ' && ch != '\0') return false;
   return true;
 }
+
+std::string NameInReadingOrder(const std::string& filed) {
+  const std::string name = Trim(filed);
+  const size_t comma = name.find(',');
+  if (comma == std::string::npos) return name;
+  const std::string last = Trim(name.substr(0, comma)), first = Trim(name.substr(comma + 1));
+  if (last.empty()) return first;
+  if (first.empty()) return last;
+  return first + " " + last;
+}

@@ -47,3 +47,8 @@ CustomerRecord VacantRecord();
 // True when the record's bytes are those of a vacant record, or hold nothing but blanks and
 // NULs (a slot that never held a customer).
 bool IsVacantRecordBytes(const std::string& bytes);
+
+// A NAME as it is filed, "last,first" (CHEN,ANNE), in reading order (ANNE CHEN): the part
+// after the first comma, a blank, the part before it, each trimmed. A name without a comma, or
+// with nothing on one side of it, stays as it is, trimmed.
+std::string NameInReadingOrder(const std::string& filed);

@@ -7,6 +7,7 @@
 #include "console/palette.h"
 #include "console/txtin.h"
 #include "console/yesno.h"
+#include "invoicing/screens/belowzero.h"
 #include "invoicing/store/linestock.h"
 #include "invoicing/store/totals.h"
 #include "stock/screens/picklist.h"
@@ -207,6 +208,7 @@ void AddCodeItems(InvoiceDesk d) {
       if (c.col > 1) NewLine(c);
       line.quantity = QuantityText(c);
       if (!f.found) break;
+      WarnIfBelowZero(c, stock.current, NumberValue(line.quantity));
       LineStockResult moved = TakeCurrentItemForLine(stock, d.stockFolder, line.quantity);
       if (moved.outcome == LineStockOutcome::kMoved) break;
       ShowLineStockFailure(c, moved);

@@ -7,6 +7,7 @@
 #include "console/securitycode.h"
 #include "console/txtin.h"
 #include "console/yesno.h"
+#include "invoicing/screens/belowzero.h"
 #include "invoicing/screens/codeitems.h"
 #include "invoicing/store/linestock.h"
 #include "stock/screens/stocknotices.h"
@@ -80,6 +81,8 @@ struct LineEdit {
       if (!QuantityFits(q)) {
         ShowQuantityRefused(c);
       } else {
+        WarnIfBelowZero(c, d.stock, d.stockFolder, line().itemNumber,
+                        NumberValue(q) - NumberValue(oldQuantity));
         LineStockResult r = MoveStockForQuantity(d.stock, d.stockFolder, line().itemNumber,
                                                  oldQuantity, q);
         if (r.outcome == LineStockOutcome::kRefused ||
@@ -130,6 +133,8 @@ struct LineEdit {
         // A line without item number and quantity would end every listing of the invoice.
         ShowStockNotice(c, "A line must keep an item number. Nothing was changed.");
       } else {
+        if (StockLookupText(typed) != StockLookupText(oldItem))
+          WarnIfBelowZero(c, d.stock, d.stockFolder, typed, NumberValue(line().quantity));
         LineStockResult r =
             MoveStockForItemNumber(d.stock, d.stockFolder, oldItem, typed, line().quantity);
         if (r.outcome == LineStockOutcome::kRefused ||

@@ -87,6 +87,11 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
     int slot = FindFreeInvoiceSlot(d.db.record);
     if (slot == 0) {
       PrintAt(c, 12, 30, "THIS RECORD IS FULL...");
+      // How to go on: a clone keeps the account number (and the name the statements group by),
+      // so the new record's invoices come on the same statement as these four.
+      ShowCentred(c,
+                  "For more invoices: Look-up, <F6> Clone; same Acct. #, one statement for both.",
+                  c.attr, 13);
       Pause(c, 3);
       return InvoiceNext::kMenu;
     }

@@ -1,6 +1,7 @@
 #include "invoicing/screens/notices.h"
 
 #include "console/devices.h"
+#include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
@@ -46,5 +47,19 @@ void ShowInvoiceDamaged(Console& c, int32_t number, const std::string& path) {
   ShowCentred(c, " Invoice # " + std::to_string(number) + " in " + path + " is damaged: ",
               kBrightWhiteOnBlack, 11);
   ShowCentred(c, " it holds more lines than an invoice has room for. ", kBrightWhiteOnBlack, 12);
+  PressAnyKey(c);
+}
+
+void ShowInvoiceOfAnotherRecord(Console& c, int32_t number, const std::string& ownerText,
+                                int record, char slotLetter) {
+  ClearToStandardFrame(c);
+  PlayEffect(c, 1);
+  const std::string owner = Trim(ownerText).empty() ? "no record" : "RECORD #" + Trim(ownerText);
+  const std::string first = " INVOICE # " + std::to_string(number) + " belongs to " + owner +
+                            ", not to RECORD #" + std::to_string(record) + " ";
+  const std::string second = " whose slot " + std::string(1, slotLetter) +
+                             " names it: it is not read. ";
+  ShowCentred(c, first.substr(0, 78), kBrightWhiteOnBlack, 11);
+  ShowCentred(c, second, kBrightWhiteOnBlack, 12);
   PressAnyKey(c);
 }

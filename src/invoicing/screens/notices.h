@@ -17,3 +17,6 @@ void ShowMustReadInvoice(Console& c);
 void ShowInvoiceStoreFailure(Console& c, const InvoiceStoreResult& r);
 // An invoice whose block holds more lines than an invoice has room for.
 void ShowInvoiceDamaged(Console& c, int32_t number, const std::string& path);
+// An invoice read through a slot of one record that another record owns: it is not read.
+void ShowInvoiceOfAnotherRecord(Console& c, int32_t number, const std::string& ownerText,
+                                int record, char slotLetter);

@@ -135,6 +135,13 @@ InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
       continue;
     }
 
+    // A slot that names another record's invoice (inconsistent data) reads nothing: opening
+    // it here would file it under this record at the next store.
+    if (!InvoiceBelongsTo(found, d.db.current)) {
+      ShowInvoiceOfAnotherRecord(c, number, found.recordText, d.db.current,
+                                 static_cast<char>(key));
+      continue;
+    }
     found.slot = static_cast<int16_t>(slot);
     st.invoice = found;
     inHand = number;

@@ -187,6 +187,10 @@ bool IsInvoiceOfCurrentRecord(const InvoiceState& st, int currentRecord) {
   return NumberValue(inv.recordText) == currentRecord;
 }
 
+bool InvoiceBelongsTo(const Invoice& inv, int record) {
+  return record >= 1 && NumberValue(inv.recordText) == record;
+}
+
 InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int currentRecord,
                                 int32_t& counter) {
   Invoice& inv = st.invoice;

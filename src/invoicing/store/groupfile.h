@@ -36,6 +36,9 @@ std::string NumberTextToStore(const InvoiceState& st);
 // text is a number 100001..999999, its slot is 1..4, and it belongs to the current record
 // (its record number text names it), unless it is a new invoice for that record.
 bool IsInvoiceOfCurrentRecord(const InvoiceState& st, int currentRecord);
+// Whether an invoice as read names this customer record as its own (its record number text).
+// A slot of another record can name it only in inconsistent data.
+bool InvoiceBelongsTo(const Invoice& inv, int record);
 
 // Stores the current invoice: computes its sums and their texts, fills header fields 1-5 that
 // still begin with "*" from the customer record, removes trailing blanks from the header,

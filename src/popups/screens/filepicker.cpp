@@ -82,7 +82,9 @@ void FileNameField(Console& c, std::string& text, int row, int col, int fieldAtt
     PutTextAt(c, work.substr(static_cast<size_t>(offset), static_cast<size_t>(visible)), row, col,
               fieldAttr);
     Locate(c, row, col + p - 1 - offset);
-    int k = WaitKeyOrClick(c);
+    // Every key typed since the picker was called reaches the field, however fast it comes
+    // (a paste, a fast typist): none is thrown away as type-ahead.
+    int k = NextKeyOrClick(c);
     if (k >= Key::MouseLeft) k = 13;
     if (k < 0) {
       if (k == Key::Left && p > 1) {
@@ -201,6 +203,7 @@ void ChooseName(Console& c, const std::vector<std::string>& table, int& index, i
 }
 
 std::string PickFile(Console& c, const std::string& pattern) {
+  DiscardKeyBuffer(c);  // keys typed before the picker was called are not its own
   SetColour(c, 7, 0);
   ResetScrollBand(c);
   ClearScreen(c);

@@ -87,12 +87,7 @@ void SaveMemo(Console& c, const LineTable& lines, std::string name) {
 // Loads the memo named (when there is one) into the table. False when the memo cannot be
 // edited: too large or unreadable (the user has been told).
 bool LoadMemo(Console& c, const std::string& name, LineTable& lines) {
-  if (name.empty() || name.find_first_of("*?") != std::string::npos) return true;
-  std::string problem = MemoNameProblem(name);
-  if (!problem.empty()) {
-    Notice(c, problem);
-    return true;
-  }
+  if (name.empty()) return true;
   ShowCentred(c, "Please Wait...", c.attr, 12);
   Flush(c);
   MemoReadResult r = ReadMemoFile(name, kMemoLineLimit);
@@ -119,11 +114,21 @@ void RunMemoPad(Console& c) {
   CellBuffer under;
   SaveArea(c, 1, 1, kScreenRows, kScreenCols, under);
 
-  std::string name = CleanMemoName(PickFile(c, "*.pad"));
+  // A name the memo pad refuses (another folder, a control character) is said and the name
+  // asked again, so the memo is never edited under a name it could not be saved under. A
+  // pattern that matched nothing starts a new memo without a name.
+  std::string name;
+  for (;;) {
+    name = CleanMemoName(PickFile(c, "*.pad"));
+    if (name.find_first_of("*?") != std::string::npos) {
+      name.clear();
+      break;
+    }
+    std::string problem = MemoNameProblem(name);
+    if (problem.empty()) break;
+    Notice(c, problem);
+  }
   bool editable = LoadMemo(c, name, lines);
-  // A name that cannot be saved under (a wildcard left from the picker, another folder) is
-  // not offered again at the save prompt.
-  if (!MemoNameProblem(name).empty()) name.clear();
 
   if (editable) {
     SetColour(c, 7, 0);

@@ -1,12 +1,14 @@
 // Help pages: screen image files help0.hlp .. help10.hlp, one for each column of the main menu
-// (page 0 also the general page). A file of that name in the data folder wins over the page
-// built into the program.
+// (page 0 also the general page), and the pages of the pop-ups' own keys, help11.hlp for the
+// calculator and help12.hlp for the memo pad. A file of that name in the data folder wins over
+// the page built into the program.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr int kHelpPages = 11;
+constexpr int kHelpPages = 11;  // the menu columns' pages, 0 to 10
+constexpr int kCalculatorHelpPage = 11, kMemoPadHelpPage = 12;
 
 // "help" followed by the page number and ".hlp".
 std::string HelpFileName(int page);

@@ -63,11 +63,11 @@ void ShowAmounts(Console& c, double nonTaxable, double taxable, double tax, doub
 void ShowEntry(Console& c, const LedgerItem& it) {
   Print(c, it.entry.date);
   NextPrintZone(c);
-  Print(c, it.entry.account);
+  Print(c, it.account);
   NextPrintZone(c);
   Print(c, it.entry.invoice);
   NextPrintZone(c);
-  PrintLine(c, it.entry.record);
+  PrintLine(c, NumberItem(static_cast<double>(it.record)));
   ShowAmounts(c, it.nonTaxable, it.taxable, it.tax, it.amount, "$#####.##  ");
   Locate(c, c.row, 52);
   PrintLine(c, it.entry.method);
@@ -96,8 +96,8 @@ void PrintHeading(PrintJob& job, const std::string& label, const std::string& ac
 
 void PrintEntry(PrintJob& job, const LedgerItem& it) {
   ReportLine first;
-  first.Add(it.entry.date).At(16).Add(it.entry.account).At(48).Add(it.entry.invoice).Zone().Add(
-      it.entry.record);
+  first.Add(it.entry.date).At(16).Add(it.account).At(48).Add(it.entry.invoice).Zone().Add(
+      NumberItem(static_cast<double>(it.record)));
   PrintReportLine(job, first);
   PrintJobLine(job, FormatNumber("$#####.##", it.nonTaxable) + "  " +
                         FormatNumber("$#####.##  ", it.taxable) + "  " +
@@ -114,6 +114,13 @@ void PrintTotals(PrintJob& job, const LedgerTotals& t) {
                         FormatNumber("$#####.##", t.tax) + "    " +
                         FormatNumber("$#####.##", t.payments));
   for (int i = 0; i < 5; ++i) PrintJobLine(job, "\r");
+}
+
+// The wait at the end of a full page of the on-screen list, then the list rows cleared under
+// the heading for the next page.
+void NextListPage(Console& c) {
+  PressAnyKey(c);
+  ClearScreen(c);
 }
 
 // One listing of a month file, on screen or on paper.
@@ -145,9 +152,10 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
       headed = true;
       if (listed) PrintEntry(job, it);
     } else if (listed) {
-      // A page of entries is shown whole before the next one scrolls it away.
+      // A page of entries is shown whole; the next page starts on a cleared list, so no entry
+      // of the page before is left standing above it.
       if (shownRows + 3 > kListRows) {
-        PressAnyKey(c);
+        NextListPage(c);
         shownRows = 0;
       }
       ShowEntry(c, it);
@@ -159,12 +167,15 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
     PrintTotals(job, totals);
     ResetScrollBand(c);
     ClearScreen(c);
-    if (!CloseReportJob(c, job)) return;
-    if (!read) ShowCentred(c, " " + path + " could not be read. ", c.attr, 12);
-  } else {
-    if (shownRows + 4 > kListRows) {
-      PressAnyKey(c);
+    bool noticeShown = false;
+    if (!CloseReportJob(c, job, &noticeShown)) return;
+    if (!read) {
+      ShowCentred(c, " " + path + " could not be read. ", c.attr, 12);
+    } else if (noticeShown) {
+      return;  // the notice naming the PDF file was the listing's wait: one key ends both
     }
+  } else {
+    if (shownRows + 4 > kListRows) NextListPage(c);
     ShowTotals(c, totals);
     if (!read) PrintLine(c, " " + path + " could not be read. ");
   }

@@ -293,6 +293,12 @@ bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const B
            " " + r.path + " ");
     return false;
   }
+  if (!InvoiceBelongsTo(found, d.db.current)) {
+    Notice(c, " Invoice " + std::to_string(number) + " belongs to record " +
+                  Trim(found.recordText) + ", not to record " + std::to_string(d.db.current) + ": ",
+           " it was passed over. ");
+    return false;
+  }
   // An invoice that has no room for another transaction is not open to the batch.
   if (!HasRoomForTransaction(found)) return false;
   found.slot = static_cast<int16_t>(slot);
@@ -373,6 +379,26 @@ void ReportOverpayment(InvoiceDesk d, const BatchInputs& in, double remaining,
     PrintLine(c, "OVERPAYMENT of " + amount);
   }
 }
+
+// The payment date of a batch, asked on the cursor's row until it names a month file; false
+// when Esc leaves the batch.
+bool AskBatchDate(Console& c, std::string& date) {
+  const std::string prompt = "ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. ";
+  EntryOptions onLine;
+  onLine.staysOnLine = true;
+  const int row = c.row;
+  for (;;) {
+    PutTextAt(c, Spaces(kScreenCols), row, 1, c.attr);
+    Locate(c, row, 1);
+    if (!LineEntryOrEscape(c, prompt, date, onLine)) return false;
+    if (!MonthFileName(date).empty()) break;
+    PlayEffect(c, 1);
+    ShowCentred(c, "Date refused: it must be MM-DD-YY, month 01 to 12. <Esc> leaves the batch.",
+                kBrightWhiteOnBlack, 12);
+  }
+  PutTextAt(c, Spaces(kScreenCols), 12, 1, c.attr);
+  return true;
+}
 }  // namespace
 
 void CreditByAccount(InvoiceDesk d) {
@@ -399,15 +425,11 @@ void CreditByAccount(InvoiceDesk d) {
     if (k == Key::Esc) break;
 
     BatchInputs in;
+    // The date names the month file of every payment of the batch. A date that names none is
+    // refused with its reason and asked again in the same place; Esc leaves the batch.
+    if (!AskBatchDate(c, in.date)) break;
     EntryOptions onLine;
     onLine.staysOnLine = true;
-    // The date names the month file of every payment of the batch.
-    in.date = LineEntry(c, "ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. ", onLine);
-    while (MonthFileName(in.date).empty()) {
-      PlayEffect(c, 1);
-      NewLine(c);
-      in.date = LineEntry(c, "ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. ", onLine);
-    }
     NewLine(c);
     NewLine(c);
     in.typedAccount = LineEntry(c, "Enter Acct. # to credit.");

@@ -1,10 +1,6 @@
 #include "receivables/screens/reportline.h"
 
-#include "console/devices.h"
 #include "console/format.h"
-#include "console/msgbx.h"
-#include "console/palette.h"
-#include "console/yesno.h"
 #include "print/printnotice.h"
 
 ReportLine& ReportLine::Add(const std::string& s) {
@@ -40,30 +36,23 @@ void PrintReportLine(PrintJob& job, const ReportLine& line) {
   PrintJobLine(job, line.text);
 }
 
-namespace {
-void PrintFailure(Console& c, const std::string& first, const std::string& second) {
-  PlayEffect(c, 1);
-  ClearToStandardFrame(c);
-  ShowCentred(c, first, kBrightWhiteOnBlack, 10);
-  ShowCentred(c, second, kWhiteOnBlack, 12);
-  PressAnyKey(c);
-}
-}  // namespace
-
 bool OpenReportJob(Console& c, PrintJob& job, const std::string& what, int formsLength,
                    int laserFlag) {
   if (OpenPrintJob(job, what, formsLength, laserFlag)) return true;
-  PrintFailure(c, " The printer " + job.destination + " cannot take output. ",
-               " " + job.error + " ");
+  ShowPrintNotice(c, " The printer " + job.destination + " cannot take output. ",
+                  " " + job.error + " ", true);
   return false;
 }
 
-bool CloseReportJob(Console& c, PrintJob& job) {
+bool CloseReportJob(Console& c, PrintJob& job, bool* noticeShown) {
   PrintResult r = ClosePrintJob(job);
+  if (noticeShown) *noticeShown = true;
   if (r.ok) {
-    ShowPrintResult(c, r);  // names the PDF file a pdf: job became; silent otherwise
+    // Names the PDF file a pdf: job became; silent otherwise.
+    bool shown = ShowPrintResult(c, r);
+    if (noticeShown) *noticeShown = shown;
     return true;
   }
-  PrintFailure(c, " Not all of it was printed on " + r.where + ". ", " " + r.error + " ");
+  ShowPrintNotice(c, " Not all of it was printed on " + r.where + ". ", " " + r.error + " ", true);
   return false;
 }

@@ -27,4 +27,5 @@ void PrintReportLine(PrintJob& job, const ReportLine& line);
 // True when the job went out whole.
 bool OpenReportJob(Console& c, PrintJob& job, const std::string& what, int formsLength,
                    int laserFlag);
-bool CloseReportJob(Console& c, PrintJob& job);
+// noticeShown, when given, tells whether a notice about the job waited for a key.
+bool CloseReportJob(Console& c, PrintJob& job, bool* noticeShown = nullptr);

@@ -1,5 +1,7 @@
 #include "receivables/store/ageing.h"
 
+#include <cstdio>
+
 #include "console/format.h"
 
 namespace {
@@ -80,4 +82,44 @@ std::string_view AgeingLabelText(int age, bool individualForm) {
   if (age > 60) return " OVER 60 DAYS: ";
   if (age > 30) return " OVER 30 DAYS: ";
   return " Current: ";
+}
+
+AgeingColumn AgeingColumnOf(int age) {
+  if (age > 120) return kAgeOver120;
+  if (age > 90) return kAgeOver90;
+  if (age > 60) return kAgeOver60;
+  if (age > 30) return kAgeOver30;
+  return kAgeCurrent;
+}
+
+namespace {
+bool IsLeapYear(int year) { return year % 4 == 0; }  // so within 1980-2065, 2000 included
+int DaysInYear(int year) { return IsLeapYear(year) ? 366 : 365; }
+}  // namespace
+
+std::string DateAfterDays(std::string_view date, int days) {
+  size_t end = date.find_last_not_of(' ');
+  date = date.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  const int16_t start = DayNumber(date);
+  if (start < 1 || days < 0 || days > 32767) return "";
+  int n = start + days;
+  if (n > 32767) return "";
+  // Day 1 is 1 January 1980.
+  int year = 1980;
+  while (n > DaysInYear(year)) n -= DaysInYear(year++);
+  if (year > 2065) return "";
+  int month = 12;
+  while (month > 1 && n <= kDaysBefore[month - 1] + (IsLeapYear(year) && month > 2 ? 1 : 0))
+    --month;
+  int day = n - kDaysBefore[month - 1] - (IsLeapYear(year) && month > 2 ? 1 : 0);
+  // The form of the date given: its year is two digits when DayNumber read it so, which is
+  // when the text holds six digits.
+  int digits = 0;
+  for (char ch : date) digits += ch >= '0' && ch <= '9';
+  char out[40];
+  if (digits <= 6)
+    std::snprintf(out, sizeof out, "%02d-%02d-%02d", month, day, year % 100);
+  else
+    std::snprintf(out, sizeof out, "%02d-%02d-%04d", month, day, year);
+  return out;
 }

@@ -27,3 +27,14 @@ int16_t InvoiceAgeOn(std::string_view invoiceDate, int16_t todayDay);
 std::string AgeingLabel(int age, bool individualForm = false);
 // The same label as a view of a constant text.
 std::string_view AgeingLabelText(int age, bool individualForm = false);
+
+// The ageing columns of an age, in the order of the labels: Current (30 days or less, also
+// negative), Over 30, Over 60, Over 90 and Over 120 days.
+enum AgeingColumn { kAgeCurrent = 0, kAgeOver30, kAgeOver60, kAgeOver90, kAgeOver120 };
+constexpr int kAgeingColumns = 5;
+AgeingColumn AgeingColumnOf(int age);
+
+// The date `days` days after the date text (read as DayNumber reads it, trailing blanks
+// removed): mm-dd-yy when the text has a two-digit year, mm-dd-yyyy otherwise. Empty when the
+// text is not a date of the day count or the date after it falls outside 1980-2065.
+std::string DateAfterDays(std::string_view date, int days);

@@ -200,7 +200,9 @@ StatementStep CloseStatement(StatementState& st, StatementForm form) {
     step.foot = true;
     step.footNet = PastCent(st.net) ? st.net : 0;
     if (form == StatementForm::kReport) step.footNet = st.net;
-    st.total += st.net;
+    // The run total adds what the foot prints, not the net behind it: a net of 0.008 prints
+    // as 0.00 on a statement, and the total must be the sum of the figures on paper.
+    st.total += PrintedAmount(step.footNet, 2);
   }
   st.open = false;
   st.net = 0;

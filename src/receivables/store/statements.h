@@ -107,7 +107,7 @@ StatementSources CollectStatementSources(int top, StatementForm form,
 struct StatementState {
   bool open = false;
   double net = 0;    // sum of the balances the open statement lists
-  double total = 0;  // sum of the nets of the statements closed so far
+  double total = 0;  // sum of the amounts the feet of the statements closed so far print
 };
 
 // What to write for one index entry: a head before its first listed slot (when no statement

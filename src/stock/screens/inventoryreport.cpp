@@ -51,19 +51,25 @@ Report ChooseReport(Console& c) {
   }
 }
 
-// Each live item of the index, in index order, taken from its own record. STOCK.DAT is read
-// once, front to back, and the records are picked from its bytes. Deleted items and records
-// that are not whole (or a file that cannot be read) are passed over.
-void ForEachItem(StockDesk& d, const std::function<void(const StockItem&)>& each) {
+// Whether a list shows the deleted items (item number "Z~", numbers 0) that keep their
+// records until Add reuses them: the all-items list and the cost analysis do, as the stock
+// file holds them; the reorder list leaves them out.
+enum class Deleted { Shown, Left };
+
+// Each item of the index, in index order, taken from its own record. STOCK.DAT is read once,
+// front to back, and the records are picked from its bytes. Records that are not whole (or a
+// file that cannot be read) are passed over.
+void ForEachItem(StockDesk& d, Deleted deleted,
+                 const std::function<void(const StockItem&)>& each) {
   const StockState& s = d.stock;
   std::string file;
   if (!ReadStockFile(d.folder, file)) file.clear();
   for (int i = 1; i <= s.count; ++i) {
     const StockIndexEntry& e = s.index[static_cast<size_t>(i)];
-    if (IsDeletedItemNumber(EntryItemNumber(e))) continue;
+    if (deleted == Deleted::Left && IsDeletedItemNumber(EntryItemNumber(e))) continue;
     StockItem item;
     if (!StockRecordOfBytes(file, e.record, item)) continue;
-    if (IsDeletedItemNumber(item.itemNumber)) continue;
+    if (deleted == Deleted::Left && IsDeletedItemNumber(item.itemNumber)) continue;
     each(item);
   }
 }
@@ -99,7 +105,7 @@ void ReorderReport(StockDesk& d, PrintJob& job) {
   CarriageReturnLine(job);
   CarriageReturnLine(job);
   StockHeading(job, "Qty.");
-  ForEachItem(d, [&](const StockItem& item) {
+  ForEachItem(d, Deleted::Left, [&](const StockItem& item) {
     if (item.onHand <= item.reorderPoint && !IsServiceCode(item)) StockLine(job, item);
   });
 }
@@ -112,7 +118,7 @@ void AllItemsReport(StockDesk& d, PrintJob& job) {
   PrintJobLine(job, title);
   CarriageReturnLine(job);
   StockHeading(job, "Qty");
-  ForEachItem(d, [&](const StockItem& item) { StockLine(job, item); });
+  ForEachItem(d, Deleted::Shown, [&](const StockItem& item) { StockLine(job, item); });
 }
 
 void CostAnalysis(StockDesk& d, PrintJob& job) {
@@ -136,7 +142,7 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
   PrintJobLine(job, std::string(80, '-'));
   CarriageReturnLine(job);
   double total = 0;
-  ForEachItem(d, [&](const StockItem& item) {
+  ForEachItem(d, Deleted::Shown, [&](const StockItem& item) {
     if (IsServiceCode(item)) return;
     const double value = static_cast<double>(item.unitCost) * item.onHand;
     std::string line = PadRight(item.itemNumber, kItemNumberWidth);
@@ -162,7 +168,6 @@ void ItemNumbersReport(StockDesk& d, PrintJob& job) {
   int onLine = 0;
   for (int i = 1; i <= s.count; ++i) {
     const StockIndexEntry& e = s.index[static_cast<size_t>(i)];
-    if (IsDeletedItemNumber(EntryItemNumber(e))) continue;
     line += "  " + std::string(e.itemNumber.begin(), e.itemNumber.end());
     if (++onLine == 5) {
       PrintJobLine(job, line);
@@ -198,7 +203,7 @@ void PrintInventory(StockDesk& d) {
   }
   PrintJobFormFeed(job);
   PrintJobText(job, "\r\n");
-  ShowPrintResult(c, ClosePrintJob(job));
-  PressAnyKey(c);
+  // A notice about the job (the PDF file it became) is the one wait; otherwise the report's own.
+  if (!ShowPrintResult(c, ClosePrintJob(job))) PressAnyKey(c);
   ClearScreen(c);
 }

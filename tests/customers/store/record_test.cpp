@@ -71,3 +71,15 @@ TEST(CustomerRecordLayout, ShortBytesReadAsBlankAndVacantRecordsAreRecognised) {
   Field(tilde, 3) = "~SMITH";  // a customer whose name begins with the marker is in use
   EXPECT_FALSE(IsVacantRecordBytes(PackRecord(tilde)));
 }
+
+TEST(NameInReadingOrder, TurnsTheFiledNameAround) {
+  struct Case {
+    const char *filed, *reading;
+  } cases[] = {
+      {"CHEN,ANNE", "ANNE CHEN"},       {"Adams, John  ", "John Adams"},
+      {"SMITH ELECTRIC", "SMITH ELECTRIC"}, {"SMITH,", "SMITH"},
+      {",ANNE", "ANNE"},                {"DE LA CRUZ,MARIA J", "MARIA J DE LA CRUZ"},
+      {"A,B,C", "B,C A"},               {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameInReadingOrder(c.filed), c.reading) << c.filed;
+}

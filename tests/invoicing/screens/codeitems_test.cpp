@@ -95,6 +95,43 @@ TEST(CodeItemsAdd, AStockLineTakesPriceAndDescriptionAndMovesStock) {
   EXPECT_GT(inv.sums.salesTax, 0);
 }
 
+// The moves are kept with the invoice: while it is written the screens show the on-hand
+// figure as it will be, STOCK.DAT changes only when the invoice is stored, with it.
+TEST(CodeItemsAdd, StockMovesReachTheFileWithTheStoredInvoiceAndShowAsTheyWillBe) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] {
+    f.StockLine("b12", "3");
+    f.StockLine("b12", "2");
+  }));
+  bool shownAsItWillBe = false;
+  for (const std::string& screen : f.term.screens)
+    if (screen.find("Item Number:   B12") != std::string::npos &&
+        screen.find("On-Hand  :    7 ") != std::string::npos)
+      shownAsItWillBe = true;
+  EXPECT_TRUE(shownAsItWillBe) << "the second line showed another on-hand figure than 7";
+  EXPECT_EQ(f.Stock(1).onHand, 5);
+  EXPECT_EQ(f.Stock(1).usageQty, 5);
+  EXPECT_EQ(f.Stored().itemCount, 2);
+  EXPECT_FALSE(f.h.folder.Exists("quillon.jnl"));
+}
+
+// An invoice that is not stored (its group file cannot be made: a file named invoice where the
+// folder goes) takes no stock.
+TEST(CodeItemsAdd, AnInvoiceThatCannotBeStoredMovesNoStock) {
+  CodeFixture f;
+  const std::string before = f.h.folder.Read("STOCK.DAT");
+  f.h.folder.Write("invoice", "not a folder");
+  f.term.Type("03-04-95").Key(Key::Esc).Type("y");
+  f.StockLine("b12", "3");
+  f.term.Type("n").Key(Key::Enter).Type(" ").Key(Key::Enter);
+  f.term.Key('x');  // the failure's wait
+  ASSERT_TRUE(f.Run(2));
+  EXPECT_TRUE(f.term.Shown(" The invoice was NOT stored. "));
+  EXPECT_EQ(f.h.folder.Read("STOCK.DAT"), before);
+  EXPECT_EQ(f.h.folder.Read("invoice"), "not a folder");
+  EXPECT_FALSE(f.h.folder.Exists("quillon.jnl"));
+}
+
 TEST(CodeItemsAdd, TheNonTaxMarkMovesStockTheSameAndTakesTheLineOutOfTheTax) {
   CodeFixture f;
   ASSERT_TRUE(f.CreateWith([&] { f.StockLine("b12", "3", true); }));
@@ -306,4 +343,59 @@ TEST(CodeItemsEdit, LineZeroABeyondLineOrSpaceShowsTheList) {
     if (s.find("Line number   Qty.      Partnumber") != std::string::npos) ++lists;
   EXPECT_GE(lists, 3);
   EXPECT_TRUE(f.term.Shown("1             3         B12             WIDGET, BRASS 12MM"));
+}
+
+// A quantity that takes a stock item below zero on hand is warned of in one line before it is
+// taken, and taken all the same after a key; a quantity that leaves 0, or a service code, is
+// taken without a word.
+TEST(CodeItemsAdd, AQuantityBelowWhatIsOnHandIsWarnedOfAndTaken) {
+  const std::string warning = "Warning: B12 has 10 on hand; this quantity leaves -2 in stock.";
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] {
+    f.StockLine("b12", "12");
+    f.term.Key('x');  // the warning
+  }));
+  EXPECT_TRUE(f.term.Shown(warning));
+  EXPECT_EQ(f.Stock(1).onHand, -2);
+  EXPECT_EQ(f.Stored().items[0].quantity, "12");
+
+  CodeFixture none;
+  ASSERT_TRUE(none.CreateWith([&] {
+    none.StockLine("b12", "10");
+    none.StockLine("a9", "3");  // a service code with 0 on hand
+  }));
+  EXPECT_FALSE(none.term.Shown("Warning:"));
+  EXPECT_EQ(none.Stock(1).onHand, 0);
+  EXPECT_EQ(none.Stored().itemCount, 2);
+}
+
+TEST(CodeItemsEdit, AQuantityOrItemChangeBelowZeroIsWarnedOfAndTaken) {
+  EditFixture f;  // B12 3 on the invoice: 7 on hand
+  ASSERT_TRUE(f.EditLine(1, [&] {
+    f.term.Type("q").Type("y").Type("12").Key(Key::Enter);
+    f.term.Key('x');  // the warning
+  }));
+  EXPECT_TRUE(f.term.Shown("Warning: B12 has 7 on hand; this quantity leaves -2 in stock."));
+  EXPECT_EQ(f.Stock(1).onHand, -2);
+  EXPECT_EQ(f.Stored().items[0].quantity, "12");
+
+  // B12 10 on the invoice: 0 on hand. The quantity raised to 25 takes B12 to -15; the line then
+  // moved to C7, 20 on hand, takes C7 to -5 (and gives B12 back its 25).
+  EditFixture g("10");
+  ASSERT_TRUE(g.EditLine(1, [&] {
+    g.term.Type("q").Type("y").Type("25").Key(Key::Enter);
+    g.term.Key('x');  // the warning
+    g.term.Type("i").Type("y").Type("c7").Key(Key::Enter);
+    g.term.Key('x');  // the warning
+  }));
+  EXPECT_TRUE(g.term.Shown("Warning: B12 has 0 on hand; this quantity leaves -15 in stock."));
+  EXPECT_TRUE(g.term.Shown("Warning: C7 has 20 on hand; this quantity leaves -5 in stock."));
+  EXPECT_EQ(g.Stock(1).onHand, 10);
+  EXPECT_EQ(g.Stock(2).onHand, -5);
+  EXPECT_EQ(g.Stored().items[0].itemNumber, "C7");
+
+  EditFixture down;  // lowering a quantity gives nothing back to warn of
+  ASSERT_TRUE(down.EditLine(1, [&] { down.term.Type("q").Type("y").Type("1").Key(Key::Enter); }));
+  EXPECT_FALSE(down.term.Shown("Warning:"));
+  EXPECT_EQ(down.Stock(1).onHand, 9);
 }

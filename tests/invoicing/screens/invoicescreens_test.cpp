@@ -103,6 +103,9 @@ TEST(InvoiceCreate, AFifthInvoiceFindsTheRecordFullAndTakesNoNumber) {
   EXPECT_EQ(f.next, InvoiceNext::kMenu);
   EXPECT_TRUE(f.term.Shown("THIS RECORD IS FULL..."));
   EXPECT_EQ(f.h.Text(12, 30, 22), "THIS RECORD IS FULL...");
+  // The line under it says how to go on.
+  EXPECT_EQ(f.h.Row(13),
+            "For more invoices: Look-up, <F6> Clone; same Acct. #, one statement for both.   ");
   EXPECT_EQ(f.prog.db.lastInvoice, 100004);
   EXPECT_FALSE(f.h.folder.Exists("invoice"));
 }
@@ -204,6 +207,26 @@ TEST(InvoiceRead, TheSlotScreenShowsNumbersAndVacantSlots) {
   EXPECT_EQ(f.h.Text(12, 35, 12), "(B) VACANT  ");
   EXPECT_EQ(f.h.Text(17, 28, 23), " Press <Esc> for Menu. ");
   EXPECT_EQ(f.prog.invoicing.invoice.number, -1);
+}
+
+// A slot of record 2 that names record 1's invoice (inconsistent data) is refused at the read,
+// with a notice naming both records; the invoice is neither shown as record 2's nor changed.
+TEST(InvoiceRead, AnInvoiceOfAnotherRecordIsRefusedAtTheRead) {
+  ReadFixture f;
+  const std::string before = f.Group();
+  f.AddCustomer("JONES, MARY", "JONES BROS");
+  Field(f.prog.db.record, 21) = "100001";
+  Field(f.prog.db.record, 24) = "42.00";
+  ASSERT_TRUE(WriteRecord(f.prog.db));
+  f.term.Type("a").Key('x').Key(Key::Esc);
+  ASSERT_TRUE(f.Run(1));
+  EXPECT_TRUE(f.term.Shown(" INVOICE # 100001 belongs to RECORD #1, not to RECORD #2 "));
+  EXPECT_TRUE(f.term.Shown(" whose slot A names it: it is not read. "));
+  EXPECT_FALSE(f.term.Shown("INVOICE # 100001 from RECORD #2"));
+  EXPECT_FALSE(f.term.Shown("Type ACCESS CODE then <Enter> TO Edit screen "));
+  EXPECT_FALSE(f.prog.invoicing.flags.ready);
+  EXPECT_EQ(f.Group(), before);
+  EXPECT_EQ(f.h.con.effectsPlayed.back(), 1);
 }
 
 TEST(InvoiceRead, AVacantSlotGivesItsNotice) {

@@ -73,6 +73,25 @@ TEST(PickFile, NoMatchGivesBackTheSpecificationAsTyped) {
   EXPECT_EQ(q.result, "new.pad");
 }
 
+// A name that arrives in one burst (a paste, a fast typist), from its first key or after it,
+// reaches the field whole; keys already taken before the picker was called do not.
+TEST(PickFile, EveryKeyOfABurstReachesTheField) {
+  for (bool firstAlone : {false, true}) {
+    Picker p;
+    if (firstAlone) p.term.Key('b').Burst("ig.pad");
+    else p.term.Burst("big.pad");
+    p.term.Burst("\r");
+    ASSERT_TRUE(p.Pick()) << firstAlone;
+    EXPECT_EQ(p.result, "big.pad") << firstAlone;
+  }
+  Picker q;
+  q.con.keys = {'z', 'z'};
+  q.con.keyAlt = {false, false};
+  q.term.Type("new.pad").Key(Key::Enter);
+  ASSERT_TRUE(q.Pick());
+  EXPECT_EQ(q.result, "new.pad");
+}
+
 TEST(PickFile, EscAtTheSpecificationAbandons) {
   Picker p;
   p.folder.Write("a.pad", "");

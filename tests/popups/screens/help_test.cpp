@@ -69,6 +69,49 @@ TEST(ShowHelp, APageInTheDataFolderWins) {
   EXPECT_TRUE(h.con.mem == h.before);
 }
 
+// The pages of the calculator's and the memo pad's own keys are built in, and a file of the
+// same name in the data folder wins over them as over the menu's pages.
+TEST(ShowHelp, ThePopUpsPagesAreBuiltInAndAFileOfTheirNameWins) {
+  struct Case {
+    int page;
+    std::string heading;
+  } cases[] = {{11, " QUILLON HELP  \xFA  THE CALCULATOR (F5)"},
+               {12, " QUILLON HELP  \xFA  THE MEMO PAD (F8)"}};
+  for (const Case& k : cases) {
+    HelpRun h;
+    h.term.Key('x');
+    std::string shown = h.Shown(k.page);
+    EXPECT_EQ(shown.substr(0, k.heading.size()), k.heading) << k.page;
+    EXPECT_EQ(shown.substr(72, 8), "page " + std::to_string(k.page) + " ") << k.page;
+    EXPECT_TRUE(h.con.mem == h.before);
+    HelpRun f;
+    f.folder.Write("help" + std::to_string(k.page) + ".hlp", Image('Q'));
+    f.term.Key('x');
+    EXPECT_EQ(f.Shown(k.page).substr(0, 10), "QQQQQQQQQQ") << k.page;
+  }
+}
+
+// What the built-in pages say of the batch statements and of Alt-C and Alt-R.
+TEST(ShowHelp, TheBuiltInPagesSayWhereTheirRulesHold) {
+  struct Case {
+    int page;
+    std::string says, never;
+  } cases[] = {
+      {9, "one for every customer who", "last search with money owed"},
+      {3, "The batch statements go to every customer who owes money.",
+       "the batch statements and the ledger's"},
+      {0, "In a one-line field (the look-up name, a search text, the",
+       "Ctrl-End clears to the end, Alt-C clears all,"},
+  };
+  for (const Case& k : cases) {
+    HelpRun h;
+    h.term.Key('x');
+    std::string shown = h.Shown(k.page);
+    EXPECT_NE(shown.find(k.says), std::string::npos) << k.page;
+    EXPECT_EQ(shown.find(k.never), std::string::npos) << k.page;
+  }
+}
+
 TEST(ShowHelp, ADamagedPageInTheDataFolderGivesTheBuiltInOneAndSaysSo) {
   for (const std::string& damaged : {Image('Q', 1000), Image('Q', 100, 100), std::string("junk")}) {
     HelpRun h;
@@ -85,8 +128,8 @@ TEST(ShowHelp, ADamagedPageInTheDataFolderGivesTheBuiltInOneAndSaysSo) {
 TEST(ShowHelp, APageThatIsNowhereIsANotice) {
   HelpRun h;
   h.term.Key('x');
-  std::string shown = h.Shown(12);
-  EXPECT_NE(shown.find("Help page 12 (help12.hlp) is not available."), std::string::npos);
+  std::string shown = h.Shown(13);
+  EXPECT_NE(shown.find("Help page 13 (help13.hlp) is not available."), std::string::npos);
   EXPECT_TRUE(h.con.mem == h.before);
 }
 }  // namespace

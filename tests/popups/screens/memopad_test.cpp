@@ -151,15 +151,35 @@ TEST(MemoPad, APickedNameTooLongForRow25IsEditedOnRow24) {
 TEST(MemoPad, NamesOutsideTheDataFolderAreRefused) {
   MemoRun m;
   m.term.Type("../out.pad").Key(Key::Enter);
-  m.term.Key('x');  // the notice
+  m.term.Key('x');  // the notice, then the name asked again
+  m.term.Key(Key::AltC).Type("in0.pad").Key(Key::Enter);
   m.term.Type("secret").Key(Key::Esc);
-  m.term.Type("../out2.pad").Key(Key::Enter);  // refused at the save prompt
+  m.term.Key(Key::AltC).Type("../out2.pad").Key(Key::Enter);  // refused at the save prompt
   m.term.Key(Key::AltC).Type("in.pad").Key(Key::Enter).Key('x');
   ASSERT_TRUE(m.Memo());
   EXPECT_TRUE(m.term.Shown("MEMOS STAY IN THIS FOLDER"));
   EXPECT_FALSE(std::filesystem::exists(m.folder.path().parent_path() / "out.pad"));
   EXPECT_FALSE(std::filesystem::exists(m.folder.path().parent_path() / "out2.pad"));
   EXPECT_EQ(m.folder.Read("in.pad"), "secret\r\n");
+  EXPECT_FALSE(m.folder.Exists("in0.pad"));
+}
+
+// A name refused at the opening brings the name field back: the memo is then edited and saved
+// under the name typed next, and Memopad.pad, which nobody named, keeps its text.
+TEST(MemoPad, ARefusedNameAtTheOpeningAsksForTheNameAgain) {
+  MemoRun m;
+  m.folder.Write("Memopad.pad", "keep me\r\n");
+  m.term.Key(Key::AltC).Type("nosuchdir/new.pad").Key(Key::Enter);
+  m.term.Key('x');  // the notice
+  m.term.Key(Key::AltC).Type("new.pad").Key(Key::Enter);
+  m.term.Type("hello").Key(Key::Esc);
+  m.term.Key(Key::Enter).Key('x');  // the save field starts with the name opened
+  ASSERT_TRUE(m.Memo());
+  EXPECT_TRUE(m.term.Shown("MEMOS STAY IN THIS FOLDER"));
+  EXPECT_EQ(m.folder.Read("new.pad"), "hello\r\n");
+  EXPECT_EQ(m.folder.Read("Memopad.pad"), "keep me\r\n");
+  EXPECT_TRUE(m.term.Shown(" SAVED... new.pad"));
+  m.GivenBack();
 }
 
 TEST(MemoPad, ANameWithAWildcardIsRefusedAtSave) {

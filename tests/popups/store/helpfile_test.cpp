@@ -68,6 +68,6 @@ TEST(HelpPages, ADamagedFileGivesTheBuiltInPageAndTheReason) {
 
 TEST(HelpPages, APageWithNoFileAnywhereIsNone) {
   TempFolder folder;
-  EXPECT_EQ(FindHelpPage(12).source, HelpSource::kNone);
+  EXPECT_EQ(FindHelpPage(13).source, HelpSource::kNone);
 }
 }  // namespace

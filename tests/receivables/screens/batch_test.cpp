@@ -150,3 +150,61 @@ TEST(BatchPayment, AccountZeroIsRefused) {
   ASSERT_TRUE(h.Go());
   EXPECT_TRUE(h.term.Shown("Error - Improper account number...Try again..."));
 }
+
+// A date that names no month file is refused with its reason, and asked again on the same row
+// (typed twice wrong, the screen does not fill); Esc then leaves the batch with nothing posted.
+TEST(BatchPayment, ARefusedDateSaysWhyAndEscLeaves) {
+  for (const char* wrong : {"13-01-95", ""}) {
+    BatchHarness h;
+    h.AddCustomer("1001", "SMITH", {"40.00"});
+    h.term.Key(Key::Enter).Type(wrong).Key(Key::Enter).Type(wrong).Key(Key::Enter);
+    ASSERT_FALSE(h.Go()) << wrong;  // waits for the date again
+    EXPECT_EQ(h.Row(1), PadRight("ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. ", 80))
+        << wrong;
+    EXPECT_EQ(h.Row(2), std::string(80, ' ')) << wrong;
+    EXPECT_NE(h.Row(12).find("Date refused: it must be MM-DD-YY, month 01 to 12."),
+              std::string::npos)
+        << wrong;
+    EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{1, 1})) << wrong;
+
+    BatchHarness e;
+    e.AddCustomer("1001", "SMITH", {"40.00"});
+    e.term.Key(Key::Enter).Type(wrong).Key(Key::Enter).Key(Key::Esc);
+    ASSERT_TRUE(e.Go()) << wrong;
+    EXPECT_FALSE(e.folder.Exists("0195.dat"));
+    EXPECT_FALSE(e.folder.Exists("printed.prn"));
+  }
+  // A good date after a refused one goes on to the account, the notice gone.
+  BatchHarness g;
+  g.AddCustomer("1001", "SMITH", {"40.00"});
+  g.term.Key(Key::Enter).Type("13-01-95").Key(Key::Enter);
+  g.term.Type("05-03-95").Key(Key::Enter);
+  ASSERT_FALSE(g.Go());
+  EXPECT_EQ(g.Row(1),
+            PadRight("ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. 05-03-95", 80));
+  EXPECT_EQ(g.Row(3), PadRight("Enter Acct. # to credit.", 80));
+  EXPECT_EQ(g.Row(12), std::string(80, ' '));
+}
+
+// A slot that names another record's invoice is passed over at the read: nothing is posted to
+// that invoice and the credit is reported as an overpayment.
+TEST(BatchPayment, AnInvoiceOfAnotherRecordIsPassedOver) {
+  BatchHarness h;
+  h.AddCustomer("1001", "SMITH", {"40.00"});
+  h.AddCustomer("2002", "JONES", {});
+  h.prog.db.current = 2;
+  ReadRecord(h.prog.db);
+  Field(h.prog.db.record, 21) = "100001";
+  Field(h.prog.db.record, 24) = "40.00";
+  ASSERT_TRUE(WriteRecord(h.prog.db));
+  h.prog.db.current = 0;
+  const std::string before = h.folder.Read("invoice/100001");
+  h.Batch("05-03-95", "2002", "10.00", "ck 9");
+  h.term.Key('x').Key('n');
+  ASSERT_TRUE(h.Go());
+  EXPECT_TRUE(h.term.Shown(" Invoice 100001 belongs to record 1, not to record 2: "));
+  EXPECT_EQ(h.folder.Read("invoice/100001"), before);
+  EXPECT_FALSE(h.folder.Exists("0595.dat"));
+  EXPECT_EQ(h.Balance(1, 1), "40.00");
+  EXPECT_NE(h.folder.Read("Credit.act").find("10"), std::string::npos);
+}

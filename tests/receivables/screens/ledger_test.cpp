@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/format.h"
 #include "console/keys.h"
 #include "receivables/golden.h"
@@ -41,6 +43,17 @@ struct LedgerHarness : Harness {
   bool Go() {
     return Run([&] { RunLedger(con, prog.settings, marks); });
   }
+  // A month of seven entries, methods "entry 1" to "entry 7", listed on the screen: one page of
+  // five and one of two.
+  void SevenEntriesShown() {
+    std::string bytes;
+    for (int i = 1; i <= 7; ++i)
+      bytes += LedgerEntryText(Entry("050395", "77", "1.00", ("entry " + std::to_string(i)).c_str(),
+                                     "100009", "3", "0", ".94", ".06"));
+    folder.Write("0595.dat", bytes);
+    term.Key(Key::Enter);
+    List('A', "A", "05/95", Key::Enter);
+  }
 };
 }  // namespace
 
@@ -51,6 +64,20 @@ TEST(LedgerUtility, PrintedListingOfAllAccounts) {
   h.term.Key(Key::Enter).Key(Key::Esc);
   ASSERT_TRUE(h.Go());
   ExpectGolden(h.folder.Read("printed.prn"), "ledger_0595_all.txt");
+  EXPECT_TRUE(h.term.Shown("Returning to Quillon 5.7"));
+}
+
+// The notice naming the PDF file is the listing's one wait: the key after it answers the first
+// question again.
+TEST(LedgerUtility, OneKeyEndsTheNoticeOfAPdfListing) {
+  LedgerHarness h;
+  ScopedEnv pdf("QUILLON_PRINTER", "pdf:" + (h.folder.path() / "pdfs").string());
+  std::filesystem::create_directory(h.folder.path() / "pdfs");
+  h.term.Key(Key::Enter);
+  h.List('A', "A", "05/95", 'p');
+  h.term.Key(' ').Key(Key::Esc);
+  ASSERT_TRUE(h.Go());
+  EXPECT_TRUE(h.term.Shown(" Printed to the PDF file: "));
   EXPECT_TRUE(h.term.Shown("Returning to Quillon 5.7"));
 }
 
@@ -74,9 +101,9 @@ TEST(LedgerUtility, ListingOnScreen) {
   EXPECT_EQ(h.Row(1), PadRight("Accounts received activity for 05/95   ", 80));
   EXPECT_EQ(h.Row(3).substr(0, 60),
             "Non-taxable    Taxable      Tax          Pymt.        Rec # ");
-  EXPECT_EQ(h.Row(7), PadRight("050395        1001          100001        1", 80));
+  EXPECT_EQ(h.Row(7), PadRight("050395        1001          100001         1", 80));
   EXPECT_EQ(h.Row(8), PadRight("$    0.00   $   47.17    $    2.83    $   50.00    ck 512", 80));
-  EXPECT_EQ(h.Row(10).substr(0, 44), "051895        1001          100001        1 ");
+  EXPECT_EQ(h.Row(10).substr(0, 46), "051895        1001          100001         1  ");
   EXPECT_EQ(h.Row(11).substr(0, 62),
             "$    0.00   $  -23.58    $   -1.42    $  -25.00    returned ch");
   EXPECT_EQ(h.Row(14).substr(0, 47), "$  250.00   $  943.40    $   56.60    $ 1250.00");
@@ -84,6 +111,27 @@ TEST(LedgerUtility, ListingOnScreen) {
   EXPECT_EQ(h.Row(17), PadRight("   TOTALS", 80));
   EXPECT_EQ(h.Row(18), PadRight("$  250.00   $  966.99    $   58.01    $ 1275.00", 80));
   EXPECT_FALSE(h.folder.Exists("printed.prn"));
+}
+
+// The account number is listed as read, upper-cased and without its trailing blanks; the record
+// number is listed as a number, to the nearest integer, with its sign blank in the print zone.
+TEST(LedgerUtility, AccountUpperCasedAndRecordNumberAsANumber) {
+  for (char how : {'p', static_cast<char>(Key::Enter)}) {
+    LedgerHarness h;
+    h.folder.Write("0595.dat", LedgerEntryText(Entry("050395", "a32  ", "1.00", "cash", "100001",
+                                                     "1.2", "0", ".94", ".06")));
+    h.term.Key(Key::Enter);
+    h.List('A', "A", "05/95", how);
+    ASSERT_FALSE(h.Go());
+    if (how == 'p') {
+      EXPECT_NE(h.folder.Read("printed.prn")
+                    .find("\r\n050395         A32                             100001    1 \r\n"),
+                std::string::npos)
+          << h.folder.Read("printed.prn");
+    } else {
+      EXPECT_EQ(h.Row(7), PadRight("050395        A32           100001         1", 80));
+    }
+  }
 }
 
 TEST(LedgerUtility, AMonthWithoutAFileAndMonthsThatNameNone) {
@@ -116,16 +164,24 @@ TEST(LedgerUtility, WrongKeysAreRefusedWithTheirHint) {
 
 TEST(LedgerUtility, AScreenOfEntriesWaitsBeforeTheNextScrollsIt) {
   LedgerHarness h;
-  std::string bytes;
-  for (int i = 1; i <= 7; ++i)
-    bytes += LedgerEntryText(Entry("050395", "77", "1.00", ("entry " + std::to_string(i)).c_str(),
-                                   "100009", "3", "0", ".94", ".06"));
-  h.folder.Write("0595.dat", bytes);
-  h.term.Key(Key::Enter);
-  h.List('A', "A", "05/95", Key::Enter);
+  h.SevenEntriesShown();
   ASSERT_FALSE(h.Go());
   EXPECT_EQ(h.Text(25, 48, 30), " Press Any Key To Continue... ");
   EXPECT_EQ(h.Text(8, 52, 7), "entry 1");
   EXPECT_EQ(h.Text(20, 52, 7), "entry 5");
   EXPECT_EQ(h.Text(22, 1, 10), std::string(10, ' '));
+}
+
+TEST(LedgerUtility, EachPageOfTheListShowsItsOwnEntriesOnly) {
+  LedgerHarness h;
+  h.SevenEntriesShown();
+  h.term.Key(' ');  // on to the second page, which waits under the totals
+  ASSERT_FALSE(h.Go());
+  EXPECT_EQ(h.Row(1), PadRight("Accounts received activity for 05/95   ", 80));
+  EXPECT_EQ(h.Text(8, 52, 7), "entry 6");
+  EXPECT_EQ(h.Text(11, 52, 7), "entry 7");
+  EXPECT_EQ(h.Row(13), std::string(80, '-'));
+  EXPECT_EQ(h.Row(14), PadRight("   TOTALS", 80));
+  EXPECT_EQ(h.Screen().find("entry 5"), std::string::npos) << h.Screen();
+  for (int row = 17; row <= 22; ++row) EXPECT_EQ(h.Row(row), std::string(80, ' ')) << row;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/format.h"
 #include "console/keys.h"
 #include "customers/store/custdb.h"
 #include "receivables/golden.h"
@@ -47,12 +48,12 @@ const std::vector<Customer>& GoldenCustomers() {
 struct StatementHarness : Harness {
   ScopedEnv printer{"QUILLON_PRINTER", "printed.prn"};
 
-  StatementHarness() {
+  explicit StatementHarness(const std::vector<Customer>& customers = GoldenCustomers()) {
     term.keepScreens = true;
     con.clock.year = 1995, con.clock.month = 3, con.clock.day = 15;
     prog.settings.companyHeader = {"QUILLON TEST SHOP", "12 MAIN ST", "SPRINGFIELD IL 62701",
                                    "555-1234"};
-    Add(GoldenCustomers());
+    Add(customers);
   }
   void Add(const std::vector<Customer>& customers) {
     std::string file = folder.Read(kRecordFile);
@@ -201,4 +202,134 @@ TEST(Statements, APdfRunSaysWhichFileItMade) {
   for (const auto& e : std::filesystem::directory_iterator(h.folder.path()))
     made = made || e.path().filename().string().rfind("statements-", 0) == 0;
   EXPECT_TRUE(made);
+}
+
+namespace {
+// ADAMS's two invoices net 0.008: a statement's foot prints it as 0.00, the report's as 0.01.
+const std::vector<Customer>& RoundingCustomers() {
+  static const std::vector<Customer> customers = {
+      {"3001", "Adams, Jo", "", {{"200001", "03-01-95", "5.01", "5.008"},
+                                 {"200002", "03-02-95", "5.00", "-5.00"}}},
+      {"3002", "Baker, Al", "", {{"200003", "03-03-95", "25.00", "-25.00"}}},
+      {"3003", "Carr, Lee", "", {{"200004", "03-04-95", "100.00", "100.00"}}},
+  };
+  return customers;
+}
+
+// The "$######.##" figures printed after each occurrence of `label`, as printed.
+std::vector<std::string> FiguresAfter(const std::string& printed, const std::string& label) {
+  std::vector<std::string> figures;
+  for (size_t at = printed.find(label); at != std::string::npos;
+       at = printed.find(label, at + 1))
+    figures.push_back(printed.substr(at + label.size(), 10));
+  return figures;
+}
+
+// The printed total must be the sum of the printed feet, to the cent.
+void ExpectTotalIsSumOfFeet(const std::string& printed, const std::string& footLabel,
+                            const std::string& totalLabel) {
+  double sum = 0;
+  for (const std::string& f : FiguresAfter(printed, footLabel)) sum += NumberValue(f.substr(1));
+  std::vector<std::string> totals = FiguresAfter(printed, totalLabel);
+  ASSERT_EQ(totals.size(), 1u) << printed;
+  EXPECT_EQ(totals[0], FormatNumber("$######.##", sum)) << printed;
+}
+
+struct RoundingRun {
+  const char* name;
+  bool abortAfterFirst;
+  std::vector<std::string> feet;
+  std::string total;
+};
+}  // namespace
+
+TEST(Statements, TheBatchTotalIsTheSumOfThePrintedFeet) {
+  const RoundingRun runs[] = {
+      {"whole run", false, {"$     0.00", "$   -25.00", "$   100.00"}, "$    75.00"},
+      {"aborted after ADAMS", true, {"$     0.00"}, "$     0.00"},
+  };
+  for (const RoundingRun& run : runs) {
+    StatementHarness h(RoundingCustomers());
+    h.term.Type("05-01-95").Key(Key::Enter).Key(Key::Enter);
+    if (run.abortAfterFirst) h.term.Key('a');
+    else h.Idle(3);
+    h.term.Key(Key::Esc);
+    ASSERT_TRUE(h.Run([&] {
+      PrintBatchStatements(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top);
+    })) << run.name;
+    const std::string printed = h.Printed();
+    EXPECT_EQ(FiguresAfter(printed, "PLEASE PAY >>>   Net Balance Due: "), run.feet) << run.name;
+    EXPECT_EQ(FiguresAfter(printed, "Batch Total Balance Due: "),
+              std::vector<std::string>{run.total})
+        << run.name;
+    ExpectTotalIsSumOfFeet(printed, "PLEASE PAY >>>   Net Balance Due: ",
+                           "Batch Total Balance Due: ");
+    EXPECT_TRUE(h.term.Shown(std::string(22, ' ') + "Batch Total Balance Due: " + run.total))
+        << run.name;
+  }
+}
+
+TEST(Statements, TheReportTotalIsTheSumOfThePrintedFeet) {
+  const RoundingRun runs[] = {
+      {"whole run", false, {"$     0.01", "$   -25.00", "$   100.00"}, "$    75.01"},
+      {"aborted after ADAMS", true, {"$     0.01"}, "$     0.01"},
+  };
+  for (const RoundingRun& run : runs) {
+    StatementHarness h(RoundingCustomers());
+    h.term.Key('h');
+    if (run.abortAfterFirst) h.term.Key('a');
+    else h.Idle(3);
+    h.term.Key(Key::Esc);
+    ASSERT_TRUE(h.Run([&] {
+      ShowStatementsReport(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top);
+    })) << run.name;
+    const std::string printed = h.Printed();
+    EXPECT_EQ(FiguresAfter(printed, "   Net Balance Due: "), run.feet) << run.name;
+    EXPECT_EQ(FiguresAfter(printed, "Batch Total Balance Due: "),
+              std::vector<std::string>{run.total})
+        << run.name;
+    ExpectTotalIsSumOfFeet(printed, "   Net Balance Due: ", "Batch Total Balance Due: ");
+  }
+}
+
+TEST(Statements, TheIndividualTotalIsTheSumOfItsPrintedFeet) {
+  // One account on two records with different keys: two statements, each of 1.005, which
+  // prints as 1.01; their nets add up to 2.01, their feet to 2.02.
+  StatementHarness h({{"4001", "Dunn, Pat", "", {{"300001", "03-01-95", "1.01", "1.005"}}},
+                      {"4001", "Dunn, Pat", "Pat's Garage",
+                       {{"300002", "03-02-95", "1.01", "1.005"}}}});
+  h.term.Type("05-01-95").Key(Key::Enter).Key(Key::Enter).Type("4001").Key(Key::Enter);
+  h.Idle(2).term.Key(Key::Esc);
+  ASSERT_TRUE(h.Run([&] {
+    PrintIndividualStatement(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top);
+  }));
+  const std::string printed = h.Printed();
+  EXPECT_EQ(FiguresAfter(printed, "PLEASE PAY >>>   Net Balance Due: "),
+            (std::vector<std::string>{"$     1.01", "$     1.01"}))
+      << printed;
+  EXPECT_TRUE(h.term.Shown(std::string(22, ' ') + " Total Balance Due: $     2.02"));
+}
+
+TEST(Statements, TheRunScreenComesBackAfterTheNotAllPrintedNotice) {
+  // The same run printed to a file and to a device that takes nothing: after the notice and
+  // its key, the screen is the same as the run's that printed whole, cell for cell.
+  auto run = [](const std::string& printer, bool notice) {
+    StatementHarness h(RoundingCustomers());
+    ScopedEnv dest("QUILLON_PRINTER", printer);
+    h.term.Type("05-01-95").Key(Key::Enter).Key(Key::Enter);
+    h.Idle(3);
+    if (notice) h.term.Key('x');
+    h.term.Key(Key::Esc);
+    EXPECT_TRUE(h.Run([&] {
+      PrintBatchStatements(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top);
+    }));
+    EXPECT_EQ(h.term.Shown(" Not all of it was printed on /dev/full. "), notice);
+    return std::make_pair(h.con.mem, h.Screen());
+  };
+  const auto whole = run("printed.prn", false);
+  const auto failed = run("/dev/full", true);
+  EXPECT_TRUE(failed.first == whole.first) << failed.second << "\n---\n" << whole.second;
+  EXPECT_NE(failed.second.find(std::string(22, ' ') + "Batch Total Balance Due: $    75.00"),
+            std::string::npos)
+      << failed.second;
 }

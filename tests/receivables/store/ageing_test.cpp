@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+namespace {
+std::string TrimmedForTest(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+}  // namespace
+
 TEST(DayNumber, FormsAndRules) {
   struct Case {
     const char* text;
@@ -49,4 +58,39 @@ TEST(InvoiceAge, AgeingOfStatements) {
     EXPECT_EQ(AgeingLabel(InvoiceAge(c.invoice, c.today)), c.label) << c.invoice;
   }
   EXPECT_EQ(AgeingLabel(121, true), " OVER 120 DAYS: ");
+}
+
+// The ageing columns are the labels' classes.
+TEST(AgeingColumn, FollowsTheLabels) {
+  for (int age : {-10, 0, 30, 31, 60, 61, 90, 91, 120, 121, 5000}) {
+    const char* labels[kAgeingColumns] = {" Current: ", " OVER 30 DAYS: ", " OVER 60 DAYS: ",
+                                          " OVER 90 DAYS: ", "OVER 120 DAYS: "};
+    EXPECT_EQ(labels[AgeingColumnOf(age)], AgeingLabel(age)) << age;
+  }
+}
+
+// A due date: the day count forward, over month ends, leap days and years, in the form of the
+// date given; nothing for a date the day count does not hold.
+TEST(DateAfterDays, CountsForwardInTheFormGiven) {
+  struct Case {
+    const char* date;
+    int days;
+    const char* after;
+  } cases[] = {
+      {"12-20-26", 30, "01-19-27"},     {"12-20-2026", 30, "01-19-2027"},
+      {"02-15-24", 14, "02-29-24"},     {"02-15-23", 14, "03-01-23"},
+      {"02-28-2000", 1, "02-29-2000"},  {"12-31-99", 1, "01-01-00"},
+      {"01-01-80", 0, "01-01-80"},      {"031595", 31, "04-15-95"},
+      {"12-20-26  ", 10, "12-30-26"},   {"12-01-65", 30, "12-31-65"},
+      {"12-01-65", 31, ""},
+      {"12-31-2065", 1, ""},            {"not a date", 30, ""},
+      {"01-15-75", 30, ""},             {"12-20-26", -1, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DateAfterDays(c.date, c.days), c.after) << c.date << " + " << c.days;
+    // What it gives reads back as that many days later.
+    const std::string after = DateAfterDays(c.date, c.days);
+    if (!after.empty())
+      EXPECT_EQ(DayNumber(after), DayNumber(TrimmedForTest(c.date)) + c.days) << c.date;
+  }
 }

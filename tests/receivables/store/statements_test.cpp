@@ -87,7 +87,7 @@ TEST(StatementGrouping, ReportFootOnlyPastItsThreshold) {
   EXPECT_TRUE(step.head);
   EXPECT_TRUE(step.foot);
   EXPECT_NEAR(step.footNet, 0.008, 1e-12);
-  EXPECT_NEAR(st.total, 0.008, 1e-12);
+  EXPECT_EQ(st.total, 0.01);  // what the foot prints, not the net behind it
 }
 
 TEST(StatementGrouping, AContinuingStatementClosesAtItsLastRecord) {

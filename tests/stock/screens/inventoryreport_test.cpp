@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -86,11 +87,11 @@ TEST_F(InventoryReportTest, ReorderListHoldsLiveGoodsAtOrBelowTheirReorderPoint)
   EXPECT_EQ(printed.find("S1 "), std::string::npos);
 }
 
-TEST_F(InventoryReportTest, AllRecordsListsEveryLiveItemOnceServiceCodesIncluded) {
+TEST_F(InventoryReportTest, AllRecordsListsEveryItemOnceServiceCodesAndDeletedItemsIncluded) {
   Load(ReorderFixture());
   const std::string printed = Print("a");
   ExpectGolden(printed, "inventory_all.txt");
-  EXPECT_EQ(printed.find("Z~"), std::string::npos);
+  EXPECT_NE(printed.find("Item Number>>>  Z~            \r\n"), std::string::npos);
   EXPECT_NE(printed.find("DUPLICATE ONE"), std::string::npos);
   EXPECT_NE(printed.find("DUPLICATE TWO"), std::string::npos);
 }
@@ -101,6 +102,9 @@ TEST_F(InventoryReportTest, CostAnalysisGivesTheTotalValueExactly) {
                Stock("C1", "HALF FIVE PART", 0, 4.f, 2.5f, 4)}));
   const std::string printed = Print("c");
   ExpectGolden(printed, "inventory_cost.txt");
+  // The deleted item keeps its line, of zeros.
+  EXPECT_NE(printed.find("Z~                  $    0.00           0        $      0.00\r\n"),
+            std::string::npos);
   EXPECT_NE(printed.find("The total value of inventory is $     20.00"), std::string::npos);
   // The lines are shown on the screen as they are printed.
   EXPECT_TRUE(h.term.Shown(" Cost analysis of stock items.:    12-20-2026"));
@@ -108,15 +112,16 @@ TEST_F(InventoryReportTest, CostAnalysisGivesTheTotalValueExactly) {
   EXPECT_TRUE(h.term.Shown("The total value of inventory is $     20.00"));
 }
 
-TEST_F(InventoryReportTest, ItemNumbersFiveToALine) {
+TEST_F(InventoryReportTest, ItemNumbersFiveToALineDeletedItemsIncluded) {
   std::vector<std::string> numbers;
-  for (int i = 12; i >= 1; --i) numbers.push_back("P" + std::to_string(100 + i));
+  for (int i = 11; i >= 1; --i) numbers.push_back("P" + std::to_string(100 + i));
   std::string file = StockFileOf(numbers);
   file.insert(111 * 3, PackStockItem(DeletedStockItem()));
   Load(file);
   const std::string printed = Print("x");  // any other key
   ExpectGolden(printed, "inventory_numbers.txt");
-  EXPECT_EQ(printed.find("Z~"), std::string::npos);
+  // Twelve records with one deleted: lines of five, five and two, the deleted one last.
+  EXPECT_NE(printed.find("\r\n  P111            Z~            \r\n\f"), std::string::npos);
 }
 
 TEST_F(InventoryReportTest, PageLengthCommandIsTheFormsLengthUnlessALaserPrinter) {
@@ -126,6 +131,20 @@ TEST_F(InventoryReportTest, PageLengthCommandIsTheFormsLengthUnlessALaserPrinter
   h.folder.Write("lpt1.prn", "");
   h.prog.settings.laserFlag = -1;
   EXPECT_EQ(Print("x").substr(0, 3), "\r\r\n");
+}
+
+// The notice naming the PDF file a job became is the report's one wait: the key after it is
+// the menu's again.
+TEST_F(InventoryReportTest, OneKeyEndsTheNoticeOfAPdfFile) {
+  Load(GoldenStockBytes());
+  ScopedEnv pdf("QUILLON_PRINTER", "pdf:" + (h.folder.path() / "pdfs").string());
+  std::filesystem::create_directory(h.folder.path() / "pdfs");
+  h.term.Type("xa").Key(' ');
+  ASSERT_TRUE(h.Run([&] { RunInventory(StockDesk{h.con, s, h.prog.settings, ""}, kInventoryPrint); }))
+      << h.Screen();
+  EXPECT_TRUE(h.term.Shown(" Printed to the PDF file: "));
+  EXPECT_FALSE(std::filesystem::is_empty(h.folder.path() / "pdfs"));
+  EXPECT_EQ(h.Screen().find("Printed to the PDF file"), std::string::npos);
 }
 
 TEST_F(InventoryReportTest, EscAtTheChoicePrintsNothing) {
