@@ -13,11 +13,9 @@
 #include <map>
 #include <vector>
 
-#include "app/settingsfiles.h"
+#include "app/demo.h"
 #include "console/files.h"
 #include "console/format.h"
-#include "console/securitycode.h"
-#include "console/settings.h"
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
 #include "invoicing/store/groupfile.h"
@@ -99,18 +97,6 @@ void FileInvoiceInSlot(Invoice& inv, CustomerRecord& rec, int n) {
                  {inv.numberText, inv.header[0], inv.totalText, inv.balanceDueText, tax});
 }
 
-bool WriteSettings() {
-  Settings s;
-  s.labels = BuiltInFieldLabels();
-  s.companyHeader = {"HARBOUR LIGHT ELECTRICAL", "412 MILL LANE", "SPRINGFIELD, IL 62701",
-                     "TEL 217-555-0188"};
-  s.closingRemark = "Thank you for your business.";
-  s.defaultTaxRate = ".06";
-  s.securityCode = DigestOfCode(DefaultSecurityCode());
-  return SaveCompanyHeaderFile(s) && SaveClosingRemarkFile(s) && SaveTaxRateFile(s) &&
-         SavePageSizeFile(s) && SaveColourFile(s) &&
-         (s.securityCode.empty() || SaveSecurityCodeFile(s));
-}
 
 GenBaseSummary Fail(GenBaseSummary& r, const std::string& what) {
   r.ok = false;
@@ -139,7 +125,8 @@ GenBaseSummary MakeGeneratedBase(const std::string& folder, const GenBaseOptions
   } back;
   fs::current_path(folder, ec);
   if (ec) return Fail(r, folder + ": " + ec.message());
-  if (!WriteSettings()) return Fail(r, "a settings file cannot be written");
+  std::string settingsError;
+  if (!WriteDemoSettings(settingsError)) return Fail(r, settingsError);
 
   std::vector<StockItem> stock;
   std::string stockBytes;

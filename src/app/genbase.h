@@ -3,7 +3,8 @@
 // files with their summaries in the records' slots, one account whose records hold a given
 // number of open invoices (for the batch payment), the stock file, and payments with their
 // entries in three month files. Everything is written with the stores' own record, block and
-// entry writers; the bytes depend only on the options, never on the day it is made.
+// entry writers, with the demonstration business's settings files; the data files depend only on
+// the options, never on the day they are made.
 #pragma once
 #include <string>
 
