@@ -1,5 +1,6 @@
 #include "console/quoted.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "console/files.h"
@@ -57,6 +58,8 @@ std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes) {
 
 std::vector<std::string> ParseQuotedValues(const std::string& bytes) {
   std::vector<std::string> all;
+  // Nearly every value is quoted: the quotes tell how many there are.
+  all.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '"')) / 2 + 1);
   ParseQuoted(bytes, [&](std::string&& v) { all.push_back(std::move(v)); }, [] {});
   return all;
 }
@@ -98,7 +101,11 @@ std::string QuotesToDel(const std::string& text) {
 
 std::string DelToQuotes(const std::string& text) {
   std::string s = text;
-  for (char& ch : s)
-    if (ch == 127) ch = '"';
+  TurnDelsToQuotes(s);
   return s;
+}
+
+void TurnDelsToQuotes(std::string& text) {
+  for (char& ch : text)
+    if (ch == 127) ch = '"';
 }
