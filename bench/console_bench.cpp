@@ -40,7 +40,7 @@ static void BM_SortEntriesFullSortTable(benchmark::State& state) {
     state.PauseTiming();
     table = prepared;
     state.ResumeTiming();
-    SortEntries(table.data(), n, 0, size, 2, 6);
+    SortEntries(table.data(), n, SortOrder::kAscending, size, 2, 6);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n);
@@ -65,7 +65,7 @@ static void BM_SortEntriesFewDistinctKeys(benchmark::State& state) {
     state.PauseTiming();
     table = prepared;
     state.ResumeTiming();
-    SortEntries(table.data(), n, 0, size, 2, 6);
+    SortEntries(table.data(), n, SortOrder::kAscending, size, 2, 6);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n);

@@ -168,7 +168,7 @@ static void BM_SettledBase_CollectOpenSlots(benchmark::State& state) {
   for (auto _ : state) {
     StatementSources src = CollectStatementSources(kRecords, StatementForm::kBatch);
     if (!src.ok) state.SkipWithError("walk failed");
-    benchmark::DoNotOptimize(src.count);
+    benchmark::DoNotOptimize(src.customers.size());
   }
 }
 BENCHMARK(BM_SettledBase_CollectOpenSlots)->Unit(benchmark::kMillisecond);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(s.formsLength > 0, "forms length not positive");
   Require(s.backgroundAttr >= 1 && s.backgroundAttr <= 255, "background colour out of range");
   Require(s.laserFlag == 0 || s.laserFlag == -1, "laser-printer flag neither 0 nor -1");
-  SecurityCodeMatches(s, "736");
+  SecurityCodeMatches(prog.settings, "736");
   MainMenuTable(prog);
   PutTextAt(prog.con, s.closingRemark, 1, 1, 7);
 

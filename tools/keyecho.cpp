@@ -7,6 +7,7 @@
 
 #include "console/curses_terminal.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/screen.h"
 
 namespace {
@@ -25,7 +26,7 @@ void Pad(Console& con, int row, const std::string& text) {
 }
 
 void DrawStatic(Console& con) {
-  SetColour(con, 7, 0);
+  SetColour(con, kWhite, kBlack);
   ClearScreen(con);
   PutTextAt(con, " Quillon key echo: press keys or click; Esc twice in a row leaves ", 1, 1, 0x1F);
   PutTextAt(con, "Glyphs:", 2, 1, 0x07);

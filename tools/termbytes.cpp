@@ -18,6 +18,7 @@
 
 #include "console/curses_terminal.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/screen.h"
 #include "console/txtin.h"
 
@@ -35,7 +36,7 @@ int RunField(int attribute) {
   }
   Console con;
   con.term = &term;
-  SetColour(con, 7, 0);
+  SetColour(con, kWhite, kBlack);
   ClearScreen(con);
   for (int r = 3; r <= 22; ++r) {
     PutTextAt(con, "      HEADING " + std::to_string(r) + ": ", r, 6, MakeAttribute(0, 7));
@@ -45,7 +46,7 @@ int RunField(int attribute) {
   std::string text;
   int exitCode = 0;
   for (;;) {
-    TextField(con, text, 40, false, false, exitCode, attribute);
+    TextField(con, text, 40, {}, exitCode, attribute);
     if (exitCode == kFieldEscape) break;
     Locate(con, 5, 27);
   }

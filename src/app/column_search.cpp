@@ -1,6 +1,7 @@
 #include "app/column_search.h"
 
 #include "console/keys.h"
+#include "console/palette.h"
 #include "customers/screens/labelscreen.h"
 #include "customers/screens/searchscreen.h"
 #include "customers/screens/sortscreen.h"
@@ -15,7 +16,7 @@ void DropCurrentInvoice(Program& prog) {
 }
 
 void StartColumn(Program& prog) {
-  SetForeground(prog.con, 10);
+  SetForeground(prog.con, kBrightGreen);
   ClearScreen(prog.con);
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/settingsfiles.h"
 #include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/securitycode.h"
 #include "console/settings.h"
 #include "customers/store/custdb.h"
@@ -286,12 +287,18 @@ int RunDemoCommand(const std::string& dir) {
     std::fprintf(stderr, "quillon: %s cannot be written\n", kTopRecordFile);
     return 1;
   }
+  // The stock file as one unit of the journal: one flush for all its records.
+  JournalUnit stockUnit("demonstration stock");
   for (int i = 0; i < kStockCount; ++i) {
     StockFileResult w = WriteStockRecord("", i + 1, stock[i]);
     if (!w) {
       std::fprintf(stderr, "quillon: %s: %s\n", w.path.c_str(), w.reason.c_str());
       return 1;
     }
+  }
+  if (JournalResult done = stockUnit.Commit(); !done) {
+    std::fprintf(stderr, "quillon: %s: %s\n", done.path.c_str(), done.reason.c_str());
+    return 1;
   }
   std::printf("Made a demonstration business in %s: %d customers, %d invoices, %d payments and "
               "debits, %d stock items.\nStart it with: quillon --data %s\n(the editing security "

@@ -44,6 +44,22 @@ std::string CsvAmount(const std::string& text) {
   return PlainDecimalText(RoundToPlaces(NumberValue(text), 2));
 }
 
+// A date of the form mm-dd-yy as yyyy-mm-dd, two-digit years 00-65 as 20yy and 66-99 as
+// 19yy; any other text as it is.
+std::string IsoDateText(const std::string& text) {
+  auto digits = [&](size_t at) {
+    return std::isdigit(static_cast<unsigned char>(text[at])) && std::isdigit(static_cast<unsigned char>(text[at + 1]));
+  };
+  if (text.size() != 8 || !digits(0) || text[2] != '-' || !digits(3) || text[5] != '-' || !digits(6)) return text;
+  int yy = std::stoi(text.substr(6, 2));
+  return std::string(yy <= 65 ? "20" : "19") + text.substr(6, 2) + "-" + text.substr(0, 2) + "-" + text.substr(3, 2);
+}
+
+// A stored date as the CSV gives it.
+std::string CsvDate(std::string_view stored, bool isoDates) {
+  std::string text = CsvText(stored);
+  return isoDates ? IsoDateText(text) : text;
+}
 }  // namespace
 
 bool WriteOutput(const std::string& csv, const std::string& outPath) {
@@ -72,7 +88,7 @@ std::vector<std::string> CustomerCsvHeader() {
   return h;
 }
 
-bool CustomersCsv(std::string& csv, std::string& error) {
+bool CustomersCsv(std::string& csv, std::string& error, bool isoDates) {
   CustomerDb db;
   // Without its counters file the records in the file are what there is.
   int top = ReadTopRecord(db) ? db.top : std::min(WholeRecordsInFile(), kMaxRecords);
@@ -81,9 +97,12 @@ bool CustomersCsv(std::string& csv, std::string& error) {
   ScanResult r = WalkRecords(1, top, [&](const ScannedRecord& rec) {
     if (!rec.inFile || IsVacantRecordBytes(std::string(rec.bytes))) return true;
     CsvRow row = {std::to_string(rec.number)};
-    for (int f = 1; f <= 20; ++f) row.push_back(CsvText(RawField(rec.bytes, f)));
+    for (int f = 1; f <= 20; ++f)
+      row.push_back(f == 1 ? CsvDate(RawField(rec.bytes, f), isoDates) : CsvText(RawField(rec.bytes, f)));
     for (int s = 0; s < 4; ++s)
-      for (int col = 0; col < 5; ++col) row.push_back(CsvText(RawField(rec.bytes, SlotField(s, col))));
+      for (int col = 0; col < 5; ++col)
+        row.push_back(col == 1 ? CsvDate(RawField(rec.bytes, SlotField(s, col)), isoDates)
+                               : CsvText(RawField(rec.bytes, SlotField(s, col))));
     csv += CsvRowText(row);
     return true;
   });
@@ -91,7 +110,7 @@ bool CustomersCsv(std::string& csv, std::string& error) {
   return r.ok;
 }
 
-bool LedgerCsv(const std::string& month, std::string& csv, std::string& error) {
+bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, bool isoDates) {
   csv = CsvRowText({"MONTH", "DATE", "ACCOUNT #", "AMOUNT", "METHOD OR REASON", "INVOICE",
                     "RECORD", "NON-TAXABLE", "TAXABLE", "SALES TAX"});
   std::vector<std::string> files;
@@ -107,14 +126,14 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error) {
       return false;
     }
     for (const LedgerEntry& e : ParseLedgerEntries(bytes))
-      csv += CsvRowText({MonthLabel(name), CsvText(e.date), CsvText(e.account), CsvAmount(e.amount),
+      csv += CsvRowText({MonthLabel(name), CsvDate(e.date, isoDates), CsvText(e.account), CsvAmount(e.amount),
                          CsvText(e.method), CsvText(e.invoice), CsvText(e.record),
                          CsvAmount(e.nonTaxable), CsvAmount(e.taxable), CsvAmount(e.tax)});
   }
   return true;
 }
 
-bool StockCsv(std::string& csv, std::string& error) {
+bool StockCsv(std::string& csv, std::string& error, bool isoDates) {
   csv = CsvRowText({"RECORD", "ITEM NUMBER", "DESCRIPTION", "LOCATION", "USAGE DATE",
                     "USAGE QUANTITY", "NOTES", "REORDER POINT", "UNIT PRICE", "UNIT COST",
                     "ON HAND"});
@@ -130,7 +149,7 @@ bool StockCsv(std::string& csv, std::string& error) {
                                                   kStockRecordBytes));
     if (IsDeletedItemNumber(item.itemNumber)) continue;
     csv += CsvRowText({std::to_string(r), CsvText(item.itemNumber), CsvText(item.description),
-                       CsvText(item.location), CsvText(item.usageDate),
+                       CsvText(item.location), CsvDate(item.usageDate, isoDates),
                        TrimLeft(SingleNumberText(item.usageQty)), CsvText(item.notes),
                        std::to_string(item.reorderPoint), PlainDecimalText(item.unitPrice),
                        PlainDecimalText(item.unitCost), std::to_string(item.onHand)});
@@ -138,11 +157,15 @@ bool StockCsv(std::string& csv, std::string& error) {
   return true;
 }
 
-bool InvoicesCsv(std::string& csv, std::string& error) {
+bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
   csv = CsvRowText({"INVOICE", "DATE", "RECORD", "ACCOUNT #", "NAME", "COMPANY NAME", "LINE",
                     "QUANTITY", "ITEM NUMBER", "DESCRIPTION", "UNIT PRICE", "AMOUNT", "TAXABLE",
                     "SUB-TOTAL", "SALES TAX", "TOTAL", "AMOUNT PAID", "BALANCE DUE"});
   std::vector<std::pair<long, CsvRow>> rows;  // by invoice number, lines in their order
+  if (IsSymbolicLink(kInvoiceFolderName)) {
+    error = std::string(kInvoiceFolderName) + ": it is a link, not a folder";
+    return false;
+  }
   // The records the invoices are filed under come in no order: the file is read once.
   RecordFileImage records;
   std::string recordsError;
@@ -170,7 +193,7 @@ bool InvoicesCsv(std::string& csv, std::string& error) {
       // The file keeps the total and the amount paid; the balance due follows from them.
       std::string balance = PlainDecimalText(
           RoundToPlaces(RoundToPlaces(NumberValue(inv.totalText), 2) - NumberValue(inv.amountPaidText), 2));
-      CsvRow head = {inv.numberText, CsvText(inv.header[0]), Trim(inv.recordText), account,
+      CsvRow head = {inv.numberText, CsvDate(inv.header[0], isoDates), Trim(inv.recordText), account,
                      CsvText(inv.header[1]), CsvText(inv.header[2])};
       CsvRow tail = {CsvAmount(inv.subtotalText), CsvAmount(inv.salesTaxText),
                      CsvAmount(inv.totalText), CsvAmount(inv.amountPaidText), balance};
@@ -213,9 +236,12 @@ bool InvoicesCsv(std::string& csv, std::string& error) {
 
 int RunExportCommand(const std::vector<std::string>& args, std::string& usage) {
   std::string what, month, out;
+  bool isoDates = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--month" || a == "-o" || a == "--output") {
+    if (a == "--iso-dates") {
+      isoDates = true;
+    } else if (a == "--month" || a == "-o" || a == "--output") {
       if (i + 1 >= args.size()) return usage = "option '" + a + "' requires an argument", 2;
       (a == "--month" ? month : out) = args[++i];
     } else if (a.rfind("--month=", 0) == 0) {
@@ -249,10 +275,10 @@ int RunExportCommand(const std::vector<std::string>& args, std::string& usage) {
     return 1;
   }
   std::string csv, error;
-  bool ok = what == "customers" ? CustomersCsv(csv, error)
-            : what == "ledger"  ? LedgerCsv(monthFile, csv, error)
-            : what == "stock"   ? StockCsv(csv, error)
-                                : InvoicesCsv(csv, error);
+  bool ok = what == "customers" ? CustomersCsv(csv, error, isoDates)
+            : what == "ledger"  ? LedgerCsv(monthFile, csv, error, isoDates)
+            : what == "stock"   ? StockCsv(csv, error, isoDates)
+                                : InvoicesCsv(csv, error, isoDates);
   if (!ok) {
     std::fprintf(stderr, "quillon: %s\n", error.c_str());
     return 1;

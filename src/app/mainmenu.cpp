@@ -84,7 +84,7 @@ MenuTable MainMenuTable(const Program& prog) {
 
 void PaintMainScreen(Program& prog) {
   Console& c = prog.con;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   for (int r = 1; r <= kScreenRows; ++r)
@@ -135,17 +135,17 @@ bool DispatchMenu(Program& prog, int column, int row) {
       return true;
     case kColLookUp:
       if (row < 1 || row > 3) break;
-      SetColour(c, 7, 0);
+      SetColour(c, kWhite, kBlack);
       prog.screens.banner =
           "         Look-up Record Mode:    Answer prompt and press <Enter>            ";
       FollowStep(prog, LookUp(DeskOf(prog), row));
       return true;
     case kColCreate:
-      SetColour(c, 7, 0);
+      SetColour(c, kWhite, kBlack);
       ResetScrollBand(c);
       ClearScreen(c);
-      prog.screens.headingStyle = kRecordHeadings;
-      prog.screens.entryMode = kNewRecord;
+      prog.screens.headingStyle = HeadingStyle::kRecordHeadings;
+      prog.screens.entryMode = RecordEntryMode::kNewRecord;
       FollowStep(prog, RecordScreen(DeskOf(prog)));
       return true;
     case kColSearch:
@@ -197,7 +197,7 @@ bool MainMenuPass(Program& prog) {
   SetHotKeys(prog);
   prog.screens.pendingAccount.clear();
   prog.screens.skipAccountCheck = false;
-  prog.screens.headingStyle = 0;
+  prog.screens.headingStyle = HeadingStyle::kNoHeadingMarkers;
   // The menu state lives in the program while the pass runs, so that F1 (at any moment of
   // the pass, inside the chosen action too) shows the help of the column in use.
   MenuState& st = prog.menu;
@@ -220,7 +220,7 @@ bool MainMenuPass(Program& prog) {
       break;
   }
   MenuTable m = MainMenuTable(prog);
-  DrawFrame(c, 2, 1, 25, 80, 3, prog.settings.backgroundAttr);
+  DrawFrame(c, {2, 1, 25, 80}, 3, prog.settings.backgroundAttr);
   st.row = 1;
   st.action = 0;
   ShowPointer(c);

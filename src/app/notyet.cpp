@@ -8,7 +8,7 @@
 
 void NotYetNotice(Program& prog, const std::string& item) {
   Console& c = prog.con;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   std::string t = " " + Trim(item) + " ";
@@ -23,7 +23,7 @@ void NotYetNotice(Program& prog, int column, int row) {
   std::string item = column >= 0 && column < kMenuColumns && row >= 1 && row < kMenuRows
                          ? m.text[row][column]
                          : "";
-  SetColour(prog.con, 7, 0);
+  SetColour(prog.con, kWhite, kBlack);
   NotYetNotice(prog, item.empty() && column >= 0 && column < kMenuColumns ? m.text[0][column]
                                                                           : item);
 }

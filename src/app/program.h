@@ -39,13 +39,13 @@ struct Program {
   // stock state
   StockState stock;  // the stock index, the item count and the current stock item
 
-  // receivables state
-
-  // search state (match flags of the last search)
+  // search state
   LastSearch search;  // choice, text and counts of the last search; its marks are db.matchFlags
 
-  // popups state
+  // main menu state
   MenuState menu;  // the main menu's column and row as last used: F1 shows that column's help
+
+  // (The receivables and the pop-ups keep no program-wide state of their own.)
 };
 
 // What the customer screens work with, taken from the program.

@@ -64,8 +64,18 @@ void LoadSecurityCodeFile(Program& prog) {
     Notice(prog, SecurityCodeFaultText(prog.settings), 5);
     return;
   }
+  // A value that is neither a digest of the program's own forms nor a plain code is a damaged
+  // code file: editing stays closed, as for one that cannot be read.
+  std::string code = FirstValue(values);
+  std::string problem = StoredCodeProblem(code);
+  if (!problem.empty()) {
+    prog.settings.securityCode.clear();
+    prog.settings.securityCodeFault = problem;
+    Notice(prog, SecurityCodeFaultText(prog.settings), 5);
+    return;
+  }
   // An empty code means the default, without a message.
-  prog.settings.securityCode = FirstValue(values);
+  prog.settings.securityCode = code;
 }
 
 void LoadPageSizeFile(Program& prog) {
@@ -104,12 +114,16 @@ void LoadColourFile(Program& prog) {
 
 void LoadCompanyHeaderFile(Program& prog) {
   std::vector<std::string> values;
-  if (!ReadValues("cohead.dta", values)) {
+  bool found = ReadValues("cohead.dta", values);
+  if (found) prog.settings.companyHeader = values;
+  // A header of blank lines (the dialog left with Esc the first time) is no header either:
+  // the question comes back at every start until the business has a name on its invoices.
+  bool blank = true;
+  for (const std::string& line : values) blank = blank && Trim(line).empty();
+  if (!found || blank) {
     Notice(prog, " No Company Header found ", 2);
     RunCompanyHeaderDialog(prog);
-    return;
   }
-  prog.settings.companyHeader = values;
 }
 
 void LoadTaxRateFile(Program& prog) {

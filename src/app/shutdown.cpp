@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "app/startup.h"
+#include "console/journal.h"
+#include "console/palette.h"
 #include "console/terminal.h"
 #include "console/yesno.h"
 
@@ -14,13 +16,13 @@ const char* const kClosingMessage = " You may now turn system off or enter Dos c
 
 bool ConfirmAndShutDown(Program& prog) {
   Console& c = prog.con;
-  SetColour(c, 26, c.bg);
+  SetColour(c, kBlinking + kBrightGreen, c.bg);
   PrintAt(c, 8, 11, " Are you sure you want to exit the program? ");
   if (YesNoPrompt(c) != kYes) return false;
-  SetColour(c, 9, c.bg);
+  SetColour(c, kBrightBlue, c.bg);
   PrintAt(c, 25, 8, "PLEASE WAIT TO TURN OFF SYSTEM...");
   SaveCustomerBaseAtExit(prog);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   // The run ends outside Quillon's folder, as it always has.
@@ -42,6 +44,11 @@ void StopOnRequest(Program& prog, int signal) {
   c.onStop = nullptr;  // once
   // The terminal first: after a hang-up nobody is looking, and nothing may wait on it.
   if (c.term) c.term->Release();
+  // A piece of work left open (an invoice being written) is not done, as if abandoned; what
+  // was done is flushed and the journal removed. The counters are then saved to disk, not
+  // kept with the open work.
+  AbandonJournalUnits();
+  (void)JournalCheckpoint();
   // Saved straight through the store: nobody is there to answer a notice.
   std::string saved;
   if (prog.customerBaseLoaded) {

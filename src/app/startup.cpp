@@ -20,7 +20,7 @@
 namespace {
 void ShowCapacity(Program& prog, int capacity) {
   Console& c = prog.con;
-  SetColour(c, 9, 0);
+  SetColour(c, kBrightBlue, kBlack);
   ClearScreen(c);
   if (capacity > 100) {
     PrintAt(c, 12, 27,
@@ -32,7 +32,7 @@ void ShowCapacity(Program& prog, int capacity) {
 
 // The one notice of what start-up did with a journal left by an interrupted run.
 void ShowJournalNotice(Console& c, const JournalRecovery& r) {
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearToStandardFrame(c);
   if (r.refused || r.failed) PlayEffect(c, 1);
   const int shown = std::min<int>(static_cast<int>(r.notice.size()), 9);
@@ -57,15 +57,15 @@ void SetStartupKeys(Console& c) {
 }
 
 void ShowStartScreen(Console& c) {
-  SetColour(c, 6, 0);
+  SetColour(c, kBrown, kBlack);
   ClearScreen(c);
   c.videoMode = kColourTextMode;
   ChooseScreenPairs(c);
   LoadStartScreen(c);
   PressAnyKey(c);
-  SetColour(c, 26, 0);
+  SetColour(c, kBlinking + kBrightGreen, kBlack);
   PrintAt(c, 20, 19, "    Loading index data...PLEASE WAIT... ");
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
 }
 }  // namespace
 
@@ -117,7 +117,7 @@ bool RunStartup(Program& prog) {
   LoadClosingRemarkFile(prog);                      // 7: closing.dat
   // 8: the field widths are fixed in the record and invoice layouts
   SetStartupKeys(c);                                // 9: soft keys
-  SetColour(c, 0, 7);                               // 10: the stock index
+  SetColour(c, kBlack, kWhite);                               // 10: the stock index
   // ---- The stock index is built here (after the settings files, before the start screen).
   BuildStockAtStartUp(prog);
   LoadColourFile(prog);                             // 11: colordef.dat

@@ -26,11 +26,11 @@ std::string TypedLine(Console& c) { return LineEntry(c, ""); }
 // A security code typed where it cannot be seen, at the given cell.
 std::string HiddenLine(Console& c, int row, int col) {
   Locate(c, row, col);
-  SetColour(c, 0, 0);
+  SetColour(c, kBlack, kBlack);
   EntryOptions opts;
   opts.hidden = true;
   std::string typed = LineEntry(c, "", opts);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   return typed;
 }
 
@@ -66,7 +66,7 @@ void SetHeaderLine(Settings& s, int n, const std::string& text) {
 std::string AskHeading(Console& c, int width) {
   for (;;) {
     std::string heading;
-    LinePrompt(c, 24, 33, width, false, false, heading);
+    LinePrompt(c, 24, 33, width, {}, heading);
     heading = TrimRight(heading);
     if (heading.size() <= 12) return heading;
     PlayEffect(c, 1);
@@ -85,7 +85,7 @@ void FieldHeadingsDialog(Program& prog) {
   ClearScreen(c);
   bool ok = AskCurrentCode(prog, "Enter security code...then press <Enter>", 13, 35);
   ClearScreen(c);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   if (!ok) return;
   for (;;) {
     ClearScreen(c);
@@ -186,10 +186,10 @@ void ClosingRemarkDialog(Program& prog) {
   s.closingRemark.clear();
   ClearScreen(c);
   PrintAt(c, 12, 20, "Type in new invoice closing remark...");
-  SetColour(c, 0, 7);
-  LinePrompt(c, 14, 5, 75, false, false, s.closingRemark);
+  SetColour(c, kBlack, kWhite);
+  LinePrompt(c, 14, 5, 75, {}, s.closingRemark);
   PressAnyKey(c);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   if (!SaveClosingRemarkFile(s)) ReportUnsaved(prog, "closing.dat");
 }
 
@@ -204,7 +204,7 @@ void BackgroundColourDialog(Program& prog) {
     NewLine(c);
     std::string text = NumberTextTrimmed(s.backgroundAttr);
     int exitCode = 0;
-    TextField(c, text, 3, false, true, exitCode, 23);
+    TextField(c, text, 3, {.upperCase = true}, exitCode, 23);
     value = !text.empty() && text[0] == 'D' ? 9 : RoundToInteger(NumberValue(text));
   } while (value < 1 || value > 255);
   if (value > 250) value = 9;
@@ -221,7 +221,7 @@ void TaxRateDialog(Program& prog) {
   PrintAt(c, 13, 10, "Enter default tax rate. (eg. 6% would be entered as 0.06) ");
   std::string rate = s.defaultTaxRate;
   int exitCode = 0;
-  TextField(c, rate, 6, false, true, exitCode, 23);
+  TextField(c, rate, 6, {.upperCase = true}, exitCode, 23);
   s.defaultTaxRate = TrimLeft(rate);
   if (!SaveTaxRateFile(s)) ReportUnsaved(prog, "taxdef.dat");
 }
@@ -239,7 +239,7 @@ void CompanionProgram(Program& prog) {
   int err = errno;
   if (c.term) c.term->Resume();
   StoreResult removed = RemoveIndexFile();
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearScreen(c);
   PlayEffect(c, 1);
   ShowCentred(c, " galvanx.exe could not be started: " + std::string(std::strerror(err)) + " ",
@@ -306,5 +306,5 @@ void RunUtils(Program& prog, int row) {
     case 11: CompanionProgram(prog); break;
     default: break;
   }
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
 }

@@ -36,6 +36,7 @@ CsvParse ParseCsv(const std::string& text) {
       ++line;
       continue;
     }
+    const size_t rowStart = i;
     bool rowEnded = false;
     while (!rowEnded) {
       std::string value;
@@ -77,6 +78,15 @@ CsvParse ParseCsv(const std::string& text) {
         }
       }
       row.values.push_back(value);
+      if (row.values.size() > kCsvMaxValues || i - rowStart > kCsvMaxRowBytes) {
+        result.ok = false;
+        result.error = "line " + std::to_string(row.line) +
+                       (row.values.size() > kCsvMaxValues
+                            ? ": the row has more than " + std::to_string(kCsvMaxValues) + " values, the limit of a row"
+                            : ": the row is longer than " + std::to_string(kCsvMaxRowBytes) + " bytes, the limit of a row");
+        result.rows.clear();
+        return result;
+      }
       if (i >= n) {
         rowEnded = true;
       } else if (text[i] == ',') {

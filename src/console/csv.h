@@ -20,6 +20,10 @@ struct CsvParse {
   std::vector<CsvRecord> rows;  // every row, the header included; empty lines are left out
   std::string error;            // "line N: reason" when !ok
 };
+// The most a row may hold: a row over either limit is an error naming the limit and the line,
+// so that no input is ever cut or held in memory without end.
+constexpr size_t kCsvMaxValues = 1000;
+constexpr size_t kCsvMaxRowBytes = 65536;
 // Reads every row. A quoted value may hold commas, doubled quotes and line ends; an unclosed
 // quote, or text straight after a closing quote, is an error naming the line. A UTF-8 byte
 // order mark at the start is skipped; LF and CR LF both end rows.

@@ -69,6 +69,9 @@ bool IsStaleTemporaryName(const std::string& name) {
 
 std::vector<std::string> RemoveStaleTemporaries(const std::string& folder) {
   std::vector<std::string> removed;
+  // A folder that is a link leads out of the data folder: nothing is removed there.
+  struct stat self{};
+  if (::lstat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return removed;
   DIR* d = ::opendir(folder.c_str());
   if (!d) return removed;
   while (dirent* e = ::readdir(d)) {

@@ -2,6 +2,7 @@
 
 #include "console/devices.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/txtin.h"
 
 namespace {
@@ -41,7 +42,7 @@ int BadCell(const std::string& mask) {
 void DateField(Console& c, std::string& date, int& exitCode, int attribute) {
   exitCode = kFieldNext;
   if (!date.empty() && date.size() != 6) {
-    SetColour(c, 7, 0);
+    SetColour(c, kWhite, kBlack);
     ShowCursor(c, false);
     return;
   }
@@ -134,6 +135,6 @@ void DateField(Console& c, std::string& date, int& exitCode, int attribute) {
     exitCode = kFieldNext;
   }
   date = mask.substr(0, 2) + mask.substr(3, 2) + mask.substr(6, 2);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ShowCursor(c, false);
 }

@@ -82,6 +82,12 @@ void PlayErrorTune(Console& c) {
   ClockSleep(c.clock, 0.25);  // two sixteenth notes at the default tempo
 }
 
+void RingErrorBell(Console& c) {
+  c.effectsPlayed.push_back(1);
+  Flush(c);
+  Ring(c);
+}
+
 long long AvailableMemoryBytes() {
   std::ifstream in("/proc/meminfo");
   std::string key, unit;

@@ -14,6 +14,10 @@
 void PlayEffect(Console& c, int effect);
 // The short refusal tune of the input fields (two sixteenth notes).
 void PlayErrorTune(Console& c);
+// The error sound of effect 1 as the bell alone, without the buzz's length: for a refusal that
+// may come once a key, so that a long paste refused never stalls (silent with QUILLON_SOUND=off
+// like the others).
+void RingErrorBell(Console& c);
 // False when QUILLON_SOUND is "off": the bell stays silent and the tunes take no time.
 bool SoundWanted();
 // Seconds an effect lasts (0 for a number outside 1-10).

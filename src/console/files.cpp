@@ -69,9 +69,11 @@ int SyncFolderOf(const std::string& path) {
   return err;
 }
 
+// Something other than a folder stands under the name. A link is not followed: a link in a
+// file's place is there (and is then refused when opened), whatever it points at.
 bool IsRegular(const std::string& path) {
   struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 const char* const kNotRegular = "it is not a regular file";
@@ -80,12 +82,19 @@ void SetReason(std::string* reason, const std::string& why) {
   if (reason) *reason = why;
 }
 
+// The reason for a failed open: a symbolic link in the file's place (refused by O_NOFOLLOW)
+// is not a regular file, like a FIFO or a device there.
+std::string OpenFailure(int err) { return err == ELOOP ? kNotRegular : std::strerror(err); }
+
 // Opens a data file. The open never waits (a FIFO or a device in a file's place would hold it
-// for ever), and anything but a regular file is refused; -1 then, with the reason.
-int OpenRegular(const std::string& path, int flags, std::string* reason) {
-  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+// for ever), never follows a symbolic link in the file's place (it could lead out of the data
+// folder), and anything but a regular file is refused; -1 then, with the reason.
+// A file the user names himself (followLink) may be reached through a link.
+int OpenRegular(const std::string& path, int flags, std::string* reason, bool followLink = false) {
+  flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+  int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) {
-    SetReason(reason, std::strerror(errno));
+    SetReason(reason, OpenFailure(errno));
     return -1;
   }
   struct stat st{};
@@ -121,11 +130,12 @@ bool FileExists(const std::string& name) {
   return found;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
-                   std::string* reason) {
+namespace {
+bool ReadWhole(const std::string& path, std::string& bytes, size_t limit, std::string* reason,
+               bool followLink) {
   bytes.clear();
   if (JournalHolds(path)) return JournalReadWholeFile(path, bytes, limit, reason);
-  int fd = OpenRegular(path, O_RDONLY, reason);
+  int fd = OpenRegular(path, O_RDONLY, reason, followLink);
   if (fd < 0) return false;
   char buf[65536];
   bool ok = true;
@@ -143,6 +153,17 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
   ::close(fd);
   if (!ok) bytes.clear();
   return ok;
+}
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
+                   std::string* reason) {
+  return ReadWhole(path, bytes, limit, reason, false);
+}
+
+bool ReadNamedFile(const std::string& path, std::string& bytes, size_t limit,
+                   std::string* reason) {
+  return ReadWhole(path, bytes, limit, reason, true);
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
@@ -220,8 +241,14 @@ bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& byte
 int64_t FileSize(const std::string& path) {
   if (JournalHolds(path)) return JournalFileSize(path);
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
-  return static_cast<int64_t>(st.st_size);
+  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  // A link, FIFO or device holds nothing the system reads (opening it is refused).
+  return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool RemoveFile(const std::string& path, std::string* reason) {
@@ -245,9 +272,15 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
   if (JournalTakes(path)) return JournalKeepAppend(path, bytes, reason);
   if (InjectedFailure()) return fail(ENOSPC);
   FileStep();
-  // Opened without waiting, so that a FIFO in the file's place cannot hold the program.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY, 0644);
-  if (fd < 0) return fail(errno);
+  // Opened without waiting, so that a FIFO in the file's place cannot hold the program, and
+  // never through a link in its place.
+  int fd = ::open(path.c_str(),
+                  O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW,
+                  0644);
+  if (fd < 0) {
+    SetReason(reason, OpenFailure(errno));
+    return false;
+  }
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     int err = S_ISDIR(st.st_mode) ? EISDIR : errno ? errno : EINVAL;

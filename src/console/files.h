@@ -15,13 +15,20 @@ bool FileExists(const std::string& name);
 // system's reason (the strerror text, or "it is not a regular file"), so that the caller can
 // report the path and why.
 //
-// Data files are opened without waiting and must be regular files: a FIFO, a device or a
-// folder in a file's place is refused at once (reason "it is not a regular file", or the
-// system's own), never waited on or read without end.
+// Data files are opened without waiting and must be regular files: a FIFO, a device, a
+// folder or a symbolic link in a file's place is refused at once (reason "it is not a regular
+// file", or the system's own), never waited on, read without end or followed out of the data
+// folder. FileExists and FileSize do not follow such a link either: it is there, holding
+// nothing. (A whole-file rewrite renames its new file over the name, so it replaces a link
+// rather than writing where the link points.)
 constexpr size_t kWholeFileLimit = 64u << 20;
 // Reads the file, at most limit bytes of it (the rest is ignored: a reader asks for what its
 // format can hold). False when it cannot be read.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& bytes,
+                                 size_t limit = kWholeFileLimit, std::string* reason = nullptr);
+// The same for a file the user names himself, outside the data files (the CSV an import
+// reads): a link to it is followed; it must still be a regular file.
+[[nodiscard]] bool ReadNamedFile(const std::string& path, std::string& bytes,
                                  size_t limit = kWholeFileLimit, std::string* reason = nullptr);
 // Writes the bytes to a temporary file, flushes it to disk, renames it over the path and then
 // flushes the folder, so that the new name is on disk as well as the new bytes.
@@ -34,6 +41,9 @@ constexpr size_t kWholeFileLimit = 64u << 20;
 [[nodiscard]] bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
                           std::string* reason = nullptr);
 int64_t FileSize(const std::string& path);  // -1 when missing
+// True when a symbolic link stands under the name (whatever it points at, if anything). A
+// folder of the data folder (invoice/) that is a link is not used: it would lead out of it.
+bool IsSymbolicLink(const std::string& path);
 [[nodiscard]] bool RemoveFile(const std::string& path, std::string* reason = nullptr);
 // Appends the bytes to the end of the file (made when missing) in one write, flushed to disk
 // before the file is closed. When any of it cannot be written the file is cut back to its old

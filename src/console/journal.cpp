@@ -165,10 +165,11 @@ struct OnDisk {
 
 bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
   d = OnDisk{};
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // Never through a link in the file's place: its bytes would be kept here from outside.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return true;
-    if (reason) *reason = std::strerror(errno);
+    if (reason) *reason = errno == ELOOP ? "it is not a regular file" : std::strerror(errno);
     return false;
   }
   struct stat st{};
@@ -276,7 +277,7 @@ struct OldImage {
 bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason) {
   OnDisk d;
   struct stat st{};
-  int64_t size = ::stat(e.path.c_str(), &st) == 0 ? st.st_size : -1;
+  int64_t size = ::lstat(e.path.c_str(), &st) == 0 ? st.st_size : -1;
   int64_t at = 0;
   size_t n = 0;
   switch (e.kind) {
@@ -622,6 +623,12 @@ void AbandonJournalUnit() {
     g_unit.entries.clear();
     g_unit.label.clear();
   }
+}
+
+void AbandonJournalUnits() {
+  g_unit.depth = 0;
+  g_unit.entries.clear();
+  g_unit.label.clear();
 }
 
 JournalResult CommitJournalUnit() {

@@ -53,6 +53,9 @@ bool JournalUnitOpen();
 [[nodiscard]] JournalResult CommitJournalUnit();
 // Ends the innermost level without committing; for the outermost its writes are forgotten.
 void AbandonJournalUnit();
+// Forgets every open level at once, as if each were abandoned: the program is stopping in the
+// middle of a piece of work, which is then not done.
+void AbandonJournalUnits();
 // Adds to the open unit: the file is cut at the offset (or at its end, when shorter) and the
 // bytes written there; cut at 0 with nothing to write, the file is removed. With the file's size at the start of the action as the offset, a unit
 // can replace what earlier units of the action appended (the remaining credit of a batch).

@@ -14,6 +14,16 @@ constexpr size_t kMaxSequence = 64;  // longer "sequences" are junk and are drop
 
 using Events = std::vector<TermEvent>;
 
+// Where the dropping of an over-long sequence stands: the part of the sequence its bytes are
+// in, so that it ends where the sequence would have ended had it come in one piece.
+enum KeySkip {
+  kNotSkipping = 0,
+  kSkipCsiParams,          // Esc [ and parameter bytes
+  kSkipCsiPrefixedParams,  // the same after a private prefix (< = > ?)
+  kSkipCsiIntermediates,   // past the parameters, in intermediate bytes
+  kSkipSs3Params,          // Esc O and digits or ";"
+};
+
 TermEvent KeyEvent(int code, bool alt = false) {
   TermEvent ev;
   ev.kind = TermEvent::Key;
@@ -175,7 +185,13 @@ size_t ParseCsi(KeyParser& p, const std::string& s, size_t i, bool paused, bool 
   }
   if (final == 0) {
     if (j >= n) {
-      if (j - i > kMaxSequence) return n - i;
+      if (j - i > kMaxSequence && !paused) {
+        // Too long to be a key: what came is dropped, and the rest as it comes.
+        p.skipping = intermediates ? kSkipCsiIntermediates
+                     : prefix      ? kSkipCsiPrefixedParams
+                                   : kSkipCsiParams;
+        return n - i;
+      }
       return paused ? n - i : kNeedMore;
     }
     unsigned char f = static_cast<unsigned char>(s[j]);
@@ -183,6 +199,7 @@ size_t ParseCsi(KeyParser& p, const std::string& s, size_t i, bool paused, bool 
     final = static_cast<char>(f);
   }
   size_t used = j + 1 - i;
+  if (j - i > kMaxSequence) return used;  // too long to be a key, whole as it came
   std::vector<int> v = Params(params);
   if (prefix == '<' && (final == 'M' || final == 'm')) {
     SgrMouse(out, v, final == 'M');
@@ -218,7 +235,8 @@ size_t ParseCsi(KeyParser& p, const std::string& s, size_t i, bool paused, bool 
 }
 
 // Esc O x: the keypad and cursor keys in application mode, F1-F4, rxvt's Ctrl+arrows.
-size_t ParseSs3(const std::string& s, size_t i, bool paused, bool alt, Events& out) {
+size_t ParseSs3(KeyParser& p, const std::string& s, size_t i, bool paused, bool alt,
+                Events& out) {
   size_t n = s.size();
   size_t j = i + 2;
   if (j >= n) {
@@ -228,12 +246,19 @@ size_t ParseSs3(const std::string& s, size_t i, bool paused, bool alt, Events& o
   }
   size_t paramStart = j;
   while (j < n && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';')) ++j;
-  if (j >= n) return paused ? n - i : kNeedMore;
+  if (j >= n) {
+    if (j - i > kMaxSequence && !paused) {
+      p.skipping = kSkipSs3Params;
+      return n - i;
+    }
+    return paused ? n - i : kNeedMore;
+  }
+  unsigned char f = static_cast<unsigned char>(s[j]);
+  if (f < 0x40 || f > 0x7E) return j - i;
+  if (j - i > kMaxSequence) return j + 1 - i;  // too long to be a key
   std::vector<int> v = Params(s.substr(paramStart, j - paramStart));
   int mod = v.empty() ? 1 : Param(v, v.size() - 1, 1);
   bool a = alt || ModAlt(mod);
-  unsigned char f = static_cast<unsigned char>(s[j]);
-  if (f < 0x40 || f > 0x7E) return j - i;
   switch (f) {
     case 'a': PushKey(out, Key::Up, false, a); break;
     case 'b': PushKey(out, Key::Down, false, a); break;
@@ -302,7 +327,7 @@ size_t ParseEscape(KeyParser& p, bool paused, Events& out) {
   }
   unsigned char c = static_cast<unsigned char>(s[1]);
   if (c == '[') return ParseCsi(p, s, 0, paused, false, out);
-  if (c == 'O') return ParseSs3(s, 0, paused, false, out);
+  if (c == 'O') return ParseSs3(p, s, 0, paused, false, out);
   if (c == kEsc) {
     // Esc Esc [ ... is a key sent with Alt held (rxvt); otherwise the first Esc is a key.
     if (n == 2) {
@@ -312,7 +337,7 @@ size_t ParseEscape(KeyParser& p, bool paused, Events& out) {
     }
     if (s[2] == '[' || s[2] == 'O') {
       size_t used = s[2] == '[' ? ParseCsi(p, s, 1, paused, true, out)
-                                : ParseSs3(s, 1, paused, true, out);
+                                : ParseSs3(p, s, 1, paused, true, out);
       return used == kNeedMore ? kNeedMore : used + 1;
     }
     out.push_back(KeyEvent(Key::Esc));
@@ -345,7 +370,10 @@ size_t ParseStep(KeyParser& p, bool paused, Events& out) {
   if (couldGrow && !paused) return kNeedMore;  // all of it may be the start of one of them
   Events mine;
   size_t used = ParseEscape(p, paused, mine);
-  if (known > 0 && (used == kNeedMore || known >= used)) {
+  // While the built-in reading waits for more, so does the terminal's string that the bytes
+  // start with: had the bytes come in one piece, the longer reading could have won.
+  if (known > 0 && used != kNeedMore && known >= used) {
+    p.skipping = kNotSkipping;
     out.push_back(KeyEvent(knownKey));
     return known;
   }
@@ -354,7 +382,55 @@ size_t ParseStep(KeyParser& p, bool paused, Events& out) {
   return used;
 }
 
+// The bytes at the start of pending that belong to the over-long sequence being dropped;
+// skipping ends with the byte that ends the sequence (dropped too), or before a byte that
+// breaks it off (read as usual), just as the sequence would have been taken in one piece.
+size_t SkipSequenceBytes(KeyParser& p) {
+  const std::string& s = p.pending;
+  size_t k = 0;
+  while (k < s.size() && p.skipping != kNotSkipping) {
+    unsigned char b = static_cast<unsigned char>(s[k]);
+    bool ends = b >= 0x40 && b <= 0x7E;
+    switch (p.skipping) {
+      case kSkipCsiParams:
+      case kSkipCsiPrefixedParams:
+        if (b >= 0x30 && b <= 0x3F) {
+          ++k;
+          continue;
+        }
+        if (b == '$' && p.skipping == kSkipCsiParams) {
+          ends = true;  // rxvt's shifted keys end in "$"
+        } else if (b >= 0x20 && b <= 0x2F) {
+          ++k;
+          p.skipping = kSkipCsiIntermediates;
+          continue;
+        }
+        break;
+      case kSkipCsiIntermediates:
+        if (b >= 0x20 && b <= 0x2F) {
+          ++k;
+          continue;
+        }
+        break;
+      case kSkipSs3Params:
+        if ((b >= '0' && b <= '9') || b == ';') {
+          ++k;
+          continue;
+        }
+        break;
+      default:
+        break;
+    }
+    if (ends) ++k;
+    p.skipping = kNotSkipping;
+  }
+  return k;
+}
+
 void Decode(KeyParser& p, bool paused) {
+  if (p.skipping != kNotSkipping) p.pending.erase(0, SkipSequenceBytes(p));
+  // A pause ends the sequence, as it ends one that is still short.
+  if (paused) p.skipping = kNotSkipping;
   while (!p.pending.empty()) {
     Events out;
     size_t used = ParseStep(p, paused, out);
@@ -362,6 +438,7 @@ void Decode(KeyParser& p, bool paused) {
     if (used > p.pending.size()) used = p.pending.size();
     p.pending.erase(0, used);
     for (const TermEvent& ev : out) p.events.push_back(ev);
+    if (p.skipping != kNotSkipping) p.pending.erase(0, SkipSequenceBytes(p));
   }
 }
 }  // namespace
@@ -394,7 +471,10 @@ bool TakeKeyEvent(KeyParser& p, TermEvent& ev) {
   return true;
 }
 
-void ClearKeyInput(KeyParser& p) { p.pending.clear(); }
+void ClearKeyInput(KeyParser& p) {
+  p.pending.clear();
+  p.skipping = kNotSkipping;
+}
 
 void WipeKeyParser(KeyParser& p) {
   // The bytes already decided may still lie in the buffer past its end: overwrite all of it

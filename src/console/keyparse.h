@@ -2,7 +2,9 @@
 // code page 437 codes, extended keys as minus their PC scan code, Esc-prefixed letters and
 // digits as the Alt keys, SGR (and old X10) mouse reports as button and motion events.
 // The parser holds bytes that may still grow into a longer sequence; the caller tells it when
-// no more bytes came within a short time (a lone Esc is only known by that pause).
+// no more bytes came within a short time (a lone Esc is only known by that pause). The keys
+// made of the bytes do not depend on how they are split across reads; a control sequence too
+// long to be a key is dropped whole, however long it runs.
 #pragma once
 #include <deque>
 #include <string>
@@ -19,6 +21,9 @@ struct KeyParser {
   // the built-in reading of the same bytes.
   std::vector<std::pair<std::string, int>> sequences;
   int x10Button = 0;  // button held, for old-style mouse reports whose release names none
+  // Inside a control sequence that grew too long to be a key: the rest of it is dropped as it
+  // comes, however the bytes are split across reads (0 when not).
+  int skipping = 0;
 };
 
 // Adds a key string of the terminal; strings that do not start with Esc are ignored (plain

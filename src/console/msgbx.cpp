@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/keys.h"
+#include "console/palette.h"
 
 namespace {
 constexpr int kMaxBoxLines = 23;
@@ -30,7 +31,7 @@ void ShowCentred(Console& c, const std::string& text, int attr, int row) {
 }
 
 void DrawStandardFrame(Console& c) {
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   PointerHidden hidden(c);
   const std::string inner(76, ' ');
@@ -91,7 +92,7 @@ void MessageBox(Console& c, const std::string& text, int width) {
 }
 
 void ClearToStandardFrame(Console& c) {
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   DrawStandardFrame(c);

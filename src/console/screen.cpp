@@ -248,8 +248,8 @@ void ReadScreenText(const Console& c, int row, int col, std::string& text, int p
   }
 }
 
-void DrawFrame(Console& c, int top, int left, int bottom, int right, int style, int attr,
-               int page) {
+void DrawFrame(Console& c, Rect area, int style, int attr, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   // horizontal, vertical, top-left, top-right, bottom-left, bottom-right
   static const uint8_t kStyles[4][6] = {{196, 179, 218, 191, 192, 217},
                                         {205, 186, 201, 187, 200, 188},
@@ -322,8 +322,8 @@ void RestoreArea(Console& c, int top, int left, int bottom, int right, const Cel
   }
 }
 
-void ScrollArea(Console& c, int top, int left, int bottom, int right, int cells,
-                ScrollDirection dir, int page) {
+void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   if (!Clamp(top, left, bottom, right) || cells <= 0) return;
   SettleScrolls(c);
   int pg = PageOf(page);
@@ -388,11 +388,9 @@ bool LoadScreenImageFile(Console& c, const std::string& path) {
 }
 
 bool SaveScreenImageFile(const Console& c, const std::string& path) {
+  // A whole-file rewrite: a link in the file's place is replaced, never written through.
   std::vector<uint8_t> bytes = ScreenImageBytes(c);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return WriteFileAtomic(path, std::string(bytes.begin(), bytes.end()));
 }
 
 void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows) {

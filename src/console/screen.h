@@ -126,12 +126,16 @@ void ResetScrollBand(Console& c);
 void ClearScreen(Console& c);  // clears the scroll band in the current colours, cursor to its top
 void ShowCursor(Console& c, bool visible);
 
+// An area of the screen: rows top..bottom, columns left..right, counted from 1.
+struct Rect {
+  int top = 1, left = 1, bottom = 1, right = 1;
+};
+
 // Direct text-memory operations.
 void PutText(Console& c, const std::string& text, int attr, int page = -1);
 void PutTextAt(Console& c, const std::string& text, int row, int col, int attr, int page = -1);
 void ReadScreenText(const Console& c, int row, int col, std::string& text, int page = -1);
-void DrawFrame(Console& c, int top, int left, int bottom, int right, int style, int attr,
-               int page = -1);
+void DrawFrame(Console& c, Rect area, int style, int attr, int page = -1);
 void FillAttribute(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
 void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
 using CellBuffer = std::vector<uint16_t>;
@@ -140,8 +144,7 @@ void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBu
 void RestoreArea(Console& c, int top, int left, int bottom, int right, const CellBuffer& buffer,
                  int page = -1);
 enum ScrollDirection { kScrollUp, kScrollDown, kScrollLeft, kScrollRight };
-void ScrollArea(Console& c, int top, int left, int bottom, int right, int cells,
-                ScrollDirection dir, int page = -1);
+void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page = -1);
 
 // Screen image files: a 7-byte header (0xFD, segment, offset, length) and raw text memory.
 // A file is read no further than the largest image: header and the whole text memory.

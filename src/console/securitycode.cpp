@@ -10,6 +10,7 @@
 
 #include "console/devices.h"
 #include "console/msgbx.h"
+#include "console/quoted.h"
 #include "console/yesno.h"
 
 namespace {
@@ -35,35 +36,72 @@ std::string Hash(const std::string& phrase, const std::string& setting) {
 }
 }  // namespace
 
+const char* const kSecurityCodeFile = "dontread.dta";
+
 std::string DefaultSecurityCode() {
   const char* v = std::getenv("QUILLON_DEFAULT_CODE");
   return (v && *v) ? v : "736";
 }
 
-bool IsCodeDigest(const std::string& stored) {
-  // "$id$...$hash": starts with "$", holds at least three "$", and only the characters of the
-  // crypt alphabet.
-  if (stored.size() < 8 || stored[0] != '$') return false;
-  int dollars = 0;
-  for (char ch : stored) {
-    if (ch == '$') {
-      ++dollars;
-    } else if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '/' &&
-               ch != '=' && ch != ',' && ch != '-') {
-      return false;
-    }
+namespace {
+// The forms DigestOfCode writes: yescrypt at its default cost ("j9T") with a 22-character
+// salt, or, where the system lacks yescrypt, SHA-512 crypt at its default rounds with a
+// 16-character salt. The cost of a check is the cost these forms name, and no other form is
+// ever handed to the hashing function: a digest naming its own cost could make one check take
+// seconds and gigabytes.
+struct DigestForm {
+  const char* prefix;
+  size_t salt, hash;
+};
+constexpr DigestForm kDigestForms[] = {{"$y$j9T$", 22, 43}, {"$6$", 16, 86}};
+
+bool CryptAlphabet(const std::string& text, size_t from, size_t n) {
+  for (size_t i = from; i < from + n; ++i) {
+    unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (!std::isalnum(ch) && ch != '.' && ch != '/') return false;
   }
-  return dollars >= 3;
+  return true;
 }
 
-bool SecurityCodeMatches(const Settings& s, const std::string& typed) {
+bool HasForm(const std::string& stored, const DigestForm& f) {
+  const size_t p = std::strlen(f.prefix);
+  return stored.size() == p + f.salt + 1 + f.hash && stored.compare(0, p, f.prefix) == 0 &&
+         CryptAlphabet(stored, p, f.salt) && stored[p + f.salt] == '$' &&
+         CryptAlphabet(stored, p + f.salt + 1, f.hash);
+}
+}  // namespace
+
+bool IsCodeDigest(const std::string& stored) {
+  return std::any_of(std::begin(kDigestForms), std::end(kDigestForms),
+                     [&](const DigestForm& f) { return HasForm(stored, f); });
+}
+
+bool IsPlainCode(const std::string& stored) {
+  return !stored.empty() && stored.size() <= kSecurityCodeMax;
+}
+
+std::string StoredCodeProblem(const std::string& stored) {
+  if (stored.empty() || IsPlainCode(stored) || IsCodeDigest(stored)) return "";
+  return "it holds no code in a form Quillon writes";
+}
+
+bool SecurityCodeMatches(Settings& s, const std::string& typed) {
   if (!s.securityCodeFault.empty()) return false;
   if (IsCodeDigest(s.securityCode)) {
     std::string h = Hash(typed, s.securityCode);
     return !h.empty() && SameText(h, s.securityCode);
   }
+  if (!s.securityCode.empty() && !IsPlainCode(s.securityCode)) return false;
   const std::string plain = s.securityCode.empty() ? DefaultSecurityCode() : s.securityCode;
-  return SameText(typed, plain);
+  if (!SameText(typed, plain)) return false;
+  // A plain code from an older store has done its last plain comparison: from now on the file
+  // holds its digest. Should the file not take it, the plain code stays in force (and in the
+  // file), so the code and the file never disagree.
+  if (!s.securityCode.empty()) {
+    std::string digest = DigestOfCode(typed);
+    if (!digest.empty() && WriteQuotedFile(kSecurityCodeFile, {digest})) s.securityCode = digest;
+  }
+  return true;
 }
 
 std::string DigestOfCode(const std::string& code) {
@@ -76,7 +114,8 @@ std::string DigestOfCode(const std::string& code) {
 
 std::string SecurityCodeFaultText(const Settings& s) {
   if (s.securityCodeFault.empty()) return "";
-  return "SECURITY CODE FILE dontread.dta CANNOT BE READ (" + s.securityCodeFault +
+  return std::string("SECURITY CODE FILE ") + kSecurityCodeFile + " CANNOT BE READ (" +
+         s.securityCodeFault +
          ")...Editing is closed until it can be read...";
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/sort_packed.h"
+#include "kernels/sortkeys.h"
 
 // The quicksort below makes the same decisions as the plain form written out in the header's
 // terms: the pivot is the entry at the middle position when a range is taken up, and every
@@ -20,7 +20,7 @@
 // way: text keys of up to sixteen bytes as one big-endian integer, numeric keys as what they
 // are. The entry size of the name index and sort table (8) and of the stock index (16) get
 // fixed-size exchanges. Text keys of up to eight bytes are sorted on packed keys instead
-// (console/sort_packed) wherever the table allows it, which covers the name index and the sort
+// (kernels/sortkeys) wherever the table allows it, which covers the name index and the sort
 // table.
 
 namespace {
@@ -345,14 +345,14 @@ bool SortMidText(const Table& t, int keyBytes, int count, bool descending,
 
 }  // namespace
 
-void SortEntries(void* first, int count, int direction, int entrySize, int keyOffset,
+void SortEntries(void* first, int count, SortOrder order, int entrySize, int keyOffset,
                  int keyType) {
   if (first == nullptr || count < 2 || entrySize <= 0 || keyOffset < 0) return;
   int keyBytes = KeyBytes(keyType);
   if (keyBytes < 0 || keyOffset > entrySize - keyBytes) return;
   Table t{static_cast<uint8_t*>(first), static_cast<size_t>(entrySize),
           static_cast<size_t>(keyOffset)};
-  bool descending = direction != 0;
+  bool descending = order == SortOrder::kDescending;
   switch (keyType) {
     case kKeyInt16: SortWith(t, Numeric<int16_t>{}, count, descending); return;
     case kKeyInt32: SortWith(t, Numeric<int32_t>{}, count, descending); return;

@@ -54,8 +54,9 @@ struct Field {
 };
 }  // namespace
 
-void TextField(Console& c, std::string& text, int width, bool digitsOnly, bool upperCase,
+void TextField(Console& c, std::string& text, int width, const TextFieldOptions& options,
                int& exitCode, int attribute) {
+  const bool digitsOnly = options.digitsOnly, upperCase = options.upperCase;
   exitCode = kFieldNext;
   if (static_cast<int>(text.size()) > width) {
     ShowCursor(c, false);
@@ -192,8 +193,9 @@ void RowMessage(Console& c, const std::string& message) {
 }
 }  // namespace
 
-void LinePrompt(Console& c, int row, int col, int width, bool yesNo, bool numbersOnly,
+void LinePrompt(Console& c, int row, int col, int width, const LinePromptOptions& options,
                 std::string& result) {
+  const bool yesNo = options.yesNo, numbersOnly = options.numbersOnly;
   static const std::string kNumeric = "-/.,()0123456789";
   result.clear();
   if (yesNo) width = 1;

@@ -10,19 +10,27 @@ constexpr int kFieldNext = 0;      // go to the next field
 constexpr int kFieldPrevious = 1;  // go to the previous field
 constexpr int kFieldEscape = 2;    // Esc
 
-// Edits text in a field of width cells starting at the cursor cell, in the attribute.
-// digitsOnly: only "0"-"9" are taken (others play the error tune); upperCase: a-z become
-// capitals as typed. A "*" (typed, or F9) ends the field at once and the text comes back as
+// What a text field takes.
+struct TextFieldOptions {
+  bool digitsOnly = false;  // only "0"-"9" are taken (others play the error tune)
+  bool upperCase = false;   // a-z become capitals as typed
+};
+// Edits text in a field of width cells starting at the cursor cell, in the attribute, taking
+// the keys the options allow. A "*" (typed, or F9) ends the field at once and the text comes back as
 // edited with "*" appended, the mark callers use for non-taxable amounts. A text longer than
 // the width comes back at once, unchanged. The cursor is hidden on return.
-void TextField(Console& c, std::string& text, int width, bool digitsOnly, bool upperCase,
+void TextField(Console& c, std::string& text, int width, const TextFieldOptions& options,
                int& exitCode, int attribute);
 
+// What a line prompt takes.
+struct LinePromptOptions {
+  bool yesNo = false;        // one letter Y/y/N/n (kept as typed), confirmed with Enter
+  bool numbersOnly = false;  // only "-/.,()0123456789"
+};
 // Builds a line from scratch at (row, col) over a placeholder of width characters 223, reading
-// keys as text (soft keys typed). Letters are turned into capitals. numbersOnly takes only
-// "-/.,()0123456789"; yesNo reads one letter Y/y/N/n (kept as typed) and asks for Enter to
-// confirm it. Esc starts the entry again; the prompt returns only when Enter accepts.
-void LinePrompt(Console& c, int row, int col, int width, bool yesNo, bool numbersOnly,
+// keys as text (soft keys typed). Letters are turned into capitals; the options narrow what is
+// taken. Esc starts the entry again; the prompt returns only when Enter accepts.
+void LinePrompt(Console& c, int row, int col, int width, const LinePromptOptions& options,
                 std::string& result);
 
 // A console line is at most this many characters; further keys are refused with the tune.

@@ -8,7 +8,7 @@
 int YesNoPrompt(Console& c) {
   ShowCursor(c, false);
   int r = c.row, col = c.col;
-  DrawFrame(c, r - 1, col - 1, r + 1, col + 14, 2, 5);
+  DrawFrame(c, {r - 1, col - 1, r + 1, col + 14}, 2, 5);
   PutTextAt(c, " (Y)es / (N)o ", r, col, c.attr);
   for (;;) {
     ShowPointer(c);

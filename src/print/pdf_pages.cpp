@@ -75,6 +75,9 @@ struct Carriage {
       }
       while (!page.rows.empty() && page.rows.back().empty()) page.rows.pop_back();
     }
+    // Nor is a sheet a form feed fed out empty at the end: a job that ends with two form
+    // feeds (a report's own and its printing's) ends on its last printed page.
+    while (pages.size() > 1 && pages.back().rows.empty()) pages.pop_back();
     return std::move(pages);
   }
 };

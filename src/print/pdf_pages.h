@@ -17,5 +17,5 @@ struct PrintedPage {
 // inches); running past the page length goes on at the top of the next page, and an 81st
 // character goes on at the start of the next line. Other control bytes (and the letter of an
 // ESC command) are dropped. The page length starts at formsLength. There is always at least
-// one page; a job that ends with a form feed has no empty page after it.
+// one page; a job that ends with form feeds has no empty page after its last printed one.
 std::vector<PrintedPage> InterpretPrinterBytes(const std::string& bytes, int formsLength);

@@ -66,28 +66,60 @@ std::string PrinterDestination() {
   return (p && *p) ? p : "lpt1.prn";
 }
 
-bool ProbePrinter(int printer) {
+namespace {
+bool Refuse(std::string* reason, const std::string& why) {
+  if (reason) *reason = why;
+  return false;
+}
+
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the folder and any folders above it that are missing; false with the reason.
+bool MakeFolders(const std::string& folder, std::string* reason) {
+  struct stat st{};
+  if (::stat(folder.c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode) ? true : Refuse(reason, folder + " is not a folder");
+  std::string parent = FolderOf(folder);
+  if (parent != folder && parent != "." && parent != "/" && !MakeFolders(parent, reason)) return false;
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+    return Refuse(reason, "the folder " + folder + " cannot be made: " + ErrnoText(errno));
+  return true;
+}
+}  // namespace
+
+bool ProbePrinter(int printer, std::string* reason) {
   (void)printer;
   std::string dest = PrinterDestination();
   if (IsCommand(dest)) {
     // A print command is ready when the program it starts can be found.
     std::string cmd = dest.substr(1);
     size_t b = cmd.find_first_not_of(" \t");
-    if (b == std::string::npos) return false;
+    if (b == std::string::npos) return Refuse(reason, "QUILLON_PRINTER names no command after |");
     cmd = cmd.substr(b, cmd.find_first_of(" \t", b) - b);
     for (char ch : cmd)
-      if (ch == '\'') return false;
+      if (ch == '\'') return Refuse(reason, "the command name " + cmd + " holds a quote");
     std::string probe = "command -v '" + cmd + "' >/dev/null 2>&1";
-    return std::system(probe.c_str()) == 0;
+    if (std::system(probe.c_str()) == 0) return true;
+    return Refuse(reason, "no command " + cmd + " is found");
   }
   if (IsPdf(dest)) {
-    struct stat st{};
     std::string folder = PdfFolder(dest);
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::access(folder.c_str(), W_OK) == 0;
+    if (!MakeFolders(folder, reason)) return false;
+    if (::access(folder.c_str(), W_OK) != 0) return Refuse(reason, folder + ": " + ErrnoText(errno));
+    return true;
   }
   int fd = ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    int err = errno;
+    struct stat st{};
+    if (err == ENOENT && ::stat(FolderOf(dest).c_str(), &st) != 0)
+      return Refuse(reason, dest + ": the folder " + FolderOf(dest) + " does not exist");
+    return Refuse(reason, dest + ": " + ErrnoText(err));
+  }
   ::close(fd);
   return true;
 }
@@ -242,6 +274,25 @@ void PrintJobLines(PrintJob& job, std::string_view linesWithEnds, int count) {
   job.line += count;
 }
 
+void PrintJobBlock(PrintJob& job, std::string_view text) {
+  PrintJobText(job, text);
+  // Only the lines after the last form feed are on the page now.
+  size_t feed = text.rfind('\f');
+  if (feed != std::string_view::npos) {
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\f', static_cast<size_t>(end - at)))))
+      ++job.page, ++at;
+    job.line = 0;
+    text.remove_prefix(feed + 1);
+  }
+  // Each LF after a CR, in a loop the compiler can widen.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  int lines = 0;
+  for (size_t i = 1; i < text.size(); ++i) lines += (p[i] == '\n') & (p[i - 1] == '\r');
+  job.line += lines;
+}
+
 void PrintJobFormFeed(PrintJob& job) {
   PrintJobText(job, "\f");
   job.line = 0;
@@ -280,6 +331,11 @@ PrintResult ClosePrintJob(PrintJob& job) {
       }
       break;
     case PrintDestinationKind::kFile:
+      // The notice names the file by its full path, wherever the program was started.
+      if (char* full = ::realpath(job.destination.c_str(), nullptr)) {
+        r.where = full;
+        std::free(full);
+      }
       HandOverHeld(job);
       HandOverPending(job);
       if (job.f) {

@@ -17,9 +17,11 @@
 
 // The destination named by QUILLON_PRINTER, "lpt1.prn" when it is unset.
 std::string PrinterDestination();
-// True when the destination can take output now (a file can be opened for appending, a print
-// command can be found, a pdf folder exists).
-bool ProbePrinter(int printer = 1);
+// True when the destination can take output now: a file can be opened for appending, a print
+// command can be found, a pdf: folder exists or has been made (with the folders above it).
+// Otherwise false, with why in *reason: "the folder out does not exist", "Permission denied",
+// "no command lpx is found".
+bool ProbePrinter(int printer = 1, std::string* reason = nullptr);
 
 enum class PrintDestinationKind { kNone, kFile, kCommand, kPdf };
 
@@ -83,6 +85,9 @@ inline void PrintJobHeldLines(PrintJob& job, std::string_view linesWithEnds, int
 void HandOverPrintJob(PrintJob& job);
 // Raw bytes, no line end, not counted.
 void PrintJobText(PrintJob& job, std::string_view bytes);
+// Printed text of many lines at once, form feeds among them: counted as PrintJobLine and
+// PrintJobFormFeed count (each CR LF a line, each form feed a new page).
+void PrintJobBlock(PrintJob& job, std::string_view text);
 // A form feed byte; the next line is the first of the next page.
 void PrintJobFormFeed(PrintJob& job);
 // formsLength - line.
@@ -90,7 +95,7 @@ int LinesLeftOnPage(const PrintJob& job);
 
 struct PrintResult {
   bool ok = false;
-  std::string where;  // the file, "|command" or pdf path the job went to
+  std::string where;  // the file (its full path), "|command" or pdf path the job went to
   bool pdf = false;   // the job became the PDF file at where
   std::string error;  // why it failed, empty when ok
 };

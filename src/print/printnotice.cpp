@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "console/devices.h"
+#include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/yesno.h"
 
@@ -22,9 +23,9 @@ void ShowWrapped(Console& c, const std::string& text, int row) {
   }
 }
 
-// Runs a notice drawn by `show` on the standard frame, waits for a key, and puts back the
-// screen it was drawn over.
-void NoticeOverScreen(Console& c, const std::function<void()>& show) {
+// Runs a notice drawn by `show` on the standard frame, waits for a key (or, given seconds,
+// that long or until a key), and puts back the screen it was drawn over.
+void NoticeOverScreen(Console& c, const std::function<void()>& show, double seconds = 0) {
   CellBuffer cells;
   SaveArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
   const int row = c.row, col = c.col, fg = c.fg, bg = c.bg;
@@ -32,7 +33,10 @@ void NoticeOverScreen(Console& c, const std::function<void()>& show) {
   const uint8_t attr = c.attr;
   ClearToStandardFrame(c);
   show();
-  PressAnyKey(c);
+  if (seconds > 0)
+    Pause(c, seconds);
+  else
+    PressAnyKey(c);
   RestoreArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
   c.row = row, c.col = col, c.fg = fg, c.bg = bg, c.attr = attr;
   c.bandTop = bandTop, c.bandBottom = bandBottom;
@@ -49,7 +53,16 @@ void ShowPrintNotice(Console& c, const std::string& first, const std::string& se
 }
 
 bool ShowPrintResult(Console& c, const PrintResult& result) {
-  if (result.ok && !result.pdf) return false;
+  if (result.ok && !result.pdf) {
+    // A moment over the screen, which then comes back as it was: what the report put on it
+    // stays to be read.
+    const bool command = !result.where.empty() && result.where[0] == '|';
+    NoticeOverScreen(c, [&] {
+      ShowCentred(c, command ? " Printed through the command: " : " Printed to the file: ", kBrightWhite, 10);
+      ShowWrapped(c, command ? result.where.substr(1) : result.where, 12);
+    }, 2);
+    return false;
+  }
   if (!result.ok) PlayEffect(c, 1);
   NoticeOverScreen(c, [&] {
     if (!result.ok) {

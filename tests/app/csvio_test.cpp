@@ -108,9 +108,11 @@ TEST(CsvImport, AppendsAfterTheTopRecordWithTheRecordScreensRules) {
   ImportReport r = ImportCustomersCsv("Name/Last,1st,City,St,Zip,TAX RATE\r\n"
                                       "\"brown,amy\",\"dublin, oh\",\r\n",
                                       false);
-  // "City" and "St" are not columns once the header is read as CSV.
+  // Read as CSV the header's "Name/Last" and "1st" are two columns that name nothing; City,
+  // St and Zip are the parts of CITY,ST,ZIP.
   ASSERT_FALSE(r.ok);
-  EXPECT_EQ(r.errors[0], "line 1: unknown columns 'Name/Last', '1st', 'City', 'St', 'Zip'");
+  EXPECT_EQ(r.errors[0], "line 1: unknown columns 'Name/Last', '1st'");
+  EXPECT_EQ(r.errors.size(), 1u);
 
   r = ImportCustomersCsv("\"Name/Last,1st\",\"city,st,zip:\",TAX RATE\r\n"
                          "\"brown,amy\",\"dublin, oh\",\r\n",
@@ -131,9 +133,11 @@ TEST(CsvImport, ABadRowNamesItsLineAndNothingIsWritten) {
   struct Case { std::string row; std::string error; } cases[] = {
       {"\"JONES,AL\",Dublin\r\n\"KIM,LEE\"\r\n", "line 3: 1 values, the header names 2"},
       {"\"JONES,AL\",Dublin\r\n\"" + std::string(20, 'X') + "\",Cork\r\n",
-       "line 3: NAME/Last,1st is 20 characters, the field holds 19"},
+       "line 3, column 1 (NAME/Last,1st): \"XXXXXXXXXXXXXXXXXXXX\" is 20 characters, the field holds 19"},
       {"\"~\",Cork\r\n", "line 2: \"~\" marks a deleted record; it cannot begin a NAME or ACCOUNT #"},
-      {"\"ZHANG,\xE4\xBC\x9F\",Cork\r\n", "line 2: NAME/Last,1st holds a character Quillon cannot store"},
+      {"\"ZHANG,\xE4\xBC\x9F\",Cork\r\n",
+       "line 2, column 1 (NAME/Last,1st): \"ZHANG,\xE4\xBC\x9F\" holds U+4F1F CJK UNIFIED IDEOGRAPH-4F1F, "
+       "which code page 437 has no form for"},
       {",\r\n", "line 2: the row holds no customer"},
   };
   for (const Case& c : cases) {
@@ -202,13 +206,17 @@ TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
   EXPECT_EQ(RunQuillon("export customers -o toprec.dta", out), 1);
   EXPECT_EQ(folder.Read("toprec.dta"), "\"4\"\"100004\"\r\n");
   EXPECT_EQ(RunQuillon("export ledger --month 13x5", out), 2);
-  EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check", out), 0);
-  EXPECT_EQ(out, "Would import 3 customers as records 5 to 7.\n");
+  // The customers with an ACCOUNT # are stored already: only --update takes them.
+  EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check", out), 1);
+  EXPECT_NE(out.find("line 2, column 3 (ACCOUNT #): \"32001\" is the ACCOUNT # of record 1 already"),
+            std::string::npos) << out;
+  EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check --update", out), 0);
+  EXPECT_EQ(out, "Would import 1 customer as records 5 to 5 and update 2.\n");
   EXPECT_EQ(folder.Read("shop/record.dta"), GoldenRecordFile());
 }
 
 TEST(ManualPage, RendersWithoutWarnings) {
-  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  ASSERT_EQ(std::system("command -v groff >/dev/null 2>&1"), 0) << "groff is not installed (tools/setup.sh installs it)";
   std::string out;
   std::string cmd = std::string("groff -ww -man -z ") + QUILLON_SOURCE_DIR + "/quillon.1 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
@@ -296,6 +304,44 @@ TEST(CsvFormat, AValueBeginningWithAByteOrderMarkReadsBack) {
   CsvParse p = ParseCsv("a,b\r\n" + CsvRowText(row));
   ASSERT_TRUE(p.ok);
   EXPECT_EQ(p.rows[1].values, row);
+}
+
+TEST(CsvExport, IsoDatesGiveTheCenturyAndComeBackAsStored) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  std::string csv, error;
+  ASSERT_TRUE(CustomersCsv(csv, error, /*isoDates=*/true)) << error;
+  std::string expected = Golden("customers.csv");
+  for (auto [from, to] : {std::pair<std::string, std::string>{",05-12-95,", ",1995-05-12,"},
+                          {",06-01-95,", ",1995-06-01,"}, {",06-20-95,", ",1995-06-20,"},
+                          {",07-04-95,", ",1995-07-04,"}})
+    for (size_t at; (at = expected.find(from)) != std::string::npos;) expected.replace(at, from.size(), to);
+  EXPECT_EQ(csv, expected);
+  {
+    TempFolder other;
+    ImportReport r = ImportCustomersCsv(csv, false);
+    ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0]);
+    std::string golden = GoldenRecordFile();
+    EXPECT_EQ(other.Read("record.dta"), golden.substr(0, 768) + golden.substr(1536));
+  }
+
+  // Years 00-65 are this century's, 66-99 the last one's; a text that is no date stays.
+  struct Case {
+    std::string stored, exported;
+  } cases[] = {{"01-01-65", "2065-01-01"}, {"12-31-66", "1966-12-31"}, {"02-29-00", "2000-02-29"},
+               {"", ""},                   {"JAN 95", "JAN 95"},      {"1-1-95", "1-1-95"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    StockItem item = Item("A" + std::to_string(++n), "PART", "", 1, 1.0f, 0.5f);
+    item.usageDate = c.stored;
+    ASSERT_TRUE(WriteStockRecord("", n, item));
+  }
+  ASSERT_TRUE(StockCsv(csv, error, true)) << error;
+  CsvParse rows = ParseCsv(csv);
+  ASSERT_EQ(rows.rows.size(), 7u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(rows.rows[i + 1].values[4], cases[i].exported) << cases[i].stored;
+  std::string out;
+  EXPECT_EQ(RunQuillon("export invoices --iso-dates", out), 0) << out;
 }
 
 // Under a file-size limit (ulimit -f, as prlimit --fsize sets it) the import is not killed

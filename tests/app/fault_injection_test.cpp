@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
 #include "customers/store/custdb.h"
@@ -127,14 +128,17 @@ const Scenario kScenarios[] = {
 class FaultInjection : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon-faults-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // In memory where the system has it: every unit flushes its files, which on a disk is a
+    // wait for each of the many runs.
+    std::string pattern = (fs::is_directory("/dev/shm") ? std::string("/dev/shm/") : std::string("/tmp/")) + "quillon-faults-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
     fixture = root / "fixture";
     work = root / "work";
     fs::create_directories(fixture);
     previous = fs::current_path();
     fs::current_path(fixture);
+    (void)RecoverJournal();  // a fresh run, whatever a test before left
     CustomerDb db;
     for (const char* name : {"ADAMS", "BAKER", "CHEN"}) {
       db.current = static_cast<int16_t>(db.top + 1);
@@ -442,13 +446,16 @@ double MoneyIn() {
 class BooksUnderFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon-books-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // In memory where the system has it: every unit flushes its files, which on a disk is a
+    // wait for each of the many runs.
+    std::string pattern = (fs::is_directory("/dev/shm") ? std::string("/dev/shm/") : std::string("/tmp/")) + "quillon-books-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
     fixture = root / "fixture";
     fs::create_directories(fixture);
     previous = fs::current_path();
     fs::current_path(fixture);
+    (void)RecoverJournal();  // a fresh run, whatever a test before left
     CustomerDb db;
     for (const char* name : {"ADAMS", "BAKER", "CHEN"}) {
       db.current = static_cast<int16_t>(db.top + 1);
@@ -554,7 +561,9 @@ class BooksUnderFaults : public ::testing::Test {
     int records = static_cast<int>(ReadFile("record.dta").size() / kRecordBytes);
     EXPECT_TRUE(records == 3 + s.customersAdded || (mayBeUndone && records == 3)) << where << ": " << records;
     EXPECT_EQ(next.prog.db.top, records) << where;
-    if (!mayBeUndone && s.done) EXPECT_TRUE(s.done()) << where << ": the work was not done";
+    if (!mayBeUndone && s.done) {
+      EXPECT_TRUE(s.done()) << where << ": the work was not done";
+    }
     fs::current_path(root);
   }
 

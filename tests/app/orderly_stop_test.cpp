@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "console/keys.h"
 #include "customers/store/custdb.h"
+#include "stock/stock_fixture.h"
 #include "support/harness.h"
 #include "support/time_limit.h"
 
@@ -77,6 +78,26 @@ TEST(OrderlyStop, ARecordBeingTypedIsNotWritten) {
   EXPECT_EQ(h.folder.Read("record.dta"), records);
   EXPECT_EQ(h.folder.Read("toprec.dta"), "\"3\"\"0\"\r\n");
   EXPECT_EQ(h.folder.Read("nameindx.dat").size(), 3u * kIndexEntryBytes);
+}
+
+// An invoice being written when the stop comes is not done, as after Esc: its code items
+// take no stock, nothing of it is filed, and the counters and the index are saved to disk.
+TEST(OrderlyStop, AnInvoiceBeingWrittenTakesNoStockAndTheCountersAreStillSaved) {
+  Harness h;
+  ThreeCustomers(h);
+  h.folder.Write("STOCK.DAT", GoldenStockBytes());
+  h.term.Key('x').Key(' ').Alt('l').Key(Key::Enter).Type("ADAMS\r").Key(Key::Esc);
+  h.term.Alt('i').Key(Key::Down).Key(Key::Enter).Type("03-04-95").Key(Key::Esc).Type("y");
+  h.term.Type("n").Type("b12").Key(Key::Enter).Type("y").Type("3").Key(Key::Enter);
+  h.term.Type("n").Signal(SIGTERM);  // at the next line's item number
+  ChildEnd end = RunInChild(30, [&] { return RunProgram(h); });
+  EXPECT_EQ(end.status, 128 + SIGTERM);
+  EXPECT_EQ(h.folder.Read("STOCK.DAT"), GoldenStockBytes());
+  EXPECT_FALSE(h.folder.Exists("invoice/100001"));
+  // The counters as held: the number the invoice took first is 100000 + 1.
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"3\"\"100000\"\r\n");
+  EXPECT_EQ(h.folder.Read("nameindx.dat").size(), 3u * kIndexEntryBytes);
+  EXPECT_FALSE(h.folder.Exists("quillon.jnl"));
 }
 
 TEST(OrderlyStop, AStopDuringStartUpSavesNothingItHasNotLoaded) {

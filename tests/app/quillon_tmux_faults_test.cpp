@@ -17,7 +17,7 @@ namespace {
 class QuillonFaultsInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(TmuxInstalled()) << "tmux is not installed (tools/setup.sh installs it)";
     char pattern[] = "/tmp/quillon-tmux-faults-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder = pattern;

@@ -112,6 +112,35 @@ TEST(CompanyHeaderDialog, MissingFileAtStartupRunsTheDialog) {
   EXPECT_EQ(h.folder.Read("cohead.dta"), Quoted({"Shop", "", "", ""}));
 }
 
+// Esc at the first question leaves four blank lines: the question comes back at the next
+// start, and again until a line holds something.
+TEST(CompanyHeaderDialog, ABlankHeaderAsksAgainAtTheNextStart) {
+  {
+    Harness h;
+    h.term.Key(Key::Esc);
+    ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));
+    EXPECT_EQ(h.folder.Read("cohead.dta"), Quoted({"", "", "", ""}));
+    h.term.keepScreens = true;
+    h.term.Key(Key::Esc);
+    ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));
+    EXPECT_TRUE(h.term.Shown(" No Company Header found "));
+    EXPECT_TRUE(h.term.Shown("(E)dit or (N)ew Co. header?"));
+    h.term.Type("e").Type("2").Type("1 Main St\r").Type("n");
+    ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));
+    EXPECT_EQ(h.folder.Read("cohead.dta"), Quoted({"", "1 Main St", "", ""}));
+    // One line that holds something is a header: no question.
+    h.term.screens.clear();
+    ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));  // no key needed
+    EXPECT_FALSE(h.term.Shown("(E)dit or (N)ew Co. header?"));
+    EXPECT_EQ(h.prog.settings.companyHeader[1], "1 Main St");
+  }
+  Harness h;
+  h.folder.Write("cohead.dta", Quoted({"  ", "", "", ""}));
+  h.term.Key(Key::Esc);
+  ASSERT_TRUE(h.Run([&] { LoadCompanyHeaderFile(h.prog); }));
+  EXPECT_EQ(h.term.script.size(), 0u);  // the Esc answered the question
+}
+
 TEST(FieldHeadingsDialog, ShortHeadingIsLaidOutAndAllLabelsSaved) {
   Harness h;
   h.term.Type("736\r").Type("10\r").Type("sizes\r").Type("n");
@@ -244,4 +273,76 @@ TEST(UtilsMenu, SoundToggleAndMissingCompanionProgram) {
   EXPECT_TRUE(h.prog.settings.menuSound);
   ASSERT_TRUE(h.Run([&] { RunUtils(h.prog, 11); }));
   EXPECT_FALSE(h.folder.Exists("nameindx.dat"));
+}
+
+// Only a digest in exactly a form the program writes is ever hashed against; any other value
+// that is not a plain code is a damaged code file: editing stays closed and the notice names
+// dontread.dta. (A crafted digest naming its own cost could make one check take gigabytes.)
+TEST(SecurityCode, OnlyTheProgramsOwnDigestFormsAreChecked) {
+  const std::string good = DigestOfCode("4242");
+  ASSERT_TRUE(IsCodeDigest(good)) << good;
+  const std::string salt = good.substr(0, good.find_last_of('$'));
+  struct Case {
+    const char* what;
+    std::string stored;
+  } damaged[] = {
+      {"yescrypt at a far higher cost", "$y$jH.$" + good.substr(7)},
+      {"yescrypt with extra parameters", "$y$j9T..$" + good.substr(7)},
+      {"SHA-512 crypt with its own rounds", "$6$rounds=999999999$0123456789abcdef$" + std::string(86, 'a')},
+      {"bcrypt", "$2b$12$" + std::string(53, 'a')},
+      {"a digest cut short", good.substr(0, good.size() - 1)},
+      {"a digest one character too long", good + "a"},
+      {"a salt of the wrong length", salt + "a" + good.substr(salt.size())},
+      {"a character outside the digest alphabet", good.substr(0, good.size() - 1) + "!"},
+      {"a sixteen-character plain code", "0123456789abcdef"},
+  };
+  for (const Case& c : damaged) {
+    Harness h;
+    h.folder.Write("dontread.dta", "\"" + c.stored + "\"\r\n");
+    h.term.keepScreens = true;
+    h.Run([&] { LoadSecurityCodeFile(h.prog); });
+    EXPECT_FALSE(SecurityCodeMatches(h.prog.settings, "4242")) << c.what;
+    EXPECT_FALSE(SecurityCodeMatches(h.prog.settings, "736")) << c.what;
+    EXPECT_FALSE(SecurityCodeMatches(h.prog.settings, c.stored)) << c.what;
+    EXPECT_TRUE(h.term.Shown("SECURITY CODE FILE dontread.dta CANNOT BE READ (it holds no code"))
+        << c.what;
+    EXPECT_EQ(SecurityCodeFaultText(h.prog.settings),
+              "SECURITY CODE FILE dontread.dta CANNOT BE READ (it holds no code in a form Quillon "
+              "writes)...Editing is closed until it can be read...")
+        << c.what;
+    // A damaged file is left for the user to see to.
+    EXPECT_EQ(h.folder.Read("dontread.dta"), "\"" + c.stored + "\"\r\n") << c.what;
+  }
+  Harness h;
+  h.folder.Write("dontread.dta", "\"" + good + "\"\r\n");
+  h.Run([&] { LoadSecurityCodeFile(h.prog); });
+  EXPECT_TRUE(h.prog.settings.securityCodeFault.empty());
+  EXPECT_TRUE(SecurityCodeMatches(h.prog.settings, "4242"));
+  EXPECT_FALSE(SecurityCodeMatches(h.prog.settings, "736"));
+}
+
+TEST(SecurityCode, APlainStoredCodeIsRewrittenAsItsDigestTheFirstTimeItMatches) {
+  Harness h;
+  h.folder.Write("dontread.dta", Quoted({"Plain9"}));
+  LoadSecurityCodeFile(h.prog);
+  EXPECT_FALSE(SecurityCodeMatches(h.prog.settings, "plain9"));
+  EXPECT_EQ(h.folder.Read("dontread.dta"), Quoted({"Plain9"}));  // a miss changes nothing
+  EXPECT_TRUE(SecurityCodeMatches(h.prog.settings, "Plain9"));
+  const std::string file = h.folder.Read("dontread.dta");
+  EXPECT_EQ(file.find("Plain9"), std::string::npos) << file;
+  EXPECT_EQ(file, "\"" + h.prog.settings.securityCode + "\"\r\n");
+  EXPECT_TRUE(IsCodeDigest(h.prog.settings.securityCode));
+  EXPECT_TRUE(SecurityCodeMatches(h.prog.settings, "Plain9"));
+  EXPECT_FALSE(SecurityCodeMatches(h.prog.settings, "plain9"));
+  // The next run reads the digest and takes the same code.
+  Harness next;
+  next.folder.Write("dontread.dta", file);
+  LoadSecurityCodeFile(next.prog);
+  EXPECT_TRUE(SecurityCodeMatches(next.prog.settings, "Plain9"));
+  EXPECT_EQ(next.folder.Read("dontread.dta"), file);
+  // The default code in force without a file is not written down by a match.
+  Harness none;
+  none.Run([&] { LoadSecurityCodeFile(none.prog); });
+  EXPECT_TRUE(SecurityCodeMatches(none.prog.settings, "736"));
+  EXPECT_FALSE(none.folder.Exists("dontread.dta"));
 }

@@ -26,7 +26,7 @@ std::string TrimEnd(std::string s) {
 class CursesTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(TmuxInstalled()) << "tmux is not installed (tools/setup.sh installs it)";
     char pattern[] = "/tmp/quillon-curses-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder = pattern;

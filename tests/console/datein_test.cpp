@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/txtin.h"
 #include "support/harness.h"
 
@@ -22,7 +23,7 @@ DateResult RunDate(Harness& h, const std::string& given) {
   DateResult r;
   r.date = given;
   ClearScreen(h.con);
-  SetColour(h.con, 14, 1);
+  SetColour(h.con, kYellow, kBlue);
   Locate(h.con, kRow, kCol);
   r.returned = h.Run([&] { DateField(h.con, r.date, r.exitCode, kAttr); });
   return r;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,3 +218,88 @@ TEST(KeyParseTest, TheTerminalsOwnStringsWin) {
   EXPECT_EQ(Keys("\x1bX", p), std::vector<int>{-45});
 }
 }  // namespace
+
+namespace {
+std::string Describe(const std::vector<TermEvent>& events) {
+  std::string out;
+  for (const TermEvent& e : events)
+    out += std::to_string(e.kind) + ":" + std::to_string(e.key) + (e.alt ? "a" : "") + ":" +
+           std::to_string(e.button) + "@" + std::to_string(e.row) + "," +
+           std::to_string(e.col) + " ";
+  return out;
+}
+
+// The bytes fed in pieces that end at the given offsets (and at the end), then the pause.
+std::vector<TermEvent> ParsePieces(const std::string& bytes, const std::vector<size_t>& ends,
+                                   KeyParser p = {}) {
+  size_t from = 0;
+  for (size_t end : ends) {
+    end = std::min(end, bytes.size());
+    if (end > from) FeedKeyBytes(p, std::string_view(bytes).substr(from, end - from));
+    from = std::max(from, end);
+  }
+  FeedKeyBytes(p, std::string_view(bytes).substr(from));
+  KeyInputPaused(p);
+  std::vector<TermEvent> out;
+  TermEvent ev;
+  while (TakeKeyEvent(p, ev)) out.push_back(ev);
+  return out;
+}
+}  // namespace
+
+// However the bytes are split across reads, the same keys come of them; a control sequence
+// too long to be a key is dropped whole and types nothing, in one piece or in many.
+TEST(KeyParseTest, TheKeysDoNotDependOnHowTheBytesAreSplit) {
+  const Case cases[] = {
+      {"a runaway private sequence", "\x1b[>" + std::string(70, '>') + "~z", {'z'}},
+      {"a runaway parameter string", "\x1b[" + std::string(100, '1') + "~z", {'z'}},
+      {"runaway intermediates", "\x1b[" + std::string(70, '1') + std::string(10, ' ') + "qz", {'z'}},
+      {"runaway, then broken by a control byte", "\x1b[" + std::string(80, '1') + "\rz", {13, 'z'}},
+      {"runaway, broken after its intermediates", "\x1b[" + std::string(70, '1') + " 5z", {'5', 'z'}},
+      {"a runaway keypad sequence", "\x1bO" + std::string(100, '1') + "Pz", {'z'}},
+      {"runaway, ended by rxvt's shift mark", "\x1b[" + std::string(70, '2') + "$z", {'z'}},
+      {"runaway prefixed, where $ is an intermediate", "\x1b[<" + std::string(70, '1') + "$Mz", {'z'}},
+      {"runaway after Esc Esc", "\x1b\x1b[" + std::string(70, '1') + "Az", {'z'}},
+      {"the longest sequence that is a key", "\x1b[" + std::string(61, '0') + "1~", {Key::Home}},
+      {"one byte longer is dropped", "\x1b[" + std::string(62, '0') + "1~x", {'x'}},
+      {"keys of every kind", "\x1b[A\x1b[1;5D\x1bOPa\xc3\xa9\x1b[[B\x1b\x1b[C\x1bx\x1b[Z\x1b[3~q",
+       {Key::Up, Key::CtrlLeft, Key::F1, 'a', 130, Key::F2, Key::Right, -45, Key::ShiftTab,
+        Key::Del, 'q'}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TermEvent> whole = ParsePieces(c.bytes, {});
+    EXPECT_EQ(Keys(c.bytes), c.keys) << c.name;
+    // Two pieces, split at every point.
+    for (size_t k = 1; k < c.bytes.size(); ++k)
+      EXPECT_EQ(Describe(ParsePieces(c.bytes, {k})), Describe(whole)) << c.name << ", split at " << k;
+    // Pieces of every size from 1 to 7 bytes.
+    for (size_t size = 1; size <= 7; ++size) {
+      std::vector<size_t> ends;
+      for (size_t e = size; e < c.bytes.size(); e += size) ends.push_back(e);
+      EXPECT_EQ(Describe(ParsePieces(c.bytes, ends)), Describe(whole))
+          << c.name << ", pieces of " << size;
+    }
+  }
+}
+
+TEST(KeyParseTest, MouseReportsAndTheTerminalsOwnStringsDoNotDependOnTheSplitEither) {
+  const std::string bytes =
+      "\x1b[<0;10;5M\x1b[<0;10;5m\x1b[M\x20\x2a\x25\x1b[M\x23\x2a\x25\x1b[25~\x1bXkk";
+  KeyParser p;
+  AddKeySequence(p, "\x1b[25~", Key::F9);
+  AddKeySequence(p, "\x1bXk", Key::Home);
+  AddKeySequence(p, "\x1b[M", -133);  // a terminal string that an old mouse report begins with
+  const std::vector<TermEvent> whole = ParsePieces(bytes, {}, p);
+  ASSERT_EQ(whole.size(), 7u) << Describe(whole);
+  EXPECT_EQ(whole[2].kind, TermEvent::MouseDown);
+  EXPECT_EQ(whole[3].kind, TermEvent::MouseUp);
+  EXPECT_EQ(whole[4].key, Key::F9);
+  EXPECT_EQ(whole[5].key, Key::Home);
+  for (size_t k = 1; k < bytes.size(); ++k)
+    EXPECT_EQ(Describe(ParsePieces(bytes, {k}, p)), Describe(whole)) << "split at " << k;
+  for (size_t size = 1; size <= 5; ++size) {
+    std::vector<size_t> ends;
+    for (size_t e = size; e < bytes.size(); e += size) ends.push_back(e);
+    EXPECT_EQ(Describe(ParsePieces(bytes, ends, p)), Describe(whole)) << "pieces of " << size;
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "console/palette.h"
 #include "support/harness.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(TrappedKeys, RunTheirHandlerInsteadOfReachingTheScreen) {
   SetTrap(c, kTrapF1, [&] {
     log += "[";
     Locate(c, 20, 20);
-    SetColour(c, 15, 4);
+    SetColour(c, kBrightWhite, kRed);
     SetScrollBand(c, 5, 6);
     if (++f1Runs == 1) log += WaitKeyText(c);  // F1 again (held) and F5 come in meanwhile
     log += "]";
@@ -142,7 +143,7 @@ TEST(TrappedKeys, RunTheirHandlerInsteadOfReachingTheScreen) {
   SetTrap(c, kTrapF5, [&] { log += "5"; });
   EnableTraps(c, true);
   h.term.Key(Key::F1).Key(Key::F1).Key(Key::F5).Key('q').Key('b');
-  SetColour(c, 14, 1);
+  SetColour(c, kYellow, kBlue);
   SetScrollBand(c, 2, 22);
   Locate(c, 3, 4);
   std::string got;

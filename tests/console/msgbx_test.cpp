@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
+#include "console/palette.h"
 #include "support/harness.h"
 
 TEST(ShowCentred, StartsAtHalfTheSpareColumnsAndLeavesTheCursor) {
@@ -33,7 +34,7 @@ TEST(ShowCentred, ATextLongerThanTheRowIsCutAtColumn80) {
 TEST(DrawStandardFrame, FrameRows1To21Columns2To79WithTheInsideBlanked) {
   Harness h;
   for (int r = 1; r <= 25; ++r) PutTextAt(h.con, std::string(80, 'x'), r, 1, 0x1F);
-  SetColour(h.con, 14, 1);
+  SetColour(h.con, kYellow, kBlue);
   SetScrollBand(h.con, 4, 10);
   DrawStandardFrame(h.con);
 

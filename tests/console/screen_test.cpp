@@ -1,3 +1,4 @@
+#include "console/palette.h"
 #include "console/screen.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(DrawFrame, StylesPutTheirCornersAndSidesAndLeaveTheInside) {
     Console& c = h.con;
     FillPattern(c);
     const auto before = c.mem;
-    DrawFrame(c, 3, 5, 8, 20, k.style, 0x1E);
+    DrawFrame(c, {3, 5, 8, 20}, k.style, 0x1E);
     EXPECT_EQ(CharAt(c, 3, 5), k.tl) << k.style;
     EXPECT_EQ(CharAt(c, 3, 20), k.tr) << k.style;
     EXPECT_EQ(CharAt(c, 8, 5), k.bl) << k.style;
@@ -59,10 +60,10 @@ TEST(DrawFrame, Attribute255KeepsTheColoursAndAPageArgumentDrawsThere) {
   Console& c = h.con;
   FillPattern(c);
   const auto before = c.mem;
-  DrawFrame(c, 2, 2, 4, 4, 1, 255);
+  DrawFrame(c, {2, 2, 4, 4}, 1, 255);
   EXPECT_EQ(CharAt(c, 2, 2), 218);
   EXPECT_EQ(AttrAt(c, 2, 2), before[CellOffset(2, 2) + 1]);
-  DrawFrame(c, 10, 10, 12, 12, 2, 0x70, 1);
+  DrawFrame(c, {10, 10, 12, 12}, 2, 0x70, 1);
   EXPECT_EQ(CharAt(c, 10, 10, 1), 201);
   EXPECT_EQ(CharAt(c, 10, 10), before[CellOffset(10, 10)]);
 }
@@ -121,9 +122,9 @@ TEST(ScrollArea, MovesTheContentAndBlanksWhatIsUncovered) {
     Harness h;
     Console& c = h.con;
     FillPattern(c);
-    SetColour(c, 7, 1);
+    SetColour(c, kWhite, kBlue);
     const auto before = c.mem;
-    ScrollArea(c, top, left, bottom, right, 2, k.dir);
+    ScrollArea(c, {top, left, bottom, right}, 2, k.dir);
     for (int r = top; r <= bottom; ++r)
       for (int col = left; col <= right; ++col) {
         int fr = r + k.dr, fc = col + k.dc;
@@ -138,7 +139,7 @@ TEST(ScrollArea, MovesTheContentAndBlanksWhatIsUncovered) {
   // More cells than the area holds blanks it all.
   Harness h;
   FillPattern(h.con);
-  ScrollArea(h.con, 1, 1, 2, 80, 5, kScrollUp);
+  ScrollArea(h.con, {1, 1, 2, 80}, 5, kScrollUp);
   EXPECT_EQ(h.Row(2), std::string(80, ' '));
 }
 
@@ -185,7 +186,7 @@ TEST(ReadScreenText, FillsTheStringFromTheCellOn) {
 TEST(CursorPrinting, WrapsAtColumn80AndScrollsOnlyTheBand) {
   Harness h;
   Console& c = h.con;
-  SetColour(c, 14, 1);
+  SetColour(c, kYellow, kBlue);
   PrintAt(c, 1, 78, "ABCDE");
   EXPECT_EQ(h.Text(1, 78, 3), "ABC");
   EXPECT_EQ(h.Text(2, 1, 2), "DE");

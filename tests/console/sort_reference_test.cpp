@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "console/sort.h"
-#include "console/sort_packed.h"
+#include "kernels/simd.h"
+
+// Both orders of every sort.
+constexpr SortOrder kOrders[] = {SortOrder::kAscending, SortOrder::kDescending};
 
 namespace reference {
 
@@ -141,12 +144,13 @@ void Sort(const SortJob& s, const Cmp& cmp, int lo, int hi) {
   }
 }
 
-void SortEntries(void* first, int count, int direction, int entrySize, int keyOffset,
+void SortEntries(void* first, int count, SortOrder direction, int entrySize, int keyOffset,
                  int keyType) {
   if (first == nullptr || count < 2 || entrySize <= 0 || keyOffset < 0) return;
   int keyBytes = KeyBytes(keyType);
   if (keyBytes < 0 || keyOffset > entrySize - keyBytes) return;
-  SortJob s{static_cast<uint8_t*>(first), entrySize, keyOffset, keyType, direction != 0};
+  SortJob s{static_cast<uint8_t*>(first), entrySize, keyOffset, keyType,
+            direction == SortOrder::kDescending};
   if (keyType > 0) {
     // Text keys, the common case, compared in place without going through the key types.
     auto text = [n = keyType](const uint8_t* a, const uint8_t* b) {
@@ -222,7 +226,7 @@ TEST(SortEntriesReference, EveryTableEndsByteForByteAsTheOriginalLeavesIt) {
   for (const Shape& s : shapes) {
     for (int count : counts) {
       for (int pattern = 0; pattern < 4; ++pattern) {
-        for (int direction : {0, 1, -3}) {
+        for (SortOrder direction : kOrders) {
           std::vector<uint8_t> table = MakeTable(rng, s, count, pattern);
           // One byte off alignment, as a table inside a larger buffer may be.
           std::vector<uint8_t> mine(table.size() + 1), theirs(table.size() + 1);
@@ -234,7 +238,7 @@ TEST(SortEntriesReference, EveryTableEndsByteForByteAsTheOriginalLeavesIt) {
           ASSERT_EQ(mine, theirs) << "entry size " << s.entrySize << ", key offset "
                                   << s.keyOffset << ", key type " << s.keyType << ", count "
                                   << count << ", pattern " << pattern << ", direction "
-                                  << direction;
+                                  << static_cast<int>(direction);
         }
       }
     }
@@ -247,13 +251,13 @@ TEST(SortEntriesReference, LargeTablesOfEveryPatternEndAsTheOriginalLeavesThem) 
   const std::vector<Shape> shapes = {{8, 2, 6}, {8, 2, 4}, {16, 2, 14}, {8, 0, kKeyDouble}};
   for (const Shape& s : shapes) {
     for (int pattern = 0; pattern < 4; ++pattern) {
-      for (int direction : {0, 1}) {
+      for (SortOrder direction : kOrders) {
         std::vector<uint8_t> mine = MakeTable(rng, s, 20011, pattern), theirs = mine;
         SortEntries(mine.data(), 20011, direction, s.entrySize, s.keyOffset, s.keyType);
         reference::SortEntries(theirs.data(), 20011, direction, s.entrySize, s.keyOffset,
                                s.keyType);
         ASSERT_EQ(mine, theirs) << "key type " << s.keyType << ", pattern " << pattern
-                                << ", direction " << direction;
+                                << ", direction " << static_cast<int>(direction);
       }
     }
   }
@@ -273,11 +277,12 @@ TEST(SortEntriesReference, FullSizeIndexTablesEndAsTheOriginalLeavesThem) {
       for (int b = 2; b < 8; ++b)
         entry[b] = static_cast<uint8_t>(b < 4 ? 'A' + rng() % 26 : '0' + rng() % 10);
     }
-    for (int direction : {0, 1}) {
+    for (SortOrder direction : kOrders) {
       std::vector<uint8_t> mine = table, theirs = table;
       SortEntries(mine.data(), count, direction, 8, 2, keyBytes);
       reference::SortEntries(theirs.data(), count, direction, 8, 2, keyBytes);
-      ASSERT_EQ(mine, theirs) << "key bytes " << keyBytes << ", direction " << direction;
+      ASSERT_EQ(mine, theirs) << "key bytes " << keyBytes << ", direction "
+                              << static_cast<int>(direction);
     }
   }
 }
@@ -288,20 +293,14 @@ namespace {
 
 // Sorts a copy of the table with both and compares; the message names the case.
 void ExpectSameAsOriginal(const std::vector<uint8_t>& table, const Shape& s, int count,
-                          int direction, const std::string& what) {
+                          SortOrder direction, const std::string& what) {
   std::vector<uint8_t> mine = table, theirs = table;
   SortEntries(mine.data(), count, direction, s.entrySize, s.keyOffset, s.keyType);
   reference::SortEntries(theirs.data(), count, direction, s.entrySize, s.keyOffset, s.keyType);
   ASSERT_EQ(mine, theirs) << what << ": entry size " << s.entrySize << ", key offset "
                           << s.keyOffset << ", key type " << s.keyType << ", count " << count
-                          << ", direction " << direction;
+                          << ", direction " << static_cast<int>(direction);
 }
-
-// One kind of the sort's steps, for the length of one test, on machines with wider ones too.
-struct StepsOfKind {
-  explicit StepsOfKind(SortSteps kind) { UseSortSteps(kind); }
-  ~StepsOfKind() { UseSortSteps(SortSteps::Widest); }
-};
 
 // A table like the name index of a customer base in record order: keys that come round again
 // every few records, each met about ten times in all.
@@ -320,23 +319,22 @@ std::vector<uint8_t> RecurringKeys(const Shape& s, int count, int period) {
 
 }  // namespace
 
-// Every kind of steps leaves the same tables as the original (a kind the machine lacks is
-// tried as the narrower one it falls back to).
-TEST(SortEntriesReference, EveryKindOfStepsEndsAsTheOriginalLeavesThem) {
+// Every SIMD variant of the sort the processor has leaves the same tables as the original.
+TEST(SortEntriesReference, EverySimdVariantEndsAsTheOriginalLeavesThem) {
   const std::vector<Shape> shapes = {{8, 2, 6}, {8, 2, 4}, {8, 2, 2}, {16, 2, 14},
                                      {3, 1, 2}, {8, 0, 8}, {9, 1, 5}, {7, 0, 7}};
-  for (SortSteps kind : {SortSteps::Plain, SortSteps::Wide, SortSteps::Widest}) {
-    StepsOfKind steps(kind);
-    const std::string name = "steps " + std::to_string(static_cast<int>(kind));
+  for (Simd variant : SimdVariants()) {
+    ScopedSimd use(variant);
+    const std::string name = SimdName(variant);
     std::mt19937 rng(5);
     for (const Shape& s : shapes)
       for (int count : {2, 5, 6, 16, 17, 33, 64, 65, 300, 4099, 20011})
         for (int pattern = 0; pattern < 4; ++pattern)
-          for (int direction : {0, 1})
+          for (SortOrder direction : kOrders)
             ExpectSameAsOriginal(MakeTable(rng, s, count, pattern), s, count, direction,
                                  name + ", pattern " + std::to_string(pattern));
     for (int period : {3, 40, 256, 3000})
-      ExpectSameAsOriginal(RecurringKeys({8, 2, 4}, 32767, period), {8, 2, 4}, 32767, 0,
+      ExpectSameAsOriginal(RecurringKeys({8, 2, 4}, 32767, period), {8, 2, 4}, 32767, SortOrder::kAscending,
                            name + ", recurring keys " + std::to_string(period));
   }
 }
@@ -350,12 +348,12 @@ TEST(SortEntriesReference, RecurringKeysOfEverySizeEndAsTheOriginalLeavesThem) {
   for (const Shape& s : shapes) {
     for (int count = 2; count <= 140; ++count)
       for (int period : {3, 40})
-        for (int direction : {0, 1})
+        for (SortOrder direction : kOrders)
           ExpectSameAsOriginal(RecurringKeys(s, count, period), s, count, direction,
                                "period " + std::to_string(period));
     for (int count : {1000, 20011})
       for (int period : {7, 256, 3000})
-        ExpectSameAsOriginal(RecurringKeys(s, count, period), s, count, 0,
+        ExpectSameAsOriginal(RecurringKeys(s, count, period), s, count, SortOrder::kAscending,
                              "period " + std::to_string(period));
   }
 }
@@ -366,10 +364,12 @@ TEST(SortEntriesReference, TablesAtTheMostEntriesSortedByPositionEndAsTheOrigina
   std::mt19937 rng(3);
   const Shape s{10, 2, 6};
   for (int count : {65536, 65537})
-    ExpectSameAsOriginal(MakeTable(rng, s, count, 0), s, count, 1, "pool of keys");
+    ExpectSameAsOriginal(MakeTable(rng, s, count, 0), s, count, SortOrder::kDescending,
+                         "pool of keys");
   const Shape seven{9, 1, 7};
   for (int count : {256, 257})
     for (int pattern = 0; pattern < 4; ++pattern)
-      ExpectSameAsOriginal(MakeTable(rng, seven, count, pattern), seven, count, 0,
+      ExpectSameAsOriginal(MakeTable(rng, seven, count, pattern), seven, count,
+                           SortOrder::kAscending,
                            "pattern " + std::to_string(pattern));
 }

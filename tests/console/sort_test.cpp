@@ -15,7 +15,7 @@
 namespace {
 
 // Two-byte entries: a one-letter key, then a payload letter that tells equal keys apart.
-std::string SortPairs(std::string table, int direction) {
+std::string SortPairs(std::string table, SortOrder direction) {
   SortEntries(table.data(), static_cast<int>(table.size() / 2), direction, 2, 0, 1);
   return table;
 }
@@ -65,27 +65,26 @@ uint64_t GetLE(const uint8_t* p, int n) {
 
 // Worked by hand through the partition steps: keys B A B A C B A with payloads a..g.
 TEST(SortEntries, EqualKeysEndInTheQuicksortsOrder) {
-  EXPECT_EQ(SortPairs("BaAbBcAdCeBfAg", 0), "AdAgAbBfBaBcCe");
-  EXPECT_EQ(SortPairs("BaAbBcAdCeBfAg", 1), "CeBfBcBaAgAbAd");
-  EXPECT_EQ(SortPairs("BaAbBcAdCeBfAg", -7), "CeBfBcBaAgAbAd");  // any non-zero: descending
+  EXPECT_EQ(SortPairs("BaAbBcAdCeBfAg", SortOrder::kAscending), "AdAgAbBfBaBcCe");
+  EXPECT_EQ(SortPairs("BaAbBcAdCeBfAg", SortOrder::kDescending), "CeBfBcBaAgAbAd");
 }
 
 TEST(SortEntries, ShortNegativeAndUnsafeCallsLeaveTheTableAlone) {
   std::string t = "BaAb";
-  SortEntries(t.data(), 0, 0, 2, 0, 1);
-  SortEntries(t.data(), 1, 0, 2, 0, 1);
-  SortEntries(t.data(), -5, 0, 2, 0, 1);
-  SortEntries(t.data(), 2, 0, 2, 1, 2);   // key would run past the entry
-  SortEntries(t.data(), 2, 0, 2, 0, -4);  // an 8-byte key in a 2-byte entry
-  SortEntries(t.data(), 2, 0, 2, 0, -9);  // no such key type
+  SortEntries(t.data(), 0, SortOrder::kAscending, 2, 0, 1);
+  SortEntries(t.data(), 1, SortOrder::kAscending, 2, 0, 1);
+  SortEntries(t.data(), -5, SortOrder::kAscending, 2, 0, 1);
+  SortEntries(t.data(), 2, SortOrder::kAscending, 2, 1, 2);   // key would run past the entry
+  SortEntries(t.data(), 2, SortOrder::kAscending, 2, 0, -4);  // an 8-byte key in a 2-byte entry
+  SortEntries(t.data(), 2, SortOrder::kAscending, 2, 0, -9);  // no such key type
   EXPECT_EQ(t, "BaAb");
-  EXPECT_EQ(SortPairs("BaAb", 0), "AbBa");
+  EXPECT_EQ(SortPairs("BaAb", SortOrder::kAscending), "AbBa");
 }
 
 TEST(SortEntries, TextKeysCompareAsUnsignedBytesCaseIncluded) {
   // 3-byte entries, 2-byte key at offset 1.
   std::string t = std::string("1ab") + "2aB" + "3\xE9z" + "4a\x01" + "5Ab";
-  SortEntries(t.data(), 5, 0, 3, 1, 2);
+  SortEntries(t.data(), 5, SortOrder::kAscending, 3, 1, 2);
   EXPECT_EQ(t, std::string("5Ab") + "4a\x01" + "2aB" + "1ab" + "3\xE9z");
 }
 
@@ -94,7 +93,7 @@ TEST(SortEntries, AgreesWithThePlainRecursiveSortOnDuplicateHeavyTables) {
   for (int round = 0; round < 200; ++round) {
     int n = 2 + static_cast<int>(rng() % 60);
     int spread = 1 + static_cast<int>(rng() % 6);
-    int direction = static_cast<int>(rng() % 2);
+    SortOrder direction = rng() % 2 ? SortOrder::kDescending : SortOrder::kAscending;
     std::vector<int16_t> key(n + 1);
     for (int k = 1; k <= n; ++k) key[k] = static_cast<int16_t>(static_cast<int>(rng() % spread) - 2);
     // Entries of 5 bytes: a 2-byte id, a byte of filler, the int16 key at the odd offset 3.
@@ -109,7 +108,7 @@ TEST(SortEntries, AgreesWithThePlainRecursiveSortOnDuplicateHeavyTables) {
     for (int k = 0; k <= n; ++k) ids[k] = k;
     auto cmp = [&](int x, int y) {
       int c = key[x] < key[y] ? -1 : key[x] > key[y] ? 1 : 0;
-      return direction == 0 ? c : -c;
+      return direction == SortOrder::kAscending ? c : -c;
     };
     ModelSort<decltype(cmp)> model{ids, cmp};
     model.Sort(1, n);
@@ -129,7 +128,7 @@ void CheckSortedRandomTable(int keyType, const std::function<T(std::mt19937&)>& 
   constexpr int kSize = 11, kOffset = 3;
   constexpr int kBytes = sizeof(T);
   std::mt19937 rng(static_cast<unsigned>(keyType + 100));
-  for (int direction : {0, 1}) {
+  for (SortOrder direction : {SortOrder::kAscending, SortOrder::kDescending}) {
     for (int n : {2, 3, 17, 500}) {
       std::vector<uint8_t> storage(static_cast<size_t>(n) * kSize + 1);
       uint8_t* table = storage.data() + 1;
@@ -158,7 +157,7 @@ void CheckSortedRandomTable(int keyType, const std::function<T(std::mt19937&)>& 
         return v;
       };
       for (int k = 1; k < n; ++k) {
-        if (direction == 0) ASSERT_FALSE(keyAt(k) < keyAt(k - 1)) << "type " << keyType << " at " << k;
+        if (direction == SortOrder::kAscending) ASSERT_FALSE(keyAt(k) < keyAt(k - 1)) << "type " << keyType << " at " << k;
         else ASSERT_FALSE(keyAt(k) > keyAt(k - 1)) << "type " << keyType << " at " << k;
       }
     }
@@ -186,14 +185,14 @@ TEST(SortEntries, EveryNumericKeyTypeSortsRandomTables) {
 
 TEST(SortEntries, RandomTextKeysSortAsUnsignedBytes) {
   std::mt19937 rng(3);
-  for (int direction : {0, 1}) {
+  for (SortOrder direction : {SortOrder::kAscending, SortOrder::kDescending}) {
     const int n = 400, size = 8, offset = 2, len = 6;
     std::vector<uint8_t> t(n * size);
     for (auto& b : t) b = static_cast<uint8_t>(rng() % 3 ? 'A' + rng() % 3 : rng());
     SortEntries(t.data(), n, direction, size, offset, len);
     for (int k = 1; k < n; ++k) {
       int c = std::memcmp(&t[k * size + offset], &t[(k - 1) * size + offset], len);
-      ASSERT_TRUE(direction == 0 ? c >= 0 : c <= 0) << k;
+      ASSERT_TRUE(direction == SortOrder::kAscending ? c >= 0 : c <= 0) << k;
     }
   }
 }
@@ -217,7 +216,7 @@ struct Adversary {
 
 void* SortOnSmallStack(void* arg) {
   auto* t = static_cast<std::vector<uint8_t>*>(arg);
-  SortEntries(t->data(), static_cast<int>(t->size() / 4), 0, 4, 0, kKeyInt32);
+  SortEntries(t->data(), static_cast<int>(t->size() / 4), SortOrder::kAscending, 4, 0, kKeyInt32);
   return nullptr;
 }
 

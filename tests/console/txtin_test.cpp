@@ -24,7 +24,9 @@ FieldResult RunField(Harness& h, const std::string& given, int width, bool digit
   r.text = given;
   ClearScreen(h.con);
   Locate(h.con, kRow, kCol);
-  r.returned = h.Run([&] { TextField(h.con, r.text, width, digits, upper, r.exitCode, kAttr); });
+  r.returned = h.Run([&] {
+    TextField(h.con, r.text, width, {.digitsOnly = digits, .upperCase = upper}, r.exitCode, kAttr);
+  });
   return r;
 }
 
@@ -261,7 +263,9 @@ struct PromptResult {
 PromptResult RunPrompt(Harness& h, int width, bool yesNo, bool numbers) {
   PromptResult r;
   ClearScreen(h.con);
-  r.returned = h.Run([&] { LinePrompt(h.con, 10, 20, width, yesNo, numbers, r.text); });
+  r.returned = h.Run([&] {
+    LinePrompt(h.con, 10, 20, width, {.yesNo = yesNo, .numbersOnly = numbers}, r.text);
+  });
   return r;
 }
 }  // namespace

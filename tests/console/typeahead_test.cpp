@@ -42,7 +42,7 @@ TEST(TypeAhead, KeysTypedFastIntoAFieldAreAllKept) {
   h.term.Key('O').Burst("KAFOR ELEC\r");
   std::string text;
   int exitCode = -1;
-  ASSERT_TRUE(h.Run([&] { TextField(h.con, text, 20, false, true, exitCode, 7); }));
+  ASSERT_TRUE(h.Run([&] { TextField(h.con, text, 20, {.upperCase = true}, exitCode, 7); }));
   EXPECT_EQ(text, "OKAFOR ELEC");
   // What was typed before the field came up is not the field's.
   Harness before;
@@ -50,7 +50,7 @@ TEST(TypeAhead, KeysTypedFastIntoAFieldAreAllKept) {
   before.con.keyAlt = {false, false};
   before.term.Type("ab\r");
   text.clear();
-  ASSERT_TRUE(before.Run([&] { TextField(before.con, text, 20, false, false, exitCode, 7); }));
+  ASSERT_TRUE(before.Run([&] { TextField(before.con, text, 20, {}, exitCode, 7); }));
   EXPECT_EQ(text, "ab");
 }
 

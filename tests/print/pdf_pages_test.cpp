@@ -44,6 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         PagesCase{"two form feeds feed out a blank sheet", "A\f\fB", 66, {{"A"}, {}, {"B"}},
                   {66, 66, 66}},
         PagesCase{"nothing printed is one blank page", "", 66, {{}}, {66}},
+        PagesCase{"a job ending in two form feeds ends on its last printed page",
+                  "STATEMENT\r\n\f\f", 66, {{"STATEMENT"}}, {66}},
+        PagesCase{"line ends between the closing form feeds print nothing either",
+                  "A\fB\r\n\f\r\n\r\n\f\r\n", 66, {{"A"}, {"B"}}, {66, 66}},
         PagesCase{"the page-length command sets the lines per page",
                   "\x1b" "C\x03" + Lines(4, "X"), 66, {{"X", "X", "X"}, {"X"}}, {3, 3}},
         PagesCase{"the page-length command in inches", "\x1b" "C" + std::string(1, '\0') +

@@ -52,8 +52,38 @@ TEST(PrintJob, LinesAreCountedAndAFormFeedStartsTheNextPage) {
   EXPECT_EQ(LinesLeftOnPage(job), 10);
   PrintResult r = ClosePrintJob(job);
   EXPECT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.where, "out.prn");
+  EXPECT_EQ(r.where, (h.folder.path() / "out.prn").string());  // the notice names the full path
   EXPECT_EQ(h.folder.Read("out.prn"), "one\r\n\x1b" "Etwo\r\n\f");
+}
+
+// Text handed over in blocks is counted as the same text line by line and page by page.
+TEST(PrintJob, ABlockOfLinesAndFormFeedsIsCountedAsItsLinesAndPages) {
+  struct Case {
+    std::vector<std::string> blocks;
+    int line, page;
+  } cases[] = {
+      {{"a\r\nb\r\n"}, 2, 1},
+      {{"a\r\n", "b\r\n\r\r\n"}, 3, 1},
+      {{"head\r\n\f", "x\r\n"}, 1, 2},
+      {{"a\r\n\fb\r\n\fc\r\nd\r\n"}, 2, 3},
+      {{"a\r\n", "\f\f"}, 0, 3},
+      {{"a\nb\r"}, 0, 1},                       // LF or CR alone is no line end
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    PrinterEnv env("out.prn");
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "test", 66, 0));
+    std::string all;
+    for (const std::string& b : c.blocks) {
+      PrintJobBlock(job, b);
+      all += b;
+    }
+    EXPECT_EQ(job.line, c.line) << all;
+    EXPECT_EQ(job.page, c.page) << all;
+    ASSERT_TRUE(ClosePrintJob(job).ok);
+    EXPECT_EQ(h.folder.Read("out.prn"), all);
+  }
 }
 
 TEST(PrintJob, JobsAppendToAFileAndGoWholeToACommand) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "console/palette.h"
 #include "support/harness.h"
 
 TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
@@ -64,14 +65,33 @@ TEST(ShowPrintResult, ANoticeTakesOneKeyAndSaysItWasShown) {
   }
 }
 
-TEST(ShowPrintResult, AJobSentToThePrinterSaysNothing) {
-  Harness h;
-  FillPattern(h.con);
-  std::string before = h.Screen();
-  bool shown = true;
-  ASSERT_TRUE(h.Run([&] { shown = ShowPrintResult(h.con, {true, "lpt1.prn", false, ""}); }));
-  EXPECT_EQ(h.Screen(), before);
-  EXPECT_FALSE(shown);
+// A job sent to a printer file or a command names where it went for two seconds, over the
+// screen, which then comes back exactly as it was; no key is waited for.
+TEST(ShowPrintResult, AJobSentToThePrinterNamesWhereItWentAndLeavesTheScreen) {
+  struct Case {
+    PrintResult result;
+    std::string row10, row12;
+  } cases[] = {
+      {{true, "/home/shop/data/lpt1.prn", false, ""}, "Printed to the file:", "/home/shop/data/lpt1.prn"},
+      {{true, "|lp -d front", false, ""}, "Printed through the command:", "lp -d front"},
+  };
+  for (const Case& k : cases) {
+    Harness h;
+    h.term.keepScreens = true;
+    FillPattern(h.con);
+    h.con.row = 7;
+    h.con.col = 9;
+    std::string before = h.Screen();
+    bool shown = true;
+    ASSERT_TRUE(h.Run([&] { shown = ShowPrintResult(h.con, k.result); }));  // no key needed
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(h.term.Shown(k.row10)) << k.row12;
+    EXPECT_TRUE(h.term.Shown(k.row12)) << k.row12;
+    EXPECT_EQ(h.Screen(), before);
+    EXPECT_EQ(h.con.row, 7);
+    EXPECT_EQ(h.con.col, 9);
+    EXPECT_TRUE(h.con.effectsPlayed.empty());
+  }
 }
 
 // Every notice is drawn over the screen of the run that printed and puts back all of it after
@@ -90,7 +110,7 @@ TEST(ShowPrintResult, TheScreenUnderANoticeComesBackAsItWas) {
     h.term.keepScreens = true;
     FillPattern(h.con);
     SetScrollBand(h.con, 3, 23);
-    SetColour(h.con, 14, 1);
+    SetColour(h.con, kYellow, kBlue);
     Locate(h.con, 17, 9);
     const auto before = h.con.mem;
     h.term.Type("x");

@@ -88,3 +88,39 @@ TEST(PrinterReady, ASoftKeyResumesWithoutTypingOnIntoTheCaller) {
   EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{2, 2}));
   EXPECT_TRUE(h.con.typing.empty());
 }
+
+// The not-ready message says why the destination cannot be used.
+TEST(PrinterReady, NotReadyNamesTheReason) {
+  struct Case {
+    std::string dest, reason;
+  } cases[] = {
+      {"missing-dir/out.prn", "missing-dir/out.prn: the folder missing-dir does not exist"},
+      {"|quillon-no-such-print-command -d x", "no command quillon-no-such-print-command is found"},
+      {"a-folder", "a-folder: Is a directory"},
+      {"pdf:a-file/pdfs", "a-file is not a folder"},
+  };
+  for (const Case& k : cases) {
+    Harness h;
+    std::filesystem::create_directory(h.folder.path() / "a-folder");
+    h.folder.Write("a-file", "");
+    PrinterEnv env(k.dest);
+    h.term.Key(Key::Esc);
+    int result = 5;
+    EXPECT_TRUE(h.Run([&] { result = PrinterReady(h.con); })) << k.dest;
+    EXPECT_EQ(result, kPrinterCancelled) << k.dest;
+    std::string row = h.Row(14);
+    size_t b = row.find_first_not_of(' ');
+    ASSERT_NE(b, std::string::npos) << k.dest;
+    EXPECT_EQ(row.substr(b, row.find_last_not_of(' ') - b + 1), k.reason);
+  }
+}
+
+// A pdf: folder that is missing is made, with the folders above it.
+TEST(PrinterReady, AMissingPdfFolderIsMade) {
+  Harness h;
+  PrinterEnv env("pdf:out/pdfs");
+  int result = 0;
+  EXPECT_TRUE(h.Run([&] { result = PrinterReady(h.con); }));  // no key needed
+  EXPECT_EQ(result, kPrinterReady);
+  EXPECT_TRUE(std::filesystem::is_directory(h.folder.path() / "out/pdfs"));
+}

@@ -6,14 +6,24 @@
 #include <fstream>
 #include <iterator>
 
+#include "console/journal.h"
+
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   previous_ = std::filesystem::current_path();
-  path_ = std::filesystem::temp_directory_path() /
-          ("quillon-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  // In memory where the system has it: each unit of the journal flushes its files, which on a
+  // disk is a wait.
+  std::error_code shm;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", shm)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  path_ = base / ("quillon-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   std::filesystem::current_path(path_);
+  // A fresh folder is a fresh run: no unit of the journal open, none refused, from a test
+  // before (tests may share a process).
+  (void)RecoverJournal();
 }
 
 TempFolder::~TempFolder() {

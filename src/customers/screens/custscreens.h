@@ -3,15 +3,16 @@
 #pragma once
 #include <string>
 
-// The record screen's entry modes.
-enum EntryMode { kNewRecord = 0, kEditRecord = 1, kHeadingsOnly = 2 };
-// The heading styles: the record screen's field-end markers, the invoice header screen, none.
-enum HeadingStyle { kRecordHeadings = -1, kNoHeadingMarkers = 0, kInvoiceHeaderHeadings = 2 };
+// The record screen's entry modes: a new record, the record in hand edited, or the headings
+// only and then a new record.
+enum class RecordEntryMode { kNewRecord, kEditRecord, kHeadingsOnly };
+// The heading styles: the record screen's field-end markers, none, the invoice header screen.
+enum class HeadingStyle { kRecordHeadings, kNoHeadingMarkers, kInvoiceHeaderHeadings };
 
 struct CustomerScreens {
   // The record screen.
-  int entryMode = kNewRecord;
-  int headingStyle = kNoHeadingMarkers;
+  RecordEntryMode entryMode = RecordEntryMode::kNewRecord;
+  HeadingStyle headingStyle = HeadingStyle::kNoHeadingMarkers;
   bool skipAccountCheck = false;  // set by the record display, cleared by the main menu
 
   // The look-up.

@@ -18,9 +18,9 @@ void ShowCountersFailure(Console& c, const StoreResult& failure) {
 }
 
 void ShowWritingNotice(Console& c) {
-  SetColour(c, 0, 9);
+  SetColour(c, kBlack, kBrightBlue);
   ClearScreen(c);
-  SetColour(c, 0, 7);
+  SetColour(c, kBlack, kWhite);
   PrintAt(c, 12, 27, " Writing record to disk ");
   Flush(c);
 }
@@ -80,13 +80,13 @@ int ChooseFreeRecord(Console& c, CustomerDb& db) {
   ClearScreen(c);
   if (n == 0 && ShowReadFault(c, db)) return 0;
   if (n == 0) {
-    SetForeground(c, 18);
+    SetForeground(c, kBlinking + kGreen);
     Locate(c, 20, 28);
     PlayEffect(c, 1);
     Print(c, "ALL " + NumberItem(db.capacity) + " RECORDS ARE FULL");
     Pause(c, 2);
     PressAnyKey(c);
-    SetForeground(c, 10);
+    SetForeground(c, kBrightGreen);
   }
   return n;
 }
@@ -116,7 +116,7 @@ void LoadIndex(Console& c, CustomerDb& db) {
 }
 
 bool SaveIndex(Console& c, CustomerDb& db) {
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearScreen(c);
   PrintAt(c, 16, 23, " Now Storing Customer Index to Disk... Please Wait. ");
   Flush(c);
@@ -128,9 +128,9 @@ bool SaveIndex(Console& c, CustomerDb& db) {
 
 void RebuildIndex(Console& c, CustomerDb& db) {
   ClampTopToCapacity(db);
-  SetColour(c, 0, 7);
+  SetColour(c, kBlack, kWhite);
   PrintAt(c, 18, 21, "  Number of records in database:  " + NumberItem(db.top));
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   Flush(c);  // the count stays in view while the records are read
   RebuildIndexFromRecords(db);
 }
@@ -174,7 +174,7 @@ void StartNameIndex(Console& c, CustomerDb& db, const std::function<void()>& bef
 void SaveCustomerBase(Console& c, CustomerDb& db) {
   StoreResult counters = SaveTopRecord(db);
   if (!counters) ShowCountersFailure(c, counters);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   PrintAt(c, 20, 10, " Saving Customer Index to Disk...Please Wait. ");
   Flush(c);
   (void)SaveIndex(c, db);  // SaveIndex says on the screen whether the index was saved

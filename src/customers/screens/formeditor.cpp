@@ -85,7 +85,7 @@ FormResult FormEditor(Console& c, const Settings& settings, const FormTable& for
         if (result == AccountCheck::Duplicate) {
           PlayEffect(c, 1);
           PutTextAt(c, "Duplicate account number.", 24, 50, kBlinkingBrightGreenOnBlack);
-          SetColour(c, 7, 0);
+          SetColour(c, kWhite, kBlack);
           ShowCursor(c, false);
           PressAnyKey(c);
           return FormResult::DuplicateAccount;

@@ -6,7 +6,7 @@
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
-#include "console/prefetch.h"
+#include "kernels/prefetch.h"
 #include "console/yesno.h"
 #include "customers/screens/reportlines.h"
 #include "customers/store/labels.h"
@@ -65,9 +65,9 @@ int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
                   const std::function<int()>& typed, const std::function<void()>& pause) {
   int printed = 0;
   const LabelPlace* lastPrinted = nullptr;  // the label printed last
-  // The labels' places lie in record order and are looked at in index order: each is asked
-  // for a few entries before its turn. (Their bytes are looked at only when the digests of two
-  // labels agree.) A record has a label in the set exactly when it is marked.
+  // The labels' places lie in record order and are looked at in index order: each is
+  // prefetched a few entries before its turn. (Their bytes are looked at only when the digests
+  // of two labels agree.) A record has a label in the set exactly when it is marked.
   constexpr int kPlaceAhead = 8;
   const LabelPlace* places = labels.places.data();
   const size_t placeCount = labels.places.size();
@@ -76,7 +76,7 @@ int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
   for (int i = 1; i <= last; ++i) {
     if (i + kPlaceAhead <= last) {
       size_t ahead = static_cast<size_t>(index[i + kPlaceAhead].record);
-      if (ahead < placeCount) AskForMemory(&places[ahead]);
+      if (ahead < placeCount) Prefetch(&places[ahead]);
     }
     int k = typed();
     if (k == Key::Esc) break;

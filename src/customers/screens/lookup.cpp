@@ -48,7 +48,7 @@ Step Prompt(Run& run) {
 
   PutTextAt(c, std::string(78, ' '), 24, 2, kWhiteOnBlack);
   PutTextAt(c, " Read Record Mode ", 12, 31, kBlackOnWhite);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   Locate(c, 14, 24);
   if (run.readMode == 3) {
     if (s.lastLookedUp != 0) {
@@ -68,8 +68,8 @@ Step Prompt(Run& run) {
   // The field starts empty: a text left from the last look-up would be partly overwritten.
   std::string typed;
   int exitCode = kFieldNext;
-  TextField(c, typed, run.readMode == 1 ? 8 : 11, false, true, exitCode, 23);
-  SetForeground(c, 10);
+  TextField(c, typed, run.readMode == 1 ? 8 : 11, {.upperCase = true}, exitCode, 23);
+  SetForeground(c, kBrightGreen);
   PrintAt(c, 23, 28, std::string(25, ' '));
   if (exitCode == kFieldEscape) return Step::Menu;
   s.searchText = typed;
@@ -116,11 +116,11 @@ Step Show(Run& run) {
     return Step::Menu;
   }
   if (s.searchText.empty()) return Step::Prompt;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   RecordDisplay(desk);
-  s.headingStyle = 0;
+  s.headingStyle = HeadingStyle::kNoHeadingMarkers;
   DrawRecordHeadings(desk);
   std::string& rate = Field(db.record, kTaxRateField);
   if (Trim(rate).empty()) {
@@ -140,7 +140,7 @@ Step Display(Run& run) {
   PutTextAt(c, " Invoices: ", 2, 64, kBlackOnWhite);
   PutTextAt(c, "INV#/amt. DATE/$due", 3, 60, kRedOnWhite);
   DrawInvoiceSummaries(c, desk.db.record);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   return Step::Keys;
 }
 
@@ -201,12 +201,12 @@ Step Edit(Run& run) {
   } else if (!SecurityCodeGate(desk)) {
     return Step::Menu;
   }
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
-  desk.screens.headingStyle = kRecordHeadings;
+  desk.screens.headingStyle = HeadingStyle::kRecordHeadings;
   RecordDisplay(desk);
-  desk.screens.entryMode = kEditRecord;
+  desk.screens.entryMode = RecordEntryMode::kEditRecord;
   run.next = RecordScreen(desk);
   return Step::Menu;
 }
@@ -215,7 +215,7 @@ Step Clone(Run& run) {
   CustomerDesk desk = run.desk;
   Console& c = desk.con;
   CustomerDb& db = desk.db;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   PrintAt(c, 12, 23, " (1) Clone entire record. ");
@@ -246,7 +246,7 @@ Step Clone(Run& run) {
 Step Delete(Run& run) {
   CustomerDesk desk = run.desk;
   Console& c = desk.con;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   if (!SecurityCodeGate(desk)) return Step::Menu;
@@ -282,7 +282,7 @@ Step Keys(Run& run) {
     switch (key) {
       case '\x1b':
       case 'P':
-        SetColour(c, 7, 0);
+        SetColour(c, kWhite, kBlack);
         ResetScrollBand(c);
         ClearScreen(c);
         return Step::Menu;

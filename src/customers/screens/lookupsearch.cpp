@@ -26,7 +26,7 @@ bool IndexSearch(CustomerDesk desk) {
   std::string& text = desk.screens.searchText;
   text = UpperCase(text);
   PutTextAt(c, " Searching for " + text + " ", 24, 60, kBlackOnWhite);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   Flush(c);
 
   const std::string wanted = Trim(text);

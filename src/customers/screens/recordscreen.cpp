@@ -90,7 +90,7 @@ void CancelEntry(CustomerDesk desk) {
   ClearToStandardFrame(c);
   PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
   Pause(c, 1);
-  desk.screens.entryMode = kNewRecord;
+  desk.screens.entryMode = RecordEntryMode::kNewRecord;
   ClearCurrentInvoiceNumber(desk);
   desk.db.current = 0;
   if (desk.settings.menuSound) PlayEffect(c, 1);
@@ -100,17 +100,17 @@ void CancelEntry(CustomerDesk desk) {
 // written when it was confirmed, so the option screen has nothing left to write.
 bool SelectOption(CustomerDesk desk) {
   Console& c = desk.con;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearScreen(c);
   if (c.colourDisplay)
-    SetColour(c, 15, 1);
+    SetColour(c, kBrightWhite, kBlue);
   else
-    SetColour(c, 7, 0);
+    SetColour(c, kWhite, kBlack);
   PrintAt(c, 12, 32, " Select Option: ");
   NewLine(c);
   PrintAt(c, 14, 29, " <F3> Write New Invoice ");
   PrintAt(c, 15, 29, " <Esc> Go to Main Menu  ");
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   std::string key;
   for (;;) {
     key = WaitKeyText(c);
@@ -128,14 +128,14 @@ void DrawRecordHeadings(CustomerDesk desk) {
     std::string h = FieldLabel(desk.settings, i).substr(0, kHeadingBox);
     std::string box = std::string(static_cast<size_t>(kHeadingBox) - h.size(), ' ') + h + " ";
     PutTextAt(c, box, i + 2, kHeadingCol, kBlackOnWhite);
-    if (desk.screens.headingStyle == kRecordHeadings)
+    if (desk.screens.headingStyle == HeadingStyle::kRecordHeadings)
       PutTextAt(c, "}", i + 2, kFieldCol + FieldWidth(i), marker);
   }
 }
 
 void RecordDisplay(CustomerDesk desk) {
   Console& c = desk.con;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   desk.screens.skipAccountCheck = true;
   Locate(c, 2, 33);
   Print(c, "RECORD #" + NumberItem(desk.db.current));
@@ -151,7 +151,7 @@ bool SecurityCodeGate(CustomerDesk desk) {
   EntryOptions opts;
   opts.hidden = true;
   std::string typed = LineEntry(c, "Please Enter Security Code. ", opts);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   bool match = SecurityCodeMatches(desk.settings, typed);
   WipeText(typed);
   if (!match) ClearScreen(c);
@@ -162,19 +162,19 @@ bool SecurityCodeGate(CustomerDesk desk) {
 NextStep RecordScreen(CustomerDesk desk) {
   Console& c = desk.con;
   CustomerDb& db = desk.db;
-  int& mode = desk.screens.entryMode;
+  RecordEntryMode& mode = desk.screens.entryMode;
   for (;;) {
     // 1-4: a new record empties its invoice slots and tax rate and takes a free record number.
     ShowCursor(c, false);
     Locate(c, 1, 1);
-    SetColour(c, 7, 0);
-    if (mode != 2) {
-      if (mode == 0) {
+    SetColour(c, kWhite, kBlack);
+    if (mode != RecordEntryMode::kHeadingsOnly) {
+      if (mode == RecordEntryMode::kNewRecord) {
         for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
         Field(db.record, kTaxRateField).clear();
       }
-      if (mode != kEditRecord && ChooseFreeRecord(c, db) == 0) {
-        mode = kNewRecord;
+      if (mode != RecordEntryMode::kEditRecord && ChooseFreeRecord(c, db) == 0) {
+        mode = RecordEntryMode::kNewRecord;
         return NextStep::None();
       }
       PrintHeaderLine(desk);
@@ -182,15 +182,15 @@ NextStep RecordScreen(CustomerDesk desk) {
     // 5-8.
     DrawRecordHeadings(desk);
     ApplyTaxDefault(desk);
-    if (mode == kHeadingsOnly) {
-      mode = kNewRecord;
+    if (mode == RecordEntryMode::kHeadingsOnly) {
+      mode = RecordEntryMode::kNewRecord;
       return LookUpDisplay(desk);
     }
-    if (mode == 0) {
+    if (mode == RecordEntryMode::kNewRecord) {
       for (int f = 1; f <= kFields; ++f)
         Field(db.record, f) = std::string(static_cast<size_t>(FieldWidth(f)), ' ');
     }
-    mode = 0;
+    mode = RecordEntryMode::kNewRecord;
 
     // 9-10: the editor; a duplicate account number goes to the record that has it.
     std::vector<std::string> fields = EditedFields(db.record);
@@ -205,7 +205,7 @@ NextStep RecordScreen(CustomerDesk desk) {
     FormResult result = FormEditor(c, desk.settings, form, fields, CopySourceOf(db.record),
                                    armed ? &check : nullptr);
     if (result == FormResult::DuplicateAccount) {
-      mode = kNewRecord;
+      mode = RecordEntryMode::kNewRecord;
       return NextStep::LookUpAccount(check.duplicate);
     }
     for (int f = 1; f <= kFields; ++f) Field(db.record, f) = fields[static_cast<size_t>(f - 1)];
@@ -216,7 +216,7 @@ NextStep RecordScreen(CustomerDesk desk) {
     RecordDisplay(desk);
     Confirmation answer = Confirm(c);
     if (answer == Confirmation::No) {
-      mode = 1;
+      mode = RecordEntryMode::kEditRecord;
       continue;
     }
     if (answer == Confirmation::Cancel) {
@@ -226,15 +226,15 @@ NextStep RecordScreen(CustomerDesk desk) {
 
     // 14-16. A confirmed record goes to disk at once: a run that ends at the option screen
     // (the terminal closed, the power gone) must not lose it.
-    mode = 0;
+    mode = RecordEntryMode::kNewRecord;
     if (db.current == 0) db.current = 1;
     UpdateIndexEntry(db, false);
     if (!WriteRecordOnScreen(c, db)) {  // the failure has been shown
-      mode = kNewRecord;
+      mode = RecordEntryMode::kNewRecord;
       return NextStep::None();
     }
     bool newInvoice = SelectOption(desk);
-    mode = kNewRecord;
+    mode = RecordEntryMode::kNewRecord;
     return newInvoice ? NextStep::NewInvoice() : NextStep::None();
   }
 }

@@ -7,7 +7,7 @@
 #include "customers/screens/desk.h"
 #include "customers/store/record.h"
 
-// Runs the record screen in desk.screens.entryMode (0 new, 1 edit, 2 headings only then the
+// Runs the record screen in desk.screens.entryMode (new, edit, headings only then the
 // look-up display) until the record is written or the entry is cancelled. The entry mode is 0
 // afterwards. What comes next: after "-" (F3) at " Select Option: " the record is written and a
 // new invoice is to be written for it (NextStep::kNewInvoice); a duplicate account number
@@ -15,7 +15,7 @@
 // look-up display hands over to.
 [[nodiscard]] NextStep RecordScreen(CustomerDesk desk);
 // The 20 field headings on rows 3-22 in their black-on-white boxes, each followed by the
-// field-end marker "}" when desk.screens.headingStyle is -1.
+// field-end marker "}" when desk.screens.headingStyle is HeadingStyle::kRecordHeadings.
 void DrawRecordHeadings(CustomerDesk desk);
 // Step 12 of the record screen: "RECORD #" and the number at row 2, column 33, the 20 fields
 // at rows 3-22, column 27 (each shown at its stored width, as it will be written); also sets

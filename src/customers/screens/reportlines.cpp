@@ -109,7 +109,7 @@ void PrintReportEnd(PrintJob& job, const ReportTotals& t, bool calculateOnly, bo
 namespace {
 void ShowFailure(Console& c, const std::string& what, const std::string& error) {
   PlayEffect(c, 1);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   ShowCentred(c, what, kBlackOnWhite, 11);

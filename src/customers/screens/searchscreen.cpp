@@ -48,7 +48,7 @@ bool AskSearch(CustomerDesk d, int choice, bool& cross, DateMode& mode, std::str
   if (cross) PutTextAt(c, " CROSS-SEARCH MODE HAS BEEN CHOSEN ... ", 23, 22, kBlackOnWhite);
   mode = DateMode::kText;
   if (choice == 1) {
-    SetColour(c, 7, 0);
+    SetColour(c, kWhite, kBlack);
     PrintAt(c, 10, 26, " Choose m, y, or f        ");
     PrintAt(c, 12, 26, " m (month)                ");
     PrintAt(c, 13, 26, " y (year / yy)            ");
@@ -60,7 +60,7 @@ bool AskSearch(CustomerDesk d, int choice, bool& cross, DateMode& mode, std::str
     PutTextAt(c, Spaces(50), 14, 14, c.attr);
     ClearScreen(c);
   }
-  SetColour(c, 10, 0);
+  SetColour(c, kBrightGreen, kBlack);
   PrintAt(c, 9, 30, " Search fields mode: ");
   if (mode == DateMode::kMonth) {
     PutTextAt(c, " Type in Month (mm) and press <Enter>. ", 10, 22, kBlackOnWhite);
@@ -73,7 +73,7 @@ bool AskSearch(CustomerDesk d, int choice, bool& cross, DateMode& mode, std::str
   Locate(c, 14, 25);
   text.clear();
   int exitCode = kFieldNext;
-  TextField(c, text, kSearchTextWidth, false, true, exitCode, kTextFieldAttr);
+  TextField(c, text, kSearchTextWidth, {.upperCase = true}, exitCode, kTextFieldAttr);
   if (exitCode == kFieldEscape) return false;
   text = UpperCase(text);
   return true;
@@ -93,14 +93,14 @@ void ShowWorking(CustomerDesk d, int choice, bool cross, const std::string& text
   }
   Locate(c, c.row, 20);
   Print(c, " Searching " + Heading(d, choice) + " for : ");
-  SetColour(c, 0, 7);
+  SetColour(c, kBlack, kWhite);
   Print(c, " " + text + " ");
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   Flush(c);  // stays in view while the file is read
 }
 
 void ShowSummary(Console& c, int matches, int outOf) {
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearScreen(c);
   DrawStandardFrame(c);
   ShowProgress(c, matches, outOf);
@@ -129,11 +129,11 @@ SearchStep SearchProgressStep(Console& c, bool cross, DateMode mode, KeyWatch& w
 bool SearchScreen(CustomerDesk d, LastSearch& last, int choice) {
   Console& c = d.con;
   if (choice < 1 || choice > kAllFieldsChoice) return false;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   ShowFrame(c);
-  SetColour(c, 10, 0);
+  SetColour(c, kBrightGreen, kBlack);
   PutTextAt(c, " Search fields mode: ", 9, 29, kBlackOnWhite);
   if (choice == kDisplayLastChoice) return SearchReport(d, last);
 
@@ -182,11 +182,11 @@ struct ReportRun {
 
 void DisplayRecord(Console& c, int r, const CustomerRecord& rec, const InvoiceFigures& f) {
   std::string header = TrimRight(Field(rec, 3)) + " / " + Field(rec, 2);
-  SetColour(c, 0, 7);
+  SetColour(c, kBlack, kWhite);
   Print(c, " " + header + " " + Field(rec, 1));
   NextPrintZone(c);
   Print(c, " Rec# " + NumberItem(r) + " ");
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   NewLine(c);
   for (int n = 4; n <= 20; ++n) {
     if (n > 4) NextPrintZone(c);
@@ -249,12 +249,12 @@ void ShowReportEnd(Console& c, const ReportRun& run) {
   Locate(c, 23, 1);
   PrintLine(c, CountLine(run.totals.records, run.calculateOnly ? "calculated." : "displayed. ",
                          run.aborted));
-  SetColour(c, 0, 7);
+  SetColour(c, kBlack, kWhite);
   std::string totals = TotalsLine(run.totals);
   Print(c, totals + Spaces(kScreenCols - static_cast<int>(totals.size())));
   std::string tax = SalesTaxLine(run.totals);
   Print(c, tax + Spaces(kScreenCols - static_cast<int>(tax.size())));
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   NewLine(c);
 }
 }  // namespace
@@ -263,7 +263,7 @@ bool SearchReport(CustomerDesk d, const LastSearch& last) {
   Console& c = d.con;
   CustomerDb& db = d.db;
   ReportRun run;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   for (;;) {
     PrintAt(c, 21, 9, "   Press a key for (D)isplay or (H)ardcopy / <ESC> Main Menu  ");
     int k = WaitKeyOrClick(c);
@@ -291,7 +291,7 @@ bool SearchReport(CustomerDesk d, const LastSearch& last) {
       return true;
     }
   }
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearScreen(c);
   ShowCentred(c, " Press (D)isplay and calculate / (C)alculate only. ", kBrightWhiteOnBlack, 12);
   run.calculateOnly = WaitLetter(c) == 'C';
@@ -344,10 +344,10 @@ bool SearchReport(CustomerDesk d, const LastSearch& last) {
 
   NewLine(c);
   NewLine(c);
-  SetColour(c, 31, 0);
+  SetColour(c, kBlinking + kBrightWhite, kBlack);
   Print(c, "                          Press <Esc> for main menu.                            ");
   while (WaitKeyOrClick(c) != Key::Esc) {
   }
-  SetColour(c, 2, 0);
+  SetColour(c, kGreen, kBlack);
   return true;
 }

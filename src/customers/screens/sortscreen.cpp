@@ -49,7 +49,7 @@ void NothingToSort(Console& c) {
   PlayEffect(c, 1);
   ShowCentred(c, " No Records from Last Search to Sort... ", kBrightWhiteOnBlack, 9);
   Pause(c, 2);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
 }
@@ -79,7 +79,7 @@ bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& fi
   ShowCentred(c, " Press 'P' to pause - 'A' to abort ", kBrightWhiteOnBlack, 1);
   SetScrollBand(c, 3, 23);
   ClearScreen(c);
-  SetForeground(c, 10);
+  SetForeground(c, kBrightGreen);
   Locate(c, 22, 1);
   const std::string& heading = FieldLabel(d.settings, field);
   if (hardcopy) {
@@ -138,15 +138,15 @@ bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& fi
 }
 
 void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const InvoiceFigures& f) {
-  SetColour(c, 0, 7);
+  SetColour(c, kBlack, kWhite);
   Print(c, " " + TrimRight(Field(rec, 2)) + " ");
-  SetColour(c, 10, 0);
+  SetColour(c, kBrightGreen, kBlack);
   NextPrintZone(c);
   NextPrintZone(c);
   Print(c, Field(rec, 1));
   NextPrintZone(c);
   Print(c, "REC# " + NumberItem(r));
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   NewLine(c);
   for (int n = 3; n <= 20; ++n) {
     if (n > 3) NextPrintZone(c);
@@ -186,7 +186,7 @@ void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceF
 bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& file) {
   Console& c = d.con;
   ResetScrollBand(c);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   PrintAt(c, 24, 4, "   Press (D)isplay or (H)ardcopy to continue... / <ESC> Main Menu  ");
   int k = WaitLetter(c);
   if (k == Key::Esc) {
@@ -242,15 +242,15 @@ bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& f
     ShowPrintResult(c, ClosePrintJob(job));
   }
   ResetScrollBand(c);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearArea(c, 24, 1, 24, 80, c.attr);
   ClearArea(c, 23, 1, 23, 80, c.attr);
   Locate(c, 23, 1);
   PrintLine(c, CountLine(totals.records, calculateOnly ? "calculated." : "displayed. ", aborted));
-  SetColour(c, 0, 7);
+  SetColour(c, kBlack, kWhite);
   PrintLine(c, TotalsLine(totals));
   PrintLine(c, SalesTaxLine(totals));
-  SetColour(c, 10, 0);
+  SetColour(c, kBrightGreen, kBlack);
   NewLine(c);
   d.db.current = 0;
   PressAnyKey(c);

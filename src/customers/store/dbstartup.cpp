@@ -52,6 +52,7 @@ int32_t HighestStoredInvoice() {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<long long> groups;
+  if (IsSymbolicLink(kInvoiceFolder)) return 0;  // not a folder of the data folder's own
   for (fs::directory_iterator it(kInvoiceFolder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.empty() || name.size() > 10 ||

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "customers/store/nameindex.h"
+#include "kernels/labelbuild.h"
 #include "customers/store/record.h"
 #include "customers/store/search.h"
 
-constexpr int kLabelLines = 6;
 using LabelLines = std::array<std::string, kLabelLines>;
 
 // The label of a customer: ACCOUNT # (unless the account lines are off), NAME, COMPANY NAME,
@@ -25,14 +25,8 @@ LabelLines MakeLabel(std::string_view recordBytes, bool accountLinesOff);
 // saved at exit in that order) until the index is rebuilt.
 void SortIndexForLabels(NameIndex& index, int top);
 
-// Where a collected label lies in the set's text.
-struct LabelPlace {
-  uint32_t start = 0;  // its first byte in the text
-  uint16_t size = 0;   // its bytes, line ends included (0: no label collected)
-  std::array<uint8_t, kLabelLines> lengths{};  // each line's length, without its CR LF
-  uint32_t digest = 0;  // LabelDigest of its lines: labels whose digests differ differ
-};
-// A digest of a label's lines, to tell most different labels apart without their bytes.
+// A digest of a label's lines, to tell most different labels apart without their bytes: a
+// collected label's place holds the digest of its lines (kernels/labelbuild.h).
 uint32_t LabelDigest(const LabelLines& lines);
 
 // The labels of a run, as the printer takes them.

@@ -101,11 +101,11 @@ void SortIndexEntries(NameIndex& index, int top, int keyOffset, int keyBytes) {
                 offsetof(IndexEntry, record) == 0 && offsetof(IndexEntry, key) == 2 &&
                 offsetof(IndexEntry, account) == 4 && sizeof(float) == 4 &&
                 std::is_trivially_copyable_v<IndexEntry>) {
-    SortEntries(&index[1], top, 0, kIndexEntryBytes, keyOffset, keyBytes);
+    SortEntries(&index[1], top, SortOrder::kAscending, kIndexEntryBytes, keyOffset, keyBytes);
     return;
   }
   std::string bytes = PackIndexEntries(index, top);
-  SortEntries(bytes.data(), top, 0, kIndexEntryBytes, keyOffset, keyBytes);
+  SortEntries(bytes.data(), top, SortOrder::kAscending, kIndexEntryBytes, keyOffset, keyBytes);
   UnpackIndexEntries(index, bytes);
 }
 

@@ -106,8 +106,8 @@ NameLookup FindByNameOrAccount(CustomerDb& db, int from, const std::string& text
     ScannedRecord r;
     while (ok && NextRecord(scan, r))
       match[static_cast<size_t>(r.number)] = Matches(r.bytes, text) ? 1 : 0;
-    if (!ok || !scan.error.empty()) {
-      Fault(db, scan.error);
+    if (!ok || !RecordScanError(scan).empty()) {
+      Fault(db, RecordScanError(scan));
       found.ok = false;
       return found;
     }

@@ -1,10 +1,8 @@
 // One pass over record.dta in record-number order, for the screens that look at every record
-// (search, cross-search, search report, sorts, mailing labels): the file is opened once for
-// the walk and closed when the walk ends. Each record is handed out as its raw 768 bytes;
-// fields are cut out of the bytes only when the caller asks. The records are looked at where
-// the system keeps the file (it is mapped into memory, not copied), so a walk that compares a
-// field or two costs less than reading the file; where the file cannot be mapped it is read
-// in large blocks.
+// (search, cross-search, search report, sorts, mailing labels, statements): the file is opened
+// once for the walk, read in whole blocks of records, and closed when the walk ends. Each
+// record is handed out as its raw 768 bytes; fields are cut out of the bytes only when the
+// caller asks.
 //
 // A record the file does not hold whole (the file ends before it) is handed out blank with
 // inFile false, as ReadRecord reads it. A file that cannot be opened or read, or that is
@@ -12,11 +10,10 @@
 // the reason; such a record is never passed off as a blank or vacant one.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "console/prefetch.h"
 #include "customers/store/record.h"
 
 constexpr int kScanBlockRecords = 1365;  // records read at once (just under 1 MiB)
@@ -28,60 +25,6 @@ struct ScannedRecord {
   bool inFile = true;      // false: beyond the end of the file, all blanks
 };
 
-// The bytes of each record that a walk's caller looks at, [from, to). The walk asks for those
-// bytes of the records ahead of it before their turn comes (the rest are read only when the
-// caller goes on to them), so that a caller looking at a few fields has them at hand.
-struct RecordSpan {
-  int from = 0;
-  int to = kRecordBytes;
-};
-
-// The state of one walk over records first..last. The file stays open from the first block
-// read until the walk ends, fails, or the scan is closed or destroyed.
-struct RecordScan {
-  RecordScan() = default;
-  RecordScan(const RecordScan&) = delete;
-  RecordScan& operator=(const RecordScan&) = delete;
-  ~RecordScan();
-
-  std::string path;        // the record file
-  int fd = -1;             // open while blocks are being read
-  int next = 1;            // next record to hand out
-  int last = 0;            // last record wanted
-  int wholeInFile = 0;     // whole records the file held when the walk began
-  std::function<bool(int)> wanted;  // when set, blocks holding no wanted record are not read
-  std::string block;       // the records of the block read last
-  int blockFirst = 0;      // record number of the block's first record (0: none read)
-  int blockCount = 0;      // whole records in the block
-  std::string error;       // "path: reason" once a read has failed
-  // The file mapped into memory: records mapFirst..mapLast from map + mapSkip (null when it is
-  // read in blocks instead).
-  const char* map = nullptr;
-  size_t mapLength = 0;      // bytes mapped, from a page boundary
-  size_t mapSkip = 0;        // bytes before record mapFirst in the mapping
-  int mapFirst = 0;
-  int mapLast = 0;           // the last record mapped
-  int mapSlot = -1;          // the guard watching the mapping for a file cut short
-  int checkedUpTo = 0;       // records known to be still in the file
-  // The memory lines of each record asked for ahead of the walk, and how many records ahead.
-  size_t lookFrom = 0, lookTo = kRecordBytes;
-  int ahead = 4;
-};
-
-// Starts a walk over records first..last (first is raised to 1; nothing when last < first).
-// False, with scan.error, when the file cannot be looked at; a missing file is an error as
-// soon as a record is wanted. `wanted`, when given, names the records the caller will look
-// at: only those are handed out, and blocks holding none of them are not read. `look` names
-// the bytes of each record the caller looks at first.
-[[nodiscard]] bool OpenRecordScan(RecordScan& scan, int first, int last,
-                                  std::function<bool(int)> wanted = {},
-                                  const std::string& path = kRecordFile, RecordSpan look = {});
-// The next record in order; false at the end of the walk and after a failed read (then
-// scan.error is set). The file is closed as soon as the last block has been read.
-[[nodiscard]] bool NextRecord(RecordScan& scan, ScannedRecord& out);
-// Ends the walk early and closes the file.
-void CloseRecordScan(RecordScan& scan);
-
 // Records first..last handed out together, one after another from bytes (kRecordBytes each).
 // They stay valid until the next records are asked for.
 struct ScannedRun {
@@ -90,28 +33,40 @@ struct ScannedRun {
   const char* bytes = nullptr;
   bool inFile = true;  // false: one record beyond the end of the file, all blanks
 };
-// The next records in order, as many together as are at hand at once (up to a block). The run
-// begins with the next wanted record but may hold records that are not wanted: the caller
-// skips those itself. False at the end of the walk and after a failed read (scan.error).
-[[nodiscard]] bool NextRecordRun(RecordScan& scan, ScannedRun& out);
-// Asks for the bytes the walk's caller looks at (its RecordSpan) of the record some way after
-// record n, so that they are at hand when its turn comes. NextRecord does it for every record
-// it hands out; a caller of NextRecordRun does it for each record of a run. (On a quiet
-// machine the processor finds the records by itself; when others use the memory hard, a walk
-// that does not ask ahead takes twice as long and more.)
-inline void AskAhead(const RecordScan& scan, int n) {
-  if (scan.map == nullptr || n < scan.mapFirst || n + scan.ahead > scan.mapLast) return;
-  const char* soon = scan.map + scan.mapSkip +
-                     static_cast<size_t>(n + scan.ahead - scan.mapFirst) * kRecordBytes;
-  for (size_t line = scan.lookFrom; line < scan.lookTo; line += 64) AskForMemory(soon + line);
-}
 
-// The last record of a run for which AskAhead asks for memory (before the run's first when it
-// asks for none), for callers that do its work themselves.
-inline int AskableUpTo(const RecordScan& scan, const ScannedRun& run) {
-  if (scan.map == nullptr || !run.inFile || run.first < scan.mapFirst) return run.first - 1;
-  return run.last < scan.mapLast - scan.ahead ? run.last : scan.mapLast - scan.ahead;
-}
+// One walk over records first..last. What it holds (the open file, the block read last, where
+// it stands) is the record store's own: a walk is used only through the procedures below.
+struct RecordScanState;
+class RecordScan {
+ public:
+  RecordScan();
+  ~RecordScan();  // closes the file if the walk is still open
+  RecordScan(const RecordScan&) = delete;
+  RecordScan& operator=(const RecordScan&) = delete;
+
+ private:
+  std::unique_ptr<RecordScanState> state_;
+  friend RecordScanState& StateOf(const RecordScan& scan);
+};
+
+// Starts a walk over records first..last (first is raised to 1; nothing when last < first).
+// False, with the error, when the file cannot be looked at; a missing file is an error as
+// soon as a record is wanted. `wanted`, when given, names the records the caller will look
+// at: only those are handed out, and blocks holding none of them are not read.
+[[nodiscard]] bool OpenRecordScan(RecordScan& scan, int first, int last,
+                                  std::function<bool(int)> wanted = {},
+                                  const std::string& path = kRecordFile);
+// The next record in order; false at the end of the walk and after a failed read (then
+// RecordScanError says why). The file is closed as soon as the last block has been read.
+[[nodiscard]] bool NextRecord(RecordScan& scan, ScannedRecord& out);
+// The next records in order, as many together as the block read holds (up to a block). The
+// run begins with the next wanted record but may hold records that are not wanted: the caller
+// skips those itself. False at the end of the walk and after a failed read.
+[[nodiscard]] bool NextRecordRun(RecordScan& scan, ScannedRun& out);
+// Ends the walk early and closes the file.
+void CloseRecordScan(RecordScan& scan);
+// "path: reason" once the walk has failed; empty while it has not.
+const std::string& RecordScanError(const RecordScan& scan);
 
 // The outcome of a whole walk.
 struct ScanResult {
@@ -125,34 +80,31 @@ struct ScanResult {
 [[nodiscard]] ScanResult WalkRecords(int first, int last,
                                      const std::function<bool(const ScannedRecord&)>& visit,
                                      std::function<bool(int)> wanted = {},
-                                     const std::string& path = kRecordFile,
-                                     RecordSpan look = {});
+                                     const std::string& path = kRecordFile);
 
-// The walk's outcome once it has ended or could not start: failed when scan.error says why.
+// The walk's outcome once it has ended or could not start: failed when the walk says why.
 inline ScanResult WalkEnded(const RecordScan& scan, ScanResult result) {
-  if (!scan.error.empty()) {
+  if (!RecordScanError(scan).empty()) {
     result.ok = false;
-    result.error = scan.error;
+    result.error = RecordScanError(scan);
   }
   return result;
 }
 
 // The same walk a run of records at a time, for visitors called for a great many records:
-// visit(number, bytes) is called directly, not through a function object, and the records
-// are asked for ahead as NextRecord asks for them.
+// visit(number, bytes) is called directly, not through a function object.
 template <typename Visit>
 ScanResult WalkRecordRuns(int first, int last, const Visit& visit,
-                          std::function<bool(int)> wanted = {},
-                          const std::string& path = kRecordFile, RecordSpan look = {}) {
+                          const std::function<bool(int)>& wanted = {},
+                          const std::string& path = kRecordFile) {
   ScanResult result;
   RecordScan scan;
-  if (OpenRecordScan(scan, first, last, std::move(wanted), path, look)) {
+  if (OpenRecordScan(scan, first, last, wanted, path)) {
     ScannedRun run;
     while (NextRecordRun(scan, run)) {
       const char* bytes = run.bytes;
       for (int r = run.first; r <= run.last; ++r, bytes += kRecordBytes) {
-        if (scan.wanted && !scan.wanted(r)) continue;
-        AskAhead(scan, r);
+        if (wanted && !wanted(r)) continue;
         ++result.visited;
         if (!visit(r, std::string_view(bytes, kRecordBytes))) {
           result.stopped = true;

@@ -38,10 +38,8 @@ struct LastSearch {
 // The record test on a record's 768 bytes as stored. Fields 1-20 are compared upper-cased and
 // at their full blank-padded width, as ReadRecord gives them; fields 21-36 as stored.
 bool RecordMatches(std::string_view bytes, const SearchCriteria& criteria);
-// The record tests look through a record 64 bytes at a time where the processor can, else 32,
-// else a byte at a time; the result is the same. The widest way used can be held down (2: 64,
-// 1: 32, 0: a byte), so that every way is tried on any machine.
-void LimitSearchSteps(int widest);
+// The record tests look for the text with the folded text search (kernels/foldedsearch.h),
+// whose SIMD twins give the same result as its plain function.
 
 // Called after each record tested, with its number, the matches so far and whether it matched;
 // returns false to stop the search there.

@@ -46,8 +46,7 @@ SortTake TakeSortEntries(SortTable& table, const MatchFlags& flags, int top, int
         take.count = std::max(take.count, pos);
         return true;
       },
-      wanted, kRecordFile,
-      RecordSpan{FieldOffset(field), FieldOffset(field) + kSortKeyBytes});
+      wanted);
   take.ok = scan.ok;
   take.error = scan.error;
   return take;
@@ -76,13 +75,13 @@ void SortByKey(SortTable& table, int count) {
   if constexpr (std::endian::native == std::endian::little && sizeof(SortTableEntry) == 8 &&
                 offsetof(SortTableEntry, key) == 2 &&
                 std::is_trivially_copyable_v<SortTableEntry>) {
-    SortEntries(&table[1], count, 0, kSortEntryBytes, 2, kSortKeyBytes);
+    SortEntries(&table[1], count, SortOrder::kAscending, kSortEntryBytes, 2, kSortKeyBytes);
     return;
   }
   std::string bytes(static_cast<size_t>(count) * kSortEntryBytes, '\0');
   for (int i = 0; i < count; ++i)
     PackSortEntry(table[static_cast<size_t>(i + 1)], bytes.data() + i * kSortEntryBytes);
-  SortEntries(bytes.data(), count, 0, kSortEntryBytes, 2, kSortKeyBytes);
+  SortEntries(bytes.data(), count, SortOrder::kAscending, kSortEntryBytes, 2, kSortKeyBytes);
   for (int i = 0; i < count; ++i)
     table[static_cast<size_t>(i + 1)] = UnpackSortEntry(bytes.data() + i * kSortEntryBytes);
 }

@@ -24,7 +24,7 @@ std::string QuantityText(Console& c) {
     Print(c, "  Quantity  >>   ");
     std::string q;
     int exit = 0;
-    TextField(c, q, 5, false, false, exit, kBlackOnWhite);
+    TextField(c, q, 5, {}, exit, kBlackOnWhite);
     if (QuantityFits(q)) return q;
     ShowQuantityRefused(c);
     NewLine(c);
@@ -37,7 +37,7 @@ PriceAnswer UnitPriceOk(Console& c) {
   NewLine(c);
   SetColour(c, kBlinking + kBrightGreen, kBlack);
   Print(c, "Is Unit Price OK? ");
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   PutTextAt(c, "Press <Esc> to cancel this entry. ", c.row + 2, 1, kBlackOnWhite);
   for (;;) {
     int a = YesNoPrompt(c);
@@ -76,7 +76,7 @@ void ShowAddedLines(InvoiceDesk d) {
     Tab(c, 55);
     Print(c, FormatNumber(kAmount, inv.unitPrices[i]));
     Tab(c, 65);
-    PrintLine(c, FormatNumber(kAmount, NumberValue(item.quantity) * inv.unitPrices[i]));
+    PrintLine(c, FormatNumber(kAmount, LineProduct(item, inv.unitPrices[i])));
     if (i + 1 == 11 || i + 1 == 21) {
       PressAnyKey(c);
       ClearScreen(c);
@@ -103,14 +103,15 @@ void ShowLineStockFailure(Console& c, const LineStockResult& r) {
     ShowStockFileFailure(c, r.file, "The stock was not moved:");
 }
 
-void AddCodeItems(InvoiceDesk d) {
+namespace {
+// Steps 1-3 of adding: the count of lines already on the invoice (none unless lines are added
+// to an existing one), the screen cleared and headed. Returns the count.
+int StartAddingLines(InvoiceDesk d) {
   Console& c = d.con;
   Invoice& inv = d.invoicing.invoice;
-  StockState& stock = d.stock;
-  // 1-2.
   if (inv.items[0].itemNumber.empty()) inv.itemCountText = "0";
   int count = std::clamp<int>(RoundToInteger(NumberValue(inv.itemCountText)), 0, kMaxCodeItems);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   if (d.invoiceScreens.addToExisting) {
@@ -120,112 +121,135 @@ void AddCodeItems(InvoiceDesk d) {
     count = 0;
     for (CodeItem& item : inv.items) item = CodeItem{};
   }
-  // 3.
   ClearScreen(c);
   Print(c, " ADD INVOICE PARTS MODE: ");
   Print(c, "    invoice# " + std::to_string(inv.number) + "    ");
   SetScrollBand(c, 5, 24);
+  return count;
+}
 
-  // 4.
-  while (count < kMaxCodeItems) {
-    if (inv.number < 1000) {
-      PrintLine(c, "Must read invoice prior to editing.");
-      Print(c, " Press any Key... ");
-      WaitKeyOrClick(c);
-      break;
-    }
-    CodeItem& line = inv.items[count];
-    ++count;
-    std::string picked;
-    if (stock.count > 0) {
-      ResetScrollBand(c);
-      ClearScreen(c);
-      picked = PickStockItem(c, stock, d.stockFolder);
-    }
+// The item number of the next line, picked from the stock list (when there is stock) and then
+// typed or confirmed; false when Esc or an empty number ends the adding.
+bool NextItemNumber(InvoiceDesk d, std::string& entry) {
+  Console& c = d.con;
+  std::string picked;
+  if (d.stock.count > 0) {
     ResetScrollBand(c);
-    SetColour(c, 7, 0);
-    Locate(c, 22, 1);
-    PrintLine(c, " Press <Enter> to escape and store this invoice.           ");
-    PrintLine(c, " To ADD an item to the invoice, Type-in a stock # or service code... ");
-    Print(c, " Then Press <Enter> for taxable or <F9> for non-tax item.  ");
-    std::string entry = picked;
-    int exit = 0;
-    TextField(c, entry, kCodeItemNumberWidth, false, true, exit, kBlackOnWhite);
-    if (exit == kFieldEscape || Trim(entry).empty()) {
-      --count;
-      break;
-    }
-    line = CodeItem{};
-    line.itemNumber = LineItemNumber(entry);
     ClearScreen(c);
-    StockFind f = FindStockItem(stock, d.stockFolder, StockLookupText(line.itemNumber));
-    if (!f.file) ShowStockFileFailure(c, f.file, "The stock item could not be read:");
-    bool cancelled = false;
-    if (f.found) {
-      ShowStockShort(c, stock.current);
-      PriceAnswer answer = UnitPriceOk(c);
-      // The entries below go where the question was.
-      ClearArea(c, 19, 1, 24, 80, c.attr);
-      Locate(c, 19, 1);
-      switch (answer) {
-        case PriceAnswer::kYes:
-          inv.unitPrices[count - 1] = static_cast<double>(stock.current.unitPrice);
-          line.unitPrice = NumberText(inv.unitPrices[count - 1]);
-          line.description = stock.current.description;
-          break;
-        case PriceAnswer::kNo:
-          line.unitPrice = LineEntry(c, "     Amount >>   ");
-          line.description = LineDescription(LineEntry(c, "description >>   "));
-          break;
-        case PriceAnswer::kCancel:
-          cancelled = true;
-          break;
-      }
-    } else {
-      for (int i = 0; i < 4; ++i) NewLine(c);
-      PrintLine(c, " This partnumber is not in current inventory list.");
-      PrintLine(c, " Press <Enter> to continue or any other key to cancel this entry. ");
-      if (WaitKeyOrClick(c) != Key::Enter) {
-        ClearScreen(c);
-        cancelled = true;
-      } else {
-        Print(c, "Description >>   ");
-        LinePrompt(c, c.row, c.col, kCodeDescriptionWidth, false, false, line.description);
-        line.description = LineDescription(line.description);
-        NewLine(c);
-        Print(c, "      Amount >>  ");
-        TextField(c, line.unitPrice, 8, false, false, exit, kBlackOnWhite);
-        NewLine(c);
-      }
-    }
-    if (cancelled) {
-      line = CodeItem{};
-      --count;
-      continue;
-    }
-    // 9: the quantity; a line found in stock takes it out of stock now.
-    for (;;) {
-      if (c.col > 1) NewLine(c);
-      line.quantity = QuantityText(c);
-      if (!f.found) break;
-      WarnIfBelowZero(c, stock.current, NumberValue(line.quantity));
-      LineStockResult moved = TakeCurrentItemForLine(stock, d.stockFolder, line.quantity);
-      if (moved.outcome == LineStockOutcome::kMoved) break;
-      ShowLineStockFailure(c, moved);
-      if (moved.outcome == LineStockOutcome::kFileFailed) {
-        cancelled = true;
-        break;
-      }
-    }
-    if (cancelled) {
-      line = CodeItem{};
-      --count;
-    }
-    ClearScreen(c);
-    PutTextAt(c, std::string(40, ' '), c.row, 1, c.attr);
+    picked = PickStockItem(c, d.stock, d.stockFolder);
   }
+  ResetScrollBand(c);
+  SetColour(c, kWhite, kBlack);
+  Locate(c, 22, 1);
+  PrintLine(c, " Press <Enter> to escape and store this invoice.           ");
+  PrintLine(c, " To ADD an item to the invoice, Type-in a stock # or service code... ");
+  Print(c, " Then Press <Enter> for taxable or <F9> for non-tax item.  ");
+  entry = picked;
+  int exit = 0;
+  TextField(c, entry, kCodeItemNumberWidth, {.upperCase = true}, exit, kBlackOnWhite);
+  return exit != kFieldEscape && !Trim(entry).empty();
+}
 
-  // 5-8.
+// The unit price and description of line k (from 0): the stock item's, or typed; false when
+// the line is cancelled.
+bool PriceAndDescription(InvoiceDesk d, CodeItem& line, int k, bool inStock) {
+  Console& c = d.con;
+  Invoice& inv = d.invoicing.invoice;
+  if (inStock) {
+    ShowStockShort(c, d.stock.current);
+    PriceAnswer answer = UnitPriceOk(c);
+    // The entries below go where the question was.
+    ClearArea(c, 19, 1, 24, 80, c.attr);
+    Locate(c, 19, 1);
+    switch (answer) {
+      case PriceAnswer::kYes:
+        inv.unitPrices[k] = static_cast<double>(d.stock.current.unitPrice);
+        line.unitPrice = NumberText(inv.unitPrices[k]);
+        line.description = d.stock.current.description;
+        return true;
+      case PriceAnswer::kNo:
+        line.unitPrice = LineEntry(c, "     Amount >>   ");
+        line.description = LineDescription(LineEntry(c, "description >>   "));
+        return true;
+      case PriceAnswer::kCancel: return false;
+    }
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) NewLine(c);
+  PrintLine(c, " This partnumber is not in current inventory list.");
+  PrintLine(c, " Press <Enter> to continue or any other key to cancel this entry. ");
+  if (WaitKeyOrClick(c) != Key::Enter) {
+    ClearScreen(c);
+    return false;
+  }
+  Print(c, "Description >>   ");
+  LinePrompt(c, c.row, c.col, kCodeDescriptionWidth, {}, line.description);
+  line.description = LineDescription(line.description);
+  NewLine(c);
+  Print(c, "      Amount >>  ");
+  int exit = 0;
+  TextField(c, line.unitPrice, 8, {}, exit, kBlackOnWhite);
+  NewLine(c);
+  return true;
+}
+
+// Step 9: the quantity; a line found in stock takes it out of stock now. False when the stock
+// file failed and the line is cancelled.
+bool QuantityTaken(InvoiceDesk d, CodeItem& line, bool inStock) {
+  Console& c = d.con;
+  for (;;) {
+    if (c.col > 1) NewLine(c);
+    line.quantity = QuantityText(c);
+    if (!inStock) return true;
+    WarnIfBelowZero(c, d.stock.current, NumberValue(line.quantity));
+    LineStockResult moved = TakeCurrentItemForLine(d.stock, d.stockFolder, line.quantity);
+    if (moved.outcome == LineStockOutcome::kMoved) return true;
+    ShowLineStockFailure(c, moved);
+    if (moved.outcome == LineStockOutcome::kFileFailed) return false;
+  }
+}
+
+// Step 4: one line added as line `count` + 1, which counts it; false when the adding ends
+// here.
+bool AddOneLine(InvoiceDesk d, int& count) {
+  Console& c = d.con;
+  Invoice& inv = d.invoicing.invoice;
+  if (inv.number < 1000) {
+    PrintLine(c, "Must read invoice prior to editing.");
+    Print(c, " Press any Key... ");
+    WaitKeyOrClick(c);
+    return false;
+  }
+  CodeItem& line = inv.items[count];
+  ++count;
+  std::string entry;
+  if (!NextItemNumber(d, entry)) {
+    --count;
+    return false;
+  }
+  line = CodeItem{};
+  line.itemNumber = LineItemNumber(entry);
+  ClearScreen(c);
+  StockFind f = FindStockItem(d.stock, d.stockFolder, StockLookupText(line.itemNumber));
+  if (!f.file) ShowStockFileFailure(c, f.file, "The stock item could not be read:");
+  if (!PriceAndDescription(d, line, count - 1, f.found)) {
+    line = CodeItem{};
+    --count;
+    return true;
+  }
+  if (!QuantityTaken(d, line, f.found)) {
+    line = CodeItem{};
+    --count;
+  }
+  ClearScreen(c);
+  PutTextAt(c, std::string(40, ' '), c.row, 1, c.attr);
+  return true;
+}
+
+// Steps 5-8: the count kept, the lines shown, the notice of a full invoice.
+void FinishAddingLines(InvoiceDesk d, int count) {
+  Console& c = d.con;
+  Invoice& inv = d.invoicing.invoice;
   inv.itemCount = static_cast<int16_t>(count);
   inv.itemCountText = std::to_string(count);
   ResetScrollBand(c);
@@ -238,4 +262,12 @@ void AddCodeItems(InvoiceDesk d) {
   NewLine(c);
   NewLine(c);
   ResetScrollBand(c);
+}
+}  // namespace
+
+void AddCodeItems(InvoiceDesk d) {
+  int count = StartAddingLines(d);
+  while (count < kMaxCodeItems && AddOneLine(d, count)) {
+  }
+  FinishAddingLines(d, count);
 }

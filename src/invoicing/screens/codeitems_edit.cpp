@@ -166,11 +166,11 @@ struct LineEdit {
       NewLine(c);
       SetColour(c, kBlinking + kBrightGreen, kBlack);
       PrintLine(c, "Select by pressing I,Q,D,U, or <Esc> :");
-      SetColour(c, 7, 0);
+      SetColour(c, kWhite, kBlack);
       NewLine(c);
       SetColour(c, kBlack, kWhite);
       Print(c, " (I)tem number  (Q)uantity   (D)escription  (U)nit price   <Esc> Escape  ");
-      SetColour(c, 7, 0);
+      SetColour(c, kWhite, kBlack);
       NewLine(c);
       int key;
       for (;;) {
@@ -226,7 +226,7 @@ void EditCodeItems(InvoiceDesk d) {
   Console& c = d.con;
   Invoice& inv = d.invoicing.invoice;
   // 1. The lines are those of the invoice in hand, under its own number.
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   NewLine(c);
@@ -235,7 +235,7 @@ void EditCodeItems(InvoiceDesk d) {
   // 2.
   SetColour(c, kBlack, kWhite);
   Print(c, " EDIT INVOICE PARTS MODE ");
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   Print(c, "    invoice# " + std::to_string(inv.number) + "    ");
   SetScrollBand(c, 5, 23);
   NewLine(c);

@@ -14,8 +14,12 @@
 #include "stock/store/stockindex.h"
 
 // State the invoice screens keep between one screen and the next.
+// The invoice entry screen's modes: a new invoice (its fields blanked first), or the fields
+// hold the invoice's data.
+enum class InvoiceEntryMode { kNewInvoice, kFieldsHeld };
+
 struct InvoiceScreens {
-  int entryMode = 0;             // 0 a new invoice (fields blanked first), 1 the fields hold data
+  InvoiceEntryMode entryMode = InvoiceEntryMode::kNewInvoice;
   bool skipCodeItems = false;    // a read invoice's header edit is stored without code items
   int32_t previousNumber = 0;    // the invoice number when the slot choice screen last opened
   int lastSlot = 0;              // the slot asked for last (1-4)

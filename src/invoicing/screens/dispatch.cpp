@@ -33,7 +33,7 @@ InvoiceNext InvoiceDispatch(InvoiceDesk d, int choice, int directSlot) {
       st.flags.newInvoice = true;
       st.flags.existingInvoice = false;
       d.invoiceScreens.skipCodeItems = false;
-      d.invoiceScreens.entryMode = 0;
+      d.invoiceScreens.entryMode = InvoiceEntryMode::kNewInvoice;
       ClearInvoice(st.invoice);
       return InvoiceEntryScreen(d);
     case 3:

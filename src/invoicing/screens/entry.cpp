@@ -61,7 +61,7 @@ void CancelEntry(InvoiceDesk d) {
   PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
   Pause(c, 1);
   InvoiceState& st = d.invoicing;
-  d.invoiceScreens.entryMode = 0;
+  d.invoiceScreens.entryMode = InvoiceEntryMode::kNewInvoice;
   st.invoice.numberText.clear();
   st.invoice.number = 0;
   d.db.current = 0;
@@ -78,12 +78,12 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
   Console& c = d.con;
   Invoice& inv = d.invoicing.invoice;
   InvoiceScreens& s = d.invoiceScreens;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   PutTextAt(c, std::string(80, ' '), 1, 1, kLineOne);
-  bool blank = s.entryMode == 0;
-  if (s.entryMode == 0) {
+  bool blank = s.entryMode == InvoiceEntryMode::kNewInvoice;
+  if (s.entryMode == InvoiceEntryMode::kNewInvoice) {
     int slot = FindFreeInvoiceSlot(d.db.record);
     if (slot == 0) {
       PrintAt(c, 12, 30, "THIS RECORD IS FULL...");
@@ -126,11 +126,11 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
       return InvoiceNext::kMenu;
     }
     if (answer == Answer::kYes) {
-      s.entryMode = 0;
+      s.entryMode = InvoiceEntryMode::kNewInvoice;
       break;
     }
-    s.entryMode = 1;
-    SetColour(c, 7, 0);
+    s.entryMode = InvoiceEntryMode::kFieldsHeld;
+    SetColour(c, kWhite, kBlack);
     ClearScreen(c);
   }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "invoicing/screens/desk.h"
 
-// Runs the entry screen in d.invoiceScreens.entryMode (0 new invoice: a free slot and the next
-// number are taken and the fields blanked; 1 the fields hold the invoice's data). Returns
+// Runs the entry screen in d.invoiceScreens.entryMode (a new invoice: a free slot and the next
+// number are taken and the fields blanked; or the fields hold the invoice's data). Returns
 // kOfferPrintAndPost once the invoice and the record are stored, kMenu otherwise.
 InvoiceNext InvoiceEntryScreen(InvoiceDesk d);

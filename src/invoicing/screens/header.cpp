@@ -12,7 +12,7 @@ constexpr int kLabelMax = 19;
 void ShowInvoiceHeader(InvoiceDesk d) {
   Console& c = d.con;
   Invoice& inv = d.invoicing.invoice;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   PrintAt(c, 1, 1,

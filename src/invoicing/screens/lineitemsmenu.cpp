@@ -10,7 +10,7 @@
 
 void LineItemsMenu(InvoiceDesk d) {
   Console& c = d.con;
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   PutTextAt(c, " EDIT INVOICE LINE-ITEMS MENU: ", 9, 24, kBlackOnWhite);

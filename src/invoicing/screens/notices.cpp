@@ -14,7 +14,7 @@ void WaitAnyKeyRow20(Console& c) {
 
 namespace {
 void ErrorAtRow18(Console& c, int col, const std::string& text) {
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   PlayEffect(c, 1);

@@ -12,7 +12,7 @@ bool AskPrintInvoice(Console& c) {
 }
 
 bool AskPostPayment(Console& c) {
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   ShowCentred(c, " Do you wish to post payment to this invoice. ", kBrightWhiteOnBlack, 12);

@@ -72,7 +72,7 @@ InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
   bool redraw = true;
   for (;;) {
     if (redraw) {
-      SetColour(c, 7, 0);
+      SetColour(c, kWhite, kBlack);
       ResetScrollBand(c);
       DrawSlots(d);
     }
@@ -124,7 +124,7 @@ InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
       continue;
     }
     if (r.outcome == InvoiceReadOutcome::kNotInFile) {
-      SetColour(c, 7, 0);
+      SetColour(c, kWhite, kBlack);
       ClearScreen(c);
       PrintAt(c, 1, 1, "Reached end of file - Couldn't find invoice");
       Pause(c, 3);
@@ -149,11 +149,11 @@ InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
     ShowInvoiceHeader(d);
     DrawInvoiceLabels(d);
     if (!st.flags.quiet && AccessCodeAccepted(d)) {
-      SetColour(c, 7, 0);
+      SetColour(c, kWhite, kBlack);
       ClearScreen(c);
       st.flags.existingInvoice = true;
       s.skipCodeItems = true;
-      s.entryMode = 1;
+      s.entryMode = InvoiceEntryMode::kFieldsHeld;
       return InvoiceEntryScreen(d);
     }
     ShowInvoiceSummary(d);

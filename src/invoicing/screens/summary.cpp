@@ -160,8 +160,11 @@ bool StoreInvoiceUnit(InvoiceDesk d, JournalUnit& unit) {
     done = unit.Commit();
     if (done) return true;
   }
-  // Nothing of the unit reached the disk: memory is put back to match.
+  // Nothing of the unit reached the disk: memory is put back to match, and the invoice must be
+  // read again before its lines are edited (the lines in hand were never stored, and stock
+  // moves are reckoned from them).
   d.invoicing = invoicing;
+  d.invoicing.flags.ready = false;
   d.db.record = record;
   d.db.lastInvoice = counter;
   d.db.topOnDisk = -1;

@@ -21,6 +21,6 @@ bool StoreInvoiceAndRecord(InvoiceDesk d);
 // StoreInvoiceAndRecord as the end of the open unit of the journal, which holds the stock
 // moves of the invoice's code items too: the unit is committed, so that the invoice, its stock
 // moves, its slot and the counters are on disk together, or none of them. True when they are;
-// otherwise the user has been told, and the invoice, the record and the counter in memory are
-// as they were before the store.
+// otherwise the user has been told, the invoice, the record and the counter in memory are as
+// they were before the store, and the invoice is no longer ready (it must be read again).
 bool StoreInvoiceUnit(InvoiceDesk d, JournalUnit& unit);

@@ -229,20 +229,22 @@ InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int curre
   result.path = GroupFilePath(inv.number);
   std::error_code ec;
   std::filesystem::create_directory(kInvoiceFolderName, ec);
-  if (ec) {
+  if (ec || IsSymbolicLink(kInvoiceFolderName)) {
+    // A link in the folder's place would lead the invoices out of the data folder.
     result.outcome = InvoiceStoreOutcome::kWriteFailed;
-    result.reason = ec.message();
+    result.reason = ec ? ec.message() : std::string(kInvoiceFolderName) + " is a link, not a folder";
     return result;
   }
   std::string bytes = InvoiceBlockText(inv);
-  std::string old;
-  if (ReadWholeFile(result.path, old)) {
+  std::string old, why;
+  if (ReadWholeFile(result.path, old, kWholeFileLimit, &why)) {
     std::vector<std::string> others = ItemsOfOtherInvoices(GroupFileItems(old), inv.numberText);
     if (!others.empty()) bytes += QuotedLineText(others);
   } else if (FileExists(result.path)) {
-    // A group file that is there but cannot be read must not be replaced by this one invoice.
+    // A group file that is there but cannot be read (a link in its place included) must not
+    // be replaced by this one invoice.
     result.outcome = InvoiceStoreOutcome::kWriteFailed;
-    result.reason = std::strerror(errno);
+    result.reason = why;
     return result;
   }
   errno = 0;
@@ -269,8 +271,19 @@ InvoiceReadResult ReadInvoice(int32_t number, Invoice& out) {
   InvoiceReadResult result;
   result.path = GroupFilePath(number);
   std::string bytes;
-  if (number < 1 || !ReadWholeFile(result.path, bytes)) {
+  if (number < 1) {
     result.outcome = InvoiceReadOutcome::kNoGroupFile;
+    return result;
+  }
+  // A group file that is there but cannot be used (a FIFO, a device or a link in its place,
+  // or in the folder's place) is damaged, not missing.
+  if (IsSymbolicLink(kInvoiceFolderName)) {
+    result.outcome = InvoiceReadOutcome::kDamaged;
+    return result;
+  }
+  if (!ReadWholeFile(result.path, bytes)) {
+    result.outcome = FileExists(result.path) ? InvoiceReadOutcome::kDamaged
+                                             : InvoiceReadOutcome::kNoGroupFile;
     return result;
   }
   result.outcome = ParseInvoiceBlock(GroupFileItems(bytes), std::to_string(number), out);

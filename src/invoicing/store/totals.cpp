@@ -15,8 +15,12 @@ void ComputeNonCodeSums(Invoice& inv) {
     if (HasNonTaxMark(inv.header[k - 1])) s.nonTaxable += NumberValue(inv.header[k - 1]);
 }
 
+double LineProduct(const CodeItem& item, double unitPrice) {
+  return NumberValue(item.quantity) * unitPrice;
+}
+
 float LineExtension(const CodeItem& item, double unitPrice) {
-  return static_cast<float>(NumberValue(item.quantity) * unitPrice);
+  return static_cast<float>(LineProduct(item, unitPrice));
 }
 
 int LinesInUse(const Invoice& inv) {

@@ -14,7 +14,12 @@ void ComputeNonCodeSums(Invoice& inv);
 // sales tax and total are not rounded, the balance due is rounded to cents.
 void ComputeInvoiceTotals(Invoice& inv, const std::string& taxRate);
 
-// The extension of a line as the totals hold it: quantity x unit price in single precision.
+// A line's quantity x unit price, in 8-byte floating point: the figure the code-item listing
+// after adding shows.
+double LineProduct(const CodeItem& item, double unitPrice);
+// The extension of a line as the totals, the invoice summary and the printed invoice hold it:
+// LineProduct in single precision. (For a half-cent price the two can differ by a cent on
+// screen: 3 x 9.005 lists as 27.02 and sums as 27.01.)
 float LineExtension(const CodeItem& item, double unitPrice);
 
 // The number of lines counted by the totals and the listings: lines 1..count up to the first

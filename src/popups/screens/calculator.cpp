@@ -189,7 +189,7 @@ void Calculator::Advance(char op) {
   row += 2;
   pending = op;
   if (row > T + 15) {
-    ScrollArea(c, T + 2, L + 1, T + 16, L + 20, 2, kScrollUp);
+    ScrollArea(c, {T + 2, L + 1, T + 16, L + 20}, 2, kScrollUp);
     row = T + 15;
   }
   Put(std::string(1, op), row, L + 3);
@@ -346,7 +346,7 @@ void RunCalculator(Console& c, int top, int left, int fg, int bg, const TapePrin
   c.attr = calc.wa;  // what scrolling the tape uncovers takes the window's colours
   HidePointer(c);
   ClearArea(c, top, left, bottom, right, calc.wa);
-  DrawFrame(c, top, left, bottom, right, 2, calc.wa);
+  DrawFrame(c, {top, left, bottom, right}, 2, calc.wa);
   calc.Put("\xB5 Calculator \xC6", top, left + (22 / 2 - 14 / 2));
   calc.Put(kLabelOff, bottom, left + 2);
   while (calc.Calculation()) {

@@ -24,6 +24,7 @@ struct Editing {
   EditorState& st;
   int last;  // the line limit: the table's upper bound
   bool lost = false;
+  bool refused = false;  // the key had no room (the last line is full to the margin)
 
   bool wrap() const { return st.wrapMargin > 0; }
   int margin() const { return st.wrapMargin; }
@@ -164,7 +165,7 @@ void Editing::TypeChar(Console& c, char ch) {
   std::string& s = Cur();
   if (static_cast<int>(s.size()) >= kLongestLine || st.cursorColumn >= kLongestLine) return;
   if (wrap() && st.insertMode && st.cursorLine == last && static_cast<int>(s.size()) >= margin()) {
-    PlayEffect(c, 1);
+    refused = true;
     return;
   }
   size_t at = static_cast<size_t>(st.cursorColumn - 1);
@@ -483,6 +484,14 @@ void StartEditor(Console& c, LineTable& lines, EditorState& st) {
   DrawWindow(c, lines, st);
 }
 
+// A key the full pad has no room for: one error bell without the buzz's pause (it would hold
+// up every key of a long paste), and the rest of what was typed ahead is dropped, as the input
+// fields drop the rest of a paste that overruns them.
+void RefuseKey(Console& c) {
+  RingErrorBell(c);
+  DiscardTypeAhead(c);
+}
+
 // Reads one waiting key (soft keys typed as their text) or one left-button press.
 std::string NextInput(Console& c, EditorState& st) {
   std::string key = InkeyText(c);
@@ -544,8 +553,8 @@ void EditText(Console& c, LineTable& lines, std::string& key, int& command, Edit
     lines = std::move(before);
     kept.savedScreen = std::move(st.savedScreen);
     st = std::move(kept);
-    PlayEffect(c, 1);
   }
+  if (e.lost || e.refused) RefuseKey(c);
   st.cursorLine = std::clamp(st.cursorLine, 1, last);
   st.cursorColumn = std::max(1, st.cursorColumn);
   if (st.changedLine != 0 && st.changedLine != st.cursorLine) {

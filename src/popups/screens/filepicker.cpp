@@ -6,6 +6,7 @@
 
 #include "console/format.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "popups/store/filematch.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::string GridText(const std::string& name) {
 
 void ExpandingBox(Console& c) {
   for (int k = 1; k <= 11; ++k) {
-    DrawFrame(c, 12 - k, 39 - 3 * k, 12 + k, 41 + 3 * k, k, kPickerTextAttr);
+    DrawFrame(c, {12 - k, 39 - 3 * k, 12 + k, 41 + 3 * k}, k, kPickerTextAttr);
     Flush(c);
     ClockSleep(c.clock, 0.012);
   }
@@ -204,7 +205,7 @@ void ChooseName(Console& c, const std::vector<std::string>& table, int& index, i
 
 std::string PickFile(Console& c, const std::string& pattern) {
   DiscardKeyBuffer(c);  // keys typed before the picker was called are not its own
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   ExpandingBox(c);

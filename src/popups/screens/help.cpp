@@ -4,6 +4,7 @@
 
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "console/yesno.h"
 #include "popups/screens/givenback.h"
 #include "popups/store/helpfile.h"
@@ -18,7 +19,7 @@ void ShowHelp(Console& c, int page) {
   std::array<uint8_t, kTextMemoryBytes> underneath = c.mem;
 
   HelpPage help = FindHelpPage(page);
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearArea(c, 1, 1, kScreenRows, kScreenCols, c.attr, 0);
   std::string name = HelpFileName(page);
   if (help.source == HelpSource::kNone) {

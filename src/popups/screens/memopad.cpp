@@ -6,6 +6,7 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "console/textops.h"
 #include "console/txtin.h"
 #include "console/yesno.h"
@@ -21,7 +22,7 @@ const char kSavePrompt[] = "Type in fileName to Save or <Esc> to abort.";
 
 // A notice on a cleared screen, with the error sound, until a key is pressed.
 void Notice(Console& c, const std::string& text) {
-  SetColour(c, 7, 0);
+  SetColour(c, kWhite, kBlack);
   ClearScreen(c);
   ShowCentred(c, text.substr(0, 78), 7, 12);
   PlayEffect(c, 1);
@@ -38,7 +39,7 @@ void PaintMemoScreen(Console& c) {
   ClearScreen(c);
   for (int r = 1; r <= kScreenRows; ++r) PutTextAt(c, std::string(kScreenCols, '\xFE'), r, 1, c.attr);
   PutTextAt(c, PadRight(" ESC - Quit  ", 79), 25, 1, kBrightWhite);
-  DrawFrame(c, 4, 4, 19, 75, 2, 255);
+  DrawFrame(c, {4, 4, 19, 75}, 2, 255);
 }
 
 int MemoTextAttribute(Console& c) {
@@ -63,7 +64,7 @@ void SaveMemo(Console& c, const LineTable& lines, std::string name) {
     Locate(c, row, col);
     int exitCode = kFieldNext;
     std::string text = name;
-    TextField(c, text, width, false, false, exitCode, 112);
+    TextField(c, text, width, {}, exitCode, 112);
     if (exitCode == kFieldEscape) return;
     name = CleanMemoName(text);
     std::string saveAs = name.empty() ? kDefaultMemoName : name;
@@ -131,7 +132,7 @@ void RunMemoPad(Console& c) {
   bool editable = LoadMemo(c, name, lines);
 
   if (editable) {
-    SetColour(c, 7, 0);
+    SetColour(c, kWhite, kBlack);
     PaintMemoScreen(c);
     EditorState st;
     st.rows = 14, st.columns = 70;

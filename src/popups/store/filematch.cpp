@@ -32,7 +32,8 @@ std::vector<std::string> MatchingFiles(const std::string& pattern) {
     std::string name = e->d_name;
     if (!MatchesFileSpec(name, pattern)) continue;
     struct stat st{};
-    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // Plain files only: not a link, which the readers would refuse.
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     names.push_back(name);
   }
   ::closedir(d);

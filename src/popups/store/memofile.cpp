@@ -43,13 +43,15 @@ std::string MemoFileBytes(const std::vector<std::string>& table, int first, int 
 MemoReadResult ReadMemoFile(const std::string& name, int maxLines) {
   MemoReadResult r;
   struct stat st{};
-  if (::stat(name.c_str(), &st) != 0) {
+  // A link in the memo's place is not followed (it could lead out of the folder): it is not
+  // a plain file.
+  if (::lstat(name.c_str(), &st) != 0) {
     r.status = errno == ENOENT ? MemoRead::kMissing : MemoRead::kUnreadable;
     if (r.status == MemoRead::kUnreadable) r.error = std::strerror(errno);
     return r;
   }
   if (!S_ISREG(st.st_mode)) {
-    // A folder, device or pipe of that name: never read (a pipe would wait for ever).
+    // A folder, device, pipe or link of that name: never read (a pipe would wait for ever).
     r.status = MemoRead::kUnreadable;
     r.error = "not a plain file";
     return r;

@@ -129,118 +129,159 @@ std::string NonEmptyEntry(Console& c, const std::string& label) {
   while (Trim(text).empty()) text = LineEntry(c, "");
   return text;
 }
+
+// 1. Posting needs an invoice read (or written) since the last posting, and it must be an
+// invoice of the customer in hand: posting another customer's invoice would file it into this
+// customer's slot. False, after the notice, when there is none.
+bool InvoiceInHandToPost(InvoiceDesk d) {
+  Console& c = d.con;
+  if (d.invoicing.flags.ready && InvoiceOfCurrentRecord(d)) return true;
+  PlayEffect(c, 1);
+  SetColour(c, kWhite, kBlack);
+  ClearScreen(c);
+  PrintAt(c, 12, 13, " MUST READ INVOICE PRIOR TO POSTING ACCOUNT DATA... ");
+  SetColour(c, kBlinking + kBrightGreen, kBlack);
+  PressAnyKey(c);
+  SetColour(c, kWhite, kBlack);
+  return false;
+}
+
+// 2. The invoice has a number and room for one more transaction; false, after the notice,
+// when it has not.
+bool RoomToPost(Console& c, const Invoice& inv) {
+  SetColour(c, kWhite, kBlack);
+  ClearScreen(c);
+  if (NumberValue(inv.numberText) <= 0) {
+    PrintLine(c, "Invoice must be read prior to this transaction.");
+    NewLine(c);
+    PrintLine(c, "Press any key for menu...");
+    WaitKeyOrClick(c);
+    return false;
+  }
+  if (!HasRoomForTransaction(inv)) {
+    Notice(c, " Invoice " + inv.numberText + " holds 25 transactions, all it has room for. ",
+           " Nothing was posted. ");
+    return false;
+  }
+  return true;
+}
+
+// 3. The posting screen's head.
+void ShowPostingScreen(InvoiceDesk d, const Invoice& inv) {
+  Console& c = d.con;
+  PostingHeader(d, "Billing Name: " + Field(d.db.record, 3) + " " + Field(d.db.record, 2) +
+                       "  " + "Invoice Date: " + inv.header[0]);
+  Print(c, std::string(80, '-'));
+  NewLine(c);
+  PrintLine(c, "Accounts Received: Processes customer payments and ");
+  PrintLine(c, " debits (returned checks or corrections to credit incorrect payment entries):");
+  NewLine(c);
+  NewLine(c);
+  Print(c, std::string(80, '-'));
+}
+
+// 4. The type: 'P', 'D', or Esc.
+int TransactionType(Console& c) {
+  for (;;) {
+    PutTextAt(c, Spaces(80), 11, 1, c.attr);
+    PrintAt(c, 11, 1, "Type of transaction: (P)ayment or (D)ebit or <Esc> to cancel.");
+    ShowCursor(c, true);
+    int type = OneKey(c);
+    ShowCursor(c, false);
+    if (type == Key::Esc || type == 'P' || type == 'D') return type;
+    ClearScreen(c);
+    PrintAt(c, 1, 1, " Press P or D ");
+  }
+}
+
+// 5. The amount: commas as thousands separators are allowed; text that is not a number is
+// asked for again.
+std::string AmountTyped(Console& c, bool debit) {
+  EntryOptions onLine;
+  onLine.staysOnLine = true;
+  std::string amount = TypedAmountText(LineEntry(c, "Amount $ ", onLine), debit);
+  while (amount.empty()) {
+    PlayEffect(c, 1);
+    NewLine(c);
+    amount = TypedAmountText(LineEntry(c, "Amount $ ", onLine), debit);
+  }
+  return amount;
+}
+
+// 6. The date names the month file: one that gives no month of 1-12 and two-digit year is
+// asked for again. False on Esc.
+bool DateTyped(Console& c, bool debit, std::string& date) {
+  for (;;) {
+    int row = c.row;
+    PutTextAt(c, Spaces(80), row, 1, c.attr);
+    Locate(c, row, 1);
+    Print(c, debit ? "Date of debit:  " : "Payment date:  ");
+    int exitCode = 0;
+    DateField(c, date, exitCode, kFieldColours);
+    SetColour(c, kBlack, kWhite);
+    if (exitCode == kFieldEscape) return false;
+    if (!MonthFileName(date).empty()) return true;
+    PlayEffect(c, 1);
+    Locate(c, row, 1);
+  }
+}
+
+// 8. "IS INFORMATION CORRECT? y/n": true for Y.
+bool InformationCorrect(Console& c) {
+  NewLine(c);
+  NewLine(c);
+  Print(c, "IS INFORMATION CORRECT? y/n  ");
+  int answer = OneKey(c);
+  while (answer != 'Y' && answer != 'N') {
+    PlayEffect(c, 1);
+    NewLine(c);
+    PrintLine(c, "Type 'Y' or 'N'");
+    answer = OneKey(c);
+  }
+  return answer == 'Y';
+}
+
+// 9. The transaction added to the invoice, which is stored with the record and the month file.
+void PostTransaction(InvoiceDesk d, const Transaction& t, bool debit) {
+  Console& c = d.con;
+  Invoice& inv = d.invoicing.invoice;
+  PostingUndo undo(d);
+  AddTransaction(inv, t);
+  SetColour(c, kBrightGreen, kBlack);
+  if (c.colourDisplay) ClearScreen(c);
+  ShowInvoiceHeader(d);
+  const std::string label = std::string(debit ? "debit" : "payment") + " on invoice " + inv.numberText;
+  if (!StoreAndEnter(d, undo, label, nullptr)) return;
+  Locate(c, c.row, 22);
+  Print(c, " Writing payment to accounts received. ");
+  Flush(c);
+}
 }  // namespace
 
 void PostPayment(InvoiceDesk d) {
   Console& c = d.con;
   InvoiceState& st = d.invoicing;
   ResetScrollBand(c);
-  // Posting needs an invoice read (or written) since the last posting, and it must be an
-  // invoice of the customer in hand: posting another customer's invoice would file it into
-  // this customer's slot.
-  if (!st.flags.ready || !InvoiceOfCurrentRecord(d)) {
-    PlayEffect(c, 1);
-    SetColour(c, kWhite, kBlack);
-    ClearScreen(c);
-    PrintAt(c, 12, 13, " MUST READ INVOICE PRIOR TO POSTING ACCOUNT DATA... ");
-    SetColour(c, kBlinking + kBrightGreen, kBlack);
-    PressAnyKey(c);
-    SetColour(c, kWhite, kBlack);
-    return;
-  }
+  if (!InvoiceInHandToPost(d)) return;
   st.flags.ready = false;
   for (;;) {
     Invoice& inv = st.invoice;
-    SetColour(c, kWhite, kBlack);
-    ClearScreen(c);
-    if (NumberValue(inv.numberText) <= 0) {
-      PrintLine(c, "Invoice must be read prior to this transaction.");
-      NewLine(c);
-      PrintLine(c, "Press any key for menu...");
-      WaitKeyOrClick(c);
-      return;
-    }
-    if (!HasRoomForTransaction(inv)) {
-      Notice(c, " Invoice " + inv.numberText + " holds 25 transactions, all it has room for. ",
-             " Nothing was posted. ");
-      return;
-    }
-    PostingHeader(d, "Billing Name: " + Field(d.db.record, 3) + " " + Field(d.db.record, 2) +
-                         "  " + "Invoice Date: " + inv.header[0]);
-    Print(c, std::string(80, '-'));
-    NewLine(c);
-    PrintLine(c, "Accounts Received: Processes customer payments and ");
-    PrintLine(c, " debits (returned checks or corrections to credit incorrect payment entries):");
-    NewLine(c);
-    NewLine(c);
-    Print(c, std::string(80, '-'));
-    // The type.
-    int type = 0;
-    for (;;) {
-      PutTextAt(c, Spaces(80), 11, 1, c.attr);
-      PrintAt(c, 11, 1, "Type of transaction: (P)ayment or (D)ebit or <Esc> to cancel.");
-      ShowCursor(c, true);
-      type = OneKey(c);
-      ShowCursor(c, false);
-      if (type == Key::Esc) return;
-      if (type == 'P' || type == 'D') break;
-      ClearScreen(c);
-      PrintAt(c, 1, 1, " Press P or D ");
-    }
+    if (!RoomToPost(c, inv)) return;
+    ShowPostingScreen(d, inv);
+    int type = TransactionType(c);
+    if (type == Key::Esc) return;
     const bool debit = type == 'D';
     NewLine(c);
-    // The amount: commas as thousands separators are allowed; text that is not a number is
-    // asked for again.
-    EntryOptions onLine;
-    onLine.staysOnLine = true;
-    std::string amount = TypedAmountText(LineEntry(c, "Amount $ ", onLine), debit);
-    while (amount.empty()) {
-      PlayEffect(c, 1);
-      NewLine(c);
-      amount = TypedAmountText(LineEntry(c, "Amount $ ", onLine), debit);
-    }
+    std::string amount = AmountTyped(c, debit);
     NewLine(c);
-    // The date names the month file: one that gives no month of 1-12 and two-digit year is
-    // asked for again.
     std::string date;
-    for (;;) {
-      int row = c.row;
-      PutTextAt(c, Spaces(80), row, 1, c.attr);
-      Locate(c, row, 1);
-      Print(c, debit ? "Date of debit:  " : "Payment date:  ");
-      int exitCode = 0;
-      DateField(c, date, exitCode, kFieldColours);
-      SetColour(c, kBlack, kWhite);
-      if (exitCode == kFieldEscape) return;
-      if (!MonthFileName(date).empty()) break;
-      PlayEffect(c, 1);
-      Locate(c, row, 1);
-    }
+    if (!DateTyped(c, debit, date)) return;
     NewLine(c);
+    // 7.
     std::string method = NonEmptyEntry(c, debit ? "Reason: " : "Method of pymt.:  ");
     st.flags.existingInvoice = true;
-    NewLine(c);
-    NewLine(c);
-    Print(c, "IS INFORMATION CORRECT? y/n  ");
-    int answer = OneKey(c);
-    while (answer != 'Y' && answer != 'N') {
-      PlayEffect(c, 1);
-      NewLine(c);
-      PrintLine(c, "Type 'Y' or 'N'");
-      answer = OneKey(c);
-    }
-    if (answer == 'N') continue;  // the typed transaction is not kept
-
-    PostingUndo undo(d);
-    AddTransaction(inv, Transaction{debit ? "D" : "P", amount, date, method});
-    SetColour(c, kBrightGreen, kBlack);
-    if (c.colourDisplay) ClearScreen(c);
-    ShowInvoiceHeader(d);
-    const std::string label = std::string(debit ? "debit" : "payment") + " on invoice " + inv.numberText;
-    if (!StoreAndEnter(d, undo, label, nullptr)) return;
-    Locate(c, c.row, 22);
-    Print(c, " Writing payment to accounts received. ");
-    Flush(c);
+    if (!InformationCorrect(c)) continue;  // the typed transaction is not kept
+    PostTransaction(d, Transaction{debit ? "D" : "P", amount, date, method}, debit);
     return;
   }
 }

@@ -70,46 +70,27 @@ void ReadFailure(Console& c, const std::string& error) {
 }
 
 // The printed lines of a run, built in one buffer that is handed to the print job a block at a
-// time: the lines and form feeds are counted as the job counts those it is given one by one.
+// time (the job counts its lines and pages).
 struct PrintBuffer {
   static constexpr size_t kBlock = 1024 * 1024;
   std::string bytes;
-  int lines = 0;      // lines ended since the last form feed in the buffer (or its start)
-  int formFeeds = 0;  // form feeds in the buffer
 
   void Line(std::string_view text) {
     bytes += text;
     EndLine();
   }
-  void EndLine() {
-    bytes += "\r\n";
-    ++lines;
-  }
+  void EndLine() { bytes += "\r\n"; }
   void Text(std::string_view text) { bytes += text; }
   // A carriage return on a line of its own (or ending text already sent): an empty line on
   // paper.
   void CrLine() { Line("\r"); }
-  void FormFeed() {
-    bytes += '\f';
-    ++formFeeds;
-    lines = 0;
-  }
-  // Lines built once and written many times (they hold no form feed).
-  void Append(const PrintBuffer& part) {
-    bytes += part.bytes;
-    lines += part.lines;
-  }
+  void FormFeed() { bytes += '\f'; }
+  // Lines built once and written many times.
+  void Append(const PrintBuffer& part) { bytes += part.bytes; }
   void HandOver(PrintJob& job) {
     if (bytes.empty()) return;
-    PrintJobText(job, bytes);
-    if (formFeeds > 0) {
-      job.page += formFeeds;
-      job.line = lines;
-    } else {
-      job.line += lines;
-    }
+    PrintJobBlock(job, bytes);
     bytes.clear();
-    lines = formFeeds = 0;
   }
   void HandOverFull(PrintJob& job) {
     if (bytes.size() >= kBlock) HandOver(job);
@@ -228,9 +209,6 @@ void PrintFoot(PrintBuffer& out, double net) {
   out.FormFeed();
 }
 
-// How many index entries ahead the walk asks for the customer it will need.
-constexpr int kPrefetchAhead = 4;
-
 // The walk of a printed run over the sorted index: statements for the entries `take` accepts.
 // Returns false when the user aborted it.
 bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
@@ -247,10 +225,6 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
   RunKeys runKeys;
   for (int i = 1; i <= top && !aborted; ++i) {
     const IndexEntry& e = index[static_cast<size_t>(i)];
-    if (i + 2 * kPrefetchAhead <= top)
-      src.PrefetchPlace(index[static_cast<size_t>(i + 2 * kPrefetchAhead)].record);
-    if (i + kPrefetchAhead <= top)
-      src.Prefetch(index[static_cast<size_t>(i + kPrefetchAhead)].record);
     if (!take(e)) continue;
     const StatementCustomer* cu = IsVacantKey(e) ? nullptr : src.Find(e.record);
     bool continues = i < top && ContinuesInto(e, index[static_cast<size_t>(i + 1)]);

@@ -80,83 +80,66 @@ std::string_view StatementCustomer::Field(int n) const {
                           static_cast<size_t>(f.width));
 }
 
-StatementCustomer& StatementSources::Add() {
-  if (count % kBlockCustomers == 0) blocks.emplace_back(new StatementCustomer[kBlockCustomers]);
-  StatementCustomer& cu = blocks.back()[static_cast<size_t>(count % kBlockCustomers)];
-  ++count;
-  return cu;
-}
-
 void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top) {
-  if (src.count == 0) return;
+  if (src.customers.empty()) return;
   top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
-  StatementSources arranged;
-  arranged.at.assign(src.at.size(), nullptr);
-  arranged.marks = src.marks;
+  std::vector<StatementCustomer> arranged;
+  arranged.reserve(src.customers.size());
+  std::vector<int> at(src.at.size(), 0);
   auto move = [&](int r) {
     if (r < 1 || static_cast<size_t>(r) >= src.at.size()) return;
-    StatementCustomer*& from = src.at[static_cast<size_t>(r)];
-    if (!from) return;
-    StatementCustomer& to = arranged.Add();
-    to = *from;
-    arranged.at[static_cast<size_t>(r)] = &to;
-    from = nullptr;  // a record named twice is moved once
+    int& from = src.at[static_cast<size_t>(r)];
+    if (from == 0) return;
+    arranged.push_back(src.customers[static_cast<size_t>(from - 1)]);
+    at[static_cast<size_t>(r)] = static_cast<int>(arranged.size());
+    from = 0;  // a record named twice is moved once
   };
-  constexpr int kAhead = 8;  // customers asked for ahead of the move: they lie anywhere
-  for (int i = 1; i <= top; ++i) {
-    if (i + kAhead <= top) src.Prefetch(index[static_cast<size_t>(i + kAhead)].record);
-    move(index[static_cast<size_t>(i)].record);
-  }
-  for (size_t r = 1; r < src.at.size() && arranged.count < src.count; ++r)
+  for (int i = 1; i <= top; ++i) move(index[static_cast<size_t>(i)].record);
+  for (size_t r = 1; r < src.at.size() && arranged.size() < src.customers.size(); ++r)
     move(static_cast<int>(r));
-  arranged.ok = src.ok;
-  arranged.error = std::move(src.error);
-  src = std::move(arranged);
+  src.customers = std::move(arranged);
+  src.at = std::move(at);
 }
 
 StatementSources CollectStatementSources(int top, StatementForm form,
                                          const std::function<bool(int)>& wanted) {
   StatementSources src;
   top = std::max(top, 0);
-  src.at.assign(static_cast<size_t>(top) + 1, nullptr);
-  src.marks.assign(static_cast<size_t>(top) / 64 + 1, 0);
+  src.at.assign(static_cast<size_t>(top) + 1, 0);
   (void)Spans();  // the layout is checked before the walk
-  ScanResult scan = WalkRecords(
+  // Only the four balances are looked at in every record; the rest of the fields are cut out
+  // for the customers that have something to show.
+  const std::array<size_t, 4> balanceAt = {
+      static_cast<size_t>(FieldOffset(24)), static_cast<size_t>(FieldOffset(28)),
+      static_cast<size_t>(FieldOffset(32)), static_cast<size_t>(FieldOffset(36))};
+  const size_t width = static_cast<size_t>(FieldWidth(24));
+  const size_t headAt = static_cast<size_t>(FieldOffset(2));
+  const size_t slotsAt = static_cast<size_t>(FieldOffset(21));
+  ScanResult scan = WalkRecordRuns(
       1, top,
-      [&](const ScannedRecord& rec) {
-        if (!rec.inFile) return true;
-        // Only the four balances are looked at in every record; the rest of the fields are cut
-        // out for the customers that have something to show.
-        static const std::array<size_t, 4> at = {
-            static_cast<size_t>(FieldOffset(24)), static_cast<size_t>(FieldOffset(28)),
-            static_cast<size_t>(FieldOffset(32)), static_cast<size_t>(FieldOffset(36))};
-        static const size_t width = static_cast<size_t>(FieldWidth(24));
-        static const size_t headAt = static_cast<size_t>(FieldOffset(2));
-        static const size_t slotsAt = static_cast<size_t>(FieldOffset(21));
+      [&](int number, std::string_view bytes) {
         std::array<double, 4> balances{};
         bool any = false;
         for (int s = 0; s < 4; ++s) {
-          if (width == 8 && !HasDigitOneToNine(rec.bytes.data() + at[s])) continue;
-          balances[s] = BalanceValue(rec.bytes.substr(at[s], width));
+          if (width == 8 && !HasDigitOneToNine(bytes.data() + balanceAt[s])) continue;
+          balances[s] = BalanceValue(bytes.substr(balanceAt[s], width));
           any = any || IsOpenBalance(balances[s], form);
         }
         if (!any) return true;
-        StatementCustomer& cu = src.Add();
-        cu.record = rec.number;
+        StatementCustomer& cu = src.customers.emplace_back();
+        cu.record = number;
         // Fields 2-6 upper-cased, as ReadRecord gives them; the slots as stored.
-        const char* from = rec.bytes.data() + headAt;
+        const char* from = bytes.data() + headAt;
         for (size_t k = 0; k < cu.head.size(); ++k) {
           char ch = from[k];
           cu.head[k] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
         }
-        std::memcpy(cu.slotFields.data(), rec.bytes.data() + slotsAt, cu.slotFields.size());
+        std::memcpy(cu.slotFields.data(), bytes.data() + slotsAt, cu.slotFields.size());
         for (int s = 0; s < 4; ++s) cu.slots[static_cast<size_t>(s)].balanceValue = balances[s];
-        const size_t r = static_cast<size_t>(rec.number);
-        src.at[r] = &cu;
-        src.marks[r / 64] |= uint64_t{1} << (r % 64);
+        src.at[static_cast<size_t>(number)] = static_cast<int>(src.customers.size());
         return true;
       },
-      wanted ? std::function<bool(int)>(wanted) : std::function<bool(int)>());
+      wanted);
   src.ok = scan.ok;
   src.error = scan.error;
   return src;

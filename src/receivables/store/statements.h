@@ -7,12 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/prefetch.h"
 #include "customers/store/nameindex.h"
 
 // Sorts positions 1..top of the index in place on the two-letter key, ascending, with the
@@ -65,35 +63,15 @@ bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next);
 
 // The customers of a run that have at least one open slot in the form, by record number.
 struct StatementSources {
-  static constexpr int kBlockCustomers = 1024;
-  std::vector<StatementCustomer*> at;  // record number -> its customer (nullptr: nothing open)
-  std::vector<uint64_t> marks;         // bit r: record r has a customer in `at` (looked at first)
-  // The customers in record order, kept in blocks so that none moves once it is added.
-  std::vector<std::unique_ptr<StatementCustomer[]>> blocks;
-  int count = 0;
+  std::vector<StatementCustomer> customers;  // in record order (in index order once arranged)
+  std::vector<int> at;  // by record number: 1 + its customer's place in `customers` (0: none)
   bool ok = true;
   std::string error;  // "path: reason" when record.dta could not be read
   const StatementCustomer* Find(int record) const {
     if (record < 1 || record >= static_cast<int>(at.size())) return nullptr;
-    const size_t r = static_cast<size_t>(record);
-    return (marks[r / 64] >> (r % 64) & 1) ? at[r] : nullptr;
+    int k = at[static_cast<size_t>(record)];
+    return k == 0 ? nullptr : &customers[static_cast<size_t>(k - 1)];
   }
-  // Tells the processor that the customer of this record (if any) is wanted soon: the walk in
-  // index order visits the customers in no order the memory can guess.
-  void Prefetch(int record) const {
-    if (const StatementCustomer* cu = Find(record)) {
-      const char* p = reinterpret_cast<const char*>(cu);
-      for (size_t off = 0; off < sizeof(StatementCustomer); off += 64) AskForMemory(p + off);
-    }
-  }
-  // The same for where the customer of this record is noted, a step before Prefetch.
-  void PrefetchPlace(int record) const {
-    if (record < 1 || record >= static_cast<int>(at.size())) return;
-    const size_t r = static_cast<size_t>(record);
-    if (marks[r / 64] >> (r % 64) & 1) AskForMemory(&at[r]);
-  }
-  // A new blank customer at the end.
-  StatementCustomer& Add();
 };
 // Moves the customers into the order of the index (positions 1..top), where a run prints
 // them: the run then finds each customer just after the one before in memory, rather than

@@ -42,7 +42,7 @@ int16_t AskQuantity(Console& c, const std::string& prompt) {
 std::string AskLine(Console& c, const std::string& prompt, int width) {
   Print(c, prompt);
   std::string text;
-  LinePrompt(c, c.row, c.col, width, false, false, text);
+  LinePrompt(c, c.row, c.col, width, {}, text);
   NewLine(c);
   return text;
 }
@@ -158,7 +158,7 @@ void DeleteCurrentItem(StockDesk& d) {
 }
 }  // namespace
 
-bool AskStockSecurityCode(Console& c, const Settings& s) {
+bool AskStockSecurityCode(Console& c, Settings& s) {
   ClearScreen(c);
   ShowCursor(c, true);
   const int fg = c.fg, bg = c.bg;

@@ -14,4 +14,4 @@ void RunInventory(StockDesk d, int choice);
 
 // The security code prompt of stock maintenance: true when the code typed is the one in force.
 // Anything else (an empty entry included) clears the screen and gives false.
-bool AskStockSecurityCode(Console& c, const Settings& s);
+bool AskStockSecurityCode(Console& c, Settings& s);

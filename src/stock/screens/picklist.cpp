@@ -54,7 +54,7 @@ void AskSkip(Console& c, const StockState& s, int& position) {
   Print(c, "Skip to What Item? ");
   std::string typed;
   int exitCode = 0;
-  TextField(c, typed, 15, false, true, exitCode, kWhiteOnBlue);
+  TextField(c, typed, 15, {.upperCase = true}, exitCode, kWhiteOnBlue);
   PrintAt(c, kHelpRow, 5, "Searching... Please Wait...                    ");
   position = SkipTo(s, TrimRight(typed), position);
   ClearArea(c, kHelpRow, 1, kHelpRow, kScreenCols, c.attr);

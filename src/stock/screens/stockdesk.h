@@ -10,6 +10,6 @@
 struct StockDesk {
   Console& c;
   StockState& stock;
-  const Settings& settings;
+  Settings& settings;
   std::string folder;  // "" the current folder
 };

@@ -62,7 +62,7 @@ bool ChangeQuantity(StockDesk& d, bool add) {
   Print(c, add ? "Enter qty. to add:  " : "Enter qty. to subtract:  ");
   std::string typed;
   int exitCode = 0;
-  TextField(c, typed, 5, false, false, exitCode, kWhiteOnBlue);
+  TextField(c, typed, 5, {}, exitCode, kWhiteOnBlue);
   const double value = NumberValue(typed);
   const int16_t before = s.current.onHand;
   if (!(add ? AddWholeQuantity(s.current, value) : SubtractWholeQuantity(s.current, value))) {
@@ -115,7 +115,7 @@ std::string EditText(Console& c, const std::string& prompt, const std::string& v
   Print(c, prompt);
   std::string text = value;
   int exitCode = 0;
-  TextField(c, text, width, false, upperCase, exitCode, kWhiteOnBlue);
+  TextField(c, text, width, {.upperCase = upperCase}, exitCode, kWhiteOnBlue);
   return text;
 }
 
@@ -235,7 +235,7 @@ StockFindOutcome FindStockItems(StockDesk& d, bool fromEdit) {
     Locate(c, 3, 60);
     std::string text = picked;
     int exitCode = 0;
-    TextField(c, text, kItemNumberWidth, false, true, exitCode, kWhiteOnBlue);
+    TextField(c, text, kItemNumberWidth, {.upperCase = true}, exitCode, kWhiteOnBlue);
     if (exitCode == kFieldEscape) {
       Locate(c, 4, 1);
       Print(c, std::string(60, '_'));

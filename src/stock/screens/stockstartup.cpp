@@ -8,7 +8,7 @@
 void StartStockIndex(Console& c, StockState& s, const std::string& folder) {
   const int records = StockRecordsInFile(folder, s.capacity);
   if (records > 0) {
-    SetColour(c, 7, 0);
+    SetColour(c, kWhite, kBlack);
     ClearScreen(c);
     PrintAt(c, 14, 17,
             " Indexing " + std::to_string(records) + " Inventory and Service Code Items...");

@@ -21,6 +21,11 @@ constexpr int kKeyOffset = 2;
 StockFileResult Failure(const std::string& path, int err, const std::string& otherwise) {
   return StockFileResult{false, path, err != 0 ? std::strerror(err) : otherwise};
 }
+
+// An open that failed: a link in the file's place (refused, never followed) is not a file.
+StockFileResult OpenFailure(const std::string& path, int err) {
+  return err == ELOOP ? Failure(path, 0, "is not a file") : Failure(path, err, "cannot be opened");
+}
 }  // namespace
 
 std::string StockFilePath(const std::string& folder) {
@@ -53,13 +58,15 @@ StockBuildResult BuildStockIndex(StockState& s, const std::string& folder) {
   if (s.capacity > kStockCapacity) s.capacity = kStockCapacity;
   if (s.capacity < 0) s.capacity = 0;
 
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);  // a FIFO here must not hold start-up
+  // A FIFO here must not hold start-up, and a link here is not followed out of the folder.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK, 0644);
+    fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
+                0644);
     r.created = fd >= 0;
   }
   if (fd < 0) {
-    r.file = Failure(path, errno, "cannot be opened");
+    r.file = OpenFailure(path, errno);
     return r;
   }
   struct stat st{};
@@ -110,7 +117,7 @@ StockBuildResult BuildStockIndex(StockState& s, const std::string& folder) {
 
 void SortStockIndex(StockState& s) {
   if (s.count < 2) return;
-  SortEntries(&s.index[1], s.count, 0, kEntryBytes, kKeyOffset, kItemNumberWidth);
+  SortEntries(&s.index[1], s.count, SortOrder::kAscending, kEntryBytes, kKeyOffset, kItemNumberWidth);
 }
 
 StockFind FindStockItem(StockState& s, const std::string& folder, const std::string& text) {
@@ -166,11 +173,10 @@ StockFileResult ReadStockRecord(const std::string& folder, int record, StockItem
   const std::string path = StockFilePath(folder);
   if (record < 1)
     return StockFileResult{false, path, "record " + std::to_string(record) + " is not in the file"};
-  std::string bytes;
-  errno = 0;
+  std::string bytes, reason;
   if (!ReadAt(path, static_cast<int64_t>(record - 1) * kStockRecordBytes, kStockRecordBytes,
-              bytes))
-    return Failure(path, errno, "cannot be read");
+              bytes, &reason))
+    return StockFileResult{false, path, reason.empty() ? "cannot be read" : reason};
   if (bytes.size() != static_cast<size_t>(kStockRecordBytes))
     return StockFileResult{false, path, "record " + std::to_string(record) + " is not whole"};
   item = UnpackStockItem(bytes);

@@ -5,6 +5,7 @@
 
 #include "console/format.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/txtin.h"
 #include "customers/store/custdb.h"
 #include "customers/screens/formeditor.h"
@@ -24,7 +25,7 @@ TEST(AccentedLetters, TheFieldEditorTakesThemAndTheRecordKeepsThem) {
     fields.push_back(std::string(static_cast<size_t>(FieldWidth(i)), ' '));
   }
   FormCopySource source{"", "", "", "", ""};
-  SetColour(h.con, 7, 0);
+  SetColour(h.con, kWhite, kBlack);
   ClearScreen(h.con);
   h.term.Key(Key::Enter).Key(Key::Enter).Type(kTyped + "~{").Key(Key::Esc);
   ASSERT_TRUE(h.Run([&] { FormEditor(h.con, h.prog.settings, FormTable{3, 27, widths}, fields, source); }));
@@ -46,7 +47,7 @@ TEST(AccentedLetters, TheTextFieldTakesThemUpperCasingOnlyAToZ) {
   h.term.Type("\x82" "clair \x87" "a\r");  // "éclair ça"
   std::string text;
   int exitCode = -1;
-  ASSERT_TRUE(h.Run([&] { TextField(h.con, text, 20, false, true, exitCode, 7); }));
+  ASSERT_TRUE(h.Run([&] { TextField(h.con, text, 20, {.upperCase = true}, exitCode, 7); }));
   EXPECT_EQ(text, "\x82" "CLAIR \x87" "A");
 }
 
@@ -69,7 +70,7 @@ TEST(RecordCopy, StarCopiesTheRecordAsItStandsOnTheScreen) {
     }
     FormTable form{3, 27, widths};
     form.copyFromRecordFields = true;
-    SetColour(h.con, 7, 0);
+    SetColour(h.con, kWhite, kBlack);
     ClearScreen(h.con);
     // DATE typed over, then back on its row and "*" (F9 types it with Enter).
     h.term.Type(k.typed).Key(Key::Home).Type("*").Key(Key::Esc);

@@ -9,6 +9,7 @@
 
 #include "console/files.h"
 #include "console/format.h"
+#include "console/palette.h"
 #include "customers/store/custdb.h"
 #include "support/harness.h"
 
@@ -97,7 +98,7 @@ TEST(CustomerStoreScreens, AFullBaseIsRefusedWithTheCapacity) {
   Harness h;
   SizeCustomerTables(h.prog.db, 3);
   AddCustomers(h, {"A", "B", "C"});
-  SetColour(h.con, 7, 0);
+  SetColour(h.con, kWhite, kBlack);
   h.term.Key('x');
   int found = -1;
   ASSERT_TRUE(h.Run([&] { found = ChooseFreeRecord(h.con, h.prog.db); }));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/screen.h"
 #include "customers/store/custdb.h"
 #include "customers/screens/formeditor.h"
@@ -28,7 +29,7 @@ struct FormFixture {
     SetSoftKey(h.con, 2, ShortDateText(h.con.clock) + "\r");
     SetSoftKey(h.con, 9, "*\r");
     SetSoftKey(h.con, 3, "-");
-    SetColour(h.con, 7, 0);
+    SetColour(h.con, kWhite, kBlack);
     ClearScreen(h.con);
   }
   // Runs the editor over the script; true when it returned.
@@ -232,7 +233,7 @@ TEST(RecScreenFormEditor, AnAccountOfAnotherRecordHandsOver) {
   db.current = 1;
   db.record = other;
   ASSERT_TRUE(WriteRecord(db));
-  SetColour(f.h.con, 7, 0);
+  SetColour(f.h.con, kWhite, kBlack);
   f.term.Key(Key::Down).Type(" 40000").Key(Key::Enter).Type("k");  // "k": the press-any-key
   ASSERT_TRUE(f.Edit(true));
   EXPECT_EQ(f.result, FormResult::DuplicateAccount);

@@ -562,7 +562,7 @@ TEST(LookUpEdit, SpaceAsksForTheCodeThenOpensTheRecordScreen) {
   EXPECT_EQ(h.Text(1, 1, 11), "      rec #");
   EXPECT_EQ(h.Text(5, 27, 11), "JONES, MARY");
   EXPECT_EQ(h.Text(5, 27 + 19, 1), "}");  // the record screen's markers
-  EXPECT_EQ(h.prog.screens.headingStyle, -1);
+  EXPECT_EQ(h.prog.screens.headingStyle, HeadingStyle::kRecordHeadings);
 
   h.rec.Type("2\r ").Type("1111\r");
   EXPECT_TRUE(h.Go(2));  // a wrong code: back to the menu

@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "app/mainmenu.h"
 #include "console/files.h"
+#include "console/palette.h"
 #include "customers/screens/dbscreens.h"
 #include "customers/store/custdb.h"
 #include "support/harness.h"
@@ -26,12 +27,12 @@ struct RecordFixture {
     SetSoftKey(h.con, 9, "*\r");
     SetSoftKey(h.con, 3, "-");
     prog.settings.defaultTaxRate = "0.06";
-    Prepare(0);
+    Prepare(RecordEntryMode::kNewRecord);
   }
-  void Prepare(int mode) {
-    SetColour(h.con, 7, 0);
+  void Prepare(RecordEntryMode mode) {
+    SetColour(h.con, kWhite, kBlack);
     ClearScreen(h.con);
-    prog.screens.headingStyle = -1;
+    prog.screens.headingStyle = HeadingStyle::kRecordHeadings;
     prog.screens.entryMode = mode;
   }
   bool Run() {
@@ -136,7 +137,7 @@ TEST(RecScreenRecord, ANewRecordTypedWithF2IsWrittenAtItsOffsets) {
   EXPECT_EQ(g.h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
   EXPECT_EQ(g.prog.db.index[1].record, 1);
   EXPECT_EQ(g.prog.db.index[1].account, 40001.0f);
-  EXPECT_EQ(g.prog.screens.entryMode, 0);
+  EXPECT_EQ(g.prog.screens.entryMode, RecordEntryMode::kNewRecord);
   EXPECT_EQ(g.next.kind, NextStep::kNone);
 }
 
@@ -148,7 +149,7 @@ TEST(RecScreenRecord, NoAtTheConfirmationKeepsTheValuesAndDoesNotTestTheAccountA
   EXPECT_EQ(f.h.Text(4, 27, 11), "31999      ");
   EXPECT_EQ(f.h.Text(5, 27, 3), "doe");
   EXPECT_EQ(f.h.Text(1, 1, 13), "      rec # 1");
-  EXPECT_EQ(f.prog.screens.entryMode, 0);
+  EXPECT_EQ(f.prog.screens.entryMode, RecordEntryMode::kNewRecord);
 
   RecordFixture g;
   g.term.Type("\r31999\r").Type("\rdoe\r").Key(Key::Esc).Type("n");
@@ -165,7 +166,7 @@ TEST(RecScreenRecord, EscAtTheConfirmationWritesNothing) {
     RecordFixture f;
     if (existing) {
       f.AddCustomer("BROWN", "40000");
-      f.Prepare(0);
+      f.Prepare(RecordEntryMode::kNewRecord);
     }
     std::string record = f.h.folder.Read("record.dta"), top = f.h.folder.Read("toprec.dta");
     f.term.Type("\r50000\rnew customer").Key(Key::Esc).Key(Key::Esc);
@@ -179,7 +180,7 @@ TEST(RecScreenRecord, EscAtTheConfirmationWritesNothing) {
     EXPECT_EQ(f.h.Text(1, 2, 1), "\xDA");  // the standard frame
     EXPECT_EQ(f.prog.db.current, 0);
     EXPECT_EQ(f.prog.db.top, existing ? 1 : 0);
-    EXPECT_EQ(f.prog.screens.entryMode, 0);
+    EXPECT_EQ(f.prog.screens.entryMode, RecordEntryMode::kNewRecord);
     EXPECT_EQ(f.Played(1), 2);  // the editor's Esc and the cancel
   }
   RecordFixture quiet;
@@ -230,7 +231,7 @@ TEST(RecScreenRecord, SelectOptionEndsOnOneTwoEscAndMinusWithTheRecordWritten) {
     ASSERT_TRUE(f.Run()) << k.key;
     EXPECT_EQ(f.Stored(1, 3), Padded("jones", 3)) << k.key;
     EXPECT_EQ(f.next.kind, k.invoice ? NextStep::kNewInvoice : NextStep::kNone) << k.key;
-    EXPECT_EQ(f.prog.screens.entryMode, 0);
+    EXPECT_EQ(f.prog.screens.entryMode, RecordEntryMode::kNewRecord);
     EXPECT_EQ(f.prog.db.current, 1);
     EXPECT_EQ(f.h.folder.Read("record.dta").size(), 768u);  // written once, at the "Y"
   }
@@ -242,7 +243,7 @@ TEST(RecScreenRecord, EditingARecordWhoseAccountIsIndexedIsNoDuplicate) {
   f.AddCustomer("GREEN", "40010");
   f.prog.db.current = 1;
   ReadRecord(f.prog.db);
-  f.Prepare(1);
+  f.Prepare(RecordEntryMode::kEditRecord);
   RecordDisplay(DeskOf(f.prog));  // as the look-up shows it before the edit
   f.term.Key(Key::Down).Key(Key::Down).Key(Key::Down).Type("K").Key(Key::Esc).Type("Y").Type("1");
   ASSERT_TRUE(f.Run());
@@ -257,7 +258,7 @@ TEST(RecScreenRecord, EditingARecordWhoseAccountIsIndexedIsNoDuplicate) {
 TEST(RecScreenRecord, ADuplicateAccountWritesNothingAndHandsOverToTheLookUp) {
   RecordFixture f;
   f.AddCustomer("BROWN", "40000");
-  f.Prepare(0);
+  f.Prepare(RecordEntryMode::kNewRecord);
   std::string before = f.h.folder.Read("record.dta");
   f.term.Type("\r 40000\r").Type("k");  // "k" answers the press-any-key wait
   ASSERT_TRUE(f.Run());
@@ -265,7 +266,7 @@ TEST(RecScreenRecord, ADuplicateAccountWritesNothingAndHandsOverToTheLookUp) {
   EXPECT_EQ(f.next.account, "40000");
   EXPECT_EQ(f.h.folder.Read("record.dta"), before);
   EXPECT_EQ(f.h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
-  EXPECT_EQ(f.prog.screens.entryMode, 0);
+  EXPECT_EQ(f.prog.screens.entryMode, RecordEntryMode::kNewRecord);
   // The app layer carries the hand-over out: the look-up display of the record that has it.
   f.term.Key(Key::Esc);
   ASSERT_TRUE(f.h.Run([&] { FollowStep(f.prog, f.next); }));
@@ -278,11 +279,11 @@ TEST(RecScreenRecord, AFullDataBaseReturnsAtOnce) {
   RecordFixture f;
   SizeCustomerTables(f.prog.db, 1);
   f.AddCustomer("BROWN", "40000");
-  f.Prepare(0);
+  f.Prepare(RecordEntryMode::kNewRecord);
   f.term.Type("k");  // the records-full notice
   ASSERT_TRUE(f.Run());
   EXPECT_EQ(f.prog.db.current, 0);
-  EXPECT_EQ(f.prog.screens.entryMode, 0);
+  EXPECT_EQ(f.prog.screens.entryMode, RecordEntryMode::kNewRecord);
   EXPECT_EQ(f.h.folder.Read("record.dta").size(), 768u);
 }
 
@@ -319,7 +320,7 @@ TEST(RecScreenGate, TheRightCodeContinuesAndTheCodeIsNeverShown) {
 TEST(RecScreenRecord, CountersThatCannotBeWrittenAfterTheRecordAreReported) {
   RecordFixture f;
   f.AddCustomer("BROWN", "40000");
-  f.Prepare(0);
+  f.Prepare(RecordEntryMode::kNewRecord);
   // "Y" writes the record and then the counters, whose failure waits for "k"; Esc at the
   // option screen.
   f.term.Type("\r40001\rjones").Key(Key::Esc).Type("Y").Type("k").Key(Key::Esc);

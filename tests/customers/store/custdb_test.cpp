@@ -44,7 +44,7 @@ std::multiset<int> OneToN(int n) {
 }
 
 // Sorts positions 1..top by the two-letter key, as the mailing labels do.
-void SortIndexByKey(CustomerDb& db, int direction) {
+void SortIndexByKey(CustomerDb& db, SortOrder direction) {
   std::string bytes = PackIndexEntries(db.index, db.top);
   SortEntries(bytes.data(), db.top, direction, kIndexEntryBytes, 2, 2);
   UnpackIndexEntries(db.index, bytes);
@@ -242,7 +242,7 @@ TEST(CustomerDbIndex, DuplicateAccountScanRunsTopDownInSinglePrecision) {
   EXPECT_EQ(FindDuplicateAccount(db, 16777217), 1);     // equal once held as a single
   EXPECT_EQ(FindDuplicateAccount(db, 32001), 0);
   EXPECT_EQ(FindDuplicateAccount(db, 1e300), 0);
-  SortIndexByKey(db, 1);  // the scan goes by position, whatever the order
+  SortIndexByKey(db, SortOrder::kDescending);  // the scan goes by position, whatever the order
   EXPECT_EQ(FindDuplicateAccount(db, 32000), 2);
 }
 
@@ -250,7 +250,7 @@ TEST(CustomerDbIndex, LoadTakesWholeEntriesAndRecomputesTheRest) {
   Harness h;
   CustomerDb& db = h.prog.db;
   AddCustomers(h, {Customer("ADAMS"), Customer("BAKER"), Customer("CLARK")});
-  SortIndexByKey(db, 1);  // C, B, A
+  SortIndexByKey(db, SortOrder::kDescending);  // C, B, A
   std::string saved = PackIndexEntries(db.index, 3);
 
   // Longer than top x 8: the rest is ignored.
@@ -383,19 +383,19 @@ TEST(CustomerDbDelete, LoweringTopAfterASortKeepsEveryLiveRecordInRange) {
   CustomerDb& db = h.prog.db;
   AddCustomers(h, {Customer("E"), Customer("D"), Customer("C"), Customer("B"), Customer("A"),
                    Customer("F")});
-  SortIndexByKey(db, 0);  // A(5) B(4) C(3) D(2) E(1) F(6)
+  SortIndexByKey(db, SortOrder::kAscending);  // A(5) B(4) C(3) D(2) E(1) F(6)
   ASSERT_EQ(db.index[1].record, 5);
   // Delete the top record whose entry is not at position top, then the new top whose entry
   // stands first, with a fresh sort in between.
   db.current = 6;
   ReadRecord(db);
   EXPECT_EQ(Field(db.record, 3)[0], 'F');
-  SortIndexByKey(db, 1);  // F(6) E(1) D(2) C(3) B(4) A(5)
+  SortIndexByKey(db, SortOrder::kDescending);  // F(6) E(1) D(2) C(3) B(4) A(5)
   ASSERT_TRUE(DeleteRecord(db));
   EXPECT_EQ(db.top, 5);
   EXPECT_EQ(RecordsInRange(db), OneToN(5));
   db.current = 5;
-  SortIndexByKey(db, 0);
+  SortIndexByKey(db, SortOrder::kAscending);
   ASSERT_EQ(db.index[1].record, 5);
   ASSERT_TRUE(DeleteRecord(db));
   EXPECT_EQ(db.top, 4);

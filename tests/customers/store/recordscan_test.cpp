@@ -121,12 +121,12 @@ TEST(RecordScan, FileCutShortDuringTheWalkIsAnError) {
   EXPECT_NE(r.error.find("record.dta"), std::string::npos) << r.error;
 }
 
-// The file cut short while the walk looks at the records where the file lies in memory:
-// looking at a record the file has lost does not bring the program down, and the walk ends
-// with the error at its next record.
+// The file cut to nothing while the walk looks at every byte of its records: the records
+// handed out stay whole, the records lost end the walk with the error, and the next walk
+// finds the file as it is now.
 TEST(RecordScan, RecordsLostWhileLookedAtEndTheWalkWithAnError) {
   TempFolder tmp;
-  const int count = 200;
+  const int count = kScanBlockRecords + 200;
   tmp.Write("record.dta", FileOf(count));
   int handed = 0;
   unsigned sum = 0;
@@ -230,7 +230,6 @@ ScanResult CollectInRuns(RecordScan& scan, std::vector<Seen>& seen,
     EXPECT_LE(run.first, run.last);
     EXPECT_TRUE(run.inFile || run.first == run.last);
     for (int n = run.first; n <= run.last; ++n) {
-      AskAhead(scan, n);
       if (wanted && !wanted(n)) continue;
       seen.push_back({n,
                       std::string(run.bytes + static_cast<size_t>(n - run.first) * kRecordBytes,
@@ -238,23 +237,22 @@ ScanResult CollectInRuns(RecordScan& scan, std::vector<Seen>& seen,
                       run.inFile});
     }
   }
-  result.ok = scan.error.empty();
-  result.error = scan.error;
+  result.error = RecordScanError(scan);
+  result.ok = result.error.empty();
   return result;
 }
 }  // namespace
 
-// Runs of records give the same records as the walk one at a time: from the file where it
-// lies in memory and, with every guard of the mapped walks taken by walks still open, from
-// blocks read; records past the end come blank, one at a time.
+// Runs of records give the same records as the walk one at a time, alone and with other walks
+// of the same file open at once; records past the end come blank, one at a time.
 TEST(RecordScan, RunsHandOutWhatTheWalkDoes) {
   TempFolder tmp;
   const int count = 2 * kScanBlockRecords + 7;
   tmp.Write("record.dta", FileOf(count) + "partial");
   auto wantSome = [](int n) { return n % 5 != 1 || n > 2 * kScanBlockRecords; };
-  for (bool blocks : {false, true}) {
+  for (bool others : {false, true}) {
     std::vector<std::unique_ptr<RecordScan>> open;
-    if (blocks)
+    if (others)
       for (int k = 0; k < 8; ++k) {
         open.push_back(std::make_unique<RecordScan>());
         ASSERT_TRUE(OpenRecordScan(*open.back(), 1, count));
@@ -265,12 +263,11 @@ TEST(RecordScan, RunsHandOutWhatTheWalkDoes) {
       ASSERT_TRUE(Collect(1, count + 3, one, wanted).ok);
       RecordScan scan;
       ASSERT_TRUE(OpenRecordScan(scan, 1, count + 3, wanted));
-      EXPECT_EQ(scan.map == nullptr, blocks);
       ScanResult r = CollectInRuns(scan, runs, wanted);
       ASSERT_TRUE(r.ok) << r.error;
-      ASSERT_EQ(runs.size(), one.size()) << blocks;
+      ASSERT_EQ(runs.size(), one.size()) << others;
       for (size_t i = 0; i < one.size(); ++i) {
-        ASSERT_EQ(runs[i].number, one[i].number) << blocks;
+        ASSERT_EQ(runs[i].number, one[i].number) << others;
         ASSERT_EQ(runs[i].inFile, one[i].inFile) << runs[i].number;
         ASSERT_EQ(runs[i].bytes, one[i].bytes) << runs[i].number;
       }
@@ -294,5 +291,5 @@ TEST(RecordScan, RunsOfAFileCutShortEndWithAnError) {
   int handed = run.last;
   while (NextRecordRun(scan, run)) handed = run.last;
   EXPECT_LT(handed, count);
-  EXPECT_NE(scan.error.find("record.dta"), std::string::npos) << scan.error;
+  EXPECT_NE(RecordScanError(scan).find("record.dta"), std::string::npos) << RecordScanError(scan);
 }

@@ -1,5 +1,7 @@
 #include "customers/store/search.h"
 
+#include "kernels/simd.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,14 +167,11 @@ TEST(SearchRecordTest, TextFoundAcrossBoundariesAndOddBytes) {
 // the fields, look for the text) over many random records and texts: texts cut from the record
 // itself in either case, texts with one byte changed, texts of blanks, marks and bytes above
 // 127, for all fields and for single fields; looking 64 bytes at a time, 32, and a byte at a
-// time.
+// time: every SIMD variant of the search the processor has.
 TEST(SearchRecordTest, AgreesWithFindingTheTextInTheRecordReadBack) {
-  struct WidestBack {
-    ~WidestBack() { LimitSearchSteps(2); }
-  } back;
-  for (int steps : {2, 1, 0}) {
-    SCOPED_TRACE("steps " + std::to_string(steps));
-    LimitSearchSteps(steps);
+  for (Simd variant : SimdVariants()) {
+    SCOPED_TRACE(SimdName(variant));
+    ScopedSimd use(variant);
     std::mt19937 rng(1995);
     const std::string alphabet = "aAbBsSmMiItThH 0123456789,.-#/`{@[\x82\xe9";
     auto pick = [&] { return alphabet[rng() % alphabet.size()]; };

@@ -57,7 +57,7 @@ TEST(Sorts, EqualKeysInTheSortsOwnOrder) {
   // The same entries as bytes through the sort itself give the expected order.
   std::string bytes(40, '\0');
   for (int i = 1; i <= 5; ++i) PackSortEntry(table[static_cast<size_t>(i)], bytes.data() + (i - 1) * 8);
-  SortEntries(bytes.data(), 5, 0, 8, 2, 6);
+  SortEntries(bytes.data(), 5, SortOrder::kAscending, 8, 2, 6);
   std::vector<int> expected;
   for (int i = 0; i < 5; ++i) expected.push_back(UnpackSortEntry(bytes.data() + i * 8).record);
   SortByKey(table, 5);
@@ -79,7 +79,7 @@ TEST(Sorts, AFullTableEndsAsItsBytesSortedByTheSystemsSort) {
     std::copy_n(key.data(), 6, e.key.begin());
     PackSortEntry(e, bytes.data() + (i - 1) * 8);
   }
-  SortEntries(bytes.data(), n, 0, 8, 2, 6);
+  SortEntries(bytes.data(), n, SortOrder::kAscending, 8, 2, 6);
   SortByKey(table, n);
   for (int i = 1; i <= n; ++i) {
     SortTableEntry want = UnpackSortEntry(bytes.data() + (i - 1) * 8);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "console/format.h"
+#include "console/files.h"
 #include "console/keys.h"
+#include "console/securitycode.h"
 #include "customers/store/custdb.h"
 #include "invoicing/screens/dispatch.h"
 #include "invoicing/store/groupfile.h"
@@ -23,7 +25,9 @@ struct CodeFixture {
 
   CodeFixture() {
     SetSoftKey(h.con, 9, "*\r");
-    prog.settings.securityCode = kCode;
+    // Stored as the program stores a code, so that no code check rewrites dontread.dta and
+    // the first write of a piece of work is its own.
+    prog.settings.securityCode = DigestOfCode(kCode);
     term.keepScreens = true;
     CustomerRecord rec = BlankRecord();
     Field(rec, 3) = "SMITH, JOHN";
@@ -132,6 +136,31 @@ TEST(CodeItemsAdd, AnInvoiceThatCannotBeStoredMovesNoStock) {
   EXPECT_FALSE(f.h.folder.Exists("quillon.jnl"));
 }
 
+// An edited line whose invoice cannot be stored (the first write, the journal's, fails as on
+// a full disk) moves no stock, leaves the stored invoice as it was, and the invoice must be read
+// again before its lines are edited: the lines in hand were never stored.
+TEST(CodeItemsEdit, AnEditThatCannotBeStoredMovesNoStockAndTheInvoiceMustBeReadAgain) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith([&] { f.StockLine("b12", "3"); }));
+  f.prog.invoicing.flags.ready = true;
+  f.term.screens.clear();
+  const std::string stock = f.h.folder.Read("STOCK.DAT");
+  const std::string group = f.h.folder.Read("invoice/100001");
+  f.term.Type("e").Type(kCode).Key(Key::Enter).Type("1").Key(Key::Enter);
+  f.term.Type("q").Type("y").Type("5").Key(Key::Enter);
+  f.term.Key(Key::Esc).Type("n").Type(" ").Key(Key::Enter);
+  f.term.Key('x');  // the failure's wait
+  SetWriteFailureAfter(0);
+  bool returned = f.Run(3);
+  SetWriteFailureAfter(-1);
+  EXPECT_TRUE(returned);
+  EXPECT_TRUE(f.term.Shown(" The invoice was NOT stored. "));
+  EXPECT_EQ(f.h.folder.Read("STOCK.DAT"), stock);
+  EXPECT_EQ(f.h.folder.Read("invoice/100001"), group);
+  EXPECT_FALSE(f.prog.invoicing.flags.ready);
+  EXPECT_FALSE(f.h.folder.Exists("quillon.jnl"));
+}
+
 TEST(CodeItemsAdd, TheNonTaxMarkMovesStockTheSameAndTakesTheLineOutOfTheTax) {
   CodeFixture f;
   ASSERT_TRUE(f.CreateWith([&] { f.StockLine("b12", "3", true); }));
@@ -164,6 +193,29 @@ TEST(CodeItemsAdd, AnItemNotInStockIsTypedInAndMovesNothing) {
   EXPECT_EQ(inv.items[0].description, "BENCH WORK, LABOUR AND PA");
   EXPECT_EQ(inv.items[0].unitPrice, "35");
   EXPECT_EQ(inv.totalText, "73.50");
+}
+
+// The listing after adding (seen at its wait after the eleventh line) shows quantity x unit
+// price in 8-byte floating point, where the totals add the single-precision extensions: a
+// half-cent price shows the cent between them.
+TEST(CodeItemsAdd, TheListingShowsTheProductTheTotalsTheSingleExtension) {
+  CodeFixture f;
+  ASSERT_TRUE(f.CreateWith(
+      [&] {
+        for (int n = 0; n < 11; ++n) {
+          f.term.Type("n").Type("svc1").Key(Key::Enter).Key(Key::Enter);
+          f.term.Type("fitting").Key(Key::Enter).Type("9.005").Key(Key::Enter);
+          f.term.Type("3").Key(Key::Enter);
+        }
+      },
+      2));
+  EXPECT_TRUE(f.term.Shown("$    9.01 $   27.02"));  // the listing
+  EXPECT_TRUE(f.term.Shown("$    9.01    $   27.01"));  // the summary
+  Invoice inv = f.Stored();
+  EXPECT_EQ(inv.items[10].unitPrice, "9.005");
+  ComputeInvoiceTotals(inv, ".05");
+  EXPECT_EQ(inv.sums.codeItemTotal, 11 * static_cast<double>(27.015f));
+  EXPECT_EQ(FormatNumber("$######.##", inv.sums.codeItemTotal), "$   297.16");  // not 297.17
 }
 
 TEST(CodeItemsAdd, AnotherKeyAtTheNotInStockNoticeCancelsTheLine) {

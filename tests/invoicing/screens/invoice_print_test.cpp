@@ -106,7 +106,11 @@ TEST(PrintCurrentInvoice, ToAPdfFolderTheInvoiceBecomesAFileNamedAfterItWithItsP
   {
     ScopedEnv printer("QUILLON_PRINTER", "out.prn");
     h.term.Type("x").Type("n");
+    const double start = h.con.clock.virtualSeconds;
     ASSERT_TRUE(h.Print());
+    // The file job's notice stood for its two seconds; the second job is printed at the same
+    // time of day, so that its pages read the same.
+    h.con.clock.virtualSeconds = start;
   }
   std::filesystem::create_directory(h.folder.path() / "pdf");
   ScopedEnv printer("QUILLON_PRINTER", "pdf:pdf");

@@ -275,7 +275,7 @@ TEST(InvoiceRead, TheAccessCodeTakesFifteenCharacters) {
   f.prog.settings.securityCode = "ABCDEFGHIJKLMNO";
   f.term.Type("a").Type("ABCDEFGHIJKLMNO").Key(Key::Enter);
   ASSERT_FALSE(f.Run(1));
-  EXPECT_EQ(f.prog.invoiceScreens.entryMode, 1);
+  EXPECT_EQ(f.prog.invoiceScreens.entryMode, InvoiceEntryMode::kFieldsHeld);
   EXPECT_TRUE(f.prog.invoicing.flags.existingInvoice);
   EXPECT_NE(f.h.Row(1).find("Invoice# 100001"), std::string::npos);  // the entry screen
 }

@@ -70,6 +70,18 @@ TEST(InvoiceSummary, ThePagesAndTheTotalsBlock) {
   EXPECT_EQ(g.h.Text(11, 1, 21), "BALANCE DUE:$   90.50");
 }
 
+// The summary shows each line's extension as the totals hold it, in single precision: 3 x
+// 9.005 is 27.015 in 8-byte floating point (27.02 on screen) but 27.01499... as a single.
+TEST(InvoiceSummary, ExtensionsAreTheSinglePrecisionOnesTheTotalsAdd) {
+  SummaryFixture f(1);
+  f.h.prog.invoicing.invoice.items[0] = {"3", "P1", "PART", "9.005"};
+  f.h.term.Type(" ");
+  ASSERT_FALSE(f.Run());
+  EXPECT_TRUE(f.h.term.Shown("$    9.01    $   27.01"));
+  EXPECT_FALSE(f.h.term.Shown("27.02"));
+  EXPECT_TRUE(f.h.term.Shown("Code-Items       $   27.01"));
+}
+
 TEST(InvoiceSummary, TransactionsAreListedAsTyped) {
   SummaryFixture f(0);
   Invoice& inv = f.h.prog.invoicing.invoice;

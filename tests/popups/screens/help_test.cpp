@@ -6,6 +6,7 @@
 
 #include "console/embedded_screens.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "support/harness.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct HelpRun : Harness {
     Locate(con, 9, 17);
     ShowCursor(con, true);
     con.insertCursor = true;
-    SetColour(con, 14, 1);
+    SetColour(con, kYellow, kBlue);
     before = con.mem;
     term.keepScreens = true;
   }

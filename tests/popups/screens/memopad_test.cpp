@@ -7,6 +7,7 @@
 #include <array>
 
 #include "console/keys.h"
+#include "console/palette.h"
 #include "support/harness.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct MemoRun : Harness {
     FillPattern(con);
     Locate(con, 7, 33);
     ShowCursor(con, true);
-    SetColour(con, 14, 1);
+    SetColour(con, kYellow, kBlue);
     before = con.mem;
     term.keepScreens = true;
   }
@@ -193,3 +194,32 @@ TEST(MemoPad, ANameWithAWildcardIsRefusedAtSave) {
   EXPECT_EQ(m.folder.Read("note1.pad"), "x\r\n");
 }
 }  // namespace
+
+// A pad with no room left refuses a key with one error sound and no pause, and drops the rest
+// of a paste with it, so that the Esc typed after a long paste is taken at once.
+TEST(MemoPad, AFullPadRefusesAPasteOnceAndTakesTheNextEsc) {
+  std::string bytes;
+  for (int n = 1; n <= 201; ++n) {
+    std::string line = " line " + std::to_string(n) + " ";
+    bytes += line + std::string(60 - line.size(), 'w') + "\r\n";  // each its own paragraph
+  }
+  for (bool sound : {true, false}) {
+    MemoRun m;
+    m.term.keepScreens = false;
+    m.con.soundOn = sound;  // as QUILLON_SOUND=off leaves it
+    m.folder.Write("full.pad", bytes);
+    m.term.Key(Key::Enter).Key(Key::Enter);  // the pattern, then the one name in the grid
+    // The paste: its first key is read by the editor, the other 99 999 have arrived by then.
+    m.term.Key('x').Burst(std::string(99999, 'x'));
+    m.term.Key(Key::Esc);               // typed after the paste
+    m.term.Key(Key::Esc).Key('x');      // no save, then the press-any-key wait
+    const double before = m.con.clock.virtualSeconds;
+    ASSERT_TRUE(m.Memo()) << "sound " << sound;
+    EXPECT_LT(m.con.clock.virtualSeconds - before, 0.5) << "sound " << sound;
+    EXPECT_EQ(m.con.effectsPlayed, std::vector<int>{1}) << "sound " << sound;
+    EXPECT_EQ(m.term.beeps, sound ? 1 : 0);
+    EXPECT_EQ(m.folder.Read("full.pad"), bytes);
+    EXPECT_TRUE(m.term.script.empty());
+    m.GivenBack();
+  }
+}

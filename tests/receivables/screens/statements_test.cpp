@@ -12,6 +12,7 @@
 #include "customers/store/custdb.h"
 #include "receivables/golden.h"
 #include "support/harness.h"
+#include "support/pdf_text.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -202,6 +203,23 @@ TEST(Statements, APdfRunSaysWhichFileItMade) {
   for (const auto& e : std::filesystem::directory_iterator(h.folder.path()))
     made = made || e.path().filename().string().rfind("statements-", 0) == 0;
   EXPECT_TRUE(made);
+}
+
+// An individual statement ends with its foot's form feed and the run's own: the PDF ends on
+// the statement's page, with no empty page after it.
+TEST(Statements, AnIndividualStatementPdfIsOnePage) {
+  StatementHarness h;
+  h.Add({{"2001", "Zorn, Al", "", {{"100011", "12-15-94", "30.00", "30.00"}}}});
+  ScopedEnv pdf("QUILLON_PRINTER", "pdf:" + h.folder.path().string() + "/pdfs");
+  h.term.Type("05-01-95").Key(Key::Enter).Key(Key::Enter).Type("2001").Key(Key::Enter);
+  h.Idle(1).term.Key('x').Key(Key::Esc);
+  h.Run([&] { PrintIndividualStatement(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top); });
+  std::string made;
+  for (const auto& e : std::filesystem::directory_iterator(h.folder.path() / "pdfs"))
+    if (e.path().filename().string().rfind("statement-", 0) == 0) made = e.path().string();
+  ASSERT_FALSE(made.empty());
+  EXPECT_NE(PdfInfo(made).find("Pages:           1\n"), std::string::npos) << PdfInfo(made);
+  EXPECT_EQ(PdfPages(made).size(), 1u);
 }
 
 namespace {

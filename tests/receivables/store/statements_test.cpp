@@ -174,7 +174,7 @@ TEST(StatementSources, ArrangedInIndexOrderEachCustomerStaysItsRecords) {
   const int order[] = {6, 2, 4, 2, 7, 1, 3};  // record 5 not named, record 2 twice
   for (int i = 1; i <= count; ++i) index[static_cast<size_t>(i)].record = static_cast<int16_t>(order[i - 1]);
   ArrangeInIndexOrder(src, index, count);
-  EXPECT_EQ(src.count, 6);
+  EXPECT_EQ(src.customers.size(), 6u);
   for (int n = 1; n <= count; ++n) {
     const StatementCustomer* cu = src.Find(n);
     ASSERT_EQ(cu != nullptr, n != 4) << n;

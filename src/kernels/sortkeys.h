@@ -1,4 +1,4 @@
-// The sort of tables with short text keys, made on packed keys: each entry's key and what tells
+// The sort of tables with short text keys, made on packed keys (the kernel of console/sort): each entry's key and what tells
 // it apart from the others (the rest of the entry, or its position in the table) are put
 // together into one 8-byte number, the numbers are sorted by the same steps as the entries (so
 // they end in the same order, equal keys included), and the entries are then put into the order
@@ -16,9 +16,6 @@
 bool SortOnPackedKeys(uint8_t* first, int count, bool descending, int entrySize, int keyOffset,
                       int keyBytes);
 
-// The steps the sort takes: the widest the processor has (eight keys to a compare, straight
-// into a mask), the 32-byte wide steps, or the plain steps one key at a time. Every kind ends
-// with the same table. A narrower kind can be asked for, so that each is tried on any machine
-// that has it; a kind the processor lacks is never taken, the widest it has below it is.
-enum class SortSteps { Widest, Wide, Plain };
-void UseSortSteps(SortSteps steps);
+// The passes compare one key at a time (the plain function) or, by the kernels' SIMD switch
+// (kernels/simd.h), 4 keys at a time with AVX2 or 8 straight into a mask with AVX-512; every
+// variant ends with the same table.

@@ -1,4 +1,4 @@
-#include "console/sort_packed.h"
+#include "kernels/sortkeys.h"
 
 #include <algorithm>
 #include <array>
@@ -8,13 +8,11 @@
 #include <new>
 #include <utility>
 
-#include "console/widesteps.h"
+#include "kernels/simd.h"
+#include "kernels/targets.h"
 
-#ifdef QUILLON_HAS_WIDE_STEPS
-// The pairing of the stops counts the trailing zeros of a mask and clears its lowest bit on
-// every exchange, one instruction each on processors with the wide steps.
-#define QUILLON_SORT_WIDE __attribute__((target("avx2,bmi")))
-#endif
+// (The pairing of the stops counts the trailing zeros of a mask and clears its lowest bit on
+// every exchange: one instruction each with BMI1, which the AVX2 twin is compiled for.)
 
 // A packed key is an 8-byte number with the entry's key as a big-endian number in its high
 // bits and something that tells the entries apart in the low bits: the rest of the entry
@@ -31,15 +29,13 @@
 
 namespace {
 
-SortSteps stepsAsked = SortSteps::Widest;
-
 constexpr int kWord = 64;  // the most entries whose stops one mask holds
 
 // The stops of the two scans among Width (16, 32 or 64) entries, as a mask. The left scan stops
 // at an entry that is not before the pivot (number >= low): bit e is the entry at p[e]. The
 // right scan stops at an entry that is not after the pivot (number <= high): bit d is the entry
 // at p[-d], so that for both the lowest bit is the next entry the scan comes to.
-struct PlainSteps {
+struct PlainStops {
   template <int Width>
   static uint64_t LeftStops(const int64_t* p, int64_t low) {
     uint64_t m = 0;
@@ -54,11 +50,11 @@ struct PlainSteps {
   }
 };
 
-#ifdef QUILLON_HAS_WIDE_STEPS
-// The same with four numbers to a compare.
-struct WideSteps {
+#ifdef QUILLON_SIMD
+// The same with AVX2, four numbers to a compare.
+struct Avx2Stops {
   template <int Width>
-  QUILLON_SORT_WIDE static uint64_t LeftStops(const int64_t* p, int64_t low) {
+  QUILLON_TARGET_AVX2 static uint64_t LeftStops(const int64_t* p, int64_t low) {
     const __m256i bound = _mm256_set1_epi64x(low);
     uint64_t before = 0;
 #pragma GCC unroll 16
@@ -70,7 +66,7 @@ struct WideSteps {
     return ~before & (~uint64_t{0} >> (64 - Width));
   }
   template <int Width>
-  QUILLON_SORT_WIDE static uint64_t RightStops(const int64_t* p, int64_t high) {
+  QUILLON_TARGET_AVX2 static uint64_t RightStops(const int64_t* p, int64_t high) {
     const __m256i bound = _mm256_set1_epi64x(high);
     uint64_t after = 0;
 #pragma GCC unroll 16
@@ -86,12 +82,12 @@ struct WideSteps {
 };
 #endif
 
-#ifdef QUILLON_HAS_WIDE_STEPS
-// Eight numbers to a compare, each compare straight into a mask. For the right scan the
-// numbers are turned round so that the first lane is p[-8k].
-struct WidestSteps {
+#ifdef QUILLON_SIMD
+// The same with AVX-512, eight numbers to a compare, each compare straight into a mask
+// register. For the right scan the numbers are turned round so that the first lane is p[-8k].
+struct Avx512Stops {
   template <int Width>
-  QUILLON_WIDEST static uint64_t LeftStops(const int64_t* p, int64_t low) {
+  QUILLON_TARGET_AVX512 static uint64_t LeftStops(const int64_t* p, int64_t low) {
     const __m512i bound = _mm512_set1_epi64(low);
     uint64_t stops = 0;
 #pragma GCC unroll 8
@@ -102,7 +98,7 @@ struct WidestSteps {
     return stops;
   }
   template <int Width>
-  QUILLON_WIDEST static uint64_t RightStops(const int64_t* p, int64_t high) {
+  QUILLON_TARGET_AVX512 static uint64_t RightStops(const int64_t* p, int64_t high) {
     const __m512i bound = _mm512_set1_epi64(high);
     const __m512i turn = _mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7);
     uint64_t stops = 0;
@@ -396,36 +392,26 @@ template <typename Steps>
   }
 }
 
-#ifdef QUILLON_HAS_WIDE_STEPS
-QUILLON_SORT_WIDE void SortNumbersWide(int64_t* v, int count, int64_t lowBits) {
-  SortNumbersWith<WideSteps>(v, count, lowBits);
+void SortNumbersPlain(int64_t* v, int count, int64_t lowBits) {
+  SortNumbersWith<PlainStops>(v, count, lowBits);
 }
 
-bool UseWideSteps() {
-  static const bool has = HasWideSteps() && __builtin_cpu_supports("bmi");
-  return has && stepsAsked != SortSteps::Plain;
+#ifdef QUILLON_SIMD
+QUILLON_TARGET_AVX2 void SortNumbersAvx2(int64_t* v, int count, int64_t lowBits) {
+  SortNumbersWith<Avx2Stops>(v, count, lowBits);
 }
 
-QUILLON_WIDEST void SortNumbersWidest(int64_t* v, int count, int64_t lowBits) {
-  SortNumbersWith<WidestSteps>(v, count, lowBits);
+QUILLON_TARGET_AVX512 void SortNumbersAvx512(int64_t* v, int count, int64_t lowBits) {
+  SortNumbersWith<Avx512Stops>(v, count, lowBits);
 }
-
-bool UseWidestSteps() { return HasWidestSteps() && stepsAsked == SortSteps::Widest; }
 #endif
 
-void SortNumbersPlain(int64_t* v, int count, int64_t lowBits) {
-  SortNumbersWith<PlainSteps>(v, count, lowBits);
-}
-
 void SortNumbers(int64_t* v, int count, int64_t lowBits) {
-#ifdef QUILLON_HAS_WIDE_STEPS
-  if (UseWidestSteps()) {
-    SortNumbersWidest(v, count, lowBits);
-    return;
-  }
-  if (UseWideSteps()) {
-    SortNumbersWide(v, count, lowBits);
-    return;
+#ifdef QUILLON_SIMD
+  switch (ActiveSimd()) {
+    case Simd::kAvx512: SortNumbersAvx512(v, count, lowBits); return;
+    case Simd::kAvx2: SortNumbersAvx2(v, count, lowBits); return;
+    default: break;
   }
 #endif
   SortNumbersPlain(v, count, lowBits);
@@ -457,12 +443,12 @@ struct Numbers {
   }
 };
 
-#ifdef QUILLON_HAS_WIDE_STEPS
+#ifdef QUILLON_SIMD
 // For eight-byte entries the number is a reordering of the entry's bytes (byte t of the number,
 // counting from the low end, is byte (7 - t + offset) mod 8 of the entry) with some bits turned
 // over; the same reordering puts the bytes back. Four entries at a time.
-QUILLON_SORT_WIDE void NumbersOfEightByteEntries(uint8_t* first, int64_t* v, int count,
-                                                    int offset, uint64_t turn, bool back) {
+QUILLON_TARGET_AVX2 void NumbersOfEightByteEntries(uint8_t* first, int64_t* v, int count,
+                                                   int offset, uint64_t turn, bool back) {
   alignas(32) uint8_t order[32];
   for (int t = 0; t < 32; ++t)
     order[t] = static_cast<uint8_t>(((7 - t + offset) & 7) + (t & 8));
@@ -501,8 +487,8 @@ bool SortWholeEntries(uint8_t* first, int count, size_t size, size_t offset, int
   const int rotate = static_cast<int>(8 * offset);
   Numbers n(count);
   if (n.v == nullptr) return false;
-#ifdef QUILLON_HAS_WIDE_STEPS
-  if (Size == 8 && UseWideSteps()) {
+#ifdef QUILLON_SIMD
+  if (Size == 8 && ActiveSimd() >= Simd::kAvx2) {
     NumbersOfEightByteEntries(first, n.v, count, static_cast<int>(offset), turn, false);
     SortNumbers(n.v, count, lowBits);
     NumbersOfEightByteEntries(first, n.v, count, static_cast<int>(offset), turn, true);
@@ -558,4 +544,3 @@ bool SortOnPackedKeys(uint8_t* first, int count, bool descending, int entrySize,
   return SortByPosition(first, count, size, offset, keyBytes, turn);
 }
 
-void UseSortSteps(SortSteps steps) { stepsAsked = steps; }

@@ -1,0 +1,83 @@
+// What an import checks before it stores anything: the file is UTF-8, every column is one it
+// knows, and every value is one its field can hold (characters of code page 437, numbers in
+// their ranges, dates, tax rates). Every problem is collected with its line, column and value,
+// so that one run lists them all; an import stores nothing while any remains.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/csv.h"
+
+// The largest file an import reads: a bigger one is refused whole, never cut.
+constexpr size_t kImportSizeLimit = 64u << 20;
+// The problems an import reports one by one; the rest are counted ("and 12 more problems").
+constexpr int kProblemsShown = 100;
+
+struct ImportProblems {
+  std::vector<std::string> shown;
+  long more = 0;
+  void Add(const std::string& text);
+  bool empty() const { return shown.empty(); }
+  // The lines to print: those shown, then "and N more problems" when some were not.
+  std::vector<std::string> Lines() const;
+};
+
+// Where a value stands, for its problems: "line 4, column 3 (TAX RATE): "6": ".
+struct CellPlace {
+  int line = 0;
+  int column = 0;  // from 1
+  std::string columnName;
+  std::string value;  // as the file has it (UTF-8)
+};
+std::string PlaceText(const CellPlace& at);
+
+// ---- The file --------------------------------------------------------------------------
+// True when the text is UTF-8 throughout; otherwise a problem naming the first line that is not.
+bool CheckUtf8(const std::string& text, ImportProblems& problems);
+// The rows of the CSV, or a problem (an unclosed quote, a row over the reader's limits) and
+// an empty result.
+CsvParse ParseImportCsv(const std::string& text, ImportProblems& problems);
+
+// True when the row has a value for each column of the header; a problem otherwise.
+bool RowFitsHeader(const CsvRecord& row, size_t columns, ImportProblems& problems);
+
+// ---- Values ----------------------------------------------------------------------------
+// The value in code page 437; false, with why naming the first character that has no form
+// there ("U+20AC EURO SIGN has no code page 437 form"), when it cannot be stored.
+bool ToCp437Checked(const std::string& utf8, std::string& out, std::string& why);
+// A decimal number: optional sign, digits with at most one point; blanks around it allowed.
+bool ParseDecimal(const std::string& text, double& value);
+// A whole number (optional sign, digits).
+bool ParseWhole(const std::string& text, long long& value);
+// A date as mm-dd-yy or yyyy-mm-dd (years 1966-2065, which two digits name unambiguously),
+// a day that exists; its stored form mm-dd-yy in stored.
+bool ParseImportDate(const std::string& text, std::string& stored);
+// A tax rate as a fraction from 0 to 1 ("0.06", ".0725") or a percentage with "%" ("6%",
+// "7.25 %"); its stored form in stored: a fraction as given (blanks trimmed), a percentage as
+// its fraction without the zero before the point (".06", ".0725", "1").
+bool ParseTaxRate(const std::string& text, std::string& stored);
+// The problems of a header: the names no column answers to, and those of a column named twice.
+void AddHeaderProblems(const std::vector<std::string>& unknown, const std::vector<std::string>& twice,
+                       ImportProblems& problems);
+// A column name reduced to what tells names apart: capital letters, digits and "#".
+std::string HeaderKey(const std::string& name);
+
+// ---- Customers -------------------------------------------------------------------------
+// A customer import checked whole: the records it would change and the ones it would add.
+struct CustomerImportPlan {
+  int top = 0;  // the top record number before the import
+  std::vector<std::pair<int, std::string>> updates;  // record number, its new 768 bytes
+  std::string appended;                              // the new records' bytes, after top
+  int added = 0;
+};
+// Checks every row of the CSV against the columns and fields, the ACCOUNT #s already stored
+// and the data base's capacity. A row whose ACCOUNT # is stored is a problem unless update,
+// which then replaces that customer's fields the file has columns for (its invoice slots
+// stay). The default tax rate fills a blank TAX RATE as the record screen does.
+CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, ImportProblems& problems);
+// The header names the customer import takes besides the export's own, each with the field
+// it fills (for the help texts): {"First name", "NAME/Last,1st (LAST,FIRST)"}, ...
+std::vector<std::pair<std::string, std::string>> CustomerHeaderAliases();
