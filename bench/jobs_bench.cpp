@@ -124,8 +124,21 @@ struct Base {
         }
     }
     batchGroups.assign(batch.begin(), batch.end());
-    std::string error;
-    if (!CustomersCsv(customersCsv, error)) std::abort();
+    // The customers to import: as many as the base's, each account number its own (an import
+    // takes no account number twice), exported from a base without the batch account.
+    {
+      fs::path source = folder.string() + "-customers";
+      fs::remove_all(source);
+      GenBaseOptions plain;
+      plain.records = records;
+      plain.batchInvoices = 0;
+      if (!MakeGeneratedBase(source.string(), plain).ok) std::abort();
+      fs::current_path(source);
+      std::string error;
+      if (!CustomersCsv(customersCsv, error)) std::abort();
+      fs::current_path(folder);
+      fs::remove_all(source);
+    }
     WriteAll((folder / "customers.csv").string(), customersCsv);
     for (const std::string& f : batchGroups) kept[f] = ReadAll(f);
     for (const char* f : {kRecordFile, kTopRecordFile, kIndexFile, "0195.dat"}) kept[f] = ReadAll(f);
