@@ -62,6 +62,11 @@ void PlayEffect(Console& c, int effect) {
   if (effect < 1 || effect > 10) return;
   if (c.term) c.term->EffectPlayed(effect);
   Flush(c);
+  // With the sound off there is no tune to wait for; the bell's count still goes up.
+  if (!c.soundOn) {
+    if (effect <= 2) Ring(c);
+    return;
+  }
   // The tune starts on the next clock tick.
   double now = ClockSeconds(c.clock);
   double toTick = (std::floor(now * 18.2) + 1) / 18.2 - now;
@@ -74,6 +79,7 @@ void PlayErrorTune(Console& c) {
   if (c.term) c.term->EffectPlayed(-1);
   Flush(c);
   Ring(c);
+  if (!c.soundOn) return;
   ClockSleep(c.clock, 0.25);  // two sixteenth notes at the default tempo
 }
 

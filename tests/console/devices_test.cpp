@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "console/keys.h"
 #include "support/harness.h"
 #include "support/scoped_env.h"
 
@@ -40,6 +41,27 @@ TEST(PlayEffect, EffectsLastAsLongAsTheirNotes) {
     EXPECT_LE(took, (k.ticks + 1) / 18.2 + 1e-9) << k.effect;
     EXPECT_EQ(h.term.bells, k.bells) << k.effect;
     EXPECT_EQ(h.term.beeps, k.bells) << k.effect;
+  }
+}
+
+TEST(PlayEffect, WithTheSoundOffTunesTakeNoTimeAndPausesStay) {
+  for (int effect : {1, 2, 3, 7, 10, -1}) {
+    Harness h;
+    h.con.soundOn = false;
+    double before = h.con.clock.virtualSeconds;
+    if (effect < 0) {
+      PlayErrorTune(h.con);
+    } else {
+      PlayEffect(h.con, effect);
+    }
+    EXPECT_EQ(h.con.clock.virtualSeconds, before) << effect;
+    EXPECT_EQ(h.con.bells, effect == 1 || effect == 2 || effect < 0 ? 1 : 0) << effect;
+    EXPECT_EQ(h.term.beeps, 0) << effect;
+    ASSERT_EQ(h.con.effectsPlayed.size(), 1u) << effect;
+    EXPECT_EQ(h.con.effectsPlayed[0], effect) << effect;
+    // A pause a screen shows on purpose still lasts its time.
+    Pause(h.con, 2.0);
+    EXPECT_NEAR(h.con.clock.virtualSeconds - before, 2.0, 1e-9) << effect;
   }
 }
 
