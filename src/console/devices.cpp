@@ -41,8 +41,9 @@ std::vector<Note> EffectNotes(int effect) {
 }
 
 void Ring(Console& c) {
-  ++c.bells;
-  if (c.soundOn && c.term) c.term->Beep();
+  if (!c.term) return;
+  c.term->BellRung();
+  if (c.soundOn) c.term->Beep();
 }
 }  // namespace
 
@@ -59,7 +60,7 @@ double EffectSeconds(int effect) {
 
 void PlayEffect(Console& c, int effect) {
   if (effect < 1 || effect > 10) return;
-  c.effectsPlayed.push_back(effect);
+  if (c.term) c.term->EffectPlayed(effect);
   Flush(c);
   // With the sound off there is no tune to wait for; the bell's count still goes up.
   if (!c.soundOn) {
@@ -75,7 +76,7 @@ void PlayEffect(Console& c, int effect) {
 }
 
 void PlayErrorTune(Console& c) {
-  c.effectsPlayed.push_back(-1);
+  if (c.term) c.term->EffectPlayed(-1);
   Flush(c);
   Ring(c);
   if (!c.soundOn) return;
@@ -83,7 +84,7 @@ void PlayErrorTune(Console& c) {
 }
 
 void RingErrorBell(Console& c) {
-  c.effectsPlayed.push_back(1);
+  if (c.term) c.term->EffectPlayed(1);
   Flush(c);
   Ring(c);
 }

@@ -92,8 +92,6 @@ struct Console {
   std::vector<uint16_t> boxSaved;
 
   bool soundOn = true;   // QUILLON_SOUND=off silences the bell
-  int bells = 0;         // bells rung, for tests
-  std::vector<int> effectsPlayed;  // effect numbers (and -1 for the error tune), for tests
 
   // A hang-up or terminate request, acted on at the next key read or poll (never inside a
   // file write): saves what Exit saves, gives the terminal back and ends the program. Without

@@ -29,6 +29,8 @@ class ScriptedTerminal : public Terminal {
   bool ReadArrived(TermEvent& ev) override;
   int StopRequested() const override { return stopSignal; }
   void Beep() override { ++beeps; }
+  void EffectPlayed(int effect) override { effectsPlayed.push_back(effect); }
+  void BellRung() override { ++bells; }
   bool HasMouse() const override { return mouse; }
   bool HasColour() const override { return colour; }
   bool FrameDue() override;
@@ -58,7 +60,9 @@ class ScriptedTerminal : public Terminal {
   int stopSignal = 0;
   bool mouse = true;
   bool colour = true;
-  int beeps = 0;
+  int beeps = 0;      // bells heard
+  int bells = 0;      // bells rung, heard or not
+  std::vector<int> effectsPlayed;  // effect numbers (and -1 for the error tune) in order
   int presents = 0;
   // The display's refresh period as a poll for keys meets it: 0 (the tests) sends the screen
   // at every poll; a period (the benchmarks, as a real screen does) at most once per period.

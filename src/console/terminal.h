@@ -30,6 +30,11 @@ class Terminal {
   // so that polling loops do not spin); > 0 waits at most that long. False: nothing came.
   virtual bool Read(TermEvent& ev, int timeoutMs) = 0;
   virtual void Beep() = 0;
+  // Told of each sound the program makes, heard or not (QUILLON_SOUND=off): each tone effect
+  // (1-10, -1 for the error tune) as it starts, and each bell. The scripted terminal keeps
+  // them for the tests; the curses terminal has nothing to do with them.
+  virtual void EffectPlayed(int /*effect*/) {}
+  virtual void BellRung() {}
   virtual bool HasMouse() const = 0;
   virtual bool HasColour() const = 0;
   // Hands the terminal over to another program, and takes it back if that program never ran.

@@ -21,8 +21,8 @@ TEST(PlayEffect, NumbersOutside1To10AreSilentAndInstant) {
     double before = h.con.clock.virtualSeconds;
     PlayEffect(h.con, effect);
     EXPECT_EQ(h.con.clock.virtualSeconds, before) << effect;
-    EXPECT_EQ(h.con.bells, 0) << effect;
-    EXPECT_TRUE(h.con.effectsPlayed.empty()) << effect;
+    EXPECT_EQ(h.term.bells, 0) << effect;
+    EXPECT_TRUE(h.term.effectsPlayed.empty()) << effect;
   }
 }
 
@@ -39,7 +39,7 @@ TEST(PlayEffect, EffectsLastAsLongAsTheirNotes) {
     // The tune waits for the next tick first, so it takes at most one tick more.
     EXPECT_GE(took, k.ticks / 18.2 - 1e-9) << k.effect;
     EXPECT_LE(took, (k.ticks + 1) / 18.2 + 1e-9) << k.effect;
-    EXPECT_EQ(h.con.bells, k.bells) << k.effect;
+    EXPECT_EQ(h.term.bells, k.bells) << k.effect;
     EXPECT_EQ(h.term.beeps, k.bells) << k.effect;
   }
 }

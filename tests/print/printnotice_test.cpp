@@ -44,7 +44,7 @@ TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
     EXPECT_EQ(centred(10), trim(k.row10));
     EXPECT_EQ(centred(12), k.row12);
     EXPECT_EQ(centred(13), k.row13);
-    EXPECT_EQ(h.con.effectsPlayed, k.effects);
+    EXPECT_EQ(h.term.effectsPlayed, k.effects);
   }
 }
 
