@@ -21,9 +21,10 @@ set -uo pipefail
 #   tmux                                 the tests that drive the program in a real terminal
 #   poppler-utils                        the tests that read printed PDF files back
 #   groff-base                           the test that renders the manual page
+#   bsdutils                             script, for the tests that give the program a terminal
 packages=(g++ cmake make pkg-config libncurses-dev libcrypt-dev libcairo2-dev libfreetype-dev
           fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev tmux poppler-utils
-          groff-base)
+          groff-base bsdutils)
 [ $# -ge 2 ] && packages+=("${@:2}")
 
 missing=()

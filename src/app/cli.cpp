@@ -118,7 +118,7 @@ std::string UsageText() {
       "  QUILLON_PDF_FONT      the monospaced TrueType font of PDF output\n"
       "  QUILLON_COM1, QUILLON_COM2\n"
       "                        serial port devices of the modem dialer (/dev/ttyS0, /dev/ttyS1)\n"
-      "  QUILLON_SOUND         off: no terminal bell\n"
+      "  QUILLON_SOUND         off: no terminal bell, and the tunes take no time\n"
       "  QUILLON_DEFAULT_CODE  the editing security code while none is stored (736)\n"
       "  QUILLON_TERMS         the terms of quillon invoice when --terms is not given\n"
       "\n"

@@ -147,7 +147,9 @@ bool Post(InvoiceState& st, CustomerRecord& rec, int recno, int32_t& counter, bo
   return true;
 }
 
-bool WriteSettings(std::string& error) {
+}  // namespace
+
+bool WriteDemoSettings(std::string& error) {
   Settings s;
   s.labels = BuiltInFieldLabels();
   s.companyHeader = {"HARBOUR LIGHT ELECTRICAL", "412 MILL LANE", "SPRINGFIELD, IL 62701",
@@ -161,7 +163,6 @@ bool WriteSettings(std::string& error) {
   if (!ok) error = "a settings file cannot be written";
   return ok;
 }
-}  // namespace
 
 int RunDemoCommand(const std::string& dir) {
   namespace fs = std::filesystem;
@@ -186,7 +187,7 @@ int RunDemoCommand(const std::string& dir) {
     return 1;
   }
   std::string error;
-  if (!WriteSettings(error)) {
+  if (!WriteDemoSettings(error)) {
     std::fprintf(stderr, "quillon: %s\n", error.c_str());
     return 1;
   }

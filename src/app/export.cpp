@@ -9,6 +9,7 @@
 #include "console/format.h"
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
+#include "customers/store/recordfile.h"
 #include "customers/store/recordscan.h"
 #include "invoicing/store/groupfile.h"
 #include "invoicing/store/invoice.h"
@@ -165,6 +166,10 @@ bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
     error = std::string(kInvoiceFolderName) + ": it is a link, not a folder";
     return false;
   }
+  // The records the invoices are filed under come in no order: the file is read once.
+  RecordFileImage records;
+  std::string recordsError;
+  if (!ReadRecordFileImage(records, recordsError)) records = RecordFileImage{};
   for (const std::string& path : GroupFilesInOrder()) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
@@ -178,12 +183,12 @@ bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
       Invoice inv;
       if (ParseInvoiceBlock(items, item.substr(1), inv) != InvoiceReadOutcome::kFound) continue;
       // The customer's account number, from the record the invoice is filed under.
-      std::string account, recordBytes, why;
+      std::string account;
       bool inFile = false;
       long recno = RoundToInteger(NumberValue(inv.recordText));
-      if (recno >= 1 && recno <= kMaxRecords &&
-          ReadRecordBytes(static_cast<int>(recno), recordBytes, inFile, why) && inFile) {
-        account = CsvText(RawField(recordBytes, 2));
+      if (recno >= 1 && recno <= kMaxRecords) {
+        std::string_view recordBytes = RecordBytesOfImage(records, static_cast<int>(recno), inFile);
+        if (inFile) account = CsvText(RawField(recordBytes, 2));
       }
       // The file keeps the total and the amount paid; the balance due follows from them.
       std::string balance = PlainDecimalText(

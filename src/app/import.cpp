@@ -24,6 +24,7 @@ bool StoreImportWrites(const char* path, const std::vector<ImportWrite>& writes,
   struct stat st{};
   if (::lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) return reason = "it is not a regular file", false;
   JournalUnit unit("import into " + std::string(path));
+  UndoJournalUnitAtStart();  // cut off before it says it is done, an import is undone
   for (const ImportWrite& w : writes)
     if (!WriteAt(path, w.offset, w.bytes, &reason)) return false;
   JournalResult done = unit.Commit();
@@ -54,11 +55,12 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
     writes.push_back({static_cast<int64_t>(number - 1) * kRecordBytes, bytes});
   if (count > 0) writes.push_back({static_cast<int64_t>(top) * kRecordBytes, plan.appended});
   std::string reason;
-  // The records and the counters are one unit of the journal: an import cut off anywhere
-  // leaves nothing of it (the next start undoes what was not committed), and one committed is
-  // there whole (the next start completes what was not yet written).
+  // The records and the counters are one unit of the journal, undone by the next start when
+  // the import is cut off anywhere before it has said it is done: nothing of it stays, and
+  // running it again imports each customer once.
   const int customers = count + report.updated;
   JournalUnit unit("import of " + std::to_string(customers) + (customers == 1 ? " customer" : " customers"));
+  UndoJournalUnitAtStart();
   if (!StoreImportWrites(kRecordFile, writes, reason)) {
     report.errors.push_back(std::string(kRecordFile) + ": " + reason + "; nothing was imported");
     return report;

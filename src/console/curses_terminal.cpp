@@ -43,7 +43,9 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int kCells = kScreenRows * kScreenCols;
 constexpr int kEscWaitMs = 25;  // a lone Esc is known when nothing follows it this long
 constexpr int kPollIdleMs = 20;
-constexpr int kSpinGapMs = 2;  // polls closer together than this are a loop waiting for a key
+constexpr int kSpinGapMs = 2;
+// A poll sends the screen at most once per refresh of a 60 Hz display.
+constexpr std::chrono::microseconds kFramePeriod{16667};  // polls closer together than this are a loop waiting for a key
 const char kMouseOn[] = "\033[?1002h\033[?1006h";
 const char kMouseOff[] = "\033[?1006l\033[?1002l";
 
@@ -265,6 +267,7 @@ struct TerminalState {
   int emptyPolls = 0;
   SteadyClock::time_point lastBytes = SteadyClock::now();
   SteadyClock::time_point lastReturn = SteadyClock::now();  // when the last Read returned
+  SteadyClock::time_point lastPresent{};                    // when the screen was last sent
 };
 using State = TerminalState;
 
@@ -710,6 +713,7 @@ void CursesTerminal::Present(const Console& con) {
   s.wantCursor = con.cursorVisible;
   s.wantInsert = con.insertCursor;
   s.wantRow = con.row, s.wantCol = con.col;
+  s.lastPresent = SteadyClock::now();
   TakeSignals(s);
   WaitForRoom(s);
   Paint(s);
@@ -810,6 +814,15 @@ int CursesTerminal::StopRequested() const { return g_rescue.stopSignal; }
 
 void CursesTerminal::Beep() {
   if (s_->open) beep();
+}
+
+bool CursesTerminal::FrameDue() {
+  State& s = *s_;
+  if (!s.open || SteadyClock::now() - s.lastPresent >= kFramePeriod) return true;
+  // The program draws between its polls: it is at work, not a loop waiting for a key, and
+  // its polls must not idle.
+  s.changed = true;
+  return false;
 }
 
 bool CursesTerminal::HasMouse() const { return s_->open && s_->mouse; }

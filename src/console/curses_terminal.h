@@ -32,6 +32,7 @@ class CursesTerminal : public Terminal {
   void Beep() override;
   bool HasMouse() const override;
   bool HasColour() const override;
+  bool FrameDue() override;
   bool ReadArrived(TermEvent& ev) override;
   void WipeInput() override;
   int StopRequested() const override;

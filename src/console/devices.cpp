@@ -41,8 +41,9 @@ std::vector<Note> EffectNotes(int effect) {
 }
 
 void Ring(Console& c) {
-  ++c.bells;
-  if (c.soundOn && c.term) c.term->Beep();
+  if (!c.term) return;
+  c.term->BellRung();
+  if (c.soundOn) c.term->Beep();
 }
 }  // namespace
 
@@ -59,8 +60,13 @@ double EffectSeconds(int effect) {
 
 void PlayEffect(Console& c, int effect) {
   if (effect < 1 || effect > 10) return;
-  c.effectsPlayed.push_back(effect);
+  if (c.term) c.term->EffectPlayed(effect);
   Flush(c);
+  // With the sound off there is no tune to wait for; the bell's count still goes up.
+  if (!c.soundOn) {
+    if (effect <= 2) Ring(c);
+    return;
+  }
   // The tune starts on the next clock tick.
   double now = ClockSeconds(c.clock);
   double toTick = (std::floor(now * 18.2) + 1) / 18.2 - now;
@@ -70,14 +76,15 @@ void PlayEffect(Console& c, int effect) {
 }
 
 void PlayErrorTune(Console& c) {
-  c.effectsPlayed.push_back(-1);
+  if (c.term) c.term->EffectPlayed(-1);
   Flush(c);
   Ring(c);
+  if (!c.soundOn) return;
   ClockSleep(c.clock, 0.25);  // two sixteenth notes at the default tempo
 }
 
 void RingErrorBell(Console& c) {
-  c.effectsPlayed.push_back(1);
+  if (c.term) c.term->EffectPlayed(1);
   Flush(c);
   Ring(c);
 }

@@ -8,7 +8,9 @@
 #include "console/screen.h"
 
 // Tone effects 1-10; each note keeps its length, so the effect lasts as long as its tune.
-// The error and alarm effects (1 and 2) ring the terminal bell; the others are silent.
+// The error and alarm effects (1 and 2) ring the terminal bell; the others are silent. With
+// the sound off (QUILLON_SOUND=off) an effect and the refusal tune return at once: the timed
+// pauses a screen shows on purpose are its own waits, not its tunes.
 void PlayEffect(Console& c, int effect);
 // The short refusal tune of the input fields (two sixteenth notes).
 void PlayErrorTune(Console& c);
@@ -16,7 +18,7 @@ void PlayErrorTune(Console& c);
 // may come once a key, so that a long paste refused never stalls (silent with QUILLON_SOUND=off
 // like the others).
 void RingErrorBell(Console& c);
-// False when QUILLON_SOUND is "off": the bell stays silent, the tunes keep their length.
+// False when QUILLON_SOUND is "off": the bell stays silent and the tunes take no time.
 bool SoundWanted();
 // Seconds an effect lasts (0 for a number outside 1-10).
 double EffectSeconds(int effect);

@@ -1,6 +1,7 @@
 #include "console/format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -243,11 +244,29 @@ long RoundToInteger(double value) {
   return std::lrint(value);  // the default rounding mode sends halves to the even neighbour
 }
 
-double RoundToPlaces(double x, int places) {
-  if (places < 0) places = 0;
+namespace {
+// The half and the factor of a rounding to `places` decimals, read from their decimal texts.
+struct RoundingConstants {
+  double half, factor;
+};
+RoundingConstants RoundingConstantsFor(int places) {
   std::string h = "0." + std::string(static_cast<size_t>(places), '0') + "5";
   std::string f = "1" + std::string(static_cast<size_t>(places), '0');
-  double hv = std::strtod(h.c_str(), nullptr), fv = std::strtod(f.c_str(), nullptr);
+  return {std::strtod(h.c_str(), nullptr), std::strtod(f.c_str(), nullptr)};
+}
+}  // namespace
+
+double RoundToPlaces(double x, int places) {
+  if (places < 0) places = 0;
+  // The constants of the usual places are read once.
+  static const std::array<RoundingConstants, 16> kCommon = [] {
+    std::array<RoundingConstants, 16> t{};
+    for (int p = 0; p < 16; ++p) t[static_cast<size_t>(p)] = RoundingConstantsFor(p);
+    return t;
+  }();
+  const RoundingConstants k =
+      places < 16 ? kCommon[static_cast<size_t>(places)] : RoundingConstantsFor(places);
+  const double hv = k.half, fv = k.factor;
   // The sum and the product are kept in extended precision, so that a value stored just
   // below a half (2.675 is 2.67499999...) is not pushed over it by the rounding of x + h.
   long double s = x > 0 ? 1 : (x < 0 ? -1 : 0);

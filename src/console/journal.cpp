@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <set>
 
@@ -19,8 +20,10 @@ namespace {
 // ---- The format ------------------------------------------------------------------------------
 // header: the 16 magic bytes and the version (4 bytes).
 // unit:   "UNIT", body length (4), body, "DONE", body length again (4), CRC-32 of the body (4).
-// body:   label length (2), label, entry count (4), entries.
+// body:   label length (2), label, flags (1: undone at start), entry count (4), entries, and
+//         with the flag the image count (4) and the images.
 // entry:  kind (1), path length (2), path, offset (8), byte count (4), bytes.
+// image:  path length (2), path, exists (1), whole (1), size (8), at (8), byte count (4), bytes.
 // Numbers are little-endian.
 const char kMagic[] = "Quillon journal\x1a";  // 16 bytes
 constexpr uint32_t kVersion = 1;
@@ -98,6 +101,7 @@ struct OpenUnit {
   int depth = 0;
   std::string label;
   std::vector<JournalEntry> entries;
+  bool undoAtStart = false;
 };
 OpenUnit g_unit;
 int g_actions = 0;
@@ -354,6 +358,56 @@ int PutBack(const JournalEntry& e, const OldImage& o) {
   return err;
 }
 
+// Each file of the entries as it is now, before any of them is made: the whole file where an
+// entry rewrites it or cuts its tail, otherwise the range the entries write.
+bool TakeImages(const std::vector<JournalEntry>& entries, std::vector<JournalImage>& images,
+                JournalResult& failure) {
+  images.clear();
+  std::vector<std::string> paths;
+  for (const JournalEntry& e : entries)
+    if (std::find(paths.begin(), paths.end(), e.path) == paths.end()) paths.push_back(e.path);
+  for (const std::string& path : paths) {
+    JournalImage im;
+    im.path = path;
+    struct stat st{};
+    const int64_t size = ::lstat(path.c_str(), &st) == 0 ? st.st_size : -1;
+    int64_t at = INT64_MAX, end = 0;
+    for (const JournalEntry& e : entries) {
+      if (e.path != path) continue;
+      if (e.kind != JournalEntryKind::kWriteAt) im.whole = true;
+      at = std::min(at, e.offset);
+      end = std::max(end, e.offset + static_cast<int64_t>(e.bytes.size()));
+    }
+    if (im.whole) at = 0, end = std::max<int64_t>(size, 0);
+    at = std::min(at, std::max<int64_t>(size, 0));
+    end = std::min(end, std::max<int64_t>(size, 0));
+    OnDisk d;
+    std::string why;
+    if (!ReadOnDisk(path, at, end > at ? static_cast<size_t>(end - at) : 0, d, &why)) {
+      failure = Failure(path, why);
+      return false;
+    }
+    im.exists = d.exists;
+    im.size = d.size;
+    im.at = at;
+    im.bytes = std::move(d.bytes);
+    images.push_back(std::move(im));
+  }
+  return true;
+}
+
+// Puts a file back as its image says; 0 or the reason.
+int Restore(const JournalImage& im) {
+  if (!im.exists) return ::unlink(im.path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+  if (im.whole) return WriteWholeFile(im.path, im.bytes);
+  int fd = OpenForWriting(im.path);
+  if (fd < 0) return errno;
+  int err = PwriteAll(fd, im.bytes, im.at);
+  if (!err && ::ftruncate(fd, static_cast<off_t>(im.size)) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  return err;
+}
+
 void Block(const std::string& reason) {
   g_blocked = true;
   g_blockReason = reason;
@@ -487,6 +541,7 @@ std::string JournalUnitBytes(const JournalUnitRecord& unit) {
   std::string label = unit.label.substr(0, std::min(unit.label.size(), kLargestLabel));
   PutU16(body, static_cast<uint32_t>(label.size()));
   body += label;
+  body += static_cast<char>(unit.undoAtStart ? 1 : 0);
   PutU32(body, static_cast<uint32_t>(unit.entries.size()));
   for (const JournalEntry& e : unit.entries) {
     body += static_cast<char>(e.kind);
@@ -495,6 +550,19 @@ std::string JournalUnitBytes(const JournalUnitRecord& unit) {
     PutU64(body, static_cast<uint64_t>(e.offset));
     PutU32(body, static_cast<uint32_t>(e.bytes.size()));
     body += e.bytes;
+  }
+  if (unit.undoAtStart) {
+    PutU32(body, static_cast<uint32_t>(unit.before.size()));
+    for (const JournalImage& im : unit.before) {
+      PutU16(body, static_cast<uint32_t>(im.path.size()));
+      body += im.path;
+      body += static_cast<char>(im.exists ? 1 : 0);
+      body += static_cast<char>(im.whole ? 1 : 0);
+      PutU64(body, static_cast<uint64_t>(im.size));
+      PutU64(body, static_cast<uint64_t>(im.at));
+      PutU32(body, static_cast<uint32_t>(im.bytes.size()));
+      body += im.bytes;
+    }
   }
   std::string out = "UNIT";
   PutU32(out, static_cast<uint32_t>(body.size()));
@@ -569,6 +637,9 @@ JournalReading ReadJournalBytes(const std::string& bytes) {
     Cursor b{body, 0, body.size()};
     JournalUnitRecord unit;
     unit.label = ShownLabel(b.Run(b.Number(2)));
+    const uint64_t flags = b.Number(1);
+    if (flags > 1) b.ok = false;
+    unit.undoAtStart = flags == 1;
     uint64_t count = b.Number(4);
     for (uint64_t i = 0; b.ok && i < count; ++i) {
       JournalEntry e;
@@ -591,6 +662,31 @@ JournalReading ReadJournalBytes(const std::string& bytes) {
       }
       unit.entries.push_back(std::move(e));
     }
+    const uint64_t images = unit.undoAtStart ? b.Number(4) : 0;
+    for (uint64_t i = 0; b.ok && i < images; ++i) {
+      JournalImage im;
+      im.path = b.Run(b.Number(2));
+      const uint64_t exists = b.Number(1), whole = b.Number(1);
+      const uint64_t imageSize = b.Number(8), at = b.Number(8);
+      im.bytes = b.Run(b.Number(4));
+      if (!b.ok) break;
+      if (exists > 1 || whole > 1 || (exists == 1 && imageSize > static_cast<uint64_t>(kLargestOffset)) ||
+          at > static_cast<uint64_t>(kLargestOffset)) {
+        b.ok = false;
+        break;
+      }
+      im.exists = exists == 1;
+      im.whole = whole == 1;
+      im.size = im.exists ? static_cast<int64_t>(imageSize) : -1;
+      im.at = static_cast<int64_t>(at);
+      if (!IsJournalPath(im.path)) {
+        rd = JournalReading{};
+        rd.ours = false;
+        rd.refusal = "it names " + ShownLabel(im.path) + ", which is not one of the data files";
+        return rd;
+      }
+      unit.before.push_back(std::move(im));
+    }
     if (!b.ok || b.at != body.size()) {
       rd = JournalReading{};
       rd.ours = false;
@@ -611,11 +707,16 @@ void BeginJournalUnit(const std::string& label) {
   if (g_unit.depth++ == 0) {
     g_unit.label = label;
     g_unit.entries.clear();
+    g_unit.undoAtStart = false;
   }
 }
 
 void RelabelJournalUnit(const std::string& label) {
   if (g_unit.depth > 0) g_unit.label = label;
+}
+
+void UndoJournalUnitAtStart() {
+  if (g_unit.depth > 0) g_unit.undoAtStart = true;
 }
 
 bool JournalUnitOpen() { return g_unit.depth > 0; }
@@ -637,11 +738,17 @@ void AbandonJournalUnits() {
 JournalResult CommitJournalUnit() {
   if (g_unit.depth == 0) return {};
   if (--g_unit.depth > 0) return {};
-  JournalUnitRecord unit{g_unit.label, std::move(g_unit.entries)};
+  JournalUnitRecord unit{g_unit.label, std::move(g_unit.entries), g_unit.undoAtStart, {}};
   g_unit.entries.clear();
   g_unit.label.clear();
+  g_unit.undoAtStart = false;
   if (unit.entries.empty()) return {};
   if (g_blocked) return Failure(kJournalFile, g_blockReason);
+  if (unit.undoAtStart) {
+    // Undone alone: the units before it are flushed and gone first.
+    if (JournalResult r = JournalCheckpoint(); !r) return r;
+    if (JournalResult r; !TakeImages(unit.entries, unit.before, r)) return r;
+  }
   const int64_t before = g_journalSize;
   JournalResult r = WriteToJournal(JournalUnitBytes(unit));
   if (!r) return r;
@@ -744,6 +851,27 @@ JournalRecovery RecoverJournal() {
   if (!rd.ours) return refuse(rd.refusal);
   g_journalSize = static_cast<int64_t>(bytes.size());
   for (const JournalUnitRecord& unit : rd.units) {
+    if (unit.undoAtStart) {
+      int err = 0;
+      std::string path;
+      for (size_t k = unit.before.size(); k-- > 0 && !err;) {
+        FileKillPoint();
+        err = InjectedWriteFailure() ? ENOSPC : Restore(unit.before[k]);
+        path = unit.before[k].path;
+      }
+      for (const JournalImage& im : unit.before) g_touched.insert(im.path);
+      if (err) {
+        rec.failed = true;
+        rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
+                             " could not be undone: " + path + ": " + std::strerror(err) + ".");
+        rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
+        Block("an interrupted change could not be undone; it will be at the next start");
+        return rec;
+      }
+      rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
+                           " was undone.");
+      continue;
+    }
     JournalResult r = ApplyUnit(unit, false, nullptr);
     if (!r) {
       rec.failed = true;

@@ -17,7 +17,8 @@
 //
 // Start-up, before anything else reads the files, replays every unit the journal proves whole
 // and committed (the files then hold all of it) and drops a unit cut off by a crash or damaged
-// (none of it had been written to the files), and says so in one notice. A journal that is not
+// (none of it had been written to the files), and says so in one notice. A unit marked to be
+// undone at start (an import) carries the files as they were and is put back instead. A journal that is not
 // the program's own, or that names a file outside the data folder, is refused and left where
 // it is: nothing is applied from it, and no unit can be committed while it is there.
 //
@@ -45,6 +46,10 @@ struct JournalResult {
 void BeginJournalUnit(const std::string& label);
 // Gives the outermost open unit a new label (known only once the work has gone on).
 void RelabelJournalUnit(const std::string& label);
+// Makes the open unit one that a start finding it undoes instead of completing: for work whose
+// end the user never saw reported (an import from the command line, which is then run again).
+// The files as they were go into the journal with the unit.
+void UndoJournalUnitAtStart();
 bool JournalUnitOpen();
 // Ends the innermost level. For the outermost: the unit is written to the journal and
 // flushed, then its writes are made; when any of them fails, those made are put back and the
@@ -112,9 +117,20 @@ struct JournalEntry {
   int64_t offset = 0;  // kWriteAt, kReplaceTail
   std::string bytes;
 };
+// What a file was before a unit that the next start undoes rather than completes.
+struct JournalImage {
+  std::string path;
+  bool exists = false;
+  bool whole = false;  // bytes is the whole file; otherwise the bytes from `at` on
+  int64_t size = -1;
+  int64_t at = 0;
+  std::string bytes;
+};
 struct JournalUnitRecord {
   std::string label;
   std::vector<JournalEntry> entries;
+  bool undoAtStart = false;          // a start that finds it puts `before` back
+  std::vector<JournalImage> before;  // for undoAtStart: each file as it was
 };
 struct JournalReading {
   bool ours = true;      // false: refused, with the reason

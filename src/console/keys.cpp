@@ -129,7 +129,7 @@ void ActOnStopRequest(Console& c) {
 }
 
 void PumpInput(Console& c, bool block) {
-  Flush(c);
+  if (block || !c.term || c.term->FrameDue()) Flush(c);
   if (!c.term) return;
   ActOnStopRequest(c);
   size_t keysBefore = c.keys.size();

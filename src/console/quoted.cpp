@@ -1,46 +1,66 @@
 #include "console/quoted.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "console/files.h"
 
-std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes) {
-  std::vector<QuotedLine> lines;
-  size_t i = 0, n = bytes.size();
+namespace {
+// Takes the values of the bytes one after another, line by line: value(text) for each, then
+// lineEnd() at the end of each line.
+template <typename Value, typename LineEnd>
+void ParseQuoted(const std::string& bytes, Value&& value, LineEnd&& lineEnd) {
+  const size_t n = bytes.size();
+  const char* b = bytes.data();
+  size_t i = 0;
   while (i < n) {
-    QuotedLine line;
-    size_t end = bytes.find_first_of("\r\n", i);
-    if (end == std::string::npos) end = n;
+    size_t end = i;
+    while (end < n && b[end] != '\r' && b[end] != '\n') ++end;
     size_t p = i;
     while (p < end) {
-      while (p < end && (bytes[p] == ' ' || bytes[p] == '\t')) ++p;
+      while (p < end && (b[p] == ' ' || b[p] == '\t')) ++p;
       if (p >= end) break;
-      if (bytes[p] == '"') {
-        size_t close = bytes.find('"', p + 1);
-        if (close == std::string::npos || close > end) close = end;
-        line.push_back(bytes.substr(p + 1, close - p - 1));
+      if (b[p] == '"') {
+        size_t close = p + 1;
+        while (close < end && b[close] != '"') ++close;
+        value(bytes.substr(p + 1, close - p - 1));
         p = close < end ? close + 1 : end;
-        while (p < end && (bytes[p] == ' ' || bytes[p] == '\t')) ++p;
-        if (p < end && bytes[p] == ',') ++p;
+        while (p < end && (b[p] == ' ' || b[p] == '\t')) ++p;
+        if (p < end && b[p] == ',') ++p;
       } else {
-        size_t comma = bytes.find(',', p);
-        if (comma == std::string::npos || comma > end) comma = end;
-        std::string v = bytes.substr(p, comma - p);
-        while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
-        line.push_back(v);
+        size_t comma = p;
+        while (comma < end && b[comma] != ',') ++comma;
+        size_t last = comma;
+        while (last > p && (b[last - 1] == ' ' || b[last - 1] == '\t')) --last;
+        value(bytes.substr(p, last - p));
         p = comma < end ? comma + 1 : end;
       }
     }
-    lines.push_back(line);
+    lineEnd();
     i = end;
-    if (i < n && bytes[i] == '\r') ++i;
-    if (i < n && bytes[i] == '\n') ++i;
+    if (i < n && b[i] == '\r') ++i;
+    if (i < n && b[i] == '\n') ++i;
   }
+}
+}  // namespace
+
+std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes) {
+  std::vector<QuotedLine> lines;
+  QuotedLine line;
+  ParseQuoted(
+      bytes, [&](std::string&& v) { line.push_back(std::move(v)); },
+      [&] {
+        lines.push_back(std::move(line));
+        line.clear();
+      });
   return lines;
 }
 
 std::vector<std::string> ParseQuotedValues(const std::string& bytes) {
   std::vector<std::string> all;
-  for (const QuotedLine& line : ParseQuotedLines(bytes))
-    for (const std::string& v : line) all.push_back(v);
+  // Nearly every value is quoted: the quotes tell how many there are.
+  all.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '"')) / 2 + 1);
+  ParseQuoted(bytes, [&](std::string&& v) { all.push_back(std::move(v)); }, [] {});
   return all;
 }
 
@@ -81,7 +101,11 @@ std::string QuotesToDel(const std::string& text) {
 
 std::string DelToQuotes(const std::string& text) {
   std::string s = text;
-  for (char& ch : s)
-    if (ch == 127) ch = '"';
+  TurnDelsToQuotes(s);
   return s;
+}
+
+void TurnDelsToQuotes(std::string& text) {
+  for (char& ch : text)
+    if (ch == 127) ch = '"';
 }

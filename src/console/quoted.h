@@ -28,3 +28,4 @@ std::string QuotedLineText(const QuotedLine& values);
 // Free text cannot hold a double quote in these files: 127 stands in for it.
 std::string QuotesToDel(const std::string& text);
 std::string DelToQuotes(const std::string& text);
+void TurnDelsToQuotes(std::string& text);  // the same, in place

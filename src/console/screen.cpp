@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -18,8 +19,51 @@ bool InScreen(int row, int col) {
   return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
 }
 
+constexpr int kRowBytes = kScreenCols * 2;
+
+int BandHeight(const PendingScrolls& s) { return s.bottom - s.top + 1; }
+
+uint8_t* RingRow(PendingScrolls& s, long long n) {
+  return &s.rows[static_cast<size_t>(n % BandHeight(s)) * kRowBytes];
+}
+const uint8_t* RingRow(const PendingScrolls& s, long long n) {
+  return &s.rows[static_cast<size_t>(n % BandHeight(s)) * kRowBytes];
+}
+
+// The 160 bytes of a row as the screen shows it, pending scrolls included.
+const uint8_t* RowBytes(const Console& c, int row, int page) {
+  int pg = PageOf(page);
+  const PendingScrolls& s = c.scrolls;
+  if (pg != 0 || s.count == 0 || row < s.top || row > s.bottom)
+    return &c.mem[CellOffset(row, 1, pg)];
+  long long h = BandHeight(s), j = row - s.top;
+  if (s.count >= h) return RingRow(s, s.count - h + j);
+  if (j < h - s.count) return &c.mem[CellOffset(static_cast<int>(row + s.count), 1, 0)];
+  return RingRow(s, j - (h - s.count));
+}
+
+// The band scrolls up by one row: a fresh blank row in the current colours opens at its foot.
+void ScrollBandUp(Console& c) {
+  PendingScrolls& s = c.scrolls;
+  if (s.count > 0 && (s.top != c.bandTop || s.bottom != c.bandBottom)) SettleScrolls(c);
+  if (s.count == 0) {
+    s.top = c.bandTop, s.bottom = c.bandBottom;
+    s.rows.resize(static_cast<size_t>(BandHeight(s)) * kRowBytes);
+    s.newest = BandHeight(s) - 1;
+  }
+  if (s.blank.empty() || s.blankAttr != c.attr) {
+    s.blank.resize(kRowBytes);
+    for (int i = 0; i < kRowBytes; i += 2) s.blank[i] = ' ', s.blank[i + 1] = c.attr;
+    s.blankAttr = c.attr;
+  }
+  ++s.count;
+  s.newest = s.newest + 1 == BandHeight(s) ? 0 : s.newest + 1;
+  std::memcpy(&s.rows[static_cast<size_t>(s.newest) * kRowBytes], s.blank.data(), kRowBytes);
+}
+
 void SetCell(Console& c, int row, int col, uint8_t ch, int attr, int page) {
   if (!InScreen(row, col)) return;
+  SettleScrolls(c);
   int off = CellOffset(row, col, PageOf(page));
   c.mem[off] = ch;
   if (attr != 255 && attr != -1) c.mem[off + 1] = static_cast<uint8_t>(attr);
@@ -31,22 +75,35 @@ bool Clamp(int& top, int& left, int& bottom, int& right) {
   bottom = std::min(bottom, kScreenRows), right = std::min(right, kScreenCols);
   return top <= bottom && left <= right;
 }
-
-void ScrollBandUp(Console& c) {
-  ScrollArea(c, {c.bandTop, 1, c.bandBottom, kScreenCols}, 1, kScrollUp, 0);
-}
 }  // namespace
+
+void SettleScrolls(Console& c) {
+  PendingScrolls& s = c.scrolls;
+  if (s.count == 0) return;
+  long long h = BandHeight(s);
+  uint8_t* band = &c.mem[CellOffset(s.top, 1, 0)];
+  if (s.count < h) {
+    long long k = s.count;
+    std::memmove(band, band + k * kRowBytes, static_cast<size_t>((h - k) * kRowBytes));
+    for (long long j = 0; j < k; ++j)
+      std::memcpy(band + (h - k + j) * kRowBytes, RingRow(s, j), kRowBytes);
+  } else {
+    for (long long j = 0; j < h; ++j)
+      std::memcpy(band + j * kRowBytes, RingRow(s, s.count - h + j), kRowBytes);
+  }
+  s.count = 0;
+}
 
 int CellOffset(int row, int col, int page) {
   return page * kPageBytes + ((row - 1) * kScreenCols + (col - 1)) * 2;
 }
 
 uint8_t CharAt(const Console& c, int row, int col, int page) {
-  return InScreen(row, col) ? c.mem[CellOffset(row, col, PageOf(page))] : 0;
+  return InScreen(row, col) ? RowBytes(c, row, page)[(col - 1) * 2] : 0;
 }
 
 uint8_t AttrAt(const Console& c, int row, int col, int page) {
-  return InScreen(row, col) ? c.mem[CellOffset(row, col, PageOf(page)) + 1] : 0;
+  return InScreen(row, col) ? RowBytes(c, row, page)[(col - 1) * 2 + 1] : 0;
 }
 
 std::string RowText(const Console& c, int row, int page) {
@@ -90,14 +147,39 @@ void NewLine(Console& c) {
 }
 
 void Print(Console& c, const std::string& text) {
-  for (unsigned char ch : text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const char ch = text[i];
     if (ch == '\r' || ch == '\n') {
       NewLine(c);
+      ++i;
       continue;
     }
-    SetCell(c, c.row, c.col, ch, c.attr, 0);
-    if (c.col < kScreenCols) {
-      ++c.col;
+    // The characters up to the next line end that fit on the cursor's row, written at once.
+    uint8_t* cell;
+    if (c.scrolls.count > 0 && c.row == c.scrolls.bottom) {
+      // The band's last row is the newest row of the ring while scrolls are pending.
+      cell = &c.scrolls.rows[static_cast<size_t>(c.scrolls.newest) * kRowBytes] + (c.col - 1) * 2;
+    } else {
+      SettleScrolls(c);
+      cell = &c.mem[CellOffset(c.row, c.col, 0)];
+    }
+    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1), n - i);
+    const char* from = text.data() + i;
+    const uint8_t attr = c.attr;
+    size_t run = 0;
+    if (attr == 255) {  // 255 keeps the attributes on the screen
+      for (; run < room && from[run] != '\r' && from[run] != '\n'; ++run)
+        cell[2 * run] = static_cast<uint8_t>(from[run]);
+    } else {
+      for (; run < room && from[run] != '\r' && from[run] != '\n'; ++run)
+        cell[2 * run] = static_cast<uint8_t>(from[run]), cell[2 * run + 1] = attr;
+    }
+    i += run;
+    const int last = c.col + static_cast<int>(run) - 1;
+    if (last < kScreenCols) {
+      c.col = last + 1;
     } else {
       NewLine(c);
     }
@@ -122,16 +204,20 @@ void NextPrintZone(Console& c) {
     NewLine(c);
     return;
   }
-  while (c.col < next) Print(c, " ");
+  if (c.col < next) Print(c, std::string(static_cast<size_t>(next - c.col), ' '));
 }
 
 void SetScrollBand(Console& c, int top, int bottom) {
+  SettleScrolls(c);
   c.bandTop = std::clamp(top, 1, kScreenRows);
   c.bandBottom = std::clamp(bottom, c.bandTop, kScreenRows);
   Locate(c, c.bandTop, 1);
 }
 
-void ResetScrollBand(Console& c) { c.bandTop = 1, c.bandBottom = kScreenRows; }
+void ResetScrollBand(Console& c) {
+  SettleScrolls(c);
+  c.bandTop = 1, c.bandBottom = kScreenRows;
+}
 
 void ClearScreen(Console& c) {
   ClearArea(c, c.bandTop, 1, c.bandBottom, kScreenCols, c.attr, 0);
@@ -191,6 +277,7 @@ void DrawFrame(Console& c, Rect area, int style, int attr, int page) {
 
 void FillAttribute(Console& c, int top, int left, int bottom, int right, int attr, int page) {
   if (!Clamp(top, left, bottom, right) || attr == 255 || attr == -1) return;
+  SettleScrolls(c);
   for (int row = top; row <= bottom; ++row)
     for (int col = left; col <= right; ++col)
       c.mem[CellOffset(row, col, PageOf(page)) + 1] = static_cast<uint8_t>(attr);
@@ -198,8 +285,15 @@ void FillAttribute(Console& c, int top, int left, int bottom, int right, int att
 
 void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page) {
   if (!Clamp(top, left, bottom, right)) return;
-  for (int row = top; row <= bottom; ++row)
-    for (int col = left; col <= right; ++col) SetCell(c, row, col, ' ', attr, page);
+  SettleScrolls(c);
+  const bool keep = attr == 255 || attr == -1;
+  for (int row = top; row <= bottom; ++row) {
+    uint8_t* cell = &c.mem[CellOffset(row, left, PageOf(page))];
+    for (int col = left; col <= right; ++col, cell += 2) {
+      cell[0] = ' ';
+      if (!keep) cell[1] = static_cast<uint8_t>(attr);
+    }
+  }
 }
 
 void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBuffer& buffer,
@@ -208,7 +302,7 @@ void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBu
   if (!Clamp(top, left, bottom, right)) return;
   buffer.reserve(static_cast<size_t>((bottom - top + 1) * (right - left + 1)));
   for (int row = top; row <= bottom; ++row) {
-    const uint8_t* p = &c.mem[CellOffset(row, left, PageOf(page))];
+    const uint8_t* p = RowBytes(c, row, page) + (left - 1) * 2;
     for (int col = left; col <= right; ++col, p += 2)
       buffer.push_back(static_cast<uint16_t>(p[0] | (p[1] << 8)));
   }
@@ -217,6 +311,7 @@ void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBu
 void RestoreArea(Console& c, int top, int left, int bottom, int right, const CellBuffer& buffer,
                  int page) {
   if (!Clamp(top, left, bottom, right)) return;
+  SettleScrolls(c);
   size_t i = 0;
   for (int row = top; row <= bottom; ++row) {
     uint8_t* p = &c.mem[CellOffset(row, left, PageOf(page))];
@@ -230,6 +325,7 @@ void RestoreArea(Console& c, int top, int left, int bottom, int right, const Cel
 void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page) {
   int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   if (!Clamp(top, left, bottom, right) || cells <= 0) return;
+  SettleScrolls(c);
   int pg = PageOf(page);
   int height = bottom - top + 1, width = right - left + 1;
   auto at = [&](int r, int col) -> uint8_t* { return &c.mem[CellOffset(r, col, pg)]; };
@@ -271,6 +367,8 @@ std::vector<uint8_t> ScreenImageBytes(const Console& c) {
   out.push_back(0), out.push_back(0);
   out.push_back(kTextMemoryBytes & 0xFF), out.push_back(kTextMemoryBytes >> 8);
   out.insert(out.end(), c.mem.begin(), c.mem.end());
+  for (int row = 1; row <= kScreenRows && c.scrolls.count > 0; ++row)
+    std::memcpy(&out[7 + CellOffset(row, 1, 0)], RowBytes(c, row, 0), kRowBytes);
   return out;
 }
 
@@ -278,6 +376,7 @@ bool LoadScreenImage(Console& c, const std::vector<uint8_t>& bytes) {
   if (bytes.size() < 7 || bytes[0] != 0xFD) return false;
   size_t length = bytes[5] | (bytes[6] << 8);
   size_t n = std::min({length, bytes.size() - 7, static_cast<size_t>(kTextMemoryBytes)});
+  SettleScrolls(c);
   std::copy_n(bytes.begin() + 7, n, c.mem.begin());
   return true;
 }
@@ -325,5 +424,6 @@ void ChooseScreenPairs(Console& c) {
 }
 
 void Flush(Console& c) {
+  SettleScrolls(c);
   if (c.term) c.term->Present(c);
 }

@@ -41,8 +41,22 @@ struct MouseState {
   int limitTop = 1, limitLeft = 1, limitBottom = 25, limitRight = 80;
 };
 
+// Lines that scrolled the scroll band and have not been moved into text memory yet. A line
+// printed past the band's last row does not move the band's cells: it opens a fresh row in a
+// ring as tall as the band, and the rows are put in their places once, before the screen is
+// read or sent (SettleScrolls). The screen's readers see the band as it will be.
+struct PendingScrolls {
+  long long count = 0;        // scrolls not yet in text memory
+  int top = 0, bottom = 0;    // the band they scroll (full width, the page shown)
+  std::vector<uint8_t> rows;  // the newest rows, 160 bytes each, scroll n in row n % height
+  int newest = 0;             // the ring row of the last scroll: (count - 1) % height
+  uint8_t blankAttr = 0;      // the attribute `blank` was made in
+  std::vector<uint8_t> blank; // a blank row in it
+};
+
 struct Console {
-  std::array<uint8_t, kTextMemoryBytes> mem{};
+  std::array<uint8_t, kTextMemoryBytes> mem{};  // call SettleScrolls before using it directly
+  PendingScrolls scrolls;
   Terminal* term = nullptr;
   Clock clock;
 
@@ -78,8 +92,6 @@ struct Console {
   std::vector<uint16_t> boxSaved;
 
   bool soundOn = true;   // QUILLON_SOUND=off silences the bell
-  int bells = 0;         // bells rung, for tests
-  std::vector<int> effectsPlayed;  // effect numbers (and -1 for the error tune), for tests
 
   // A hang-up or terminate request, acted on at the next key read or poll (never inside a
   // file write): saves what Exit saves, gives the terminal back and ends the program. Without
@@ -149,6 +161,10 @@ void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows);
 int DetectAdapter(Console& c);
 void ChooseMenuColours(Console& c, const std::string& commandLine);
 void ChooseScreenPairs(Console& c);
+
+// Puts the band's pending scrolls into text memory (every operation here does it when it
+// needs to; code that reads or copies `mem` itself calls it first).
+void SettleScrolls(Console& c);
 
 // Flushes text memory to the terminal; the key waits call it.
 void Flush(Console& c);

@@ -4,9 +4,16 @@
 
 void ScriptedTerminal::Present(const Console& con) {
   ++presents;
+  if (frameSeconds > 0) lastPresent = std::chrono::steady_clock::now();
   if (!keepScreens) return;
   std::string now = ScreenText(con);
   if (screens.empty() || screens.back() != now) screens.push_back(now);
+}
+
+bool ScriptedTerminal::FrameDue() {
+  if (frameSeconds <= 0) return true;
+  return std::chrono::steady_clock::now() - lastPresent >=
+         std::chrono::duration<double>(frameSeconds);
 }
 
 bool ScriptedTerminal::Shown(const std::string& text) const {
@@ -18,6 +25,11 @@ bool ScriptedTerminal::Shown(const std::string& text) const {
 bool ScriptedTerminal::Read(TermEvent& ev, int timeoutMs) {
   // A timed wait passes without taking scripted input: the test clock moves on instead.
   if (timeoutMs > 0) return false;
+  if (timeoutMs == 0 && keysOnlyWhenWaited) {
+    if (++emptyPolls > 1000000) throw ScriptEnded();
+    return false;
+  }
+  emptyPolls = 0;
   if (stopSignal != 0) return false;
   if (script.empty()) throw ScriptEnded();
   if (script.front().stopSignal != 0) {

@@ -2,6 +2,7 @@
 // the program asks for them. When the script runs dry the run ends by throwing ScriptEnded,
 // and the test then looks at the cells of text memory and at the files.
 #pragma once
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <string>
@@ -28,8 +29,11 @@ class ScriptedTerminal : public Terminal {
   bool ReadArrived(TermEvent& ev) override;
   int StopRequested() const override { return stopSignal; }
   void Beep() override { ++beeps; }
+  void EffectPlayed(int effect) override { effectsPlayed.push_back(effect); }
+  void BellRung() override { ++bells; }
   bool HasMouse() const override { return mouse; }
   bool HasColour() const override { return colour; }
+  bool FrameDue() override;
 
   // Script builders.
   ScriptedTerminal& Key(int code, bool alt = false);
@@ -56,6 +60,18 @@ class ScriptedTerminal : public Terminal {
   int stopSignal = 0;
   bool mouse = true;
   bool colour = true;
-  int beeps = 0;
+  int beeps = 0;      // bells heard
+  int bells = 0;      // bells rung, heard or not
+  std::vector<int> effectsPlayed;  // effect numbers (and -1 for the error tune) in order
   int presents = 0;
+  // The display's refresh period as a poll for keys meets it: 0 (the tests) sends the screen
+  // at every poll; a period (the benchmarks, as a real screen does) at most once per period.
+  double frameSeconds = 0;
+  // A poll finds nothing, and the script's keys are typed only when the program waits for a
+  // key: for runs whose number of polls is not known beforehand (the benchmarks' jobs).
+  // A run that only polls, a million times over with nothing else asked for, is waiting for
+  // a key that will never come: it ends as a dry script does.
+  bool keysOnlyWhenWaited = false;
+  long emptyPolls = 0;
+  std::chrono::steady_clock::time_point lastPresent{};
 };

@@ -21,10 +21,20 @@ class Terminal {
   virtual ~Terminal() = default;
   // Shows page 0 of text memory and the cursor; only what changed needs sending.
   virtual void Present(const Console& con) = 0;
+  // Whether a poll for keys (a running job asking now and then whether a key came) should
+  // send the screen now. A screen people look at needs no more than one picture per refresh
+  // of the display: between those a poll leaves the terminal as it stands, and the waits for
+  // a key, a click or a pause send it always.
+  virtual bool FrameDue() { return true; }
   // Next input event. timeoutMs < 0 waits for one; 0 is a poll (a back end may idle briefly
   // so that polling loops do not spin); > 0 waits at most that long. False: nothing came.
   virtual bool Read(TermEvent& ev, int timeoutMs) = 0;
   virtual void Beep() = 0;
+  // Told of each sound the program makes, heard or not (QUILLON_SOUND=off): each tone effect
+  // (1-10, -1 for the error tune) as it starts, and each bell. The scripted terminal keeps
+  // them for the tests; the curses terminal has nothing to do with them.
+  virtual void EffectPlayed(int /*effect*/) {}
+  virtual void BellRung() {}
   virtual bool HasMouse() const = 0;
   virtual bool HasColour() const = 0;
   // Hands the terminal over to another program, and takes it back if that program never ran.

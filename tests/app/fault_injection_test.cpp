@@ -328,6 +328,8 @@ struct BooksScenario {
   int customersAdded = 0;  // records the unit adds
   // What a run without a fault must have left, beyond the figures above.
   std::function<bool()> done = nullptr;
+  // The next start undoes the unit it finds in the journal instead of completing it.
+  bool undoneAtStart = false;
 };
 
 int OnHand(const std::string& number) {
@@ -398,7 +400,7 @@ const BooksScenario kBooksScenarios[] = {
        ImportReport r = ImportCustomersCsv(CsvOfCustomers(1000), false);
        return !r.ok;
      },
-     0, 0, 1000},
+     0, 0, 1000, nullptr, true},
     {"memo save",
      [](ScriptedTerminal& t) {
        t.Key(Key::F8).Key(Key::Enter).Type("call back").Key(Key::Esc).Key(Key::Enter).Key('x');
@@ -560,6 +562,9 @@ class BooksUnderFaults : public ::testing::Test {
     // Customers: all of an import or none.
     int records = static_cast<int>(ReadFile("record.dta").size() / kRecordBytes);
     EXPECT_TRUE(records == 3 + s.customersAdded || (mayBeUndone && records == 3)) << where << ": " << records;
+    if (journal && s.undoneAtStart) {
+      EXPECT_EQ(records, 3) << where << ": not undone";
+    }
     EXPECT_EQ(next.prog.db.top, records) << where;
     if (!mayBeUndone && s.done) {
       EXPECT_TRUE(s.done()) << where << ": the work was not done";

@@ -111,10 +111,13 @@ TEST(Startup, AnInterruptedUnitIsCompletedFirstAndTheNoticeSaysSo) {
   }
   CustomerRecord paid = BlankRecord();
   Field(paid, 3) = "ADAMS PAID";
-  JournalUnitRecord unit{"payment on invoice 100040",
-                         {{JournalEntryKind::kWriteAt, "record.dta", 0, PackRecord(paid)},
-                          {JournalEntryKind::kReplaceTail, "0395.dat", 0, "\"ENTRY\"\r\n"}}};
-  JournalUnitRecord torn{"invoice 100041", {{JournalEntryKind::kWholeFile, "invoice/100041", 0, "X"}}};
+  JournalUnitRecord unit;
+  unit.label = "payment on invoice 100040";
+  unit.entries = {{JournalEntryKind::kWriteAt, "record.dta", 0, PackRecord(paid)},
+                  {JournalEntryKind::kReplaceTail, "0395.dat", 0, "\"ENTRY\"\r\n"}};
+  JournalUnitRecord torn;
+  torn.label = "invoice 100041";
+  torn.entries = {{JournalEntryKind::kWholeFile, "invoice/100041", 0, "X"}};
   std::string cut = JournalUnitBytes(torn);
   h.folder.Write("quillon.jnl", JournalHeaderBytes() + JournalUnitBytes(unit) + cut.substr(0, 30));
   h.term.keepScreens = true;

@@ -66,7 +66,7 @@ TEST(DateField, EightTypedCellsAcceptAtOnceWhenValid) {
     DateResult r = RunDate(h, "");
     ASSERT_TRUE(r.returned) << typed;
     EXPECT_EQ(r.date, typed);
-    EXPECT_TRUE(h.con.effectsPlayed.empty());
+    EXPECT_TRUE(h.term.effectsPlayed.empty());
   }
 }
 
@@ -86,7 +86,7 @@ TEST(DateField, BadPartsSendTheCursorBackWithTheTune) {
     DateResult r = RunDate(h, "");
     EXPECT_FALSE(r.returned) << c.typed;
     EXPECT_EQ(h.con.col, kCol + c.cell - 1) << c.typed;
-    EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{-1})) << c.typed;
+    EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{-1})) << c.typed;
   }
   Harness h;  // editing goes on at the bad cell
   h.term.Type("1231\r26");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "console/keys.h"
 #include "support/harness.h"
 #include "support/scoped_env.h"
 
@@ -20,8 +21,8 @@ TEST(PlayEffect, NumbersOutside1To10AreSilentAndInstant) {
     double before = h.con.clock.virtualSeconds;
     PlayEffect(h.con, effect);
     EXPECT_EQ(h.con.clock.virtualSeconds, before) << effect;
-    EXPECT_EQ(h.con.bells, 0) << effect;
-    EXPECT_TRUE(h.con.effectsPlayed.empty()) << effect;
+    EXPECT_EQ(h.term.bells, 0) << effect;
+    EXPECT_TRUE(h.term.effectsPlayed.empty()) << effect;
   }
 }
 
@@ -38,8 +39,29 @@ TEST(PlayEffect, EffectsLastAsLongAsTheirNotes) {
     // The tune waits for the next tick first, so it takes at most one tick more.
     EXPECT_GE(took, k.ticks / 18.2 - 1e-9) << k.effect;
     EXPECT_LE(took, (k.ticks + 1) / 18.2 + 1e-9) << k.effect;
-    EXPECT_EQ(h.con.bells, k.bells) << k.effect;
+    EXPECT_EQ(h.term.bells, k.bells) << k.effect;
     EXPECT_EQ(h.term.beeps, k.bells) << k.effect;
+  }
+}
+
+TEST(PlayEffect, WithTheSoundOffTunesTakeNoTimeAndPausesStay) {
+  for (int effect : {1, 2, 3, 7, 10, -1}) {
+    Harness h;
+    h.con.soundOn = false;
+    double before = h.con.clock.virtualSeconds;
+    if (effect < 0) {
+      PlayErrorTune(h.con);
+    } else {
+      PlayEffect(h.con, effect);
+    }
+    EXPECT_EQ(h.con.clock.virtualSeconds, before) << effect;
+    EXPECT_EQ(h.term.bells, effect == 1 || effect == 2 || effect < 0 ? 1 : 0) << effect;
+    EXPECT_EQ(h.term.beeps, 0) << effect;
+    ASSERT_EQ(h.term.effectsPlayed.size(), 1u) << effect;
+    EXPECT_EQ(h.term.effectsPlayed[0], effect) << effect;
+    // A pause a screen shows on purpose still lasts its time.
+    Pause(h.con, 2.0);
+    EXPECT_NEAR(h.con.clock.virtualSeconds - before, 2.0, 1e-9) << effect;
   }
 }
 

@@ -39,11 +39,18 @@ std::string JournalOf(const std::vector<JournalUnitRecord>& units) {
   return bytes;
 }
 
+JournalUnitRecord UnitOf(const std::string& label, std::vector<JournalEntry> entries) {
+  JournalUnitRecord u;
+  u.label = label;
+  u.entries = std::move(entries);
+  return u;
+}
+
 JournalUnitRecord PaymentUnit() {
-  return {"payment on invoice 100040",
-          {{JournalEntryKind::kWriteAt, "record.dta", 4, "RECD"},
-           {JournalEntryKind::kWholeFile, "invoice/100031", 0, "NEW GROUP"},
-           {JournalEntryKind::kReplaceTail, "0395.dat", 7, "ENTRY\r\n"}}};
+  return UnitOf("payment on invoice 100040",
+                {{JournalEntryKind::kWriteAt, "record.dta", 4, "RECD"},
+                 {JournalEntryKind::kWholeFile, "invoice/100031", 0, "NEW GROUP"},
+                 {JournalEntryKind::kReplaceTail, "0395.dat", 7, "ENTRY\r\n"}});
 }
 }  // namespace
 
@@ -212,7 +219,7 @@ TEST(JournalUnit, AnActionKeepsItsUnitsInTheJournalUntilItEnds) {
 TEST(JournalRecovery, WholeUnitsAreCompletedAndATornTailIsUndone) {
   TempFolder folder;
   PutOldFiles(folder);
-  JournalUnitRecord second{"invoice 100077", {{JournalEntryKind::kWriteAt, "STOCK.DAT", 0, "B12"}}};
+  JournalUnitRecord second = UnitOf("invoice 100077", {{JournalEntryKind::kWriteAt, "STOCK.DAT", 0, "B12"}});
   std::string whole = JournalOf({PaymentUnit()});
   std::string torn = JournalUnitBytes(second);
   folder.Write("quillon.jnl", whole + torn.substr(0, torn.size() - 3));
@@ -264,7 +271,6 @@ TEST(JournalRecovery, AUnitThatCannotBeProvenWholeIsNeverApplied) {
 // refused whole: nothing is applied, it stays, the notice names it, and no unit can be
 // committed while it is there.
 TEST(JournalRecovery, AForeignJournalOrOneNamingAFileOutsideTheFolderIsRefused) {
-  JournalUnitRecord outside = PaymentUnit();
   struct Case {
     const char* name;
     std::string bytes;
@@ -272,11 +278,11 @@ TEST(JournalRecovery, AForeignJournalOrOneNamingAFileOutsideTheFolderIsRefused) 
       {"another program's file", "#!/bin/sh\necho hello\n"},
       {"another version", JournalHeaderBytes().substr(0, 16) + std::string("\x09\0\0\0", 4)},
       {"an absolute path",
-       JournalOf({PaymentUnit(), {"x", {{JournalEntryKind::kWholeFile, "/etc/passwd", 0, "root"}}}})},
+       JournalOf({PaymentUnit(), UnitOf("x", {{JournalEntryKind::kWholeFile, "/etc/passwd", 0, "root"}})})},
       {"a path up out of the folder",
-       JournalOf({{"x", {{JournalEntryKind::kWholeFile, "invoice/../../x", 0, "y"}}}})},
+       JournalOf({UnitOf("x", {{JournalEntryKind::kWholeFile, "invoice/../../x", 0, "y"}})})},
       {"a file that is not one of the books",
-       JournalOf({{"x", {{JournalEntryKind::kWholeFile, ".profile", 0, "y"}}}})},
+       JournalOf({UnitOf("x", {{JournalEntryKind::kWholeFile, ".profile", 0, "y"}})})},
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -345,4 +351,61 @@ TEST(JournalRecovery, AKillAtEveryPointOfACommitLeavesAllOrNothing) {
     }
     EXPECT_EQ(end.signal, SIGKILL) << k;
   }
+}
+
+// A unit the next start undoes (an import from the command line): killed at any point while
+// the journal holds it, the next start puts every file back as it was and says so; once the
+// journal is gone, the unit stands whole.
+TEST(JournalRecovery, AUnitMarkedToBeUndoneIsPutBackByTheNextStart) {
+  TempFolder folder;
+  for (int k = 0;; ++k) {
+    PutOldFiles(folder);
+    folder.Write("record.dta", "0123456789TRAILING");  // bytes past what the unit writes stay
+    fs::remove("quillon.jnl");
+    ChildEnd end = RunInChild(10, [&] {
+      BeginThreeWrites("import of 2 customers");
+      UndoJournalUnitAtStart();
+      SetKillAtFileStep(k);
+      bool ok = static_cast<bool>(CommitJournalUnit());
+      SetKillAtFileStep(-1);
+      return ok ? 0 : 1;
+    });
+    const bool journal = folder.Exists("quillon.jnl");
+    JournalRecovery r = RecoverJournal();
+    bool all = folder.Read("record.dta") == "0123RECD89TRAILING" &&
+               folder.Read("invoice/100031") == "NEW GROUP" &&
+               folder.Read("0395.dat") == "FIRST\r\nENTRY\r\n";
+    bool none = folder.Read("record.dta") == "0123456789TRAILING" &&
+                folder.Read("invoice/100031") == "OLD GROUP" && folder.Read("0395.dat") == "FIRST\r\n";
+    EXPECT_FALSE(folder.Exists("quillon.jnl")) << k;
+    if (journal) {
+      EXPECT_TRUE(none) << "killed at point " << k << " with the journal there";
+      ASSERT_FALSE(r.notice.empty()) << k;
+      EXPECT_EQ(r.notice.back(), "An interrupted import of 2 customers was undone.") << k;
+    } else {
+      EXPECT_TRUE(all || none) << "killed at point " << k;
+    }
+    if (end.signal == 0) {
+      EXPECT_EQ(end.status, 0);
+      EXPECT_TRUE(all);
+      break;
+    }
+    EXPECT_EQ(end.signal, SIGKILL) << k;
+  }
+  // A file the unit made is gone again.
+  PutOldFiles(folder);
+  fs::remove("0395.dat");
+  JournalUnitRecord u = PaymentUnit();
+  u.undoAtStart = true;
+  JournalImage record{"record.dta", true, false, 10, 4, "4567"};
+  JournalImage group{"invoice/100031", true, true, 9, 0, "OLD GROUP"};
+  JournalImage month{"0395.dat", false, true, -1, 0, ""};
+  u.before = {record, group, month};
+  folder.Write("quillon.jnl", JournalOf({u}));
+  folder.Write("record.dta", "0123RECD89");
+  folder.Write("0395.dat", "ENTRY\r\n");
+  RecoverJournal();
+  EXPECT_EQ(folder.Read("record.dta"), "0123456789");
+  EXPECT_EQ(folder.Read("invoice/100031"), "OLD GROUP");
+  EXPECT_FALSE(folder.Exists("0395.dat"));
 }

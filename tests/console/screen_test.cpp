@@ -303,3 +303,45 @@ TEST(ScreenImage, LoadTakesWhatTheFileHoldsAndNeverMore) {
     }
   }
 }
+
+// Lines printed past the band's last row leave its cells where they are until the screen is
+// read or sent: every reader sees the band as a scroll at every line would have left it, and
+// text memory holds exactly that once the scrolls are settled.
+TEST(CursorPrinting, PendingScrollsReadAsIfEveryLineHadScrolled) {
+  const struct Case {
+    int top, bottom, lines;
+    bool editBetween;  // a direct write into the band while scrolls are pending
+  } cases[] = {{4, 10, 1, false}, {4, 10, 3, false},  {4, 10, 7, false}, {4, 10, 8, false},
+               {4, 10, 23, true}, {1, 25, 60, false}, {12, 12, 5, false}, {3, 23, 9, true}};
+  for (const Case& k : cases) {
+    Harness pending, each;
+    for (Console* c : {&pending.con, &each.con}) {
+      FillPattern(*c);
+      SetScrollBand(*c, k.top, k.bottom);
+      Locate(*c, k.bottom, 1);
+    }
+    for (int n = 0; n < k.lines; ++n) {
+      for (Console* c : {&pending.con, &each.con}) {
+        SetColour(*c, n % 15 + 1, n % 7);
+        // Every fourth line runs past column 80 and so scrolls twice.
+        PrintLine(*c, "line " + std::to_string(n) + std::string(n % 4 == 3 ? 80 : 0, '.'));
+        if (c == &each.con) SettleScrolls(*c);
+        if (k.editBetween && n == k.lines / 2) PutTextAt(*c, "EDIT", k.top, 5, 0x4F);
+      }
+    }
+    std::string what = std::to_string(k.top) + "-" + std::to_string(k.bottom) + " x" +
+                       std::to_string(k.lines);
+    EXPECT_EQ(pending.Screen(), each.Screen()) << what;
+    for (int r = 1; r <= kScreenRows; ++r)
+      for (int col = 1; col <= kScreenCols; ++col)
+        ASSERT_EQ(pending.Attr(r, col), each.Attr(r, col)) << what << " " << r << "," << col;
+    CellBuffer a, b;
+    SaveArea(pending.con, 1, 1, kScreenRows, kScreenCols, a);
+    SaveArea(each.con, 1, 1, kScreenRows, kScreenCols, b);
+    EXPECT_EQ(a, b) << what;
+    EXPECT_EQ(ScreenImageBytes(pending.con), ScreenImageBytes(each.con)) << what;
+    Flush(pending.con);
+    EXPECT_TRUE(pending.con.mem == each.con.mem) << what;
+    EXPECT_EQ(pending.con.row, each.con.row) << what;
+  }
+}

@@ -111,7 +111,7 @@ TEST(TextField, DigitsOnlyRefusesOtherCharactersWithTheTune) {
   FieldResult r = RunField(h, "", 6, true);
   ASSERT_TRUE(r.returned);
   EXPECT_EQ(r.text, "12");
-  EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{-1, -1}));
+  EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{-1, -1}));
   EXPECT_EQ(h.Text(kRow, kCol, 6), "12    ");
 }
 
@@ -477,7 +477,7 @@ TEST(LineEntry, AcceptsAConsoleLineAtMost) {
   h.term.Type(std::string(kLineEntryMax + 2, 'x') + "\r");
   EntryResult r = RunEntry(h, false, "");
   EXPECT_EQ(r.text, std::string(kLineEntryMax, 'x'));
-  EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{-1, -1}));
+  EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{-1, -1}));
 }
 
 TEST(LineEntry, BackspaceWalksBackOverAWrappedLine) {

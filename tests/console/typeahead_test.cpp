@@ -62,14 +62,14 @@ TEST(TypeAhead, ALongPasteIntoALineSoundsOnceAndDropsItsRest) {
   const double start = h.con.clock.virtualSeconds;
   ASSERT_TRUE(h.Run([&] { line = LineEntry(h.con, ""); }));
   EXPECT_EQ(line, std::string(255, 'p'));
-  EXPECT_EQ(std::count(h.con.effectsPlayed.begin(), h.con.effectsPlayed.end(), -1), 1);
+  EXPECT_EQ(std::count(h.term.effectsPlayed.begin(), h.term.effectsPlayed.end(), -1), 1);
   EXPECT_LT(h.con.clock.virtualSeconds - start, 1.0);  // one tune's pause, not 400 of them
   // Typed one by one after the line is full, each extra key is refused on its own.
   Harness slow;
   slow.term.Type(std::string(257, 's')).Type("\r");
   ASSERT_TRUE(slow.Run([&] { line = LineEntry(slow.con, ""); }));
   EXPECT_EQ(line, std::string(255, 's'));
-  EXPECT_EQ(std::count(slow.con.effectsPlayed.begin(), slow.con.effectsPlayed.end(), -1), 2);
+  EXPECT_EQ(std::count(slow.term.effectsPlayed.begin(), slow.term.effectsPlayed.end(), -1), 2);
 }
 
 TEST(TypeAhead, AHiddenEntryLeavesNothingOfTheCodeInTheKeyParser) {

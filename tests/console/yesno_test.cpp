@@ -50,7 +50,7 @@ TEST(YesNoPrompt, KeysAndClicksOnTheWords) {
     int result = 99;
     ASSERT_TRUE(h.Run([&] { result = YesNoPrompt(h.con); })) << k.name;
     EXPECT_EQ(result, k.result) << k.name;
-    EXPECT_EQ(h.con.effectsPlayed, k.effects) << k.name;
+    EXPECT_EQ(h.term.effectsPlayed, k.effects) << k.name;
   }
 }
 

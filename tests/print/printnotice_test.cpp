@@ -44,7 +44,7 @@ TEST(ShowPrintResult, APdfFileIsNamedAndAFailureGivesItsReasonWithTheAlarm) {
     EXPECT_EQ(centred(10), trim(k.row10));
     EXPECT_EQ(centred(12), k.row12);
     EXPECT_EQ(centred(13), k.row13);
-    EXPECT_EQ(h.con.effectsPlayed, k.effects);
+    EXPECT_EQ(h.term.effectsPlayed, k.effects);
   }
 }
 
@@ -90,7 +90,7 @@ TEST(ShowPrintResult, AJobSentToThePrinterNamesWhereItWentAndLeavesTheScreen) {
     EXPECT_EQ(h.Screen(), before);
     EXPECT_EQ(h.con.row, 7);
     EXPECT_EQ(h.con.col, 9);
-    EXPECT_TRUE(h.con.effectsPlayed.empty());
+    EXPECT_TRUE(h.term.effectsPlayed.empty());
   }
 }
 

@@ -41,7 +41,7 @@ TEST(PrinterReady, AWritableFileIsReadyAtOnce) {
   EXPECT_EQ(result, kPrinterReady);
   EXPECT_EQ(h.Row(12), std::string(33, ' ') + " Please Wait... " + std::string(31, ' '));
   EXPECT_EQ(h.Row(1), std::string(80, ' '));
-  EXPECT_TRUE(h.con.effectsPlayed.empty());
+  EXPECT_TRUE(h.term.effectsPlayed.empty());
   EXPECT_EQ(h.folder.Read("out.prn"), "");  // asking does not print anything
 }
 
@@ -54,7 +54,7 @@ TEST(PrinterReady, NotReadyAlarmsShowsTheMessageAndEscCancels) {
     EXPECT_TRUE(h.Run([&] { result = PrinterReady(h.con); })) << dest;
     EXPECT_EQ(result, kPrinterCancelled) << dest;
     EXPECT_EQ(h.Text(12, 10, static_cast<int>(kNotReady.size())), kNotReady) << dest;
-    EXPECT_EQ(h.con.effectsPlayed, std::vector<int>{2}) << dest;
+    EXPECT_EQ(h.term.effectsPlayed, std::vector<int>{2}) << dest;
     EXPECT_EQ(h.term.beeps, 1) << dest;
   }
 }
@@ -73,7 +73,7 @@ TEST(PrinterReady, AnyOtherKeyAsksAgainUntilThePrinterAnswers) {
   int result = 5;
   EXPECT_TRUE(h.Run([&] { result = PrinterReady(h.con); }));
   EXPECT_EQ(result, kPrinterReady);
-  EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{2, 2}));
+  EXPECT_EQ(term.effectsPlayed, (std::vector<int>{2, 2}));
   EXPECT_TRUE(term.script.empty());
 }
 
@@ -85,7 +85,7 @@ TEST(PrinterReady, ASoftKeyResumesWithoutTypingOnIntoTheCaller) {
   int result = 5;
   EXPECT_TRUE(h.Run([&] { result = PrinterReady(h.con); }));
   EXPECT_EQ(result, kPrinterCancelled);  // F2 resumed once, then Esc
-  EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{2, 2}));
+  EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{2, 2}));
   EXPECT_TRUE(h.con.typing.empty());
 }
 

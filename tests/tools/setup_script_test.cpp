@@ -14,7 +14,8 @@
 namespace {
 const char* const kAll[] = {"g++", "cmake", "make", "pkg-config", "libncurses-dev", "libcrypt-dev",
                             "libcairo2-dev", "libfreetype-dev", "fonts-dejavu-core", "libgtest-dev",
-                            "libgmock-dev", "libbenchmark-dev", "tmux", "poppler-utils", "groff-base"};
+                            "libgmock-dev", "libbenchmark-dev", "tmux", "poppler-utils", "groff-base",
+                            "bsdutils"};
 
 struct Machine {
   TempFolder folder;

@@ -1,5 +1,7 @@
 #include "customers/screens/reportlines.h"
 
+#include <algorithm>
+
 #include "console/devices.h"
 #include "console/format.h"
 #include "console/keys.h"
@@ -22,9 +24,14 @@ int Upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
 }  // namespace
 
 void ZoneItem(ZonedLine& line, const std::string& text) {
-  for (char ch : text) {
-    if (static_cast<int>(line.text.size()) == kPrinterColumns) EmitLine(line);
-    line.text += ch;
+  // As much of the text as the line has room for goes on at once; a full line goes out
+  // before the next character.
+  const size_t width = static_cast<size_t>(kPrinterColumns);
+  for (size_t i = 0; i < text.size();) {
+    if (line.text.size() == width) EmitLine(line);
+    const size_t n = std::min(width - line.text.size(), text.size() - i);
+    line.text.append(text, i, n);
+    i += n;
   }
 }
 

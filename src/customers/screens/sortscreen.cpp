@@ -8,6 +8,7 @@
 #include "console/yesno.h"
 #include "customers/screens/reportlines.h"
 #include "customers/store/recordscan.h"
+#include "customers/store/recordfile.h"
 #include "customers/store/sorts.h"
 #include "print/printnotice.h"
 #include "print/printready.h"
@@ -53,22 +54,15 @@ void NothingToSort(Console& c) {
   ClearScreen(c);
 }
 
-// Reads the bytes of record n for the listing and the report; a failure is shown once and
-// ends the walk.
-bool ReadTaken(Console& c, int n, CustomerRecord& rec) {
-  std::string bytes, error;
+// Record n for the listing and the report, from the file as read once for both.
+void TakeRecord(const RecordFileImage& file, int n, CustomerRecord& rec) {
   bool inFile = false;
-  if (!ReadRecordBytes(n, bytes, inFile, error)) {
-    ShowReadFailure(c, error);
-    return false;
-  }
-  rec = UnpackRecord(bytes);
-  return true;
+  rec = UnpackRecord(std::string(RecordBytesOfImage(file, n, inFile)));
 }
 
 // The sort summary: record numbers and sort fields in sorted order. False when a record
 // could not be read.
-bool SortSummary(CustomerDesk d, int field, int count) {
+bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& file) {
   Console& c = d.con;
   ShowCentred(c, " SORT DONE... Press (H)ard-copy or (D)isplay for Sort-summary. ",
               kBrightWhiteOnBlack, 9);
@@ -111,12 +105,8 @@ bool SortSummary(CustomerDesk d, int field, int count) {
   bool ok = true;
   for (int i = 1; i <= count; ++i) {
     int r = d.db.sortTable[static_cast<size_t>(i)].record;
-    CustomerRecord rec;
-    if (!ReadTaken(c, r, rec)) {
-      ok = false;
-      break;
-    }
-    std::string value = TrimRight(Field(rec, field));
+    bool inFile = false;
+    std::string value = TrimRight(FieldText(RecordBytesOfImage(file, r, inFile), field));
     if (hardcopy) {
       ZonedLine line{job, {}};
       ZoneItem(line, NumberItem(r));
@@ -193,7 +183,7 @@ void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceF
 }
 
 // The sorted report. Returns true when it ran (the current record is 0 then).
-bool SortedReport(CustomerDesk d, int field, int count) {
+bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& file) {
   Console& c = d.con;
   ResetScrollBand(c);
   SetColour(c, kWhite, kBlack);
@@ -233,7 +223,7 @@ bool SortedReport(CustomerDesk d, int field, int count) {
   for (int i = 1; i <= count; ++i) {
     int r = d.db.sortTable[static_cast<size_t>(i)].record;
     CustomerRecord rec;
-    if (!ReadTaken(c, r, rec)) break;
+    TakeRecord(file, r, rec);
     InvoiceFigures f = SortedReportFigures(rec);
     AddFigures(totals, f);
     if (!calculateOnly) {
@@ -290,6 +280,14 @@ bool SortScreen(CustomerDesk d, int field) {
   ClearScreen(c);
   ShowCentred(c, " Sorting... Please Wait...", kBrightWhiteOnBlack, 9);
   SortByKey(db.sortTable, take.count);
-  if (!SortSummary(d, field, take.count)) return false;
-  return SortedReport(d, field, take.count);
+  // The listing and the report take the records in sorted order: the file is read once for
+  // both, front to back.
+  RecordFileImage file;
+  std::string error;
+  if (!ReadRecordFileImage(file, error)) {
+    ShowReadFailure(c, error);
+    return false;
+  }
+  if (!SortSummary(d, field, take.count, file)) return false;
+  return SortedReport(d, field, take.count, file);
 }

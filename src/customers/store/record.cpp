@@ -52,7 +52,10 @@ CustomerRecord UnpackRecord(const std::string& bytes) {
   return rec;
 }
 
-CustomerRecord BlankRecord() { return UnpackRecord(std::string()); }
+CustomerRecord BlankRecord() {
+  static const CustomerRecord blank = UnpackRecord(std::string());
+  return blank;
+}
 
 CustomerRecord VacantRecord() {
   CustomerRecord rec;

@@ -64,8 +64,9 @@ struct Calculator {
 
   void Put(const std::string& text, int r, int col) { PutTextAt(c, text, r, col, wa); }
   void Bell() {
-    ++c.bells;
-    if (c.soundOn && c.term) c.term->Beep();
+    if (!c.term) return;
+    c.term->BellRung();
+    if (c.soundOn) c.term->Beep();
   }
   // Two sixteenth notes at tempo 120: D sharp above middle C, then the B below it.
   void OverflowTune() {
@@ -204,16 +205,30 @@ void Calculator::CloseTape() {
   if (!tape.line.empty()) TapeEndLine(tape);
   tape.open = false;
   PrintResult result = ClosePrintJob(tape.job);
-  if (result.ok && !result.pdf) return;
-  // The user is told inside the window (where a pdf: tape went, or why the tape failed); the
-  // calculation underneath is kept.
+  // The user is told inside the window where the tape went (for a printer file or command for
+  // two seconds, for a PDF file until a key), or why it failed; the calculation underneath is
+  // kept.
+  const bool printer = result.ok && !result.pdf;
+  const bool command = printer && !result.where.empty() && result.where[0] == '|';
   CellBuffer inside;
   SaveArea(c, T + 1, L + 1, T + 16, L + 20, inside);
   ClearArea(c, T + 1, L + 1, T + 16, L + 20, wa);
   std::vector<std::string> lines =
-      WrapMessage(result.ok ? "The tape is in the PDF file " + result.where
-                            : "The tape did not reach the printer: " + result.error,
+      WrapMessage(command   ? "The tape went to the command " + result.where.substr(1)
+                  : printer ? "The tape is in the file " + result.where
+                  : result.ok ? "The tape is in the PDF file " + result.where
+                              : "The tape did not reach the printer: " + result.error,
                   18);
+  if (printer) {
+    int r = T + 2;
+    for (const std::string& line : lines) {
+      if (r > T + 15) break;
+      Put(line, r++, L + 2);
+    }
+    Pause(c, 2);
+    RestoreArea(c, T + 1, L + 1, T + 16, L + 20, inside);
+    return;
+  }
   int r = T + 2;
   for (const std::string& line : lines) {
     if (r > T + 14) break;

@@ -15,6 +15,7 @@ constexpr int kPromptColumn = 48;  // where the press-any-key prompt starts on r
 
 void ShowHelp(Console& c, int page) {
   InterruptedScreen kept = KeepInterruptedScreen(c);
+  SettleScrolls(c);
   std::array<uint8_t, kTextMemoryBytes> underneath = c.mem;
 
   HelpPage help = FindHelpPage(page);
@@ -37,6 +38,7 @@ void ShowHelp(Console& c, int page) {
   ShowCursor(c, false);
   PressAnyKey(c);
 
+  SettleScrolls(c);
   c.mem = underneath;
   GiveBackInterruptedScreen(c, kept);
 }

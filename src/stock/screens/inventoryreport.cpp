@@ -56,16 +56,19 @@ Report ChooseReport(Console& c) {
 // file holds them; the reorder list leaves them out.
 enum class Deleted { Shown, Left };
 
-// Each item of the index, in index order, read from its own record. Records that can no
-// longer be read are passed over.
+// Each item of the index, in index order, taken from its own record. STOCK.DAT is read once,
+// front to back, and the records are picked from its bytes. Records that are not whole (or a
+// file that cannot be read) are passed over.
 void ForEachItem(StockDesk& d, Deleted deleted,
                  const std::function<void(const StockItem&)>& each) {
   const StockState& s = d.stock;
+  std::string file;
+  if (!ReadStockFile(d.folder, file)) file.clear();
   for (int i = 1; i <= s.count; ++i) {
     const StockIndexEntry& e = s.index[static_cast<size_t>(i)];
     if (deleted == Deleted::Left && IsDeletedItemNumber(EntryItemNumber(e))) continue;
     StockItem item;
-    if (!ReadStockRecord(d.folder, e.record, item)) continue;
+    if (!StockRecordOfBytes(file, e.record, item)) continue;
     if (deleted == Deleted::Left && IsDeletedItemNumber(item.itemNumber)) continue;
     each(item);
   }

@@ -183,6 +183,24 @@ StockFileResult ReadStockRecord(const std::string& folder, int record, StockItem
   return {};
 }
 
+StockFileResult ReadStockFile(const std::string& folder, std::string& bytes) {
+  const std::string path = StockFilePath(folder);
+  std::string reason;
+  bytes.clear();
+  if (!ReadWholeFile(path, bytes, static_cast<size_t>(kStockCapacity) * kStockRecordBytes,
+                     &reason))
+    return StockFileResult{false, path, "cannot be read: " + reason};
+  return {};
+}
+
+bool StockRecordOfBytes(const std::string& bytes, int record, StockItem& item) {
+  if (record < 1) return false;
+  const size_t offset = static_cast<size_t>(record - 1) * kStockRecordBytes;
+  if (offset + kStockRecordBytes > bytes.size()) return false;
+  item = UnpackStockItem(bytes.substr(offset, kStockRecordBytes));
+  return true;
+}
+
 int IndexPositionOfRecord(const StockState& s, int record) {
   for (int i = 1; i <= s.count; ++i)
     if (s.index[static_cast<size_t>(i)].record == record) return i;

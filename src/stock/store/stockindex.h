@@ -83,6 +83,11 @@ StockFind FindStockItem(StockState& s, const std::string& folder, const std::str
 // Reads record n; false when it is not whole in the file.
 [[nodiscard]] StockFileResult ReadStockRecord(const std::string& folder, int record,
                                               StockItem& item);
+// The whole file in one sequential read, for the lists that go through every item: then each
+// record is taken from these bytes instead of from the file one read at a time.
+[[nodiscard]] StockFileResult ReadStockFile(const std::string& folder, std::string& bytes);
+// Record n of the file's bytes; false when it is not whole in them.
+bool StockRecordOfBytes(const std::string& bytes, int record, StockItem& item);
 
 // Position 1..count of the entry naming record n, 0 when none does. Positions change with every
 // sort, so the entry of an item is always looked for by its record number.

@@ -48,7 +48,7 @@ TEST(CustomerStoreScreens, WritingShowsItsNoticeAndWritesTheRecord) {
   EXPECT_EQ(h.Text(12, 27, 24), " Writing record to disk ");
   EXPECT_EQ(h.Attr(12, 27), MakeAttribute(0, 7));
   EXPECT_EQ(h.Attr(1, 1), MakeAttribute(0, 9));
-  EXPECT_TRUE(h.con.effectsPlayed.empty());
+  EXPECT_TRUE(h.term.effectsPlayed.empty());
   EXPECT_EQ(h.folder.Read("toprec.dta"), "\"1\"\"0\"\r\n");
 }
 
@@ -63,7 +63,7 @@ TEST(CustomerStoreScreens, ARecordThatCannotBeWrittenIsReportedWithTheFileAndRea
   EXPECT_FALSE(written);
   EXPECT_EQ(h.Text(14, 15, 50), kRecordError);
   EXPECT_NE(h.Row(16).find(" record.dta: Is a directory "), std::string::npos) << h.Row(16);
-  EXPECT_EQ(h.con.effectsPlayed, std::vector<int>{1});
+  EXPECT_EQ(h.term.effectsPlayed, std::vector<int>{1});
   EXPECT_TRUE(h.term.script.empty());  // the key ended the wait
   EXPECT_EQ(h.prog.db.top, 0);
   EXPECT_FALSE(h.folder.Exists("toprec.dta"));
@@ -105,7 +105,7 @@ TEST(CustomerStoreScreens, AFullBaseIsRefusedWithTheCapacity) {
   EXPECT_EQ(found, 0);
   EXPECT_EQ(h.Text(20, 28, 24), "ALL  3  RECORDS ARE FULL");  // the count printed as an item
   EXPECT_EQ(h.Attr(20, 28), MakeAttribute(18, 0));
-  EXPECT_EQ(h.con.effectsPlayed, std::vector<int>{1});
+  EXPECT_EQ(h.term.effectsPlayed, std::vector<int>{1});
   EXPECT_EQ(h.con.fg, 10);
   EXPECT_TRUE(h.term.script.empty());
 

@@ -41,7 +41,7 @@ struct FormFixture {
     });
   }
   int Played(int effect) const {
-    const auto& e = h.con.effectsPlayed;
+    const auto& e = h.term.effectsPlayed;
     return static_cast<int>(std::count(e.begin(), e.end(), effect));
   }
 };

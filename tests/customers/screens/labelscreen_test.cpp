@@ -85,7 +85,7 @@ TEST(MailingLabels, PrinterNotReadyGoesBackToTheAlignmentPrompt) {
   for (const std::string& s : b.term.screens)
     if (s.find("Be sure labels are aligned.") != std::string::npos) ++prompts;
   EXPECT_GE(prompts, 2);
-  EXPECT_EQ(b.prog.con.effectsPlayed.back(), 2);
+  EXPECT_EQ(b.term.effectsPlayed.back(), 2);
 }
 
 // "P" hands the labels printed so far to the printer before the run waits for a key; Esc

@@ -137,8 +137,8 @@ TEST(LookUpPrompt, ReadModeThreeShowsTheLastRecordOrSaysNoneIsActive) {
   EXPECT_FALSE(h.Go(3));
   EXPECT_EQ(h.Text(14, 24, 32), " No Record is currently active. ");
   EXPECT_EQ(h.At(25, 48, " Press Any Key To Continue... "), " Press Any Key To Continue... ");
-  ASSERT_FALSE(h.con.effectsPlayed.empty());
-  EXPECT_EQ(h.con.effectsPlayed.back(), 2);
+  ASSERT_FALSE(h.term.effectsPlayed.empty());
+  EXPECT_EQ(h.term.effectsPlayed.back(), 2);
 
   h.prog.screens.lastLookedUp = 2;
   EXPECT_FALSE(h.Go(3));
@@ -162,7 +162,7 @@ TEST(LookUpSearch, NameFindsHighestRecordFirstThenLowerOnesThenNotInFile) {
   EXPECT_EQ(h.Text(12, 31, 18), " Read Record Mode ");
   EXPECT_EQ(h.prog.screens.searchText, "");
   EXPECT_EQ(h.prog.db.current, 0);
-  EXPECT_EQ(h.con.effectsPlayed.back(), 1);
+  EXPECT_EQ(h.term.effectsPlayed.back(), 1);
 }
 
 TEST(LookUpSearch, ScanPositionStaysAtTheMatch) {
@@ -575,7 +575,7 @@ TEST(LookUpDelete, RightCodeAndYesMakeTheRecordVacant) {
   EXPECT_FALSE(h.Go(2));
   const std::string ask = "ARE YOU SURE YOU WANT TO DELETE RECORD #  5 ?  Y/N ";
   EXPECT_EQ(h.At(12, 14, ask), ask);
-  EXPECT_EQ(h.con.effectsPlayed.back(), 2);
+  EXPECT_EQ(h.term.effectsPlayed.back(), 2);
   EXPECT_TRUE(h.con.cursorVisible);
 
   h.rec.Type("5\r").Key(Key::F4).Type("4321\r").Type("y");

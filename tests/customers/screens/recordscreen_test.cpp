@@ -50,7 +50,7 @@ struct RecordFixture {
     ASSERT_TRUE(WriteRecord(prog.db));
   }
   int Played(int effect) const {
-    const auto& e = h.con.effectsPlayed;
+    const auto& e = h.term.effectsPlayed;
     return static_cast<int>(std::count(e.begin(), e.end(), effect));
   }
   std::string Stored(int record, int field) const {

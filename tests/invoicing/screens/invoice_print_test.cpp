@@ -42,7 +42,7 @@ TEST(PrintCurrentInvoice, AlignThenAnyKeyPrintsTheInvoiceAndNoEndsAtTheFrame) {
   ASSERT_TRUE(h.Print());
   EXPECT_EQ(MaskTime(h.folder.Read("out.prn")), Golden("invoice_basic.txt"));
   EXPECT_NE(h.folder.Read("out.prn").find("Page  1    10:00:00\r\n"), std::string::npos);
-  EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{1, 1}));
+  EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{1, 1}));
   EXPECT_EQ(h.Text(1, 2, 1), "\xDA");
   EXPECT_EQ(Trimmed(h.Row(12)), "\xB3" + std::string(76, ' ') + "\xB3");
   // The closing remark setting now holds the thanks that were printed.
@@ -78,7 +78,7 @@ TEST(PrintCurrentInvoice, EscAtTheFirstPromptPrintsNothing) {
   h.term.Key(Key::Esc);
   ASSERT_TRUE(h.Print());
   EXPECT_FALSE(h.folder.Exists("out.prn"));
-  EXPECT_TRUE(h.con.effectsPlayed.empty());
+  EXPECT_TRUE(h.term.effectsPlayed.empty());
 }
 
 TEST(PrintCurrentInvoice, YesPrintsItAgain) {
@@ -95,7 +95,7 @@ TEST(PrintCurrentInvoice, APrinterNotReadyAndCancelledGoesBackToTheFirstPrompt) 
   h.term.Type("x").Key(Key::Esc);
   EXPECT_FALSE(h.Print());
   EXPECT_EQ(Trimmed(h.Row(11)), "Be sure printer is online and paper is aligned...");
-  EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{2}));
+  EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{2}));
   EXPECT_FALSE(h.folder.Exists("no-such-folder"));
 }
 
@@ -133,7 +133,7 @@ TEST(PrintCurrentInvoice, AJobThatFailsSaysWhyBeforePrintAgain) {
   h.term.Type("x").Type("k");
   EXPECT_FALSE(h.Print());
   EXPECT_EQ(h.Text(12, 33, 13), "Print again? ");
-  EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{1, 1, 1}));
   EXPECT_TRUE(std::filesystem::is_empty(h.folder.path() / "pdf"));
 }
 

@@ -226,7 +226,7 @@ TEST(InvoiceRead, AnInvoiceOfAnotherRecordIsRefusedAtTheRead) {
   EXPECT_FALSE(f.term.Shown("Type ACCESS CODE then <Enter> TO Edit screen "));
   EXPECT_FALSE(f.prog.invoicing.flags.ready);
   EXPECT_EQ(f.Group(), before);
-  EXPECT_EQ(f.h.con.effectsPlayed.back(), 1);
+  EXPECT_EQ(f.h.term.effectsPlayed.back(), 1);
 }
 
 TEST(InvoiceRead, AVacantSlotGivesItsNotice) {
@@ -328,7 +328,7 @@ TEST(InvoiceLineItems, AnEditAfterCreateStoresTheInvoiceUnderItsOwnNumberAndSlot
   CustomerRecord before = f.prog.db.record;
   f.term.Type("q").Type("e").Key(Key::Enter).Key(Key::Enter);  // no access code, the summary
   ASSERT_TRUE(f.Run(3));
-  EXPECT_EQ(f.h.con.effectsPlayed.empty(), false);  // the wrong key's error sound
+  EXPECT_EQ(f.h.term.effectsPlayed.empty(), false);  // the wrong key's error sound
   EXPECT_TRUE(f.term.Shown(" EDIT INVOICE LINE-ITEMS MENU: "));
   EXPECT_FALSE(f.h.folder.Exists("invoice/-9"));
   EXPECT_EQ(f.SlotNumber(1), "100001");

@@ -129,7 +129,7 @@ TEST(Calculator, TheTapeScrollsByTwoInsideTheWindow) {
 TEST(Calculator, ANumberTooBigForTheMachineKeepsTheFieldOpen) {
   CalcRun k;
   EXPECT_FALSE(k.Calc("99999999999+"));
-  EXPECT_EQ(k.con.bells, 1);
+  EXPECT_EQ(k.term.bells, 1);
   EXPECT_EQ(k.Text(T + 2, L + 5, 13), "99999999999  ");
   EXPECT_EQ(k.Attr(T + 2, L + 5), 0x70);
   CalcRun m;
@@ -180,7 +180,7 @@ TEST(Calculator, OverflowOnEitherSideStaysInsideTheWindow) {
   EXPECT_FALSE(k.Calc("0-9999999999*9999999999+"));
   EXPECT_EQ(k.Text(T + 7, L + 3, 15), "=%%%%%%%%%%%%%%");
   EXPECT_TRUE(k.FrameWhole());
-  EXPECT_GE(k.con.bells, 1);  // the overflow tune
+  EXPECT_GE(k.term.bells, 1);  // the overflow tune
   CalcRun m;
   EXPECT_FALSE(m.Calc("99999999999.5+1\r"));  // not typed: too big
   EXPECT_EQ(CalculatorResultText(99899998208.0, false), "99899998208.00");
@@ -233,7 +233,28 @@ TEST(Calculator, ATapeThatDoesNotReachThePrinterIsReported) {
   k.term.Type("1+1\rq");
   EXPECT_FALSE(k.Calc());
   EXPECT_EQ(k.Text(T + 2, L + 2, 18), "The tape did not  ");
-  EXPECT_EQ(k.con.effectsPlayed, std::vector<int>{2});
+  EXPECT_EQ(k.term.effectsPlayed, std::vector<int>{2});
+}
+
+// A tape to a printer file or a command says where it went inside the window for two seconds,
+// then the calculation underneath is back; no key is waited for.
+TEST(Calculator, APrinterTapeSaysWhereItWentAndGivesTheWindowBack) {
+  struct Case {
+    std::string dest, first, second;  // the message's first two lines in the window
+  } cases[] = {{"tape.prn", "The tape is in the", "file"},
+               {"|cat >/dev/null", "The tape went to", "the command cat"}};
+  for (const Case& c : cases) {
+    CalcRun k;
+    k.term.keepScreens = true;
+    ScopedEnv printer("QUILLON_PRINTER", c.dest);
+    k.term.Key(Key::F7);
+    EXPECT_TRUE(k.Calc("12.5+3\rq")) << c.dest;
+    std::string seen;
+    for (const std::string& screen : k.term.screens) seen += screen;
+    EXPECT_NE(seen.find(c.first), std::string::npos) << c.dest;
+    EXPECT_NE(seen.find(c.second), std::string::npos) << c.dest;
+    EXPECT_EQ(k.Text(T + 2, L + 3, 15).find("The tape"), std::string::npos);  // the window is back
+  }
 }
 
 TEST(Calculator, APdfTapeSaysWhereItWent) {
@@ -243,6 +264,6 @@ TEST(Calculator, APdfTapeSaysWhereItWent) {
   k.term.Type("1+1\rq");
   EXPECT_FALSE(k.Calc());  // the notice waits for a key
   EXPECT_EQ(k.Text(T + 2, L + 2, 18), "The tape is in the");
-  EXPECT_TRUE(k.con.effectsPlayed.empty());
+  EXPECT_TRUE(k.term.effectsPlayed.empty());
 }
 }  // namespace

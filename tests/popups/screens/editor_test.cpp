@@ -341,7 +341,7 @@ TEST(EditorEngine, OnLine201TypingStopsAtTheMargin) {
   e.Start(201, 11);
   e.Run(Typed("k"));
   EXPECT_EQ(e.lines[201], "abcdefghij");
-  EXPECT_EQ(e.con.effectsPlayed, std::vector<int>{1});
+  EXPECT_EQ(e.term.effectsPlayed, std::vector<int>{1});
 }
 
 TEST(EditorEngine, EnterOnLine201IsIgnored) {
@@ -359,7 +359,7 @@ TEST(EditorEngine, CtrlNWithTheLastLineInUseIsRefused) {
   e.Start(5, 1);
   e.Run({kCtrlN});
   EXPECT_EQ(e.Text(), Numbered(201));
-  EXPECT_EQ(e.con.effectsPlayed, std::vector<int>{1});
+  EXPECT_EQ(e.term.effectsPlayed, std::vector<int>{1});
 }
 
 TEST(EditorEngine, EnterWithAllLinesInUseOnlyMoves) {
@@ -382,7 +382,7 @@ TEST(EditorEngine, AReflowThatWouldPushOutTheLastLineIsRefused) {
   EXPECT_EQ(e.Text(), expected);
   EXPECT_EQ(e.st.cursorLine, 199);
   EXPECT_EQ(e.st.cursorColumn, 11);
-  EXPECT_EQ(e.con.effectsPlayed, (std::vector<int>{1, 1}));
+  EXPECT_EQ(e.term.effectsPlayed, (std::vector<int>{1, 1}));
 }
 
 TEST(EditorEngine, AReflowOnTheLastLineKeepsTheExcess) {

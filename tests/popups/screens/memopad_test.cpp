@@ -103,7 +103,7 @@ TEST(MemoPad, AFileTooLargeIsNotEdited) {
   m.term.Key(Key::Enter).Key(Key::Enter).Key('x');
   ASSERT_TRUE(m.Memo());
   EXPECT_TRUE(m.term.Shown("FILE TOO LARGE FOR MEMO-PAD"));
-  EXPECT_EQ(m.con.effectsPlayed, std::vector<int>{1});
+  EXPECT_EQ(m.term.effectsPlayed, std::vector<int>{1});
   EXPECT_FALSE(m.term.Shown(" ESC - Quit"));
   EXPECT_EQ(m.folder.Read("big.pad"), bytes);
   m.GivenBack();
@@ -216,7 +216,7 @@ TEST(MemoPad, AFullPadRefusesAPasteOnceAndTakesTheNextEsc) {
     const double before = m.con.clock.virtualSeconds;
     ASSERT_TRUE(m.Memo()) << "sound " << sound;
     EXPECT_LT(m.con.clock.virtualSeconds - before, 0.5) << "sound " << sound;
-    EXPECT_EQ(m.con.effectsPlayed, std::vector<int>{1}) << "sound " << sound;
+    EXPECT_EQ(m.term.effectsPlayed, std::vector<int>{1}) << "sound " << sound;
     EXPECT_EQ(m.term.beeps, sound ? 1 : 0);
     EXPECT_EQ(m.folder.Read("full.pad"), bytes);
     EXPECT_TRUE(m.term.script.empty());

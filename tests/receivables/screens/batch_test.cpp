@@ -165,7 +165,7 @@ TEST(BatchPayment, ARefusedDateSaysWhyAndEscLeaves) {
     EXPECT_NE(h.Row(12).find("Date refused: it must be MM-DD-YY, month 01 to 12."),
               std::string::npos)
         << wrong;
-    EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{1, 1})) << wrong;
+    EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{1, 1})) << wrong;
 
     BatchHarness e;
     e.AddCustomer("1001", "SMITH", {"40.00"});

@@ -149,7 +149,7 @@ TEST(LedgerUtility, AMonthWithoutAFileAndMonthsThatNameNone) {
     EXPECT_TRUE(h.term.Shown(std::string(24, ' ') + "No file for " + want + " exists."))
         << month;
     EXPECT_FALSE(h.folder.Exists("printed.prn"));
-    EXPECT_EQ(h.con.effectsPlayed.back(), 1);
+    EXPECT_EQ(h.term.effectsPlayed.back(), 1);
   }
 }
 
@@ -159,7 +159,7 @@ TEST(LedgerUtility, WrongKeysAreRefusedWithTheirHint) {
   ASSERT_FALSE(h.Go());
   EXPECT_TRUE(h.term.Shown("Press 'L' or 'A' or <Esc>"));
   EXPECT_TRUE(h.term.Shown("Press 'A' or 'S'"));
-  EXPECT_EQ(h.con.effectsPlayed, (std::vector<int>{1, 1}));
+  EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{1, 1}));
 }
 
 TEST(LedgerUtility, AScreenOfEntriesWaitsBeforeTheNextScrollsIt) {

@@ -157,7 +157,7 @@ TEST(PostPayment, AmountsAndDatesThatAreAskedAgain) {
   EXPECT_EQ(h.Slot(1, 1).substr(22), "-944.00 ");
   EXPECT_FALSE(h.folder.Exists("    .dat"));
   EXPECT_NE(h.folder.Read("0595.dat").find("\"1050.00\""), std::string::npos);
-  EXPECT_GE(std::count(h.con.effectsPlayed.begin(), h.con.effectsPlayed.end(), 1), 2);
+  EXPECT_GE(std::count(h.term.effectsPlayed.begin(), h.term.effectsPlayed.end(), 1), 2);
 }
 
 TEST(PostPayment, ADebitTypedWithItsSignGetsNoSecondOne) {

@@ -49,7 +49,7 @@ struct InventoryTest : ::testing::Test {
     return FindStockItem(copy, "", number).found;
   }
   bool Beeped(int effect) const {
-    return std::count(h.con.effectsPlayed.begin(), h.con.effectsPlayed.end(), effect) > 0;
+    return std::count(h.term.effectsPlayed.begin(), h.term.effectsPlayed.end(), effect) > 0;
   }
 };
 
