@@ -1,10 +1,5 @@
 // quillon export: CSV of the customers, invoices, stock and ledger, read from the data files.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "app/csvio.h"
@@ -72,22 +67,7 @@ bool WriteOutput(const std::string& csv, const std::string& outPath) {
     bool ok = std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size();
     return std::fflush(stdout) == 0 && ok;
   }
-  // A FIFO or a device the user names (a pipe to another program, a printer port) is written
-  // into, as a shell's redirection would; a rename would put a plain file in its place.
-  struct stat st{};
-  if (::lstat(outPath.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
-    int fd = ::open(outPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (size_t at = 0; ok && at < csv.size();) {
-      ssize_t n = ::write(fd, csv.data() + at, csv.size() - at);
-      if (n < 0 && errno == EINTR) continue;
-      ok = n > 0;
-      if (ok) at += static_cast<size_t>(n);
-    }
-    return ::close(fd) == 0 && ok;
-  }
-  return WriteFileAtomic(outPath, csv);
+  return WriteNamedFile(outPath, csv);
 }
 
 bool IsDataFileName(const std::string& path) {

@@ -223,25 +223,37 @@ TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
 TEST(CommandLine, AnOutputThatIsAFifoIsWrittenIntoNotReplaced) {
   TempFolder folder;
   WriteGoldenBase(folder);
-  for (const char* command : {"export customers", "ageing", "statement 32001"}) {
+  struct Case {
+    const char* command;
+    const char* fifo;
+  };
+  for (const Case& c : {Case{"export customers", "out.fifo"}, Case{"ageing", "out.fifo"},
+                        Case{"statement 32001", "out.fifo"}, Case{"ageing", "out.pdf"}}) {
+    const std::string pdf = std::string(c.fifo).find(".pdf") != std::string::npos ? "pdf" : "";
     std::string expected;
-    ASSERT_EQ(RunQuillon(command, expected), 0) << command;
-    ASSERT_EQ(::mkfifo("out.fifo", 0600), 0);
+    if (pdf.empty()) {
+      ASSERT_EQ(RunQuillon(c.command, expected), 0) << c.command;
+    }
+    ASSERT_EQ(::mkfifo(c.fifo, 0600), 0);
     // Held open for reading and writing, so the program's open does not wait and no end of
     // file comes before the bytes are read.
-    int fd = ::open("out.fifo", O_RDWR | O_NONBLOCK);
+    int fd = ::open(c.fifo, O_RDWR | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     std::string out;
-    EXPECT_EQ(RunQuillon(std::string(command) + " -o out.fifo", out), 0) << command << ": " << out;
+    EXPECT_EQ(RunQuillon(std::string(c.command) + " -o " + c.fifo, out), 0) << c.command << ": " << out;
     std::string got;
     char buf[4096];
     for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
     ::close(fd);
-    EXPECT_EQ(got, expected) << command;
+    if (pdf.empty()) {
+      EXPECT_EQ(got, expected) << c.command;
+    } else {
+      EXPECT_EQ(got.substr(0, 5), "%PDF-") << c.command;
+    }
     struct stat st{};
-    ASSERT_EQ(::lstat("out.fifo", &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << command;
-    ::unlink("out.fifo");
+    ASSERT_EQ(::lstat(c.fifo, &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << c.command << " -o " << c.fifo;
+    ::unlink(c.fifo);
   }
 }
 
