@@ -55,10 +55,10 @@ TEST(PlayEffect, WithTheSoundOffTunesTakeNoTimeAndPausesStay) {
       PlayEffect(h.con, effect);
     }
     EXPECT_EQ(h.con.clock.virtualSeconds, before) << effect;
-    EXPECT_EQ(h.con.bells, effect == 1 || effect == 2 || effect < 0 ? 1 : 0) << effect;
+    EXPECT_EQ(h.term.bells, effect == 1 || effect == 2 || effect < 0 ? 1 : 0) << effect;
     EXPECT_EQ(h.term.beeps, 0) << effect;
-    ASSERT_EQ(h.con.effectsPlayed.size(), 1u) << effect;
-    EXPECT_EQ(h.con.effectsPlayed[0], effect) << effect;
+    ASSERT_EQ(h.term.effectsPlayed.size(), 1u) << effect;
+    EXPECT_EQ(h.term.effectsPlayed[0], effect) << effect;
     // A pause a screen shows on purpose still lasts its time.
     Pause(h.con, 2.0);
     EXPECT_NEAR(h.con.clock.virtualSeconds - before, 2.0, 1e-9) << effect;

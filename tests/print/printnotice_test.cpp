@@ -90,7 +90,7 @@ TEST(ShowPrintResult, AJobSentToThePrinterNamesWhereItWentAndLeavesTheScreen) {
     EXPECT_EQ(h.Screen(), before);
     EXPECT_EQ(h.con.row, 7);
     EXPECT_EQ(h.con.col, 9);
-    EXPECT_TRUE(h.con.effectsPlayed.empty());
+    EXPECT_TRUE(h.term.effectsPlayed.empty());
   }
 }
 
