@@ -436,7 +436,10 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
     if (err) {
       JournalResult r = Failure(e.path, err);
       if (undo) {
-        if (PutBack(e, o) != 0 && keep) *keep = true;
+        // A whole file is renamed over its name only once all of it is written, so one that
+        // failed still holds its old bytes; writing them again would need the room that a
+        // full disk has just refused.
+        if (e.kind != JournalEntryKind::kWholeFile && PutBack(e, o) != 0 && keep) *keep = true;
         for (size_t k = olds.size(); k-- > 0;)
           if (PutBack(unit.entries[k], olds[k]) != 0 && keep) *keep = true;
       }
