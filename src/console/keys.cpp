@@ -29,8 +29,7 @@ void RunTrap(Console& c, int t) {
   do {
     trap.pending = false;
     trap.running = true;
-    int row = c.row, col = c.col;
-    bool visible = c.cursorVisible, insert = c.insertCursor;
+    const CursorState cursor = KeepCursor(c);
     // The interrupted screen goes on in its own colours, scroll band and message box.
     uint8_t attr = c.attr;
     int fg = c.fg, bg = c.bg, bandTop = c.bandTop, bandBottom = c.bandBottom;
@@ -44,7 +43,7 @@ void RunTrap(Console& c, int t) {
       throw;
     }
     trap.running = false;
-    c.row = row, c.col = col, c.cursorVisible = visible, c.insertCursor = insert;
+    PutBackCursor(c, cursor);
     c.attr = attr, c.fg = fg, c.bg = bg;
     c.bandTop = bandTop, c.bandBottom = bandBottom;
     c.boxShown = boxShown, c.boxTop = boxTop, c.boxBottom = boxBottom;

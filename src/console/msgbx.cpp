@@ -70,7 +70,7 @@ void MessageBox(Console& c, const std::string& text, int width) {
   width = std::clamp(width, 1, kMaxBoxWidth);
   std::vector<std::string> lines = WrapMessage(text, width);
   int n = static_cast<int>(lines.size());
-  int top = c.row;
+  int top = CursorAt(c).row;
   int bottom = std::min(top + n + 1, 24);
   SaveArea(c, top, 1, std::min(bottom + 1, kScreenRows), kScreenCols, c.boxSaved);
   c.boxTop = top, c.boxBottom = bottom;

@@ -226,6 +226,23 @@ void ClearScreen(Console& c) {
 
 void ShowCursor(Console& c, bool visible) { c.cursorVisible = visible; }
 
+Point CursorAt(const Console& c) { return {c.row, c.col}; }
+
+void Locate(Console& c, Point at) { Locate(c, at.row, at.col); }
+
+bool CursorShown(const Console& c) { return c.cursorVisible; }
+
+bool InsertCursorShown(const Console& c) { return c.insertCursor; }
+
+void SetInsertCursor(Console& c, bool insert) { c.insertCursor = insert; }
+
+CursorState KeepCursor(const Console& c) { return {{c.row, c.col}, c.cursorVisible, c.insertCursor}; }
+
+void PutBackCursor(Console& c, const CursorState& kept) {
+  c.row = kept.at.row, c.col = kept.at.col;
+  c.cursorVisible = kept.shown, c.insertCursor = kept.insertShape;
+}
+
 void PutText(Console& c, const std::string& text, int attr, int page) {
   PutTextAt(c, text, c.row, c.col, attr, page);
 }

@@ -28,7 +28,7 @@ struct Field {
   void Place() { Locate(c, row, CellCol(p)); }
   void SetInsert(bool on) {
     insert = on;
-    c.insertCursor = on;
+    SetInsertCursor(c, on);
   }
   void RewriteFrom(int from) {
     PutTextAt(c, work.substr(from - 1), row, CellCol(from), attribute);
@@ -63,7 +63,7 @@ void TextField(Console& c, std::string& text, int width, const TextFieldOptions&
     return;
   }
   const std::string given = text;
-  Field f{c, c.row, c.col, width, attribute, {}};
+  Field f{c, CursorAt(c).row, CursorAt(c).col, width, attribute, {}};
   f.Start(given);
   bool star = false;
   bool done = false;
@@ -283,7 +283,7 @@ bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool
   line.reserve(kLineEntryMax + 1);
   std::vector<std::pair<int, int>> cells;  // where each typed character is shown
   cells.reserve(kLineEntryMax + 1);
-  const bool wasVisible = c.cursorVisible;
+  const bool wasVisible = CursorShown(c);
   ShowCursor(c, true);
   auto eraseLast = [&] {
     line.back() = '\0';
@@ -291,7 +291,7 @@ bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool
     auto [r, col] = cells.back();
     cells.pop_back();
     PutTextAt(c, " ", r, col, opts.hidden ? 0 : c.attr);
-    c.row = std::max(r, 1), c.col = col;
+    Locate(c, r, col);  // a row scrolled off the band's top is shown at the screen's top
   };
   for (;;) {
     std::string k = WaitKeyText(c);
@@ -318,10 +318,10 @@ bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool
       DiscardTypeAhead(c);
       continue;
     }
-    cells.emplace_back(c.row, c.col);
+    cells.emplace_back(CursorAt(c).row, CursorAt(c).col);
     // A character in the last cell of the band's last row scrolls the band, and what was typed
     // so far moves up with it.
-    if (c.col == kScreenCols && c.row == c.bandBottom) {
+    if (CursorAt(c).col == kScreenCols && CursorAt(c).row == c.bandBottom) {
       for (auto& cell : cells)
         if (cell.first >= c.bandTop && cell.first <= c.bandBottom) --cell.first;
     }
@@ -388,7 +388,7 @@ std::string ValueEntry(Console& c, const std::string& prompt, const EntryOptions
     bool ok = ParseValue(line, value);
     if (opts.hidden) WipeText(line);
     if (ok) return value;
-    if (c.col != 1) NewLine(c);
+    if (CursorAt(c).col != 1) NewLine(c);
     PrintLine(c, "Redo from start");
   }
 }

@@ -7,7 +7,7 @@
 
 int YesNoPrompt(Console& c) {
   ShowCursor(c, false);
-  int r = c.row, col = c.col;
+  int r = CursorAt(c).row, col = CursorAt(c).col;
   DrawFrame(c, {r - 1, col - 1, r + 1, col + 14}, 2, 5);
   PutTextAt(c, " (Y)es / (N)o ", r, col, c.attr);
   for (;;) {
@@ -36,9 +36,9 @@ int YesNoPrompt(Console& c) {
 }
 
 void PressAnyKey(Console& c) {
-  int row = c.row, col = c.col;
+  const Point at = CursorAt(c);
   PutTextAt(c, " Press Any Key To Continue... ", 25, 48, c.attr);
   WaitKeyOrClick(c);
   PutTextAt(c, std::string(31, ' '), 25, 48, c.attr);
-  c.row = row, c.col = col;
+  Locate(c, at);
 }

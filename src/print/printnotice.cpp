@@ -28,7 +28,8 @@ void ShowWrapped(Console& c, const std::string& text, int row) {
 void NoticeOverScreen(Console& c, const std::function<void()>& show, double seconds = 0) {
   CellBuffer cells;
   SaveArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
-  const int row = c.row, col = c.col, fg = c.fg, bg = c.bg;
+  const Point at = CursorAt(c);
+  const int fg = c.fg, bg = c.bg;
   const int bandTop = c.bandTop, bandBottom = c.bandBottom;
   const uint8_t attr = c.attr;
   ClearToStandardFrame(c);
@@ -38,7 +39,8 @@ void NoticeOverScreen(Console& c, const std::function<void()>& show, double seco
   else
     PressAnyKey(c);
   RestoreArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
-  c.row = row, c.col = col, c.fg = fg, c.bg = bg, c.attr = attr;
+  Locate(c, at);
+  c.fg = fg, c.bg = bg, c.attr = attr;
   c.bandTop = bandTop, c.bandBottom = bandBottom;
 }
 }  // namespace

@@ -91,7 +91,7 @@ void ShowWorking(CustomerDesk d, int choice, bool cross, const std::string& text
     NewLine(c);
     NewLine(c);
   }
-  Locate(c, c.row, 20);
+  Locate(c, CursorAt(c).row, 20);
   Print(c, " Searching " + Heading(d, choice) + " for : ");
   SetColour(c, kBlack, kWhite);
   Print(c, " " + text + " ");

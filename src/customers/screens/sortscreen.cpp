@@ -98,7 +98,7 @@ bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& fi
   NextPrintZone(c);
   PrintLine(c, heading);
   Print(c, std::string(80, '-'));
-  if (c.col != 1) NewLine(c);
+  if (CursorAt(c).col != 1) NewLine(c);
   PrintLine(c, "");
 
   KeyWatch watch;

@@ -14,7 +14,7 @@ void WarnIfBelowZero(Console& c, const StockItem& item, double taken) {
   if (taken <= 0 || item.onHand < 0 || IsServiceCode(item)) return;
   const long after = OnHandAfter(item, taken);
   if (after >= 0) return;
-  if (c.col > 1) NewLine(c);
+  if (CursorAt(c).col > 1) NewLine(c);
   const uint8_t attr = c.attr;
   c.attr = kBrightWhiteOnBlack;
   PrintLine(c, ("Warning: " + Trim(item.itemNumber) + " has " + std::to_string(item.onHand) +

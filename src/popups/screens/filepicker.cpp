@@ -75,7 +75,7 @@ void FileNameField(Console& c, std::string& text, int row, int col, int fieldAtt
   int p = 1, offset = 0;
   bool insert = false;
   exitKey = 13;
-  c.insertCursor = false;
+  SetInsertCursor(c, false);
   ShowCursor(c, true);
   while (width > 0) {
     if (p - 1 < offset) offset = p - 1;
@@ -98,7 +98,7 @@ void FileNameField(Console& c, std::string& text, int row, int col, int fieldAtt
         p = std::min(width, LastNonBlank(work) + 1);
       } else if (k == Key::Ins) {
         insert = !insert;
-        c.insertCursor = insert;
+        SetInsertCursor(c, insert);
       } else if (k == Key::Del) {
         work.erase(static_cast<size_t>(p - 1), 1);
         work += ' ';
@@ -144,7 +144,7 @@ void FileNameField(Console& c, std::string& text, int row, int col, int fieldAtt
   text = work;
   PutTextAt(c, work.substr(0, static_cast<size_t>(visible)), row, col, afterAttr);
   length = LastNonBlank(work);
-  c.insertCursor = false;
+  SetInsertCursor(c, false);
   ShowCursor(c, false);
 }
 

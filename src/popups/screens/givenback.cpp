@@ -2,8 +2,7 @@
 
 InterruptedScreen KeepInterruptedScreen(const Console& c) {
   InterruptedScreen k;
-  k.row = c.row, k.col = c.col;
-  k.cursorVisible = c.cursorVisible, k.insertCursor = c.insertCursor;
+  k.cursor = KeepCursor(c);
   k.attr = c.attr, k.fg = c.fg, k.bg = c.bg;
   k.bandTop = c.bandTop, k.bandBottom = c.bandBottom;
   k.mousePresent = c.mousePresent;
@@ -13,8 +12,7 @@ InterruptedScreen KeepInterruptedScreen(const Console& c) {
 }
 
 void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& k) {
-  c.row = k.row, c.col = k.col;
-  c.cursorVisible = k.cursorVisible, c.insertCursor = k.insertCursor;
+  PutBackCursor(c, k.cursor);
   c.attr = k.attr, c.fg = k.fg, c.bg = k.bg;
   c.bandTop = k.bandTop, c.bandBottom = k.bandBottom;
   c.mousePresent = k.mousePresent;

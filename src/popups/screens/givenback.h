@@ -8,8 +8,7 @@
 #include "console/screen.h"
 
 struct InterruptedScreen {
-  int row = 1, col = 1;
-  bool cursorVisible = false, insertCursor = false;
+  CursorState cursor;
   uint8_t attr = 7;
   int fg = 7, bg = 0;
   int bandTop = 1, bandBottom = kScreenRows;

@@ -50,7 +50,7 @@ void ShowHeading(Console& c, const std::string& label, const std::string& accoun
 
 void ShowAmounts(Console& c, double nonTaxable, double taxable, double tax, double amount,
                  const std::string& tmpl) {
-  int row = c.row;
+  int row = CursorAt(c).row;
   Print(c, FormatNumber("$#####.##", nonTaxable));
   Locate(c, row, 13);
   Print(c, FormatNumber(tmpl, taxable));
@@ -69,7 +69,7 @@ void ShowEntry(Console& c, const LedgerItem& it) {
   NextPrintZone(c);
   PrintLine(c, NumberItem(static_cast<double>(it.record)));
   ShowAmounts(c, it.nonTaxable, it.taxable, it.tax, it.amount, "$#####.##  ");
-  Locate(c, c.row, 52);
+  Locate(c, CursorAt(c).row, 52);
   PrintLine(c, it.entry.method);
   NewLine(c);
 }

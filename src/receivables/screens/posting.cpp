@@ -212,7 +212,7 @@ std::string AmountTyped(Console& c, bool debit) {
 // asked for again. False on Esc.
 bool DateTyped(Console& c, bool debit, std::string& date) {
   for (;;) {
-    int row = c.row;
+    int row = CursorAt(c).row;
     PutTextAt(c, Spaces(80), row, 1, c.attr);
     Locate(c, row, 1);
     Print(c, debit ? "Date of debit:  " : "Payment date:  ");
@@ -252,7 +252,7 @@ void PostTransaction(InvoiceDesk d, const Transaction& t, bool debit) {
   ShowInvoiceHeader(d);
   const std::string label = std::string(debit ? "debit" : "payment") + " on invoice " + inv.numberText;
   if (!StoreAndEnter(d, undo, label, nullptr)) return;
-  Locate(c, c.row, 22);
+  Locate(c, CursorAt(c).row, 22);
   Print(c, " Writing payment to accounts received. ");
   Flush(c);
 }
@@ -427,7 +427,7 @@ bool AskBatchDate(Console& c, std::string& date) {
   const std::string prompt = "ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. ";
   EntryOptions onLine;
   onLine.staysOnLine = true;
-  const int row = c.row;
+  const int row = CursorAt(c).row;
   for (;;) {
     PutTextAt(c, Spaces(kScreenCols), row, 1, c.attr);
     Locate(c, row, 1);

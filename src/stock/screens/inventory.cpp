@@ -42,7 +42,7 @@ int16_t AskQuantity(Console& c, const std::string& prompt) {
 std::string AskLine(Console& c, const std::string& prompt, int width) {
   Print(c, prompt);
   std::string text;
-  LinePrompt(c, c.row, c.col, width, {}, text);
+  LinePrompt(c, CursorAt(c).row, CursorAt(c).col, width, {}, text);
   NewLine(c);
   return text;
 }

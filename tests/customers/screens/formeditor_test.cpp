@@ -57,7 +57,7 @@ TEST(RecScreenFormEditor, TypingOverwritesAndStaysOnTheLastPosition) {
   EXPECT_EQ(f.fields[0], "1234567X");
   EXPECT_EQ(f.h.Text(3, 27, 8), "1234567X");
   EXPECT_EQ(f.h.Text(3, 35, 1), " ");  // nothing written past the field
-  EXPECT_FALSE(f.h.con.cursorVisible);
+  EXPECT_FALSE(CursorShown(f.h.con));
 }
 
 TEST(RecScreenFormEditor, DelInsBackspaceAndTheCursorKeys) {

@@ -92,9 +92,9 @@ TEST(RecScreenRecord, TheEntryScreenItsHeadingsMarkersAndTaxDefault) {
     EXPECT_EQ(f.h.Attr(i + 2, 27 + FieldWidth(i)), MakeAttribute(1, 0)) << i;
   }
   EXPECT_EQ(f.h.Text(22, 27, 6), "0.06  ");  // the default shows although the field is blank
-  EXPECT_TRUE(f.h.con.cursorVisible);
-  EXPECT_EQ(f.h.con.row, 3);
-  EXPECT_EQ(f.h.con.col, 27);
+  EXPECT_TRUE(CursorShown(f.h.con));
+  EXPECT_EQ(CursorAt(f.h.con).row, 3);
+  EXPECT_EQ(CursorAt(f.h.con).col, 27);
 
   RecordFixture mono;
   mono.h.con.colourDisplay = false;
