@@ -31,8 +31,8 @@ void RunTrap(Console& c, int t) {
     trap.running = true;
     const CursorState cursor = KeepCursor(c);
     // The interrupted screen goes on in its own colours, scroll band and message box.
-    uint8_t attr = c.attr;
-    int fg = c.fg, bg = c.bg, bandTop = c.bandTop, bandBottom = c.bandBottom;
+    const ColourState colours = KeepColours(c);
+    int bandTop = c.bandTop, bandBottom = c.bandBottom;
     bool boxShown = c.boxShown;
     int boxTop = c.boxTop, boxBottom = c.boxBottom;
     std::vector<uint16_t> boxSaved = c.boxSaved;
@@ -44,7 +44,7 @@ void RunTrap(Console& c, int t) {
     }
     trap.running = false;
     PutBackCursor(c, cursor);
-    c.attr = attr, c.fg = fg, c.bg = bg;
+    PutBackColours(c, colours);
     c.bandTop = bandTop, c.bandBottom = bandBottom;
     c.boxShown = boxShown, c.boxTop = boxTop, c.boxBottom = boxBottom;
     c.boxSaved = std::move(boxSaved);

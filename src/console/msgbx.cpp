@@ -35,9 +35,9 @@ void DrawStandardFrame(Console& c) {
   ResetScrollBand(c);
   PointerHidden hidden(c);
   const std::string inner(76, ' ');
-  PutTextAt(c, "\xDA" + std::string(76, '\xC4') + "\xBF", 1, 2, c.attr);
-  for (int row = 2; row <= 20; ++row) PutTextAt(c, "\xB3" + inner + "\xB3", row, 2, c.attr);
-  PutTextAt(c, "\xC0" + std::string(76, '\xC4') + "\xD9", 21, 2, c.attr);
+  PutTextAt(c, "\xDA" + std::string(76, '\xC4') + "\xBF", 1, 2, PrintAttribute(c));
+  for (int row = 2; row <= 20; ++row) PutTextAt(c, "\xB3" + inner + "\xB3", row, 2, PrintAttribute(c));
+  PutTextAt(c, "\xC0" + std::string(76, '\xC4') + "\xD9", 21, 2, PrintAttribute(c));
 }
 
 std::vector<std::string> WrapMessage(const std::string& text, int width) {

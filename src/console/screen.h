@@ -71,6 +71,13 @@ struct CursorState {
   bool insertShape = false;  // the insert-mode cursor shape
 };
 
+// The colour pair text is printed in, and the attribute made of it, as a pop-up keeps it to
+// give it back. The attribute can differ from the pair (SetPrintAttribute).
+struct ColourState {
+  uint8_t attr = 7;
+  int fg = 7, bg = 0;
+};
+
 // The screen's state. What is not public is read and changed only through the procedures
 // below that name it.
 struct Console {
@@ -80,8 +87,6 @@ struct Console {
   Clock clock;
 
   // Cursor printing.
-  uint8_t attr = 7;  // current colour pair as an attribute
-  int fg = 7, bg = 0;
   int bandTop = 1, bandBottom = kScreenRows;  // scroll band
 
   // Display.
@@ -140,6 +145,18 @@ void SetInsertCursor(Console& c, bool insert);
 CursorState KeepCursor(const Console& c);
 void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clamped again
   friend void PutText(Console& c, const std::string& text, int attr, int page);
+
+  // The colours.
+  uint8_t attr = 7;  // current colour pair as an attribute
+  int fg = 7, bg = 0;
+  friend uint8_t PrintAttribute(const Console& c);
+  friend void SetPrintAttribute(Console& c, uint8_t attr);
+  friend int ForegroundColour(const Console& c);
+  friend int BackgroundColour(const Console& c);
+  friend ColourState KeepColours(const Console& c);
+  friend void PutBackColours(Console& c, const ColourState& kept);
+  friend void SetColour(Console& c, int fg, int bg);
+  friend void SetForeground(Console& c, int fg);
 };
 
 // Offsets and cells.
@@ -153,6 +170,13 @@ std::string ScreenText(const Console& c);                       // 25 lines join
 uint8_t MakeAttribute(int fg, int bg);
 void SetColour(Console& c, int fg, int bg);
 void SetForeground(Console& c, int fg);
+uint8_t PrintAttribute(const Console& c);  // what Print, ClearScreen and scrolling use
+// Prints in `attr` from now on, the colour pair staying as it was (255 keeps the screen's).
+void SetPrintAttribute(Console& c, uint8_t attr);
+int ForegroundColour(const Console& c);
+int BackgroundColour(const Console& c);
+ColourState KeepColours(const Console& c);
+void PutBackColours(Console& c, const ColourState& kept);
 
 // Cursor printing.
 void Locate(Console& c, int row, int col);

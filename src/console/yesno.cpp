@@ -9,7 +9,7 @@ int YesNoPrompt(Console& c) {
   ShowCursor(c, false);
   int r = CursorAt(c).row, col = CursorAt(c).col;
   DrawFrame(c, {r - 1, col - 1, r + 1, col + 14}, 2, 5);
-  PutTextAt(c, " (Y)es / (N)o ", r, col, c.attr);
+  PutTextAt(c, " (Y)es / (N)o ", r, col, PrintAttribute(c));
   for (;;) {
     ShowPointer(c);
     int mr = 0, mc = 0;
@@ -37,8 +37,8 @@ int YesNoPrompt(Console& c) {
 
 void PressAnyKey(Console& c) {
   const Point at = CursorAt(c);
-  PutTextAt(c, " Press Any Key To Continue... ", 25, 48, c.attr);
+  PutTextAt(c, " Press Any Key To Continue... ", 25, 48, PrintAttribute(c));
   WaitKeyOrClick(c);
-  PutTextAt(c, std::string(31, ' '), 25, 48, c.attr);
+  PutTextAt(c, std::string(31, ' '), 25, 48, PrintAttribute(c));
   Locate(c, at);
 }

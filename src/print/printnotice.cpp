@@ -29,9 +29,8 @@ void NoticeOverScreen(Console& c, const std::function<void()>& show, double seco
   CellBuffer cells;
   SaveArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
   const Point at = CursorAt(c);
-  const int fg = c.fg, bg = c.bg;
+  const ColourState colours = KeepColours(c);
   const int bandTop = c.bandTop, bandBottom = c.bandBottom;
-  const uint8_t attr = c.attr;
   ClearToStandardFrame(c);
   show();
   if (seconds > 0)
@@ -40,7 +39,7 @@ void NoticeOverScreen(Console& c, const std::function<void()>& show, double seco
     PressAnyKey(c);
   RestoreArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
   Locate(c, at);
-  c.fg = fg, c.bg = bg, c.attr = attr;
+  PutBackColours(c, colours);
   c.bandTop = bandTop, c.bandBottom = bandBottom;
 }
 }  // namespace

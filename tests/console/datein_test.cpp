@@ -56,7 +56,7 @@ TEST(DateField, F2FillsTodaysDateAndAccepts) {
   EXPECT_EQ(h.Text(kRow, kCol, 8), "12/20/26");
   EXPECT_TRUE(h.con.typing.empty());  // the Enter F2 typed went with the field
   EXPECT_FALSE(CursorShown(h.con));
-  EXPECT_EQ(h.con.attr, 7);
+  EXPECT_EQ(PrintAttribute(h.con), 7);
 }
 
 TEST(DateField, EightTypedCellsAcceptAtOnceWhenValid) {

@@ -38,7 +38,7 @@ TEST(DrawStandardFrame, FrameRows1To21Columns2To79WithTheInsideBlanked) {
   SetScrollBand(h.con, 4, 10);
   DrawStandardFrame(h.con);
 
-  EXPECT_EQ(h.con.attr, 7);
+  EXPECT_EQ(PrintAttribute(h.con), 7);
   EXPECT_EQ(h.con.bandTop, 1);
   EXPECT_EQ(h.con.bandBottom, 25);
   EXPECT_EQ(h.Row(1), "x\xDA" + std::string(76, '\xC4') + "\xBFx");

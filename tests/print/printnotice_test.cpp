@@ -119,9 +119,9 @@ TEST(ShowPrintResult, TheScreenUnderANoticeComesBackAsItWas) {
     EXPECT_TRUE(h.con.mem == before) << h.Screen();
     EXPECT_EQ(CursorAt(h.con).row, 17);
     EXPECT_EQ(CursorAt(h.con).col, 9);
-    EXPECT_EQ(h.con.attr, MakeAttribute(14, 1));
-    EXPECT_EQ(h.con.fg, 14);
-    EXPECT_EQ(h.con.bg, 1);
+    EXPECT_EQ(PrintAttribute(h.con), MakeAttribute(14, 1));
+    EXPECT_EQ(ForegroundColour(h.con), 14);
+    EXPECT_EQ(BackgroundColour(h.con), 1);
     EXPECT_EQ(h.con.bandTop, 3);
     EXPECT_EQ(h.con.bandBottom, 23);
   }

@@ -358,7 +358,7 @@ void RunCalculator(Console& c, int top, int left, int fg, int bg, const TapePrin
   int bottom = top + kWindowRows - 1, right = left + kWindowCols - 1;
   CellBuffer under;
   SaveArea(c, top, left, bottom, right, under);
-  c.attr = calc.wa;  // what scrolling the tape uncovers takes the window's colours
+  SetPrintAttribute(c, calc.wa);  // what scrolling the tape uncovers takes the window's colours
   HidePointer(c);
   ClearArea(c, top, left, bottom, right, calc.wa);
   DrawFrame(c, {top, left, bottom, right}, 2, calc.wa);

@@ -3,7 +3,7 @@
 InterruptedScreen KeepInterruptedScreen(const Console& c) {
   InterruptedScreen k;
   k.cursor = KeepCursor(c);
-  k.attr = c.attr, k.fg = c.fg, k.bg = c.bg;
+  k.colours = KeepColours(c);
   k.bandTop = c.bandTop, k.bandBottom = c.bandBottom;
   k.mousePresent = c.mousePresent;
   k.mouse = c.mouse;
@@ -13,7 +13,7 @@ InterruptedScreen KeepInterruptedScreen(const Console& c) {
 
 void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& k) {
   PutBackCursor(c, k.cursor);
-  c.attr = k.attr, c.fg = k.fg, c.bg = k.bg;
+  PutBackColours(c, k.colours);
   c.bandTop = k.bandTop, c.bandBottom = k.bandBottom;
   c.mousePresent = k.mousePresent;
   // The pointer's shape, limits and shown state come back (it stays where the mouse is now);

@@ -9,8 +9,7 @@
 
 struct InterruptedScreen {
   CursorState cursor;
-  uint8_t attr = 7;
-  int fg = 7, bg = 0;
+  ColourState colours;
   int bandTop = 1, bandBottom = kScreenRows;
   bool mousePresent = false;
   MouseState mouse;

@@ -147,7 +147,7 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
     if (listed) totals.Add(it);
     if (onPaper) {
       ClearScreen(c);
-      ShowCentred(c, "Now printing...", c.attr, 12);
+      ShowCentred(c, "Now printing...", PrintAttribute(c), 12);
       if (!headed) PrintHeading(job, label, filter.accountText);
       headed = true;
       if (listed) PrintEntry(job, it);
@@ -170,7 +170,7 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
     bool noticeShown = false;
     if (!CloseReportJob(c, job, &noticeShown)) return;
     if (!read) {
-      ShowCentred(c, " " + path + " could not be read. ", c.attr, 12);
+      ShowCentred(c, " " + path + " could not be read. ", PrintAttribute(c), 12);
     } else if (noticeShown) {
       return;  // the notice naming the PDF file was the listing's wait: one key ends both
     }
@@ -216,7 +216,7 @@ void RunLedger(Console& c, const Settings& settings, const std::vector<int16_t>&
       if (k == Key::Esc) {
         escape = true;
       } else if (k == 'S') {
-        PutTextAt(c, Spaces(80), 12, 1, c.attr);
+        PutTextAt(c, Spaces(80), 12, 1, PrintAttribute(c));
         PrintAt(c, 12, 21, "Type account number and press <Enter> ");
         Locate(c, 13, 1);
         filter.accountText = LedgerAccountText(LineEntry(c, Spaces(19)));
@@ -231,7 +231,7 @@ void RunLedger(Console& c, const Settings& settings, const std::vector<int16_t>&
     if (again) continue;
     // Which month.
     ClearScreen(c);
-    ShowCentred(c, "Type in month and year (mm/yy),  or <Enter> to exit.", c.attr, 12);
+    ShowCentred(c, "Type in month and year (mm/yy),  or <Enter> to exit.", PrintAttribute(c), 12);
     Locate(c, 13, 36);
     std::string month = LineEntry(c, "");
     if (month.empty()) break;
@@ -240,7 +240,7 @@ void RunLedger(Console& c, const Settings& settings, const std::vector<int16_t>&
         path.empty() ? month.substr(0, 2) + "/" + (month.size() >= 2 ? month.substr(month.size() - 2)
                                                                       : month)
                      : MonthLabel(path);
-    ShowCentred(c, "type `p` for print-out or <Enter> for display", c.attr, 15);
+    ShowCentred(c, "type `p` for print-out or <Enter> for display", PrintAttribute(c), 15);
     k = OneKey(c);
     bool onPaper = k == 'P';
     // Only a month of 1-12 and a two-digit year name a file: any other text finds none.

@@ -161,7 +161,7 @@ void DeleteCurrentItem(StockDesk& d) {
 bool AskStockSecurityCode(Console& c, Settings& s) {
   ClearScreen(c);
   ShowCursor(c, true);
-  const int fg = c.fg, bg = c.bg;
+  const int fg = ForegroundColour(c), bg = BackgroundColour(c);
   SetColour(c, kBrightWhite, kBlack);
   PrintAt(c, 16, 14, " Please enter security code...or just Enter to Escape ");
   SetColour(c, fg, bg);

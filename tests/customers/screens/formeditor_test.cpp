@@ -241,6 +241,6 @@ TEST(RecScreenFormEditor, AnAccountOfAnotherRecordHandsOver) {
   EXPECT_EQ(f.h.Text(24, 50, 25), "Duplicate account number.");
   EXPECT_EQ(f.h.Attr(24, 50), MakeAttribute(26, 0));
   EXPECT_EQ(f.Played(1), 1);
-  EXPECT_EQ(f.h.con.attr, MakeAttribute(7, 0));
+  EXPECT_EQ(PrintAttribute(f.h.con), MakeAttribute(7, 0));
   EXPECT_TRUE(f.term.script.empty());
 }

@@ -623,5 +623,5 @@ TEST(LookUpMenu, LookUpColumnRunsTheLookUpInItsReadMode) {
             "         Look-up Record Mode:    Answer prompt and press <Enter>            ");
   EXPECT_EQ(h.Text(14, 24, 30), "  Enter record # or account #.");
   EXPECT_EQ(h.Attr(16, 28), 23);
-  EXPECT_EQ(h.con.attr, MakeAttribute(7, 0));
+  EXPECT_EQ(PrintAttribute(h.con), MakeAttribute(7, 0));
 }

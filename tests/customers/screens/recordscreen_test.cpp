@@ -307,7 +307,7 @@ TEST(RecScreenGate, TheRightCodeContinuesAndTheCodeIsNeverShown) {
     bool result = !k.match;
     ASSERT_TRUE(f.h.Run([&] { result = SecurityCodeGate(DeskOf(f.prog)); }));
     EXPECT_EQ(result, k.match) << k.typed;
-    EXPECT_EQ(f.h.con.attr, MakeAttribute(7, 0));
+    EXPECT_EQ(PrintAttribute(f.h.con), MakeAttribute(7, 0));
     if (!k.match) {
       EXPECT_EQ(f.h.Row(12), std::string(80, ' '));
     }

@@ -46,7 +46,7 @@ TEST(ShowHelp, TheBuiltInPageAndTheScreenUnderneathBackAfterAKey) {
   EXPECT_EQ(CursorAt(h.con).col, 17);
   EXPECT_TRUE(CursorShown(h.con));
   EXPECT_TRUE(InsertCursorShown(h.con));
-  EXPECT_EQ(h.con.attr, MakeAttribute(14, 1));
+  EXPECT_EQ(PrintAttribute(h.con), MakeAttribute(14, 1));
 }
 
 TEST(ShowHelp, TheScreenUnderneathIsKeptInMemoryNotInAFile) {

@@ -27,7 +27,7 @@ struct MemoRun : Harness {
     EXPECT_EQ(CursorAt(con).row, 7);
     EXPECT_EQ(CursorAt(con).col, 33);
     EXPECT_TRUE(CursorShown(con));
-    EXPECT_EQ(con.attr, MakeAttribute(14, 1));
+    EXPECT_EQ(PrintAttribute(con), MakeAttribute(14, 1));
   }
 };
 
