@@ -32,7 +32,7 @@ void RunTrap(Console& c, int t) {
     const CursorState cursor = KeepCursor(c);
     // The interrupted screen goes on in its own colours, scroll band and message box.
     const ColourState colours = KeepColours(c);
-    int bandTop = c.bandTop, bandBottom = c.bandBottom;
+    const ScrollBand band = CurrentScrollBand(c);
     bool boxShown = c.boxShown;
     int boxTop = c.boxTop, boxBottom = c.boxBottom;
     std::vector<uint16_t> boxSaved = c.boxSaved;
@@ -45,7 +45,7 @@ void RunTrap(Console& c, int t) {
     trap.running = false;
     PutBackCursor(c, cursor);
     PutBackColours(c, colours);
-    c.bandTop = bandTop, c.bandBottom = bandBottom;
+    PutBackScrollBand(c, band);
     c.boxShown = boxShown, c.boxTop = boxTop, c.boxBottom = boxBottom;
     c.boxSaved = std::move(boxSaved);
   } while (trap.pending);

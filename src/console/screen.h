@@ -78,6 +78,11 @@ struct ColourState {
   int fg = 7, bg = 0;
 };
 
+// The rows the cursor printing scrolls: top..bottom, full width.
+struct ScrollBand {
+  int top = 1, bottom = kScreenRows;
+};
+
 // The screen's state. What is not public is read and changed only through the procedures
 // below that name it.
 struct Console {
@@ -87,7 +92,6 @@ struct Console {
   Clock clock;
 
   // Cursor printing.
-  int bandTop = 1, bandBottom = kScreenRows;  // scroll band
 
   // Display.
   int videoMode = 3;  // 7 is the monochrome text mode
@@ -157,6 +161,14 @@ void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clam
   friend void PutBackColours(Console& c, const ColourState& kept);
   friend void SetColour(Console& c, int fg, int bg);
   friend void SetForeground(Console& c, int fg);
+
+  // The scroll band.
+  int bandTop = 1, bandBottom = kScreenRows;
+  friend ScrollBand CurrentScrollBand(const Console& c);
+  friend void PutBackScrollBand(Console& c, ScrollBand kept);
+  friend void SetScrollBand(Console& c, int top, int bottom);
+  friend void ResetScrollBand(Console& c);
+  friend void ClearScreen(Console& c);
 };
 
 // Offsets and cells.
@@ -188,6 +200,9 @@ void PrintNumber(Console& c, double value);           // number text and a blank
 void NextPrintZone(Console& c);
 void SetScrollBand(Console& c, int top, int bottom);
 void ResetScrollBand(Console& c);
+ScrollBand CurrentScrollBand(const Console& c);
+// The band as it was kept, the cursor staying where it is.
+void PutBackScrollBand(Console& c, ScrollBand kept);
 void ClearScreen(Console& c);  // clears the scroll band in the current colours, cursor to its top
 void ShowCursor(Console& c, bool visible);
 

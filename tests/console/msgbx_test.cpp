@@ -39,8 +39,8 @@ TEST(DrawStandardFrame, FrameRows1To21Columns2To79WithTheInsideBlanked) {
   DrawStandardFrame(h.con);
 
   EXPECT_EQ(PrintAttribute(h.con), 7);
-  EXPECT_EQ(h.con.bandTop, 1);
-  EXPECT_EQ(h.con.bandBottom, 25);
+  EXPECT_EQ(CurrentScrollBand(h.con).top, 1);
+  EXPECT_EQ(CurrentScrollBand(h.con).bottom, 25);
   EXPECT_EQ(h.Row(1), "x\xDA" + std::string(76, '\xC4') + "\xBFx");
   for (int r = 2; r <= 20; ++r) EXPECT_EQ(h.Row(r), "x\xB3" + std::string(76, ' ') + "\xB3x") << r;
   EXPECT_EQ(h.Row(21), "x\xC0" + std::string(76, '\xC4') + "\xD9x");
