@@ -128,7 +128,9 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
                const std::string& label, const LedgerFilter& filter, bool onPaper) {
   std::string bytes;
   bool read = ReadWholeFile(path, bytes);
-  std::vector<LedgerEntry> entries = ParseLedgerEntries(bytes);
+  // The entries are taken apart as they are listed: a page is on the screen as soon as its
+  // own entries are read, however long the month.
+  LedgerEntryReader entries(bytes);
   PrintJob job;
   if (onPaper) {
     if (PrinterReady(c) != kPrinterReady) return;
@@ -141,7 +143,8 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
   if (!onPaper) ShowHeading(c, label, filter.accountText);
   bool headed = false;
   int shownRows = 0;
-  for (const LedgerEntry& e : entries) {
+  LedgerEntry e;
+  while (entries.Next(e)) {
     LedgerItem it = MakeLedgerItem(e);
     bool listed = IsListed(it, filter);
     if (listed) totals.Add(it);
