@@ -33,9 +33,7 @@ void RunTrap(Console& c, int t) {
     // The interrupted screen goes on in its own colours, scroll band and message box.
     const ColourState colours = KeepColours(c);
     const ScrollBand band = CurrentScrollBand(c);
-    bool boxShown = c.boxShown;
-    int boxTop = c.boxTop, boxBottom = c.boxBottom;
-    std::vector<uint16_t> boxSaved = c.boxSaved;
+    MessageBoxState box = KeepMessageBox(c);
     try {
       if (trap.handler) trap.handler();
     } catch (...) {
@@ -46,8 +44,7 @@ void RunTrap(Console& c, int t) {
     PutBackCursor(c, cursor);
     PutBackColours(c, colours);
     PutBackScrollBand(c, band);
-    c.boxShown = boxShown, c.boxTop = boxTop, c.boxBottom = boxBottom;
-    c.boxSaved = std::move(boxSaved);
+    PutBackMessageBox(c, std::move(box));
   } while (trap.pending);
   // The screen underneath is shown again at once, not only when the interrupted screen next
   // waits for a key of its own.

@@ -96,6 +96,17 @@ void SettleScrolls(Console& c) {
   s.count = 0;
 }
 
+bool MessageBoxShown(const Console& c) { return c.boxShown; }
+
+MessageBoxState KeepMessageBox(const Console& c) {
+  return {c.boxShown, c.boxTop, c.boxBottom, c.boxSaved};
+}
+
+void PutBackMessageBox(Console& c, MessageBoxState kept) {
+  c.boxShown = kept.shown, c.boxTop = kept.top, c.boxBottom = kept.bottom;
+  c.boxSaved = std::move(kept.saved);
+}
+
 int CellOffset(int row, int col, int page) {
   return page * kPageBytes + ((row - 1) * kScreenCols + (col - 1)) * 2;
 }

@@ -83,6 +83,13 @@ struct ScrollBand {
   int top = 1, bottom = kScreenRows;
 };
 
+// The message box shown last and the cells it covers, as a pop-up keeps it to give it back.
+struct MessageBoxState {
+  bool shown = false;
+  int top = 0, bottom = 0;
+  std::vector<uint16_t> saved;
+};
+
 // The screen's state. What is not public is read and changed only through the procedures
 // below that name it.
 struct Console {
@@ -110,11 +117,6 @@ struct Console {
   bool lastKeyAlt = false;
   bool mousePresent = false;
   MouseState mouse;
-
-  // The message box shown last (at most one at a time).
-  bool boxShown = false;
-  int boxTop = 0, boxBottom = 0;
-  std::vector<uint16_t> boxSaved;
 
   bool soundOn = true;   // QUILLON_SOUND=off silences the bell
 
@@ -169,7 +171,21 @@ void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clam
   friend void SetScrollBand(Console& c, int top, int bottom);
   friend void ResetScrollBand(Console& c);
   friend void ClearScreen(Console& c);
+
+  // The message box shown last (at most one at a time).
+  bool boxShown = false;
+  int boxTop = 0, boxBottom = 0;
+  std::vector<uint16_t> boxSaved;
+  friend bool MessageBoxShown(const Console& c);
+  friend MessageBoxState KeepMessageBox(const Console& c);
+  friend void PutBackMessageBox(Console& c, MessageBoxState kept);
+  friend void MessageBox(Console& c, const std::string& text, int width);
 };
+
+// The message box (msgbx.h draws it).
+bool MessageBoxShown(const Console& c);
+MessageBoxState KeepMessageBox(const Console& c);
+void PutBackMessageBox(Console& c, MessageBoxState kept);  // as it was kept, nothing drawn
 
 // Offsets and cells.
 int CellOffset(int row, int col, int page = 0);

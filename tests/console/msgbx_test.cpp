@@ -105,10 +105,10 @@ TEST(MessageBox, BoxShadowAndExactRestore) {
   EXPECT_EQ(h.Attr(10, 19), before[CellOffset(10, 19) + 1]);
   EXPECT_EQ(h.Attr(10, 64), before[CellOffset(10, 64) + 1]);
   EXPECT_EQ(CursorAt(c).row, 5);
-  EXPECT_TRUE(c.boxShown);
+  EXPECT_TRUE(MessageBoxShown(c));
 
   MessageBox(c, "", 40);
-  EXPECT_FALSE(c.boxShown);
+  EXPECT_FALSE(MessageBoxShown(c));
   EXPECT_TRUE(c.mem == before);
   MessageBox(c, "", 40);  // nothing shown: nothing happens
   EXPECT_TRUE(c.mem == before);
@@ -159,7 +159,7 @@ TEST(MessageBox, APopUpWithItsOwnBoxLeavesTheInterruptedBoxRemovable) {
   EnableTraps(c, true);
   h.term.Key(Key::F8).Key('k');
   ASSERT_TRUE(h.Run([&] { WaitKeyText(c); }));
-  EXPECT_TRUE(c.boxShown);
+  EXPECT_TRUE(MessageBoxShown(c));
   MessageBox(c, "", 40);
   EXPECT_TRUE(c.mem == before);
 }
