@@ -3,6 +3,7 @@
 // typed while a long list runs, and the two total lines of the reports.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "console/format.h"
 
@@ -19,7 +20,7 @@ struct ZonedLine {
   PrintJob& job;
   std::string text;
 };
-void ZoneItem(ZonedLine& line, const std::string& text);
+void ZoneItem(ZonedLine& line, std::string_view text);
 void ZoneNext(ZonedLine& line);
 void ZoneEnd(ZonedLine& line);  // the line goes out with CR LF
 

@@ -54,10 +54,11 @@ void NothingToSort(Console& c) {
   ClearScreen(c);
 }
 
-// Record n for the listing and the report, from the file as read once for both.
+// Record n for the listing and the report, from the file as read once for both, into a record
+// whose fields are reused from record to record.
 void TakeRecord(const RecordFileImage& file, int n, CustomerRecord& rec) {
   bool inFile = false;
-  rec = UnpackRecord(std::string(RecordBytesOfImage(file, n, inFile)));
+  UnpackRecordInto(RecordBytesOfImage(file, n, inFile), rec);
 }
 
 // The sort summary: record numbers and sort fields in sorted order. False when a record
@@ -150,7 +151,8 @@ void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const InvoiceFi
   NewLine(c);
   for (int n = 3; n <= 20; ++n) {
     if (n > 3) NextPrintZone(c);
-    Print(c, Field(rec, n) + "  ");
+    Print(c, Field(rec, n));
+    Print(c, "  ");
   }
   NewLine(c);
   ShowSlotsAndFigures(c, rec, f);
@@ -167,7 +169,8 @@ void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceF
   ZoneEnd(line);
   for (int n = 3; n <= 20; ++n) {
     if (n > 3) ZoneNext(line);
-    ZoneItem(line, Field(rec, n) + "  ");
+    ZoneItem(line, Field(rec, n));
+    ZoneItem(line, "  ");
   }
   ZoneEnd(line);
   for (int s = 1; s <= 4; ++s) {
@@ -220,9 +223,9 @@ bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& f
   ReportTotals totals;
   bool aborted = false;
   KeyWatch watch;
+  CustomerRecord rec;
   for (int i = 1; i <= count; ++i) {
     int r = d.db.sortTable[static_cast<size_t>(i)].record;
-    CustomerRecord rec;
     TakeRecord(file, r, rec);
     InvoiceFigures f = SortedReportFigures(rec);
     AddFigures(totals, f);
