@@ -129,6 +129,11 @@ void ShowReadFailure(Console& c, const std::string& error) {
 }
 
 void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFigures& f) {
+  ShowSlotsAndLines(c, rec, AmountLine(f), BalanceLine(f));
+}
+
+void ShowSlotsAndLines(Console& c, const CustomerRecord& rec, const std::string& amountLine,
+                       const std::string& balanceLine) {
   for (int s = 1; s <= 4; ++s) {
     for (int i = 1; i <= 4; ++i) {
       if (i > 1) NextPrintZone(c);
@@ -136,8 +141,8 @@ void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFig
     }
     NewLine(c);
   }
-  PrintLine(c, AmountLine(f));
-  PrintLine(c, BalanceLine(f));
+  PrintLine(c, amountLine);
+  PrintLine(c, balanceLine);
   static const std::string rule(80, '-');
   Print(c, rule);
   if (c.col != 1) NewLine(c);

@@ -138,7 +138,12 @@ bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& fi
   return ok;
 }
 
-void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const InvoiceFigures& f) {
+// The record's two figure lines, made once for the screen and the paper.
+struct FigureLines {
+  std::string amount, balance;
+};
+
+void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const FigureLines& f) {
   SetColour(c, kBlack, kWhite);
   Print(c, " " + TrimRight(Field(rec, 2)) + " ");
   SetColour(c, kBrightGreen, kBlack);
@@ -155,10 +160,10 @@ void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const InvoiceFi
     Print(c, "  ");
   }
   NewLine(c);
-  ShowSlotsAndFigures(c, rec, f);
+  ShowSlotsAndLines(c, rec, f.amount, f.balance);
 }
 
-void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceFigures& f) {
+void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const FigureLines& f) {
   ZonedLine line{job, {}};
   ZoneItem(line, " " + TrimRight(Field(rec, 2)) + " ");
   ZoneNext(line);
@@ -180,8 +185,8 @@ void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceF
     }
     ZoneEnd(line);
   }
-  PrintJobLine(job, AmountLine(f));
-  PrintJobLine(job, BalanceLine(f));
+  PrintJobLine(job, f.amount);
+  PrintJobLine(job, f.balance);
   PrintJobLine(job, "");
 }
 
@@ -230,8 +235,9 @@ bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& f
     InvoiceFigures f = SortedReportFigures(rec);
     AddFigures(totals, f);
     if (!calculateOnly) {
-      DisplaySorted(c, r, rec, f);
-      if (hardcopy) PrintSorted(job, r, rec, f);
+      const FigureLines lines{AmountLine(f), BalanceLine(f)};
+      DisplaySorted(c, r, rec, lines);
+      if (hardcopy) PrintSorted(job, r, rec, lines);
     }
     if (TypedMeanwhile(c, watch) == Key::Esc) {
       aborted = true;
