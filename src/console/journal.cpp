@@ -276,6 +276,7 @@ struct OldImage {
   int64_t size = -1;
   int64_t at = 0;     // where the kept bytes begin
   std::string bytes;  // kWriteAt: the range; kReplaceTail: from the cut to the end; kWholeFile: all
+  std::string keptAs;  // kWholeFile: a second name of the old file while its unit is made
 };
 
 bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason) {
@@ -346,10 +347,40 @@ int ApplyEntry(const JournalEntry& e) {
   return err;
 }
 
+// A second name for a whole file as it is (NAME.tmpXXXXXX, as a temporary is named, so that a
+// run cut off leaves nothing start-up does not remove), so that putting it back is a rename
+// and needs no room on a full disk. "" when the folder gives none (the bytes are kept anyway).
+std::string KeepOldFile(const std::string& path) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static uint64_t seed = static_cast<uint64_t>(::getpid()) * 2654435761u + 1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = path + ".tmp";
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      name += kLetters[(seed >> 33) % 62];
+    }
+    if (::link(path.c_str(), name.c_str()) == 0) return name;
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+
+void DropKeptFile(OldImage& o) {
+  if (!o.keptAs.empty()) ::unlink(o.keptAs.c_str());
+  o.keptAs.clear();
+}
+
 // Puts the file back as the image says; 0 or the reason.
-int PutBack(const JournalEntry& e, const OldImage& o) {
+int PutBack(const JournalEntry& e, OldImage& o) {
   if (!o.exists) return ::unlink(e.path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
-  if (e.kind == JournalEntryKind::kWholeFile) return WriteWholeFile(e.path, o.bytes);
+  if (e.kind == JournalEntryKind::kWholeFile) {
+    if (!o.keptAs.empty() && ::rename(o.keptAs.c_str(), e.path.c_str()) == 0) {
+      o.keptAs.clear();
+      return 0;
+    }
+    DropKeptFile(o);
+    return WriteWholeFile(e.path, o.bytes);
+  }
   int fd = OpenForWriting(e.path);
   if (fd < 0) return errno;
   int err = PwriteAll(fd, o.bytes, o.at);
@@ -430,13 +461,18 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
         if (PutBack(unit.entries[k], olds[k]) != 0 && keep) *keep = true;
       return r;
     }
+    if (undo && e.kind == JournalEntryKind::kWholeFile && o.exists) o.keptAs = KeepOldFile(e.path);
     FileKillPoint();
     err = InjectedWriteFailure() ? ENOSPC : ApplyEntry(e);
     FileKillPoint();
     if (err) {
       JournalResult r = Failure(e.path, err);
       if (undo) {
-        if (PutBack(e, o) != 0 && keep) *keep = true;
+        // A whole file is renamed over its name only once all of it is written, so one that
+        // failed still holds its old bytes; writing them again would need the room that a
+        // full disk has just refused.
+        if (e.kind == JournalEntryKind::kWholeFile) DropKeptFile(o);
+        else if (PutBack(e, o) != 0 && keep) *keep = true;
         for (size_t k = olds.size(); k-- > 0;)
           if (PutBack(unit.entries[k], olds[k]) != 0 && keep) *keep = true;
       }
@@ -444,6 +480,7 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
     }
     if (undo) olds.push_back(std::move(o));
   }
+  for (OldImage& o : olds) DropKeptFile(o);
   return {};
 }
 

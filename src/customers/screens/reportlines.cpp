@@ -145,6 +145,6 @@ void ShowSlotsAndLines(Console& c, const CustomerRecord& rec, const std::string&
   PrintLine(c, balanceLine);
   static const std::string rule(80, '-');
   Print(c, rule);
-  if (c.col != 1) NewLine(c);
+  if (CursorAt(c).col != 1) NewLine(c);
   NewLine(c);
 }
