@@ -305,25 +305,23 @@ bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason) {
   return true;
 }
 
+// Writes the file's new bytes over it in place and cuts it to their length. Only ever done for
+// a unit already whole in the journal (or while putting back what such a unit changed, the unit
+// still in the journal): a file left half written by a crash is written again from the journal
+// at the next start, so no temporary beside it is needed.
 int WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::string folder = FolderOf(path);
   if (folder != "." && ::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return errno;
-  std::string tmp = path + ".tmpXXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  int fd = OpenForWriting(path);
   if (fd < 0) return errno;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0644 & ~mask);
   int err = PwriteAll(fd, bytes, 0);
-  if (::close(fd) != 0 && !err) err = errno;
   FileKillPoint();
-  if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-  if (err) ::unlink(tmp.c_str());
+  if (!err && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
   return err;
 }
 
-// Makes the entry's write; 0 or the reason. A whole file is written beside its name and
-// renamed over it, so that it is never seen half written; the flush waits for the checkpoint.
+// Makes the entry's write; 0 or the reason. The flush waits for the checkpoint.
 int ApplyEntry(const JournalEntry& e) {
   if (e.kind == JournalEntryKind::kWholeFile) return WriteWholeFile(e.path, e.bytes);
   // A file cut to nothing is removed.
