@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!returned) return 0;
   Require(exitCode == kFieldNext || exitCode == kFieldPrevious || exitCode == kFieldEscape,
           "an exit code the field does not give");
-  Require(!con.cursorVisible, "the cursor is left shown");
+  Require(!CursorShown(con), "the cursor is left shown");
   if (given.size() != 6 && !given.empty()) {
     Require(date == given, "a date of the wrong length was changed");
     return 0;

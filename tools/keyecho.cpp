@@ -59,7 +59,7 @@ int main() {
   MouseReset(con);
   DrawStatic(con);
   int escapes = 0, count = 0;
-  con.cursorVisible = true;
+  ShowCursor(con, true);
   while (escapes < 2) {
     Locate(con, 4, 20);
     int row = 0, col = 0;
@@ -74,9 +74,9 @@ int main() {
       Pad(con, 5, "Click at row " + std::to_string(row) + ", column " + std::to_string(col));
     else
       Pad(con, 5, "");
-    if (k == Key::Ins) con.insertCursor = !con.insertCursor;
+    if (k == Key::Ins) SetInsertCursor(con, !InsertCursorShown(con));
   }
-  con.cursorVisible = false;
+  ShowCursor(con, false);
   Flush(con);
   term.Close();
   return 0;

@@ -11,6 +11,8 @@
 #include "app/demo.h"
 #include "app/documents.h"
 #include "console/datafolder.h"
+#include "console/files.h"
+#include "console/journal.h"
 
 const char* const kVersionText = "Quillon 5.7";
 
@@ -210,9 +212,21 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     *status = 1;
     return true;
   }
-  // An export and the documents only read, and may run beside the screens.
-  if (cl.command != "export" && !IsDocumentCommand(cl.command) && !LockDataFolder(status))
+  // An export and the documents only read, and may run beside the screens. A journal left
+  // by a run that was cut off means the files may hold half a piece of work until the next
+  // start finishes it: they are not read then.
+  if (cl.command == "export" || IsDocumentCommand(cl.command)) {
+    if (FileSize(kJournalFile) >= 0) {
+      std::fprintf(stderr,
+                   "quillon: %s holds a piece of work that is not finished; start Quillon on "
+                   "the data folder to finish it, then %s again\n",
+                   kJournalFile, cl.command.c_str());
+      *status = 1;
+      return true;
+    }
+  } else if (!LockDataFolder(status)) {
     return true;
+  }
   if (IsDocumentCommand(cl.command)) {
     std::string usage;
     *status = RunDocumentCommand(cl.command, cl.args, usage);

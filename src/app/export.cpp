@@ -161,7 +161,9 @@ bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
   csv = CsvRowText({"INVOICE", "DATE", "RECORD", "ACCOUNT #", "NAME", "COMPANY NAME", "LINE",
                     "QUANTITY", "ITEM NUMBER", "DESCRIPTION", "UNIT PRICE", "AMOUNT", "TAXABLE",
                     "SUB-TOTAL", "SALES TAX", "TOTAL", "AMOUNT PAID", "BALANCE DUE"});
-  std::vector<std::pair<long, CsvRow>> rows;  // by invoice number, lines in their order
+  // Each invoice's rows as text, by invoice number; the rows of one invoice stay together in
+  // their order.
+  std::vector<std::pair<long, std::string>> invoices;
   if (IsSymbolicLink(kInvoiceFolderName)) {
     error = std::string(kInvoiceFolderName) + ": it is a link, not a folder";
     return false;
@@ -170,6 +172,10 @@ bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
   RecordFileImage records;
   std::string recordsError;
   if (!ReadRecordFileImage(records, recordsError)) records = RecordFileImage{};
+  Invoice inv;
+  std::string headText, tailText;
+  std::vector<std::pair<std::string_view, size_t>> firstBlock;  // of each start marker
+  size_t total = csv.size();
   for (const std::string& path : GroupFilesInOrder()) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
@@ -177,11 +183,22 @@ bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
       return false;
     }
     std::vector<std::string> items = GroupFileItems(bytes);
-    for (const std::string& item : items) {
+    firstBlock.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::string& item = items[i];
       if (item.size() < 2 || item[0] != '\xFF' || !std::isdigit(static_cast<unsigned char>(item[1])))
         continue;
-      Invoice inv;
-      if (ParseInvoiceBlock(items, item.substr(1), inv) != InvoiceReadOutcome::kFound) continue;
+      // A number's start marker names the first block of that number in the file, as a read
+      // of the invoice finds it.
+      size_t start = i;
+      auto seen = std::find_if(firstBlock.begin(), firstBlock.end(),
+                               [&](const auto& f) { return f.first == item; });
+      if (seen != firstBlock.end()) {
+        start = seen->second;
+      } else {
+        firstBlock.push_back({item, i});
+      }
+      if (ParseInvoiceBlockAt(items, start, inv) != InvoiceReadOutcome::kFound) continue;
       // The customer's account number, from the record the invoice is filed under.
       std::string account;
       bool inFile = false;
@@ -193,24 +210,35 @@ bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
       // The file keeps the total and the amount paid; the balance due follows from them.
       std::string balance = PlainDecimalText(
           RoundToPlaces(RoundToPlaces(NumberValue(inv.totalText), 2) - NumberValue(inv.amountPaidText), 2));
-      CsvRow head = {inv.numberText, CsvDate(inv.header[0], isoDates), Trim(inv.recordText), account,
-                     CsvText(inv.header[1]), CsvText(inv.header[2])};
-      CsvRow tail = {CsvAmount(inv.subtotalText), CsvAmount(inv.salesTaxText),
-                     CsvAmount(inv.totalText), CsvAmount(inv.amountPaidText), balance};
+      // Every row of the invoice begins with the same six values and ends with the same five.
+      headText.clear();
+      for (const std::string& v : {inv.numberText, CsvDate(inv.header[0], isoDates), Trim(inv.recordText),
+                                   account, CsvText(inv.header[1]), CsvText(inv.header[2])}) {
+        AppendCsvValue(headText, v);
+        headText += ',';
+      }
+      tailText.clear();
+      for (const std::string& v : {CsvAmount(inv.subtotalText), CsvAmount(inv.salesTaxText),
+                                   CsvAmount(inv.totalText), CsvAmount(inv.amountPaidText), balance}) {
+        tailText += ',';
+        AppendCsvValue(tailText, v);
+      }
+      tailText += "\r\n";
+      std::string text;
       auto add = [&](const std::string& kind, const std::string& qty, const std::string& itemNo,
                      const std::string& desc, const std::string& price, const std::string& amount,
                      bool taxable) {
-        CsvRow row = head;
-        for (const std::string& v : {kind, qty, itemNo, desc, price, amount,
-                                     std::string(taxable ? "yes" : "no")})
-          row.push_back(v);
-        row.insert(row.end(), tail.begin(), tail.end());
-        rows.push_back({inv.number, row});
+        text += headText;
+        for (const std::string* v : {&kind, &qty, &itemNo, &desc, &price, &amount}) {
+          AppendCsvValue(text, *v);
+          text += ',';
+        }
+        text += taxable ? "yes" : "no";
+        text += tailText;
       };
-      const size_t before = rows.size();
       int lines = LinesInUse(inv);
-      for (int i = 0; i < lines; ++i) {
-        const CodeItem& ci = inv.items[i];
+      for (int l = 0; l < lines; ++l) {
+        const CodeItem& ci = inv.items[l];
         double price = NumberValue(ci.unitPrice);
         add("code item", CsvText(ci.quantity), CsvText(ci.itemNumber), CsvText(ci.description),
             CsvAmount(ci.unitPrice), PlainDecimalText(LineExtension(ci, price)),
@@ -225,12 +253,15 @@ bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
             !HasNonTaxMark(amount));
       }
       // An invoice with no lines still shows, with its totals.
-      if (rows.size() == before) add("", "", "", "", "", "", true);
+      if (text.empty()) add("", "", "", "", "", "", true);
+      total += text.size();
+      invoices.push_back({inv.number, std::move(text)});
     }
   }
-  std::stable_sort(rows.begin(), rows.end(),
+  std::stable_sort(invoices.begin(), invoices.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& r : rows) csv += CsvRowText(r.second);
+  csv.reserve(total);
+  for (const auto& r : invoices) csv += r.second;
   return true;
 }
 

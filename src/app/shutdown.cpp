@@ -16,10 +16,10 @@ const char* const kClosingMessage = " You may now turn system off or enter Dos c
 
 bool ConfirmAndShutDown(Program& prog) {
   Console& c = prog.con;
-  SetColour(c, kBlinking + kBrightGreen, c.bg);
+  SetColour(c, kBlinking + kBrightGreen, BackgroundColour(c));
   PrintAt(c, 8, 11, " Are you sure you want to exit the program? ");
   if (YesNoPrompt(c) != kYes) return false;
-  SetColour(c, kBrightBlue, c.bg);
+  SetColour(c, kBrightBlue, BackgroundColour(c));
   PrintAt(c, 25, 8, "PLEASE WAIT TO TURN OFF SYSTEM...");
   SaveCustomerBaseAtExit(prog);
   SetColour(c, kWhite, kBlack);

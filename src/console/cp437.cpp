@@ -57,7 +57,15 @@ int UnicodeToCp437(char32_t ch) {
 
 std::string Utf8FromCp437(const std::string& bytes) {
   std::string out;
-  for (unsigned char b : bytes) AppendUtf8(out, Cp437ToUnicode(b));
+  out.reserve(bytes.size());
+  // The printable ASCII codes are their own glyphs; the rest go through the table.
+  for (unsigned char b : bytes) {
+    if (b >= 0x20 && b < 0x7F) {
+      out += static_cast<char>(b);
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(b));
+    }
+  }
   return out;
 }
 

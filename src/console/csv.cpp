@@ -1,22 +1,25 @@
 #include "console/csv.h"
 
+void AppendCsvValue(std::string& out, std::string_view v) {
+  // A value that begins with a byte order mark is quoted, so that no reader takes the mark
+  // for the file's own.
+  if (v.find_first_of(",\"\r\n") == std::string_view::npos && v.substr(0, 3) != "\xEF\xBB\xBF") {
+    out += v;
+    return;
+  }
+  out += '"';
+  for (char ch : v) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+}
+
 std::string CsvRowText(const CsvRow& values) {
   std::string out;
   for (size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += ',';
-    const std::string& v = values[i];
-    // A value that begins with a byte order mark is quoted, so that no reader takes the mark
-    // for the file's own.
-    if (v.find_first_of(",\"\r\n") == std::string::npos && v.rfind("\xEF\xBB\xBF", 0) != 0) {
-      out += v;
-      continue;
-    }
-    out += '"';
-    for (char ch : v) {
-      if (ch == '"') out += '"';
-      out += ch;
-    }
-    out += '"';
+    AppendCsvValue(out, values[i]);
   }
   out += "\r\n";
   return out;

@@ -3,12 +3,16 @@
 // doubled; rows end with CR LF. Text is UTF-8 on the CSV side.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 using CsvRow = std::vector<std::string>;
 
 // One row: the values joined by commas, quoted where needed, ended by CR LF.
 std::string CsvRowText(const CsvRow& values);
+// One value as a row holds it (quoted where needed), added to the end of out; a row is its
+// values so added with a comma between them, then CR LF.
+void AppendCsvValue(std::string& out, std::string_view value);
 
 // A row of a CSV text with the line it starts on (from 1).
 struct CsvRecord {

@@ -710,9 +710,9 @@ void CursesTerminal::Present(const Console& con) {
   State& s = *s_;
   if (!s.open) return;
   std::copy_n(con.mem.begin(), kCells * 2, s.want.begin());
-  s.wantCursor = con.cursorVisible;
-  s.wantInsert = con.insertCursor;
-  s.wantRow = con.row, s.wantCol = con.col;
+  s.wantCursor = CursorShown(con);
+  s.wantInsert = InsertCursorShown(con);
+  s.wantRow = CursorAt(con).row, s.wantCol = CursorAt(con).col;
   s.lastPresent = SteadyClock::now();
   TakeSignals(s);
   WaitForRoom(s);

@@ -46,7 +46,7 @@ void DateField(Console& c, std::string& date, int& exitCode, int attribute) {
     ShowCursor(c, false);
     return;
   }
-  const int row = c.row, col = c.col;
+  const int row = CursorAt(c).row, col = CursorAt(c).col;
   std::string mask;
   int p = 1;
   auto start = [&](const std::string& d) {

@@ -276,6 +276,7 @@ struct OldImage {
   int64_t size = -1;
   int64_t at = 0;     // where the kept bytes begin
   std::string bytes;  // kWriteAt: the range; kReplaceTail: from the cut to the end; kWholeFile: all
+  std::string keptAs;  // kWholeFile: a second name of the old file while its unit is made
 };
 
 bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason) {
@@ -305,23 +306,25 @@ bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason) {
   return true;
 }
 
-// Writes the file's new bytes over it in place and cuts it to their length. Only ever done for
-// a unit already whole in the journal (or while putting back what such a unit changed, the unit
-// still in the journal): a file left half written by a crash is written again from the journal
-// at the next start, so no temporary beside it is needed.
 int WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::string folder = FolderOf(path);
   if (folder != "." && ::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return errno;
-  int fd = OpenForWriting(path);
+  std::string tmp = path + ".tmpXXXXXX";
+  int fd = ::mkstemp(tmp.data());
   if (fd < 0) return errno;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0644 & ~mask);
   int err = PwriteAll(fd, bytes, 0);
-  FileKillPoint();
-  if (!err && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
+  FileKillPoint();
+  if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) ::unlink(tmp.c_str());
   return err;
 }
 
-// Makes the entry's write; 0 or the reason. The flush waits for the checkpoint.
+// Makes the entry's write; 0 or the reason. A whole file is written beside its name and
+// renamed over it, so that it is never seen half written; the flush waits for the checkpoint.
 int ApplyEntry(const JournalEntry& e) {
   if (e.kind == JournalEntryKind::kWholeFile) return WriteWholeFile(e.path, e.bytes);
   // A file cut to nothing is removed.
@@ -344,10 +347,40 @@ int ApplyEntry(const JournalEntry& e) {
   return err;
 }
 
+// A second name for a whole file as it is (NAME.tmpXXXXXX, as a temporary is named, so that a
+// run cut off leaves nothing start-up does not remove), so that putting it back is a rename
+// and needs no room on a full disk. "" when the folder gives none (the bytes are kept anyway).
+std::string KeepOldFile(const std::string& path) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static uint64_t seed = static_cast<uint64_t>(::getpid()) * 2654435761u + 1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = path + ".tmp";
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      name += kLetters[(seed >> 33) % 62];
+    }
+    if (::link(path.c_str(), name.c_str()) == 0) return name;
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+
+void DropKeptFile(OldImage& o) {
+  if (!o.keptAs.empty()) ::unlink(o.keptAs.c_str());
+  o.keptAs.clear();
+}
+
 // Puts the file back as the image says; 0 or the reason.
-int PutBack(const JournalEntry& e, const OldImage& o) {
+int PutBack(const JournalEntry& e, OldImage& o) {
   if (!o.exists) return ::unlink(e.path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
-  if (e.kind == JournalEntryKind::kWholeFile) return WriteWholeFile(e.path, o.bytes);
+  if (e.kind == JournalEntryKind::kWholeFile) {
+    if (!o.keptAs.empty() && ::rename(o.keptAs.c_str(), e.path.c_str()) == 0) {
+      o.keptAs.clear();
+      return 0;
+    }
+    DropKeptFile(o);
+    return WriteWholeFile(e.path, o.bytes);
+  }
   int fd = OpenForWriting(e.path);
   if (fd < 0) return errno;
   int err = PwriteAll(fd, o.bytes, o.at);
@@ -431,13 +464,18 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
         if (PutBack(unit.entries[k], olds[k]) != 0 && keep) *keep = true;
       return r;
     }
+    if (undo && e.kind == JournalEntryKind::kWholeFile && o.exists) o.keptAs = KeepOldFile(e.path);
     FileKillPoint();
     err = InjectedWriteFailure() ? ENOSPC : ApplyEntry(e);
     FileKillPoint();
     if (err) {
       JournalResult r = Failure(e.path, err);
       if (undo) {
-        if (PutBack(e, o) != 0 && keep) *keep = true;
+        // A whole file is renamed over its name only once all of it is written, so one that
+        // failed still holds its old bytes; writing them again would need the room that a
+        // full disk has just refused.
+        if (e.kind == JournalEntryKind::kWholeFile) DropKeptFile(o);
+        else if (PutBack(e, o) != 0 && keep) *keep = true;
         for (size_t k = olds.size(); k-- > 0;)
           if (PutBack(unit.entries[k], olds[k]) != 0 && keep) *keep = true;
       }
@@ -445,6 +483,7 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
     }
     if (undo) olds.push_back(std::move(o));
   }
+  for (OldImage& o : olds) DropKeptFile(o);
   return {};
 }
 

@@ -29,11 +29,10 @@ void RunTrap(Console& c, int t) {
   do {
     trap.pending = false;
     trap.running = true;
-    int row = c.row, col = c.col;
-    bool visible = c.cursorVisible, insert = c.insertCursor;
+    const CursorState cursor = KeepCursor(c);
     // The interrupted screen goes on in its own colours, scroll band and message box.
-    uint8_t attr = c.attr;
-    int fg = c.fg, bg = c.bg, bandTop = c.bandTop, bandBottom = c.bandBottom;
+    const ColourState colours = KeepColours(c);
+    int bandTop = c.bandTop, bandBottom = c.bandBottom;
     bool boxShown = c.boxShown;
     int boxTop = c.boxTop, boxBottom = c.boxBottom;
     std::vector<uint16_t> boxSaved = c.boxSaved;
@@ -44,8 +43,8 @@ void RunTrap(Console& c, int t) {
       throw;
     }
     trap.running = false;
-    c.row = row, c.col = col, c.cursorVisible = visible, c.insertCursor = insert;
-    c.attr = attr, c.fg = fg, c.bg = bg;
+    PutBackCursor(c, cursor);
+    PutBackColours(c, colours);
     c.bandTop = bandTop, c.bandBottom = bandBottom;
     c.boxShown = boxShown, c.boxTop = boxTop, c.boxBottom = boxBottom;
     c.boxSaved = std::move(boxSaved);

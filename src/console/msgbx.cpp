@@ -35,9 +35,9 @@ void DrawStandardFrame(Console& c) {
   ResetScrollBand(c);
   PointerHidden hidden(c);
   const std::string inner(76, ' ');
-  PutTextAt(c, "\xDA" + std::string(76, '\xC4') + "\xBF", 1, 2, c.attr);
-  for (int row = 2; row <= 20; ++row) PutTextAt(c, "\xB3" + inner + "\xB3", row, 2, c.attr);
-  PutTextAt(c, "\xC0" + std::string(76, '\xC4') + "\xD9", 21, 2, c.attr);
+  PutTextAt(c, "\xDA" + std::string(76, '\xC4') + "\xBF", 1, 2, PrintAttribute(c));
+  for (int row = 2; row <= 20; ++row) PutTextAt(c, "\xB3" + inner + "\xB3", row, 2, PrintAttribute(c));
+  PutTextAt(c, "\xC0" + std::string(76, '\xC4') + "\xD9", 21, 2, PrintAttribute(c));
 }
 
 std::vector<std::string> WrapMessage(const std::string& text, int width) {
@@ -70,7 +70,7 @@ void MessageBox(Console& c, const std::string& text, int width) {
   width = std::clamp(width, 1, kMaxBoxWidth);
   std::vector<std::string> lines = WrapMessage(text, width);
   int n = static_cast<int>(lines.size());
-  int top = c.row;
+  int top = CursorAt(c).row;
   int bottom = std::min(top + n + 1, 24);
   SaveArea(c, top, 1, std::min(bottom + 1, kScreenRows), kScreenCols, c.boxSaved);
   c.boxTop = top, c.boxBottom = bottom;

@@ -1,6 +1,7 @@
 #include "console/quoted.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "console/files.h"
@@ -60,8 +61,54 @@ std::vector<std::string> ParseQuotedValues(const std::string& bytes) {
   std::vector<std::string> all;
   // Nearly every value is quoted: the quotes tell how many there are.
   all.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '"')) / 2 + 1);
-  ParseQuoted(bytes, [&](std::string&& v) { all.push_back(std::move(v)); }, [] {});
+  QuotedValueReader reader(bytes);
+  std::string v;
+  while (reader.Next(v)) all.push_back(std::move(v));
   return all;
+}
+
+// The rules of ParseQuoted above, one value at a time.
+bool QuotedValueReader::Next(std::string& value) {
+  const char* b = bytes_.data();
+  const size_t n = bytes_.size();
+  for (;;) {
+    if (!inLine_) {
+      if (pos_ >= n) return false;
+      size_t end = pos_;
+      while (end < n && b[end] != '\r' && b[end] != '\n') ++end;
+      lineEnd_ = end;
+      inLine_ = true;
+    }
+    const size_t end = lineEnd_;
+    size_t p = pos_;
+    while (p < end && (b[p] == ' ' || b[p] == '\t')) ++p;
+    if (p >= end) {
+      // The line is done: past its CR LF to the next one.
+      p = end;
+      if (p < n && b[p] == '\r') ++p;
+      if (p < n && b[p] == '\n') ++p;
+      pos_ = p;
+      inLine_ = false;
+      continue;
+    }
+    if (b[p] == '"') {
+      const void* q = std::memchr(b + p + 1, '"', end - p - 1);
+      size_t close = q ? static_cast<size_t>(static_cast<const char*>(q) - b) : end;
+      value.assign(b + p + 1, close - p - 1);
+      p = close < end ? close + 1 : end;
+      while (p < end && (b[p] == ' ' || b[p] == '\t')) ++p;
+      if (p < end && b[p] == ',') ++p;
+    } else {
+      size_t comma = p;
+      while (comma < end && b[comma] != ',') ++comma;
+      size_t last = comma;
+      while (last > p && (b[last - 1] == ' ' || b[last - 1] == '\t')) --last;
+      value.assign(b + p, last - p);
+      p = comma < end ? comma + 1 : end;
+    }
+    pos_ = p;
+    return true;
+  }
 }
 
 bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values, size_t limit,

@@ -3,6 +3,7 @@
 // an unquoted value ends at a comma or the end of the line.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/files.h"
@@ -14,6 +15,20 @@ using QuotedLine = std::vector<std::string>;
 std::vector<QuotedLine> ParseQuotedLines(const std::string& bytes);
 // All values of all lines, in order.
 std::vector<std::string> ParseQuotedValues(const std::string& bytes);
+// The same values taken one at a time, for a reader that wants only as many as it uses: the
+// bytes must outlive the reader.
+class QuotedValueReader {
+ public:
+  explicit QuotedValueReader(std::string_view bytes) : bytes_(bytes) {}
+  // The next value into value; false at the end of the bytes (value then unchanged).
+  bool Next(std::string& value);
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;         // where the next value is looked for
+  size_t lineEnd_ = 0;     // the end of the line pos_ is in, while inLine_
+  bool inLine_ = false;
+};
 // Reads a file, at most limit bytes of it; false when it is missing or unreadable (values then
 // empty), with the reason when asked for.
 [[nodiscard]] bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values,

@@ -51,10 +51,11 @@ void ScrollBandUp(Console& c) {
     s.rows.resize(static_cast<size_t>(BandHeight(s)) * kRowBytes);
     s.newest = BandHeight(s) - 1;
   }
-  if (s.blank.empty() || s.blankAttr != c.attr) {
+  const uint8_t attr = PrintAttribute(c);
+  if (s.blank.empty() || s.blankAttr != attr) {
     s.blank.resize(kRowBytes);
-    for (int i = 0; i < kRowBytes; i += 2) s.blank[i] = ' ', s.blank[i + 1] = c.attr;
-    s.blankAttr = c.attr;
+    for (int i = 0; i < kRowBytes; i += 2) s.blank[i] = ' ', s.blank[i + 1] = attr;
+    s.blankAttr = attr;
   }
   ++s.count;
   s.newest = s.newest + 1 == BandHeight(s) ? 0 : s.newest + 1;
@@ -131,6 +132,20 @@ void SetColour(Console& c, int fg, int bg) {
 }
 
 void SetForeground(Console& c, int fg) { SetColour(c, fg, c.bg); }
+
+uint8_t PrintAttribute(const Console& c) { return c.attr; }
+
+void SetPrintAttribute(Console& c, uint8_t attr) { c.attr = attr; }
+
+int ForegroundColour(const Console& c) { return c.fg; }
+
+int BackgroundColour(const Console& c) { return c.bg; }
+
+ColourState KeepColours(const Console& c) { return {c.attr, c.fg, c.bg}; }
+
+void PutBackColours(Console& c, const ColourState& kept) {
+  c.attr = kept.attr, c.fg = kept.fg, c.bg = kept.bg;
+}
 
 void Locate(Console& c, int row, int col) {
   c.row = std::clamp(row, 1, kScreenRows);
@@ -220,11 +235,28 @@ void ResetScrollBand(Console& c) {
 }
 
 void ClearScreen(Console& c) {
-  ClearArea(c, c.bandTop, 1, c.bandBottom, kScreenCols, c.attr, 0);
+  ClearArea(c, c.bandTop, 1, c.bandBottom, kScreenCols, PrintAttribute(c), 0);
   Locate(c, c.bandTop, 1);
 }
 
 void ShowCursor(Console& c, bool visible) { c.cursorVisible = visible; }
+
+Point CursorAt(const Console& c) { return {c.row, c.col}; }
+
+void Locate(Console& c, Point at) { Locate(c, at.row, at.col); }
+
+bool CursorShown(const Console& c) { return c.cursorVisible; }
+
+bool InsertCursorShown(const Console& c) { return c.insertCursor; }
+
+void SetInsertCursor(Console& c, bool insert) { c.insertCursor = insert; }
+
+CursorState KeepCursor(const Console& c) { return {{c.row, c.col}, c.cursorVisible, c.insertCursor}; }
+
+void PutBackCursor(Console& c, const CursorState& kept) {
+  c.row = kept.at.row, c.col = kept.at.col;
+  c.cursorVisible = kept.shown, c.insertCursor = kept.insertShape;
+}
 
 void PutText(Console& c, const std::string& text, int attr, int page) {
   PutTextAt(c, text, c.row, c.col, attr, page);
@@ -329,7 +361,7 @@ void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page)
   int pg = PageOf(page);
   int height = bottom - top + 1, width = right - left + 1;
   auto at = [&](int r, int col) -> uint8_t* { return &c.mem[CellOffset(r, col, pg)]; };
-  auto blank = [&](int r, int col) { at(r, col)[0] = ' ', at(r, col)[1] = c.attr; };
+  auto blank = [&](int r, int col) { at(r, col)[0] = ' ', at(r, col)[1] = PrintAttribute(c); };
   auto copy = [&](int r, int col, int fr, int fc) {
     at(r, col)[0] = at(fr, fc)[0], at(r, col)[1] = at(fr, fc)[1];
   };

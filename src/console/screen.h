@@ -54,6 +54,32 @@ struct PendingScrolls {
   std::vector<uint8_t> blank; // a blank row in it
 };
 
+// A cell of the screen, counted from 1.
+struct Point {
+  int row = 1, col = 1;
+};
+
+// An area of the screen: rows top..bottom, columns left..right, counted from 1.
+struct Rect {
+  int top = 1, left = 1, bottom = 1, right = 1;
+};
+
+// Where the cursor is and how it is shown, as a pop-up keeps it to give it back.
+struct CursorState {
+  Point at;
+  bool shown = false;
+  bool insertShape = false;  // the insert-mode cursor shape
+};
+
+// The colour pair text is printed in, and the attribute made of it, as a pop-up keeps it to
+// give it back. The attribute can differ from the pair (SetPrintAttribute).
+struct ColourState {
+  uint8_t attr = 7;
+  int fg = 7, bg = 0;
+};
+
+// The screen's state. What is not public is read and changed only through the procedures
+// below that name it.
 struct Console {
   std::array<uint8_t, kTextMemoryBytes> mem{};  // call SettleScrolls before using it directly
   PendingScrolls scrolls;
@@ -61,12 +87,7 @@ struct Console {
   Clock clock;
 
   // Cursor printing.
-  int row = 1, col = 1;
-  uint8_t attr = 7;  // current colour pair as an attribute
-  int fg = 7, bg = 0;
   int bandTop = 1, bandBottom = kScreenRows;  // scroll band
-  bool cursorVisible = false;
-  bool insertCursor = false;  // the insert-mode cursor shape
 
   // Display.
   int videoMode = 3;  // 7 is the monochrome text mode
@@ -97,6 +118,45 @@ struct Console {
   // file write): saves what Exit saves, gives the terminal back and ends the program. Without
   // one the terminal is given back and the program ends at once.
   std::function<void(int signal)> onStop;
+
+ private:
+  // The cursor.
+  int row = 1, col = 1;
+  bool cursorVisible = false;
+  bool insertCursor = false;  // the insert-mode cursor shape
+  friend Point CursorAt(const Console& c);
+  friend bool CursorShown(const Console& c);
+  friend bool InsertCursorShown(const Console& c);
+  friend void SetInsertCursor(Console& c, bool insert);
+  friend CursorState KeepCursor(const Console& c);
+  friend void PutBackCursor(Console& c, const CursorState& kept);
+  friend void Locate(Console& c, int row, int col);
+  friend void NewLine(Console& c);
+  friend void Print(Console& c, const std::string& text);
+  friend void NextPrintZone(Console& c);
+  friend void ShowCursor(Console& c, bool visible);
+
+// The cursor.
+Point CursorAt(const Console& c);
+void Locate(Console& c, Point at);
+bool CursorShown(const Console& c);
+bool InsertCursorShown(const Console& c);  // the insert-mode shape
+void SetInsertCursor(Console& c, bool insert);
+CursorState KeepCursor(const Console& c);
+void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clamped again
+  friend void PutText(Console& c, const std::string& text, int attr, int page);
+
+  // The colours.
+  uint8_t attr = 7;  // current colour pair as an attribute
+  int fg = 7, bg = 0;
+  friend uint8_t PrintAttribute(const Console& c);
+  friend void SetPrintAttribute(Console& c, uint8_t attr);
+  friend int ForegroundColour(const Console& c);
+  friend int BackgroundColour(const Console& c);
+  friend ColourState KeepColours(const Console& c);
+  friend void PutBackColours(Console& c, const ColourState& kept);
+  friend void SetColour(Console& c, int fg, int bg);
+  friend void SetForeground(Console& c, int fg);
 };
 
 // Offsets and cells.
@@ -110,6 +170,13 @@ std::string ScreenText(const Console& c);                       // 25 lines join
 uint8_t MakeAttribute(int fg, int bg);
 void SetColour(Console& c, int fg, int bg);
 void SetForeground(Console& c, int fg);
+uint8_t PrintAttribute(const Console& c);  // what Print, ClearScreen and scrolling use
+// Prints in `attr` from now on, the colour pair staying as it was (255 keeps the screen's).
+void SetPrintAttribute(Console& c, uint8_t attr);
+int ForegroundColour(const Console& c);
+int BackgroundColour(const Console& c);
+ColourState KeepColours(const Console& c);
+void PutBackColours(Console& c, const ColourState& kept);
 
 // Cursor printing.
 void Locate(Console& c, int row, int col);
@@ -124,10 +191,14 @@ void ResetScrollBand(Console& c);
 void ClearScreen(Console& c);  // clears the scroll band in the current colours, cursor to its top
 void ShowCursor(Console& c, bool visible);
 
-// An area of the screen: rows top..bottom, columns left..right, counted from 1.
-struct Rect {
-  int top = 1, left = 1, bottom = 1, right = 1;
-};
+// The cursor.
+Point CursorAt(const Console& c);
+void Locate(Console& c, Point at);
+bool CursorShown(const Console& c);
+bool InsertCursorShown(const Console& c);  // the insert-mode shape
+void SetInsertCursor(Console& c, bool insert);
+CursorState KeepCursor(const Console& c);
+void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clamped again
 
 // Direct text-memory operations.
 void PutText(Console& c, const std::string& text, int attr, int page = -1);

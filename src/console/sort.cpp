@@ -385,6 +385,34 @@ bool SortDistinctTextKeys(const Table& t, int count, int keyBytes, bool descendi
   return true;
 }
 
+// Whether every key is strictly before the next in the chosen order. The passes then never
+// exchange anything: in each range the left scan stops at the middle entry (the first key not
+// before the pivot's), so does the right scan, and the two halves are in strict order again.
+// Such a table is left as it is without the passes. Keys that are equal, or floats that are
+// not numbers, fail the test and are sorted as usual.
+template <typename K>
+bool InStrictOrder(const Table& t, const K& k, int count, bool descending) {
+  const uint8_t* p = t.base + t.offset;
+  auto v = k.Load(p);
+  for (int n = 1; n < count; ++n) {
+    p += t.size;
+    auto w = k.Load(p);
+    if (!(descending ? K::Less(w, v) : K::Less(v, w))) return false;
+    v = w;
+  }
+  return true;
+}
+
+// Text keys of any length compared as unsigned bytes, as the passes compare them.
+bool TextInStrictOrder(const Table& t, int keyBytes, int count, bool descending) {
+  const uint8_t* p = t.base + t.offset;
+  for (int n = 1; n < count; ++n, p += t.size) {
+    int c = std::memcmp(p, p + t.size, static_cast<size_t>(keyBytes));
+    if (descending ? c <= 0 : c >= 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SortEntries(void* first, int count, SortOrder order, int entrySize, int keyOffset,
@@ -395,6 +423,15 @@ void SortEntries(void* first, int count, SortOrder order, int entrySize, int key
   Table t{static_cast<uint8_t*>(first), static_cast<size_t>(entrySize),
           static_cast<size_t>(keyOffset)};
   bool descending = order == SortOrder::kDescending;
+  switch (keyType) {
+    case kKeyInt16: if (InStrictOrder(t, Numeric<int16_t>{}, count, descending)) return; break;
+    case kKeyInt32: if (InStrictOrder(t, Numeric<int32_t>{}, count, descending)) return; break;
+    case kKeySingle: if (InStrictOrder(t, Numeric<float>{}, count, descending)) return; break;
+    case kKeyDouble: if (InStrictOrder(t, Numeric<double>{}, count, descending)) return; break;
+    default:
+      if (keyBytes > 0 && TextInStrictOrder(t, keyBytes, count, descending)) return;
+      break;
+  }
   switch (keyType) {
     case kKeyInt16: SortWith(t, Numeric<int16_t>{}, count, descending); return;
     case kKeyInt32: SortWith(t, Numeric<int32_t>{}, count, descending); return;

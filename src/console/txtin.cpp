@@ -28,7 +28,7 @@ struct Field {
   void Place() { Locate(c, row, CellCol(p)); }
   void SetInsert(bool on) {
     insert = on;
-    c.insertCursor = on;
+    SetInsertCursor(c, on);
   }
   void RewriteFrom(int from) {
     PutTextAt(c, work.substr(from - 1), row, CellCol(from), attribute);
@@ -63,7 +63,7 @@ void TextField(Console& c, std::string& text, int width, const TextFieldOptions&
     return;
   }
   const std::string given = text;
-  Field f{c, c.row, c.col, width, attribute, {}};
+  Field f{c, CursorAt(c).row, CursorAt(c).col, width, attribute, {}};
   f.Start(given);
   bool star = false;
   bool done = false;
@@ -188,8 +188,8 @@ void TextField(Console& c, std::string& text, int width, const TextFieldOptions&
 
 namespace {
 void RowMessage(Console& c, const std::string& message) {
-  PutTextAt(c, Spaces(63), 24, 5, c.attr);
-  PutTextAt(c, message, 24, 5, c.attr);
+  PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
+  PutTextAt(c, message, 24, 5, PrintAttribute(c));
 }
 }  // namespace
 
@@ -206,7 +206,7 @@ void LinePrompt(Console& c, int row, int col, int width, const LinePromptOptions
   bool accepted = false;
   while (!accepted) {
     typed.clear();
-    PutTextAt(c, std::string(full, kPlaceholder), row, col, c.attr);
+    PutTextAt(c, std::string(full, kPlaceholder), row, col, PrintAttribute(c));
     Locate(c, row, col);
     bool restart = false;
     while (!restart && !accepted) {
@@ -214,7 +214,7 @@ void LinePrompt(Console& c, int row, int col, int width, const LinePromptOptions
       bool extended = IsExtended(k);
       unsigned char ch = static_cast<unsigned char>(k[0]);
       if (!extended && ch == Key::Esc) {
-        PutTextAt(c, Spaces(width), row, col, c.attr);
+        PutTextAt(c, Spaces(width), row, col, PrintAttribute(c));
         restart = true;
       } else if (!extended && ch == Key::Enter) {
         if (yesNo) {
@@ -230,7 +230,7 @@ void LinePrompt(Console& c, int row, int col, int width, const LinePromptOptions
         if (!typed.empty()) {
           typed.pop_back();
           int cell = col + static_cast<int>(typed.size());
-          PutTextAt(c, std::string(1, kPlaceholder), row, cell, c.attr);
+          PutTextAt(c, std::string(1, kPlaceholder), row, cell, PrintAttribute(c));
           Locate(c, row, cell);
         }
       } else if (extended || ch < 32) {
@@ -244,7 +244,7 @@ void LinePrompt(Console& c, int row, int col, int width, const LinePromptOptions
           restart = true;
           continue;
         }
-        PutTextAt(c, std::string(1, static_cast<char>(ch)), row, col, c.attr);
+        PutTextAt(c, std::string(1, static_cast<char>(ch)), row, col, PrintAttribute(c));
         Locate(c, row, col + 1);
         RowMessage(c, "PRESS <RETURN> TO EXECUTE...ANY OTHER KEY TO RE-DO");
         Locate(c, row, col + 1);
@@ -252,21 +252,21 @@ void LinePrompt(Console& c, int row, int col, int width, const LinePromptOptions
           typed.assign(1, static_cast<char>(ch));
           accepted = true;
         } else {
-          PutTextAt(c, Spaces(63), 24, 5, c.attr);
+          PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
           restart = true;  // the placeholder goes back with the new start
         }
       } else {
         if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
         typed += static_cast<char>(ch);
         PutTextAt(c, std::string(1, static_cast<char>(ch)), row,
-                  col + static_cast<int>(typed.size()) - 1, c.attr);
+                  col + static_cast<int>(typed.size()) - 1, PrintAttribute(c));
         Locate(c, row, col + static_cast<int>(typed.size()));
       }
     }
   }
   result = typed;
-  PutTextAt(c, Spaces(63), 24, 5, c.attr);
-  PutTextAt(c, Spaces(width), row, col, c.attr);
+  PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
+  PutTextAt(c, Spaces(width), row, col, PrintAttribute(c));
   PrintAt(c, row, col, result);
   ShowCursor(c, false);
 }
@@ -283,15 +283,15 @@ bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool
   line.reserve(kLineEntryMax + 1);
   std::vector<std::pair<int, int>> cells;  // where each typed character is shown
   cells.reserve(kLineEntryMax + 1);
-  const bool wasVisible = c.cursorVisible;
+  const bool wasVisible = CursorShown(c);
   ShowCursor(c, true);
   auto eraseLast = [&] {
     line.back() = '\0';
     line.pop_back();
     auto [r, col] = cells.back();
     cells.pop_back();
-    PutTextAt(c, " ", r, col, opts.hidden ? 0 : c.attr);
-    c.row = std::max(r, 1), c.col = col;
+    PutTextAt(c, " ", r, col, opts.hidden ? 0 : PrintAttribute(c));
+    Locate(c, r, col);  // a row scrolled off the band's top is shown at the screen's top
   };
   for (;;) {
     std::string k = WaitKeyText(c);
@@ -318,19 +318,19 @@ bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool
       DiscardTypeAhead(c);
       continue;
     }
-    cells.emplace_back(c.row, c.col);
+    cells.emplace_back(CursorAt(c).row, CursorAt(c).col);
     // A character in the last cell of the band's last row scrolls the band, and what was typed
     // so far moves up with it.
-    if (c.col == kScreenCols && c.row == c.bandBottom) {
+    if (CursorAt(c).col == kScreenCols && CursorAt(c).row == c.bandBottom) {
       for (auto& cell : cells)
         if (cell.first >= c.bandTop && cell.first <= c.bandBottom) --cell.first;
     }
     line += static_cast<char>(ch);
     char shown = (opts.hidden || ch == Key::Tab) ? ' ' : static_cast<char>(ch);
-    uint8_t attr = c.attr;
-    if (opts.hidden) c.attr = 0;
+    uint8_t attr = PrintAttribute(c);
+    if (opts.hidden) SetPrintAttribute(c, 0);
     Print(c, std::string(1, shown));
-    c.attr = attr;
+    SetPrintAttribute(c, attr);
   }
   if (!opts.staysOnLine) NewLine(c);
   ShowCursor(c, wasVisible);
@@ -388,7 +388,7 @@ std::string ValueEntry(Console& c, const std::string& prompt, const EntryOptions
     bool ok = ParseValue(line, value);
     if (opts.hidden) WipeText(line);
     if (ok) return value;
-    if (c.col != 1) NewLine(c);
+    if (CursorAt(c).col != 1) NewLine(c);
     PrintLine(c, "Redo from start");
   }
 }

@@ -7,9 +7,9 @@
 
 int YesNoPrompt(Console& c) {
   ShowCursor(c, false);
-  int r = c.row, col = c.col;
+  int r = CursorAt(c).row, col = CursorAt(c).col;
   DrawFrame(c, {r - 1, col - 1, r + 1, col + 14}, 2, 5);
-  PutTextAt(c, " (Y)es / (N)o ", r, col, c.attr);
+  PutTextAt(c, " (Y)es / (N)o ", r, col, PrintAttribute(c));
   for (;;) {
     ShowPointer(c);
     int mr = 0, mc = 0;
@@ -36,9 +36,9 @@ int YesNoPrompt(Console& c) {
 }
 
 void PressAnyKey(Console& c) {
-  int row = c.row, col = c.col;
-  PutTextAt(c, " Press Any Key To Continue... ", 25, 48, c.attr);
+  const Point at = CursorAt(c);
+  PutTextAt(c, " Press Any Key To Continue... ", 25, 48, PrintAttribute(c));
   WaitKeyOrClick(c);
-  PutTextAt(c, std::string(31, ' '), 25, 48, c.attr);
-  c.row = row, c.col = col;
+  PutTextAt(c, std::string(31, ' '), 25, 48, PrintAttribute(c));
+  Locate(c, at);
 }

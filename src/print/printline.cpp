@@ -4,13 +4,17 @@
 
 #include "console/format.h"
 
-void PutAtColumn(std::string& line, int col, const std::string& text) {
+void PadToColumn(std::string& line, int col) {
   size_t start = static_cast<size_t>(std::max(col, 1) - 1);
   if (line.size() < start) {
     line.append(start - line.size(), ' ');
   } else if (line.size() > start) {
     line += ' ';
   }
+}
+
+void PutAtColumn(std::string& line, int col, const std::string& text) {
+  PadToColumn(line, col);
   line += text;
 }
 

@@ -28,9 +28,9 @@ void ShowWrapped(Console& c, const std::string& text, int row) {
 void NoticeOverScreen(Console& c, const std::function<void()>& show, double seconds = 0) {
   CellBuffer cells;
   SaveArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
-  const int row = c.row, col = c.col, fg = c.fg, bg = c.bg;
+  const Point at = CursorAt(c);
+  const ColourState colours = KeepColours(c);
   const int bandTop = c.bandTop, bandBottom = c.bandBottom;
-  const uint8_t attr = c.attr;
   ClearToStandardFrame(c);
   show();
   if (seconds > 0)
@@ -38,7 +38,8 @@ void NoticeOverScreen(Console& c, const std::function<void()>& show, double seco
   else
     PressAnyKey(c);
   RestoreArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
-  c.row = row, c.col = col, c.fg = fg, c.bg = bg, c.attr = attr;
+  Locate(c, at);
+  PutBackColours(c, colours);
   c.bandTop = bandTop, c.bandBottom = bandBottom;
 }
 }  // namespace

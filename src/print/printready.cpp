@@ -18,7 +18,7 @@ int PrinterReady(Console& c) {
     std::string shown = Cp437FromUtf8(why);
     if (shown.size() > 78) shown = shown.substr(0, 75) + "...";
     PrintAt(c, 14, 1, std::string(80, ' '));
-    ShowCentred(c, shown, c.attr, 14);
+    ShowCentred(c, shown, PrintAttribute(c), 14);
     std::string key = WaitKeyText(c);
     // A soft key answers with its first character; the rest of its text is not typed on
     // into the printing that follows.

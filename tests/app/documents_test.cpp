@@ -424,3 +424,21 @@ TEST(Documents, TheProgramMakesThemWithoutTouchingTheDataFolder) {
                            "ageing [--csv] [-o FILE]", "QUILLON_TERMS"})
     EXPECT_NE(help.find(line), std::string::npos) << line;
 }
+
+// A journal left by a run that was cut off: the files may hold half a piece of work, so the
+// commands that only read refuse them, naming the journal, until a start has finished it.
+TEST(Documents, ALeftOverJournalIsNamedAndNothingIsRead) {
+  DocumentsHarness h;
+  const std::string folder = h.folder.path().string();
+  h.folder.Write("quillon.jnl", "left by a run that was cut off");
+  for (const std::string words : {"invoice 100002", "statement 1001", "ageing",
+                                  "export customers"}) {
+    std::string out;
+    EXPECT_EQ(RunQuillon("--data " + folder + " " + words, out), 1) << words;
+    EXPECT_NE(out.find("quillon.jnl holds a piece of work that is not finished"),
+              std::string::npos)
+        << words << "\n" << out;
+    EXPECT_EQ(out.find("INVOICE"), std::string::npos) << words;
+  }
+  EXPECT_EQ(h.folder.Read("quillon.jnl"), "left by a run that was cut off");
+}

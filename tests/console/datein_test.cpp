@@ -38,8 +38,8 @@ TEST(DateField, ShowsTheMaskAtTheCursor) {
   EXPECT_FALSE(r.returned);
   EXPECT_EQ(h.Text(kRow, kCol, 9), "  /  /   ");
   EXPECT_EQ(h.Attr(kRow, kCol + 7), kAttr);
-  EXPECT_TRUE(h.con.cursorVisible);
-  EXPECT_EQ(h.con.col, kCol);
+  EXPECT_TRUE(CursorShown(h.con));
+  EXPECT_EQ(CursorAt(h.con).col, kCol);
   Harness h2;
   RunDate(h2, "071526");
   EXPECT_EQ(h2.Text(kRow, kCol, 8), "07/15/26");
@@ -55,8 +55,8 @@ TEST(DateField, F2FillsTodaysDateAndAccepts) {
   EXPECT_EQ(r.exitCode, kFieldNext);
   EXPECT_EQ(h.Text(kRow, kCol, 8), "12/20/26");
   EXPECT_TRUE(h.con.typing.empty());  // the Enter F2 typed went with the field
-  EXPECT_FALSE(h.con.cursorVisible);
-  EXPECT_EQ(h.con.attr, 7);
+  EXPECT_FALSE(CursorShown(h.con));
+  EXPECT_EQ(PrintAttribute(h.con), 7);
 }
 
 TEST(DateField, EightTypedCellsAcceptAtOnceWhenValid) {
@@ -85,7 +85,7 @@ TEST(DateField, BadPartsSendTheCursorBackWithTheTune) {
     h.term.Type(c.typed);
     DateResult r = RunDate(h, "");
     EXPECT_FALSE(r.returned) << c.typed;
-    EXPECT_EQ(h.con.col, kCol + c.cell - 1) << c.typed;
+    EXPECT_EQ(CursorAt(h.con).col, kCol + c.cell - 1) << c.typed;
     EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{-1})) << c.typed;
   }
   Harness h;  // editing goes on at the bad cell
@@ -141,7 +141,7 @@ TEST(DateField, AltCBlanksTheDate) {
   h.term.Key(Key::Right).Alt('c');
   RunDate(h, "071526");
   EXPECT_EQ(h.Text(kRow, kCol, 8), "  /  /  ");
-  EXPECT_EQ(h.con.col, kCol);
+  EXPECT_EQ(CursorAt(h.con).col, kCol);
   Harness h2;
   h2.term.Alt('c').Key(Key::Enter);
   DateResult r = RunDate(h2, "071526");

@@ -1,6 +1,8 @@
 #include "console/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +147,84 @@ TEST(JournalUnit, AWriteFailingAnywhereInACommitLeavesEveryFileAsItWas) {
     EXPECT_TRUE(CommitJournalUnit()) << failing;
     EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nENTRY\r\n") << failing;
   }
+}
+
+// On a full disk a whole file's new bytes cannot be written, and neither could its old bytes be
+// written again: the file was never replaced (it is renamed over only once written whole), so
+// it is left alone, the journal goes and the next unit is saved. Here a file-size limit below
+// the old group file's size stands for the full disk.
+TEST(JournalUnit, AWholeFileThatCannotBeWrittenIsNotWrittenAgainToPutItBack) {
+  TempFolder folder;
+  PutOldFiles(folder);
+  const std::string oldGroup(4000, 'G');
+  folder.Write("invoice/100031", oldGroup);
+  auto inodeOf = [&](const char* name) {
+    struct stat st{};
+    return ::stat((folder.path() / name).c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const ino_t inode = inodeOf("invoice/100031");
+  BeginThreeWrites();
+  struct rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit small = before;
+  small.rlim_cur = 2000;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  SetWriteFailureAfter(2);  // the journal and record.dta are written, the group file is not
+  JournalResult r = CommitJournalUnit();
+  SetWriteFailureAfter(-1);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.path, "invoice/100031");
+  EXPECT_EQ(folder.Read("record.dta"), "0123456789");
+  EXPECT_TRUE(folder.Read("invoice/100031") == oldGroup);
+  EXPECT_EQ(inodeOf("invoice/100031"), inode);
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+  BeginThreeWrites();
+  JournalResult next = CommitJournalUnit();
+  EXPECT_TRUE(next) << next.path << ": " << next.reason;
+  EXPECT_FALSE(JournalPending());
+  EXPECT_EQ(folder.Read("invoice/100031"), "NEW GROUP");
+}
+
+// A whole file already replaced when a later write of its unit fails (the month file's, on a
+// full disk) goes back to its old bytes without new room: they were kept under a second name.
+// Here a file-size limit below the old group file's size stands for the full disk; writing
+// the old bytes again would fail, keep the journal and post at the next start what the screen
+// had called not posted.
+TEST(JournalUnit, AReplacedWholeFileGoesBackWithoutNeedingRoom) {
+  TempFolder folder;
+  PutOldFiles(folder);
+  const std::string oldGroup(4000, 'G');
+  folder.Write("invoice/100031", oldGroup);
+  BeginThreeWrites();
+  struct rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit small = before;
+  small.rlim_cur = 2000;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  SetWriteFailureAfter(3);  // the journal, record.dta and the group file are written, 0395.dat not
+  JournalResult r = CommitJournalUnit();
+  SetWriteFailureAfter(-1);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.path, "0395.dat");
+  EXPECT_EQ(folder.Read("record.dta"), "0123456789");
+  EXPECT_TRUE(folder.Read("invoice/100031") == oldGroup);
+  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\n");
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+  for (const auto& e : fs::directory_iterator(folder.path() / "invoice"))
+    EXPECT_EQ(e.path().filename(), "100031");
+  BeginThreeWrites();
+  JournalResult next = CommitJournalUnit();
+  EXPECT_TRUE(next) << next.path << ": " << next.reason;
+  EXPECT_FALSE(JournalPending());
+  EXPECT_EQ(folder.Read("invoice/100031"), "NEW GROUP");
+  for (const auto& e : fs::directory_iterator(folder.path() / "invoice"))
+    EXPECT_EQ(e.path().filename(), "100031");
 }
 
 // An action of several units keeps the journal until it ends; each unit is one flush of the

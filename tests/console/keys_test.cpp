@@ -150,9 +150,9 @@ TEST(TrappedKeys, RunTheirHandlerInsteadOfReachingTheScreen) {
   ASSERT_TRUE(h.Run([&] { got = WaitKeyText(c); }));
   EXPECT_EQ(got, "b");
   EXPECT_EQ(log, "[5q][]");  // the held F1 ran once, after the first returned
-  EXPECT_EQ(c.row, 3);
-  EXPECT_EQ(c.col, 4);
-  EXPECT_EQ(c.attr, 0x1E);  // colours and scroll band of the interrupted screen
+  EXPECT_EQ(CursorAt(c).row, 3);
+  EXPECT_EQ(CursorAt(c).col, 4);
+  EXPECT_EQ(PrintAttribute(c), 0x1E);  // colours and scroll band of the interrupted screen
   EXPECT_EQ(c.bandTop, 2);
   EXPECT_EQ(c.bandBottom, 22);
   EXPECT_FALSE(c.traps[kTrapF1].running);

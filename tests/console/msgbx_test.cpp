@@ -19,8 +19,8 @@ TEST(ShowCentred, StartsAtHalfTheSpareColumnsAndLeavesTheCursor) {
     EXPECT_EQ(CharAt(h.con, 12, k.column - 1), 0) << k.length;
     EXPECT_EQ(CharAt(h.con, 12, k.column + k.length), 0) << k.length;
     EXPECT_EQ(h.Attr(12, k.column), 0x1E);
-    EXPECT_EQ(h.con.row, 3);
-    EXPECT_EQ(h.con.col, 7);
+    EXPECT_EQ(CursorAt(h.con).row, 3);
+    EXPECT_EQ(CursorAt(h.con).col, 7);
   }
 }
 
@@ -38,7 +38,7 @@ TEST(DrawStandardFrame, FrameRows1To21Columns2To79WithTheInsideBlanked) {
   SetScrollBand(h.con, 4, 10);
   DrawStandardFrame(h.con);
 
-  EXPECT_EQ(h.con.attr, 7);
+  EXPECT_EQ(PrintAttribute(h.con), 7);
   EXPECT_EQ(h.con.bandTop, 1);
   EXPECT_EQ(h.con.bandBottom, 25);
   EXPECT_EQ(h.Row(1), "x\xDA" + std::string(76, '\xC4') + "\xBFx");
@@ -104,7 +104,7 @@ TEST(MessageBox, BoxShadowAndExactRestore) {
   EXPECT_EQ(h.Attr(10, 63), 8);
   EXPECT_EQ(h.Attr(10, 19), before[CellOffset(10, 19) + 1]);
   EXPECT_EQ(h.Attr(10, 64), before[CellOffset(10, 64) + 1]);
-  EXPECT_EQ(c.row, 5);
+  EXPECT_EQ(CursorAt(c).row, 5);
   EXPECT_TRUE(c.boxShown);
 
   MessageBox(c, "", 40);

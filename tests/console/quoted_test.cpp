@@ -33,6 +33,27 @@ TEST(QuotedValues, LineShapes) {
   EXPECT_EQ(ParseQuotedValues("\"1\"\"2\"\r\n\"3\"\r\n"), (Values{"1", "2", "3"}));
 }
 
+// The value reader (one value at a time) and the line reader take the same values from any
+// bytes: random texts of quotes, commas, blanks, tabs, line ends and letters.
+TEST(QuotedValues, ValueReaderAgreesWithTheLineReader) {
+  const char kAlphabet[] = {'"', '"', ',', ' ', '\t', '\r', '\n', 'a', '7', '.', '\x7f'};
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 4000; ++round) {
+    std::string bytes;
+    size_t length = next() % 40;
+    for (size_t i = 0; i < length; ++i) bytes += kAlphabet[next() % sizeof kAlphabet];
+    Values flat;
+    for (const QuotedLine& line : ParseQuotedLines(bytes)) flat.insert(flat.end(), line.begin(), line.end());
+    Values oneByOne;
+    QuotedValueReader reader(bytes);
+    std::string v;
+    while (reader.Next(v)) oneByOne.push_back(v);
+    EXPECT_EQ(oneByOne, flat) << bytes;
+    EXPECT_EQ(ParseQuotedValues(bytes), flat) << bytes;
+  }
+}
+
 TEST(QuotedValues, FilesRoundTrip) {
   TempFolder folder;
   Values v = {"Acme Supply", "", "  12.50*", "1,234", "last"};

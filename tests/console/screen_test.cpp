@@ -165,8 +165,8 @@ TEST(PutTextAt, WritesWithoutMovingTheCursorAnd255KeepsAttributes) {
   EXPECT_EQ(AttrAt(c, 7, 31), 0x2E);
   PutText(c, "at", 0x1F);
   EXPECT_EQ(h.Text(2, 2, 2), "at");
-  EXPECT_EQ(c.row, 2);
-  EXPECT_EQ(c.col, 2);
+  EXPECT_EQ(CursorAt(c).row, 2);
+  EXPECT_EQ(CursorAt(c).col, 2);
   EXPECT_EQ(CellsChanged(before, c, 2, 2, 7, 31), 0);
   PutTextAt(c, "", 3, 3, 0);  // nothing at all
   EXPECT_EQ(CharAt(c, 3, 3), before[CellOffset(3, 3)]);
@@ -190,13 +190,13 @@ TEST(CursorPrinting, WrapsAtColumn80AndScrollsOnlyTheBand) {
   PrintAt(c, 1, 78, "ABCDE");
   EXPECT_EQ(h.Text(1, 78, 3), "ABC");
   EXPECT_EQ(h.Text(2, 1, 2), "DE");
-  EXPECT_EQ(c.row, 2);
-  EXPECT_EQ(c.col, 3);
+  EXPECT_EQ(CursorAt(c).row, 2);
+  EXPECT_EQ(CursorAt(c).col, 3);
   EXPECT_EQ(AttrAt(c, 2, 1), 0x1E);
 
   for (int r = 1; r <= 25; ++r) PutTextAt(c, "row" + std::to_string(r), r, 1, 7);
   SetScrollBand(c, 4, 10);
-  EXPECT_EQ(c.row, 4);
+  EXPECT_EQ(CursorAt(c).row, 4);
   Locate(c, 10, 1);
   PrintLine(c, "new");
   EXPECT_EQ(h.Text(9, 1, 3), "new");
@@ -205,7 +205,7 @@ TEST(CursorPrinting, WrapsAtColumn80AndScrollsOnlyTheBand) {
   EXPECT_EQ(h.Text(3, 1, 4), "row3");
   EXPECT_EQ(h.Text(11, 1, 5), "row11");
   EXPECT_EQ(h.Text(25, 1, 5), "row25");
-  EXPECT_EQ(c.row, 10);
+  EXPECT_EQ(CursorAt(c).row, 10);
   // A line running past column 80 on the band's last row scrolls the band too.
   Locate(c, 10, 75);
   Print(c, "0123456789");
@@ -218,8 +218,8 @@ TEST(CursorPrinting, WrapsAtColumn80AndScrollsOnlyTheBand) {
   EXPECT_EQ(AttrAt(c, 7, 40), 0x1E);
   EXPECT_EQ(h.Text(3, 1, 4), "row3");
   EXPECT_EQ(h.Text(11, 1, 5), "row11");
-  EXPECT_EQ(c.row, 4);
-  EXPECT_EQ(c.col, 1);
+  EXPECT_EQ(CursorAt(c).row, 4);
+  EXPECT_EQ(CursorAt(c).col, 1);
 
   ResetScrollBand(c);
   ClearScreen(c);
@@ -236,8 +236,8 @@ TEST(CursorPrinting, PrintZonesEvery14ColumnsThenTheNextLine) {
     Harness h;
     Locate(h.con, 5, k.from);
     NextPrintZone(h.con);
-    EXPECT_EQ(h.con.row, k.row) << k.from;
-    EXPECT_EQ(h.con.col, k.col) << k.from;
+    EXPECT_EQ(CursorAt(h.con).row, k.row) << k.from;
+    EXPECT_EQ(CursorAt(h.con).col, k.col) << k.from;
   }
   Harness h;
   Locate(h.con, 5, 1);
@@ -342,6 +342,6 @@ TEST(CursorPrinting, PendingScrollsReadAsIfEveryLineHadScrolled) {
     EXPECT_EQ(ScreenImageBytes(pending.con), ScreenImageBytes(each.con)) << what;
     Flush(pending.con);
     EXPECT_TRUE(pending.con.mem == each.con.mem) << what;
-    EXPECT_EQ(pending.con.row, each.con.row) << what;
+    EXPECT_EQ(CursorAt(pending.con).row, CursorAt(each.con).row) << what;
   }
 }

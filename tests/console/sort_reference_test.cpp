@@ -373,3 +373,60 @@ TEST(SortEntriesReference, TablesAtTheMostEntriesSortedByPositionEndAsTheOrigina
                            SortOrder::kAscending,
                            "pattern " + std::to_string(pattern));
 }
+
+// Tables already in order, as the stock index is when it is sorted again: in strict order
+// they are left as they are; with one pair of equal keys, one entry out of place at either
+// end, or a float that is not a number, the passes exchange entries and the result is the
+// original's.
+TEST(SortEntriesReference, TablesAlreadyInOrderEndAsTheOriginalLeavesThem) {
+  const std::vector<Shape> shapes = {{16, 2, 14}, {8, 2, 6}, {8, 2, 2}, {5, 1, 3},
+                                     {20, 3, 16}, {14, 1, 12}, {4, 0, kKeyInt16},
+                                     {8, 4, kKeySingle}, {8, 0, kKeyDouble}, {8, 4, kKeyInt32}};
+  for (const Shape& s : shapes) {
+    const int keyBytes = reference::KeyBytes(s.keyType);
+    for (SortOrder direction : kOrders) {
+      for (int count : {2, 3, 17, 1000}) {
+        std::vector<uint8_t> t(static_cast<size_t>(count) * static_cast<size_t>(s.entrySize));
+        for (int e = 0; e < count; ++e) {
+          uint8_t* entry = t.data() + static_cast<size_t>(e) * static_cast<size_t>(s.entrySize);
+          for (int b = 0; b < s.entrySize; ++b) entry[b] = static_cast<uint8_t>(e * 29 + b);
+          const int rank = direction == SortOrder::kAscending ? e : count - 1 - e;
+          uint8_t key[16] = {};
+          if (s.keyType == kKeySingle) {
+            float f = static_cast<float>(rank) - 10.5f;
+            std::memcpy(key, &f, 4);
+          } else if (s.keyType == kKeyDouble) {
+            double d = rank * 0.25 - 7;
+            std::memcpy(key, &d, 8);
+          } else if (s.keyType < 0) {
+            const uint64_t v = static_cast<uint64_t>(rank - 300);
+            for (int b = 0; b < keyBytes; ++b) key[b] = static_cast<uint8_t>(v >> (8 * b));
+          } else {
+            for (int b = 0; b < keyBytes; ++b) key[b] = ' ';
+            key[keyBytes - 2 < 0 ? 0 : keyBytes - 2] = static_cast<uint8_t>('A' + rank / 40);
+            key[keyBytes - 1] = static_cast<uint8_t>('0' + rank % 40);
+          }
+          std::memcpy(entry + s.keyOffset, key, static_cast<size_t>(keyBytes));
+        }
+        auto keyOf = [&](int e) { return t.data() + static_cast<size_t>(e) * s.entrySize + s.keyOffset; };
+        ExpectSameAsOriginal(t, s, count, direction, "in strict order");
+        std::vector<uint8_t> equal = t;
+        std::memcpy(equal.data() + static_cast<size_t>(count / 2) * s.entrySize + s.keyOffset,
+                    keyOf(count / 2 - (count > 2 ? 1 : 0)), static_cast<size_t>(keyBytes));
+        ExpectSameAsOriginal(equal, s, count, direction, "one pair equal");
+        std::vector<uint8_t> first = t, last = t;
+        std::memcpy(first.data() + s.keyOffset, keyOf(count - 1), static_cast<size_t>(keyBytes));
+        std::memcpy(last.data() + static_cast<size_t>(count - 1) * s.entrySize + s.keyOffset,
+                    keyOf(0), static_cast<size_t>(keyBytes));
+        ExpectSameAsOriginal(first, s, count, direction, "first out of place");
+        ExpectSameAsOriginal(last, s, count, direction, "last out of place");
+        if (s.keyType == kKeySingle || s.keyType == kKeyDouble) {
+          std::vector<uint8_t> nan = t;
+          std::memset(nan.data() + static_cast<size_t>(count / 2) * s.entrySize + s.keyOffset,
+                      0xff, static_cast<size_t>(keyBytes));
+          ExpectSameAsOriginal(nan, s, count, direction, "a key not a number");
+        }
+      }
+    }
+  }
+}

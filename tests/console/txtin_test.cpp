@@ -46,9 +46,9 @@ TEST(TextField, DrawsAtTheCursorAndFinishesWhenTheLastCellIsTyped) {
     EXPECT_EQ(h.Text(kRow, kCol, 5), "ab   ");
     EXPECT_EQ(h.Attr(kRow, kCol + 3), kAttr);
     EXPECT_EQ(h.Attr(kRow, kCol + 4), 7);
-    EXPECT_TRUE(h.con.cursorVisible);
-    EXPECT_EQ(h.con.row, kRow);
-    EXPECT_EQ(h.con.col, kCol);
+    EXPECT_TRUE(CursorShown(h.con));
+    EXPECT_EQ(CursorAt(h.con).row, kRow);
+    EXPECT_EQ(CursorAt(h.con).col, kCol);
   }
   Harness h;
   h.term.Key(Key::End).Type("de");
@@ -57,7 +57,7 @@ TEST(TextField, DrawsAtTheCursorAndFinishesWhenTheLastCellIsTyped) {
   EXPECT_EQ(r.text, "abcde");
   EXPECT_EQ(r.exitCode, kFieldNext);
   EXPECT_EQ(h.Text(kRow, kCol, 5), "abcde");
-  EXPECT_FALSE(h.con.cursorVisible);
+  EXPECT_FALSE(CursorShown(h.con));
 }
 
 TEST(TextField, FinishingKeysAndTheirExitCodes) {
@@ -151,8 +151,8 @@ TEST(TextField, UndoAndClearStartEditingAgain) {
     FieldResult r = RunField(h, "HELLO", 7);
     EXPECT_FALSE(r.returned);
     EXPECT_EQ(h.Text(kRow, kCol, 7), "HELLO  ");
-    EXPECT_FALSE(h.con.insertCursor);
-    EXPECT_EQ(h.con.col, kCol);
+    EXPECT_FALSE(InsertCursorShown(h.con));
+    EXPECT_EQ(CursorAt(h.con).col, kCol);
   }
   {
     Harness h;
@@ -178,9 +178,9 @@ TEST(TextField, InsertModeShiftsTheRestAndTheFieldEndsWhenFull) {
     Harness h;
     h.term.Key(Key::Home).Key(Key::Ins).Type("X");
     RunField(h, "abc", 5);
-    EXPECT_TRUE(h.con.insertCursor);
+    EXPECT_TRUE(InsertCursorShown(h.con));
     EXPECT_EQ(h.Text(kRow, kCol, 5), "Xabc ");
-    EXPECT_EQ(h.con.col, kCol + 1);
+    EXPECT_EQ(CursorAt(h.con).col, kCol + 1);
   }
   {
     Harness h;  // the fifth character fills the field: it ends, the trailing blank fell off
@@ -188,23 +188,23 @@ TEST(TextField, InsertModeShiftsTheRestAndTheFieldEndsWhenFull) {
     FieldResult r = RunField(h, "abc", 5);
     ASSERT_TRUE(r.returned);
     EXPECT_EQ(r.text, "XYabc");
-    EXPECT_FALSE(h.con.insertCursor);
+    EXPECT_FALSE(InsertCursorShown(h.con));
   }
   {
     Harness h;  // Insert refused past the text
     h.term.Key(Key::End).Key(Key::Ins);
     RunField(h, "abc", 6);
-    EXPECT_FALSE(h.con.insertCursor);
+    EXPECT_FALSE(InsertCursorShown(h.con));
   }
   {
     Harness h;  // insert goes off when the cursor passes the text
     h.term.Key(Key::Home).Key(Key::Ins).Key(Key::Right).Key(Key::Right);
     RunField(h, "abc", 6);
-    EXPECT_TRUE(h.con.insertCursor);
+    EXPECT_TRUE(InsertCursorShown(h.con));
     Harness h2;
     h2.term.Key(Key::Home).Key(Key::Ins).Key(Key::Right).Key(Key::Right).Key(Key::Right);
     RunField(h2, "abc", 6);
-    EXPECT_FALSE(h2.con.insertCursor);
+    EXPECT_FALSE(InsertCursorShown(h2.con));
   }
   {
     Harness h;  // a full field cannot take insert mode
@@ -276,8 +276,8 @@ TEST(LinePrompt, ShowsThePlaceholderAndAcceptsInCapitals) {
     h.term.Type("ab");
     RunPrompt(h, 5, false, false);
     EXPECT_EQ(h.Text(10, 20, 6), "AB" + Placeholders(3) + " ");
-    EXPECT_EQ(h.con.col, 22);
-    EXPECT_TRUE(h.con.cursorVisible);
+    EXPECT_EQ(CursorAt(h.con).col, 22);
+    EXPECT_TRUE(CursorShown(h.con));
   }
   Harness h;
   h.term.Type("ab,1\b2\r");
@@ -285,7 +285,7 @@ TEST(LinePrompt, ShowsThePlaceholderAndAcceptsInCapitals) {
   ASSERT_TRUE(r.returned);
   EXPECT_EQ(r.text, "AB,2");
   EXPECT_EQ(h.Text(10, 20, 6), "AB,2  ");
-  EXPECT_FALSE(h.con.cursorVisible);
+  EXPECT_FALSE(CursorShown(h.con));
 }
 
 TEST(LinePrompt, EscStartsAgainAndEnterAloneGivesAnEmptyResult) {
@@ -294,7 +294,7 @@ TEST(LinePrompt, EscStartsAgainAndEnterAloneGivesAnEmptyResult) {
     h.term.Type("ab").Key(Key::Esc);
     EXPECT_FALSE(RunPrompt(h, 4, false, false).returned);
     EXPECT_EQ(h.Text(10, 20, 4), Placeholders(4));
-    EXPECT_EQ(h.con.col, 20);
+    EXPECT_EQ(CursorAt(h.con).col, 20);
   }
   for (bool numbers : {false, true}) {
     Harness h;
@@ -325,7 +325,7 @@ TEST(LinePrompt, FullFieldRefusesMoreButTakesBackspaceAndEnter) {
   RunPrompt(h, 3, false, false);
   EXPECT_EQ(Row24(h, "CANNOT ACCEPT ADDITIONAL INPUT"), "CANNOT ACCEPT ADDITIONAL INPUT");
   EXPECT_EQ(h.Text(10, 20, 4), "ABC ");
-  EXPECT_EQ(h.con.col, 23);
+  EXPECT_EQ(CursorAt(h.con).col, 23);
   Harness h2;
   h2.term.Type("abcd\bx\r");
   EXPECT_EQ(RunPrompt(h2, 3, false, false).text, "ABX");
@@ -401,8 +401,8 @@ TEST(LineEntry, ReturnsTheLineExactlyAndMovesToTheNextLine) {
   ASSERT_TRUE(r.returned);
   EXPECT_EQ(r.text, "  a, \"b\"  ");
   EXPECT_EQ(h.Text(5, 1, 17), "Name:   a, \"b\"   ");
-  EXPECT_EQ(h.con.row, 6);
-  EXPECT_EQ(h.con.col, 1);
+  EXPECT_EQ(CursorAt(h.con).row, 6);
+  EXPECT_EQ(CursorAt(h.con).col, 1);
 }
 
 TEST(LineEntry, EditingKeys) {
@@ -456,8 +456,8 @@ TEST(LineEntryOrEscape, EscEndsTheEntryEnterGivesTheLine) {
     EXPECT_EQ(entered, k.entered) << k.keys;
     EXPECT_EQ(line, k.text) << k.keys;
     EXPECT_EQ(h.Text(5, 1, 8), k.entered ? "Date ab " : "Date    ") << k.keys;
-    EXPECT_EQ(h.con.row, k.entered ? 6 : 5) << k.keys;
-    EXPECT_EQ(h.con.col, k.entered ? 1 : 6) << k.keys;
+    EXPECT_EQ(CursorAt(h.con).row, k.entered ? 6 : 5) << k.keys;
+    EXPECT_EQ(CursorAt(h.con).col, k.entered ? 1 : 6) << k.keys;
   }
 }
 
@@ -468,8 +468,8 @@ TEST(LineEntry, StaysOnTheLineWhenAsked) {
   opts.staysOnLine = true;
   EntryResult r = RunEntry(h, false, "Amount $ ", opts);
   EXPECT_EQ(r.text, "12");
-  EXPECT_EQ(h.con.row, 5);
-  EXPECT_EQ(h.con.col, 12);
+  EXPECT_EQ(CursorAt(h.con).row, 5);
+  EXPECT_EQ(CursorAt(h.con).col, 12);
 }
 
 TEST(LineEntry, AcceptsAConsoleLineAtMost) {

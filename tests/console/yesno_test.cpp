@@ -8,10 +8,10 @@
 TEST(YesNoPrompt, FrameAroundThePromptAtTheCursor) {
   Harness h;
   Locate(h.con, 12, 40);
-  h.con.cursorVisible = true;
+  ShowCursor(h.con, true);
   h.term.Type("y");
   ASSERT_TRUE(h.Run([&] { YesNoPrompt(h.con); }));
-  EXPECT_FALSE(h.con.cursorVisible);
+  EXPECT_FALSE(CursorShown(h.con));
   EXPECT_EQ(h.Text(11, 39, 16), "\xC9" + std::string(14, '\xCD') + "\xBB");
   EXPECT_EQ(h.Text(12, 39, 16), "\xBA (Y)es / (N)o \xBA");
   EXPECT_EQ(h.Text(13, 39, 16), "\xC8" + std::string(14, '\xCD') + "\xBC");

@@ -79,8 +79,7 @@ TEST(ShowPrintResult, AJobSentToThePrinterNamesWhereItWentAndLeavesTheScreen) {
     Harness h;
     h.term.keepScreens = true;
     FillPattern(h.con);
-    h.con.row = 7;
-    h.con.col = 9;
+    Locate(h.con, 7, 9);
     std::string before = h.Screen();
     bool shown = true;
     ASSERT_TRUE(h.Run([&] { shown = ShowPrintResult(h.con, k.result); }));  // no key needed
@@ -88,8 +87,8 @@ TEST(ShowPrintResult, AJobSentToThePrinterNamesWhereItWentAndLeavesTheScreen) {
     EXPECT_TRUE(h.term.Shown(k.row10)) << k.row12;
     EXPECT_TRUE(h.term.Shown(k.row12)) << k.row12;
     EXPECT_EQ(h.Screen(), before);
-    EXPECT_EQ(h.con.row, 7);
-    EXPECT_EQ(h.con.col, 9);
+    EXPECT_EQ(CursorAt(h.con).row, 7);
+    EXPECT_EQ(CursorAt(h.con).col, 9);
     EXPECT_TRUE(h.term.effectsPlayed.empty());
   }
 }
@@ -118,11 +117,11 @@ TEST(ShowPrintResult, TheScreenUnderANoticeComesBackAsItWas) {
     ASSERT_FALSE(h.term.screens.empty());
     EXPECT_NE(h.term.screens.back().find("\xDA"), std::string::npos) << "the frame was shown";
     EXPECT_TRUE(h.con.mem == before) << h.Screen();
-    EXPECT_EQ(h.con.row, 17);
-    EXPECT_EQ(h.con.col, 9);
-    EXPECT_EQ(h.con.attr, MakeAttribute(14, 1));
-    EXPECT_EQ(h.con.fg, 14);
-    EXPECT_EQ(h.con.bg, 1);
+    EXPECT_EQ(CursorAt(h.con).row, 17);
+    EXPECT_EQ(CursorAt(h.con).col, 9);
+    EXPECT_EQ(PrintAttribute(h.con), MakeAttribute(14, 1));
+    EXPECT_EQ(ForegroundColour(h.con), 14);
+    EXPECT_EQ(BackgroundColour(h.con), 1);
     EXPECT_EQ(h.con.bandTop, 3);
     EXPECT_EQ(h.con.bandBottom, 23);
   }

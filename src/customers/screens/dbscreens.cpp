@@ -27,11 +27,11 @@ void ShowWritingNotice(Console& c) {
 
 void ShowCountersRecovered(Console& c, const CustomerDb& db) {
   ClearScreen(c);
-  ShowCentred(c, " Record and invoice counters recovered from the data files. ", c.attr, 11);
+  ShowCentred(c, " Record and invoice counters recovered from the data files. ", PrintAttribute(c), 11);
   ShowCentred(c,
               " Top record # " + NumberItem(db.top) + " -  Last invoice # " +
                   NumberItem(db.lastInvoice),
-              c.attr, 13);
+              PrintAttribute(c), 13);
   Pause(c, 3);
 }
 
@@ -147,7 +147,7 @@ void StartNameIndex(Console& c, CustomerDb& db, const std::function<void()>& bef
   if (db.top <= 0) {
     db.top = 0;
     ClearScreen(c);
-    ShowCentred(c, " NO RECORDS CURRENTLY INDEXED... ", c.attr, 12);
+    ShowCentred(c, " NO RECORDS CURRENTLY INDEXED... ", PrintAttribute(c), 12);
     Pause(c, 1);
     // An index saved from an empty base describes nothing; left behind it would be loaded
     // in place of a rebuild after records were added and the run then broken off.

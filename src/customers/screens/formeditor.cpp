@@ -26,7 +26,7 @@ void PadToWidth(std::string& field, int width) {
 }
 
 void ShowField(Console& c, const std::string& field, int width, int row, int leftCol) {
-  if (width > 0) PutTextAt(c, PadRight(field, static_cast<size_t>(width)), row, leftCol, c.attr);
+  if (width > 0) PutTextAt(c, PadRight(field, static_cast<size_t>(width)), row, leftCol, PrintAttribute(c));
 }
 
 enum class AccountCheck { Passed, Low, Duplicate };
@@ -150,7 +150,7 @@ FormResult FormEditor(Console& c, const Settings& settings, const FormTable& for
       if (width < 1) continue;
       PadToWidth(field, width);
       field[static_cast<size_t>(col - leftCol)] = static_cast<char>(ch);
-      PutTextAt(c, std::string(1, static_cast<char>(ch)), row, col, c.attr);
+      PutTextAt(c, std::string(1, static_cast<char>(ch)), row, col, PrintAttribute(c));
       if (col < lastCol) ++col;
       continue;
     }

@@ -139,6 +139,6 @@ void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFig
   PrintLine(c, AmountLine(f));
   PrintLine(c, BalanceLine(f));
   Print(c, std::string(80, '-'));
-  if (c.col != 1) NewLine(c);
+  if (CursorAt(c).col != 1) NewLine(c);
   NewLine(c);
 }

@@ -57,7 +57,7 @@ bool AskSearch(CustomerDesk d, int choice, bool& cross, DateMode& mode, std::str
     if (k >= Key::MouseLeft) k = row == 12 ? 'm' : row == 13 ? 'y' : row == 14 ? 'f' : 0;
     if (k == 'm' || k == 'M') mode = DateMode::kMonth;
     if (k == 'y' || k == 'Y') mode = DateMode::kYear;
-    PutTextAt(c, Spaces(50), 14, 14, c.attr);
+    PutTextAt(c, Spaces(50), 14, 14, PrintAttribute(c));
     ClearScreen(c);
   }
   SetColour(c, kBrightGreen, kBlack);
@@ -91,7 +91,7 @@ void ShowWorking(CustomerDesk d, int choice, bool cross, const std::string& text
     NewLine(c);
     NewLine(c);
   }
-  Locate(c, c.row, 20);
+  Locate(c, CursorAt(c).row, 20);
   Print(c, " Searching " + Heading(d, choice) + " for : ");
   SetColour(c, kBlack, kWhite);
   Print(c, " " + text + " ");
@@ -154,7 +154,7 @@ bool SearchScreen(CustomerDesk d, LastSearch& last, int choice) {
   } else {
     if (db.top == 0) {
       ClearScreen(c);
-      ShowCentred(c, " NO RECORDS ON FILE ", c.attr, 12);
+      ShowCentred(c, " NO RECORDS ON FILE ", PrintAttribute(c), 12);
       Pause(c, 2);
       return false;
     }
@@ -244,8 +244,8 @@ bool ActOnKey(Console& c, int key, ReportRun& run) {
 void ShowReportEnd(Console& c, const ReportRun& run) {
   PressAnyKey(c);
   ResetScrollBand(c);
-  ClearArea(c, 24, 1, 24, 80, c.attr);
-  ClearArea(c, 23, 1, 23, 80, c.attr);
+  ClearArea(c, 24, 1, 24, 80, PrintAttribute(c));
+  ClearArea(c, 23, 1, 23, 80, PrintAttribute(c));
   Locate(c, 23, 1);
   PrintLine(c, CountLine(run.totals.records, run.calculateOnly ? "calculated." : "displayed. ",
                          run.aborted));

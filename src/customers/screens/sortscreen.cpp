@@ -98,7 +98,7 @@ bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& fi
   NextPrintZone(c);
   PrintLine(c, heading);
   Print(c, std::string(80, '-'));
-  if (c.col != 1) NewLine(c);
+  if (CursorAt(c).col != 1) NewLine(c);
   PrintLine(c, "");
 
   KeyWatch watch;
@@ -243,8 +243,8 @@ bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& f
   }
   ResetScrollBand(c);
   SetColour(c, kWhite, kBlack);
-  ClearArea(c, 24, 1, 24, 80, c.attr);
-  ClearArea(c, 23, 1, 23, 80, c.attr);
+  ClearArea(c, 24, 1, 24, 80, PrintAttribute(c));
+  ClearArea(c, 23, 1, 23, 80, PrintAttribute(c));
   Locate(c, 23, 1);
   PrintLine(c, CountLine(totals.records, calculateOnly ? "calculated." : "displayed. ", aborted));
   SetColour(c, kBlack, kWhite);

@@ -14,13 +14,13 @@ void WarnIfBelowZero(Console& c, const StockItem& item, double taken) {
   if (taken <= 0 || item.onHand < 0 || IsServiceCode(item)) return;
   const long after = OnHandAfter(item, taken);
   if (after >= 0) return;
-  if (c.col > 1) NewLine(c);
-  const uint8_t attr = c.attr;
-  c.attr = kBrightWhiteOnBlack;
+  if (CursorAt(c).col > 1) NewLine(c);
+  const uint8_t attr = PrintAttribute(c);
+  SetPrintAttribute(c, kBrightWhiteOnBlack);
   PrintLine(c, ("Warning: " + Trim(item.itemNumber) + " has " + std::to_string(item.onHand) +
                 " on hand; this quantity leaves " + std::to_string(after) + " in stock.")
                    .substr(0, 79));
-  c.attr = attr;
+  SetPrintAttribute(c, attr);
   PressAnyKey(c);
 }
 

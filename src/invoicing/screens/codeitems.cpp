@@ -16,7 +16,7 @@
 namespace {
 const char* const kAmount = "$#####.##";
 
-void Tab(Console& c, int col) { Locate(c, c.row, col); }
+void Tab(Console& c, int col) { Locate(c, CursorAt(c).row, col); }
 
 // A quantity typed for a line, asked again while it would not fit a 16-bit quantity.
 std::string QuantityText(Console& c) {
@@ -38,7 +38,7 @@ PriceAnswer UnitPriceOk(Console& c) {
   SetColour(c, kBlinking + kBrightGreen, kBlack);
   Print(c, "Is Unit Price OK? ");
   SetColour(c, kWhite, kBlack);
-  PutTextAt(c, "Press <Esc> to cancel this entry. ", c.row + 2, 1, kBlackOnWhite);
+  PutTextAt(c, "Press <Esc> to cancel this entry. ", CursorAt(c).row + 2, 1, kBlackOnWhite);
   for (;;) {
     int a = YesNoPrompt(c);
     if (a == kYes) return PriceAnswer::kYes;
@@ -159,7 +159,7 @@ bool PriceAndDescription(InvoiceDesk d, CodeItem& line, int k, bool inStock) {
     ShowStockShort(c, d.stock.current);
     PriceAnswer answer = UnitPriceOk(c);
     // The entries below go where the question was.
-    ClearArea(c, 19, 1, 24, 80, c.attr);
+    ClearArea(c, 19, 1, 24, 80, PrintAttribute(c));
     Locate(c, 19, 1);
     switch (answer) {
       case PriceAnswer::kYes:
@@ -183,7 +183,7 @@ bool PriceAndDescription(InvoiceDesk d, CodeItem& line, int k, bool inStock) {
     return false;
   }
   Print(c, "Description >>   ");
-  LinePrompt(c, c.row, c.col, kCodeDescriptionWidth, {}, line.description);
+  LinePrompt(c, CursorAt(c).row, CursorAt(c).col, kCodeDescriptionWidth, {}, line.description);
   line.description = LineDescription(line.description);
   NewLine(c);
   Print(c, "      Amount >>  ");
@@ -198,7 +198,7 @@ bool PriceAndDescription(InvoiceDesk d, CodeItem& line, int k, bool inStock) {
 bool QuantityTaken(InvoiceDesk d, CodeItem& line, bool inStock) {
   Console& c = d.con;
   for (;;) {
-    if (c.col > 1) NewLine(c);
+    if (CursorAt(c).col > 1) NewLine(c);
     line.quantity = QuantityText(c);
     if (!inStock) return true;
     WarnIfBelowZero(c, d.stock.current, NumberValue(line.quantity));
@@ -242,7 +242,7 @@ bool AddOneLine(InvoiceDesk d, int& count) {
     --count;
   }
   ClearScreen(c);
-  PutTextAt(c, std::string(40, ' '), c.row, 1, c.attr);
+  PutTextAt(c, std::string(40, ' '), CursorAt(c).row, 1, PrintAttribute(c));
   return true;
 }
 

@@ -15,7 +15,7 @@
 namespace {
 const char* const kPrice = "$######.##";
 
-void Tab(Console& c, int col) { Locate(c, c.row, col); }
+void Tab(Console& c, int col) { Locate(c, CursorAt(c).row, col); }
 
 bool Ask(Console& c, const std::string& question) {
   Print(c, question);

@@ -91,7 +91,7 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
       // so the new record's invoices come on the same statement as these four.
       ShowCentred(c,
                   "For more invoices: Look-up, <F6> Clone; same Acct. #, one statement for both.",
-                  c.attr, 13);
+                  PrintAttribute(c), 13);
       Pause(c, 3);
       return InvoiceNext::kMenu;
     }

@@ -15,7 +15,7 @@ namespace {
 const char* const kAmount = "$#####.##";
 
 // Moves the cursor to the column of its row.
-void Tab(Console& c, int col) { Locate(c, c.row, col); }
+void Tab(Console& c, int col) { Locate(c, CursorAt(c).row, col); }
 
 void PrintHeading(Console& c) {
   Locate(c, 2, 3);
@@ -39,7 +39,7 @@ void EndPage(InvoiceDesk d) {
 // One line of the totals block: the caption, then the amount from column 18.
 void TotalLine(Console& c, const std::string& caption, double amount) {
   Print(c, caption);
-  if (c.col < 18) Tab(c, 18);
+  if (CursorAt(c).col < 18) Tab(c, 18);
   PrintLine(c, FormatNumber(kAmount, amount));
 }
 }  // namespace

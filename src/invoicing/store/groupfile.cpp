@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "console/files.h"
 #include "console/format.h"
@@ -93,7 +94,13 @@ InvoiceReadOutcome ParseInvoiceBlock(const std::vector<std::string>& items,
   size_t start = 0;
   while (start < items.size() && items[start] != marker) ++start;
   if (start >= items.size()) return InvoiceReadOutcome::kNotInFile;
+  return ParseInvoiceBlockAt(items, start, out);
+}
 
+InvoiceReadOutcome ParseInvoiceBlockAt(const std::vector<std::string>& items, size_t start,
+                                       Invoice& out) {
+  if (start >= items.size() || items[start].empty()) return InvoiceReadOutcome::kNotInFile;
+  const std::string numberText = items[start].substr(1);
   Invoice inv;
   inv.numberText = numberText;
   inv.number = static_cast<int32_t>(RoundToInteger(NumberValue(numberText)));
@@ -124,7 +131,7 @@ InvoiceReadOutcome ParseInvoiceBlock(const std::vector<std::string>& items,
     if (!r.Take(x.type) || !r.Take(x.amount) || !r.Take(x.date) || !r.Take(x.method))
       return InvoiceReadOutcome::kNotInFile;
   }
-  out = inv;
+  out = std::move(inv);
   return InvoiceReadOutcome::kFound;
 }
 

@@ -78,6 +78,10 @@ std::vector<std::string> GroupFileItems(const std::string& bytes);
 // Finds the block of the invoice with the number text among the items and loads it into out.
 InvoiceReadOutcome ParseInvoiceBlock(const std::vector<std::string>& items,
                                      const std::string& numberText, Invoice& out);
+// The same for the block whose start marker is items[start] (a start marker: 0xFF and the
+// number text), for a reader that walks the items and knows where each block starts.
+InvoiceReadOutcome ParseInvoiceBlockAt(const std::vector<std::string>& items, size_t start,
+                                       Invoice& out);
 // The items of the other invoices: every item except the block of the invoice with the
 // number text (its start marker through the next end marker).
 std::vector<std::string> ItemsOfOtherInvoices(const std::vector<std::string>& items,

@@ -98,7 +98,7 @@ int Calculator::NumberEntry(std::string& text) {
   text.assign(kFieldCells, ' ');
   int p = 0;
   bool insert = false;
-  c.insertCursor = false;
+  SetInsertCursor(c, false);
   ShowCursor(c, true);
   for (;;) {
     PutTextAt(c, text, row, col, kFieldAttr);
@@ -138,7 +138,7 @@ int Calculator::NumberEntry(std::string& text) {
       p = last == std::string::npos ? 0 : std::min(kFieldCells - 1, static_cast<int>(last) + 1);
     } else if (k == Key::Ins) {
       insert = !insert;
-      c.insertCursor = insert;
+      SetInsertCursor(c, insert);
     } else if (k == Key::Del) {
       text.erase(static_cast<size_t>(p), 1);
       text += ' ';
@@ -158,7 +158,7 @@ int Calculator::NumberEntry(std::string& text) {
       Bell();  // too big for the machine: the field stays open for correction
       continue;
     }
-    c.insertCursor = false;
+    SetInsertCursor(c, false);
     ShowCursor(c, false);
     return code;
   }
@@ -358,7 +358,7 @@ void RunCalculator(Console& c, int top, int left, int fg, int bg, const TapePrin
   int bottom = top + kWindowRows - 1, right = left + kWindowCols - 1;
   CellBuffer under;
   SaveArea(c, top, left, bottom, right, under);
-  c.attr = calc.wa;  // what scrolling the tape uncovers takes the window's colours
+  SetPrintAttribute(c, calc.wa);  // what scrolling the tape uncovers takes the window's colours
   HidePointer(c);
   ClearArea(c, top, left, bottom, right, calc.wa);
   DrawFrame(c, {top, left, bottom, right}, 2, calc.wa);

@@ -457,14 +457,14 @@ void DrawWindow(Console& c, const LineTable& lines, const EditorState& st) {
     PutTextAt(c, PadRight(text, static_cast<size_t>(st.columns)), st.top + r, st.left, st.attribute);
   }
   Locate(c, st.top + st.cursorLine - st.firstLine, st.left + st.cursorColumn - st.firstColumn);
-  c.insertCursor = st.insertMode;
+  SetInsertCursor(c, st.insertMode);
   ShowCursor(c, true);
 }
 
 void StartEditor(Console& c, LineTable& lines, EditorState& st) {
   if (lines.size() < 2) lines.resize(2);
   int last = static_cast<int>(lines.size()) - 1;
-  st.top = c.row, st.left = c.col;
+  st.top = CursorAt(c).row, st.left = CursorAt(c).col;
   st.rows = std::clamp(st.rows, 1, kScreenRows - st.top + 1);
   st.columns = std::clamp(st.columns, 1, kScreenCols - st.left + 1);
   if (st.wrapMargin != 0) st.wrapMargin = std::clamp(st.wrapMargin, 10, 255);
@@ -477,8 +477,8 @@ void StartEditor(Console& c, LineTable& lines, EditorState& st) {
   st.changedLine = 0;
   st.mouseClicked = false;
   st.lastUsedLine = LastUsedEntry(lines, last, last);
-  st.savedCursorVisible = c.cursorVisible;
-  st.savedInsertCursor = c.insertCursor;
+  st.savedCursorVisible = CursorShown(c);
+  st.savedInsertCursor = InsertCursorShown(c);
   SaveArea(c, 1, 1, kScreenRows, kScreenCols, st.savedScreen);
   ScrollToCursor(st);
   DrawWindow(c, lines, st);
@@ -530,7 +530,7 @@ void EditText(Console& c, LineTable& lines, std::string& key, int& command, Edit
   if (command == kEditFinish) {
     RestoreArea(c, 1, 1, kScreenRows, kScreenCols, st.savedScreen);
     st.savedScreen.clear();
-    c.insertCursor = st.savedInsertCursor;
+    SetInsertCursor(c, st.savedInsertCursor);
     ShowCursor(c, st.savedCursorVisible);
     return;
   }

@@ -75,7 +75,7 @@ void FileNameField(Console& c, std::string& text, int row, int col, int fieldAtt
   int p = 1, offset = 0;
   bool insert = false;
   exitKey = 13;
-  c.insertCursor = false;
+  SetInsertCursor(c, false);
   ShowCursor(c, true);
   while (width > 0) {
     if (p - 1 < offset) offset = p - 1;
@@ -98,7 +98,7 @@ void FileNameField(Console& c, std::string& text, int row, int col, int fieldAtt
         p = std::min(width, LastNonBlank(work) + 1);
       } else if (k == Key::Ins) {
         insert = !insert;
-        c.insertCursor = insert;
+        SetInsertCursor(c, insert);
       } else if (k == Key::Del) {
         work.erase(static_cast<size_t>(p - 1), 1);
         work += ' ';
@@ -144,7 +144,7 @@ void FileNameField(Console& c, std::string& text, int row, int col, int fieldAtt
   text = work;
   PutTextAt(c, work.substr(0, static_cast<size_t>(visible)), row, col, afterAttr);
   length = LastNonBlank(work);
-  c.insertCursor = false;
+  SetInsertCursor(c, false);
   ShowCursor(c, false);
 }
 
@@ -210,7 +210,7 @@ std::string PickFile(Console& c, const std::string& pattern) {
   ClearScreen(c);
   ExpandingBox(c);
   std::string typed = PadRight(pattern, kPickerSpecWidth);
-  PutTextAt(c, "Now enter a file spec. <Type in a new filename for fresh screen.>", 25, 1, c.attr);
+  PutTextAt(c, "Now enter a file spec. <Type in a new filename for fresh screen.>", 25, 1, PrintAttribute(c));
   int key = 0, length = 0;
   FileNameField(c, typed, 25, 65, 112, 7, false, false, key, length);
   if (key == 27) return "";

@@ -2,9 +2,8 @@
 
 InterruptedScreen KeepInterruptedScreen(const Console& c) {
   InterruptedScreen k;
-  k.row = c.row, k.col = c.col;
-  k.cursorVisible = c.cursorVisible, k.insertCursor = c.insertCursor;
-  k.attr = c.attr, k.fg = c.fg, k.bg = c.bg;
+  k.cursor = KeepCursor(c);
+  k.colours = KeepColours(c);
   k.bandTop = c.bandTop, k.bandBottom = c.bandBottom;
   k.mousePresent = c.mousePresent;
   k.mouse = c.mouse;
@@ -13,9 +12,8 @@ InterruptedScreen KeepInterruptedScreen(const Console& c) {
 }
 
 void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& k) {
-  c.row = k.row, c.col = k.col;
-  c.cursorVisible = k.cursorVisible, c.insertCursor = k.insertCursor;
-  c.attr = k.attr, c.fg = k.fg, c.bg = k.bg;
+  PutBackCursor(c, k.cursor);
+  PutBackColours(c, k.colours);
   c.bandTop = k.bandTop, c.bandBottom = k.bandBottom;
   c.mousePresent = k.mousePresent;
   // The pointer's shape, limits and shown state come back (it stays where the mouse is now);

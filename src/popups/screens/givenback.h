@@ -8,10 +8,8 @@
 #include "console/screen.h"
 
 struct InterruptedScreen {
-  int row = 1, col = 1;
-  bool cursorVisible = false, insertCursor = false;
-  uint8_t attr = 7;
-  int fg = 7, bg = 0;
+  CursorState cursor;
+  ColourState colours;
   int bandTop = 1, bandBottom = kScreenRows;
   bool mousePresent = false;
   MouseState mouse;

@@ -20,7 +20,7 @@ void ShowHelp(Console& c, int page) {
 
   HelpPage help = FindHelpPage(page);
   SetColour(c, kWhite, kBlack);
-  ClearArea(c, 1, 1, kScreenRows, kScreenCols, c.attr, 0);
+  ClearArea(c, 1, 1, kScreenRows, kScreenCols, PrintAttribute(c), 0);
   std::string name = HelpFileName(page);
   if (help.source == HelpSource::kNone) {
     ShowCentred(c, "Help page " + std::to_string(page) + " (" + name + ") is not available.", 15,
@@ -33,7 +33,7 @@ void ShowHelp(Console& c, int page) {
     std::string note = " " + name + " here not used: " + help.folderProblem;
     PutTextAt(c, note.substr(0, kPromptColumn - 2), kScreenRows, 1, promptAttr);
   }
-  c.attr = static_cast<uint8_t>(promptAttr);
+  SetPrintAttribute(c, static_cast<uint8_t>(promptAttr));
   HidePointer(c);
   ShowCursor(c, false);
   PressAnyKey(c);

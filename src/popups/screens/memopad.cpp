@@ -37,7 +37,7 @@ void Row25(Console& c, const std::string& text) {
 
 void PaintMemoScreen(Console& c) {
   ClearScreen(c);
-  for (int r = 1; r <= kScreenRows; ++r) PutTextAt(c, std::string(kScreenCols, '\xFE'), r, 1, c.attr);
+  for (int r = 1; r <= kScreenRows; ++r) PutTextAt(c, std::string(kScreenCols, '\xFE'), r, 1, PrintAttribute(c));
   PutTextAt(c, PadRight(" ESC - Quit  ", 79), 25, 1, kBrightWhite);
   DrawFrame(c, {4, 4, 19, 75}, 2, 255);
 }
@@ -89,7 +89,7 @@ void SaveMemo(Console& c, const LineTable& lines, std::string name) {
 // edited: too large or unreadable (the user has been told).
 bool LoadMemo(Console& c, const std::string& name, LineTable& lines) {
   if (name.empty()) return true;
-  ShowCentred(c, "Please Wait...", c.attr, 12);
+  ShowCentred(c, "Please Wait...", PrintAttribute(c), 12);
   Flush(c);
   MemoReadResult r = ReadMemoFile(name, kMemoLineLimit);
   switch (r.status) {

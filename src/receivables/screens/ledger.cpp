@@ -50,7 +50,7 @@ void ShowHeading(Console& c, const std::string& label, const std::string& accoun
 
 void ShowAmounts(Console& c, double nonTaxable, double taxable, double tax, double amount,
                  const std::string& tmpl) {
-  int row = c.row;
+  int row = CursorAt(c).row;
   Print(c, FormatNumber("$#####.##", nonTaxable));
   Locate(c, row, 13);
   Print(c, FormatNumber(tmpl, taxable));
@@ -69,7 +69,7 @@ void ShowEntry(Console& c, const LedgerItem& it) {
   NextPrintZone(c);
   PrintLine(c, NumberItem(static_cast<double>(it.record)));
   ShowAmounts(c, it.nonTaxable, it.taxable, it.tax, it.amount, "$#####.##  ");
-  Locate(c, c.row, 52);
+  Locate(c, CursorAt(c).row, 52);
   PrintLine(c, it.entry.method);
   NewLine(c);
 }
@@ -128,7 +128,9 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
                const std::string& label, const LedgerFilter& filter, bool onPaper) {
   std::string bytes;
   bool read = ReadWholeFile(path, bytes);
-  std::vector<LedgerEntry> entries = ParseLedgerEntries(bytes);
+  // The entries are taken apart as they are listed: a page is on the screen as soon as its
+  // own entries are read, however long the month.
+  LedgerEntryReader entries(bytes);
   PrintJob job;
   if (onPaper) {
     if (PrinterReady(c) != kPrinterReady) return;
@@ -141,13 +143,14 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
   if (!onPaper) ShowHeading(c, label, filter.accountText);
   bool headed = false;
   int shownRows = 0;
-  for (const LedgerEntry& e : entries) {
+  LedgerEntry e;
+  while (entries.Next(e)) {
     LedgerItem it = MakeLedgerItem(e);
     bool listed = IsListed(it, filter);
     if (listed) totals.Add(it);
     if (onPaper) {
       ClearScreen(c);
-      ShowCentred(c, "Now printing...", c.attr, 12);
+      ShowCentred(c, "Now printing...", PrintAttribute(c), 12);
       if (!headed) PrintHeading(job, label, filter.accountText);
       headed = true;
       if (listed) PrintEntry(job, it);
@@ -170,7 +173,7 @@ void ListMonth(Console& c, const Settings& settings, const std::string& path,
     bool noticeShown = false;
     if (!CloseReportJob(c, job, &noticeShown)) return;
     if (!read) {
-      ShowCentred(c, " " + path + " could not be read. ", c.attr, 12);
+      ShowCentred(c, " " + path + " could not be read. ", PrintAttribute(c), 12);
     } else if (noticeShown) {
       return;  // the notice naming the PDF file was the listing's wait: one key ends both
     }
@@ -216,7 +219,7 @@ void RunLedger(Console& c, const Settings& settings, const std::vector<int16_t>&
       if (k == Key::Esc) {
         escape = true;
       } else if (k == 'S') {
-        PutTextAt(c, Spaces(80), 12, 1, c.attr);
+        PutTextAt(c, Spaces(80), 12, 1, PrintAttribute(c));
         PrintAt(c, 12, 21, "Type account number and press <Enter> ");
         Locate(c, 13, 1);
         filter.accountText = LedgerAccountText(LineEntry(c, Spaces(19)));
@@ -231,7 +234,7 @@ void RunLedger(Console& c, const Settings& settings, const std::vector<int16_t>&
     if (again) continue;
     // Which month.
     ClearScreen(c);
-    ShowCentred(c, "Type in month and year (mm/yy),  or <Enter> to exit.", c.attr, 12);
+    ShowCentred(c, "Type in month and year (mm/yy),  or <Enter> to exit.", PrintAttribute(c), 12);
     Locate(c, 13, 36);
     std::string month = LineEntry(c, "");
     if (month.empty()) break;
@@ -240,7 +243,7 @@ void RunLedger(Console& c, const Settings& settings, const std::vector<int16_t>&
         path.empty() ? month.substr(0, 2) + "/" + (month.size() >= 2 ? month.substr(month.size() - 2)
                                                                       : month)
                      : MonthLabel(path);
-    ShowCentred(c, "type `p` for print-out or <Enter> for display", c.attr, 15);
+    ShowCentred(c, "type `p` for print-out or <Enter> for display", PrintAttribute(c), 15);
     k = OneKey(c);
     bool onPaper = k == 'P';
     // Only a month of 1-12 and a two-digit year name a file: any other text finds none.

@@ -183,7 +183,7 @@ void ShowPostingScreen(InvoiceDesk d, const Invoice& inv) {
 // 4. The type: 'P', 'D', or Esc.
 int TransactionType(Console& c) {
   for (;;) {
-    PutTextAt(c, Spaces(80), 11, 1, c.attr);
+    PutTextAt(c, Spaces(80), 11, 1, PrintAttribute(c));
     PrintAt(c, 11, 1, "Type of transaction: (P)ayment or (D)ebit or <Esc> to cancel.");
     ShowCursor(c, true);
     int type = OneKey(c);
@@ -212,8 +212,8 @@ std::string AmountTyped(Console& c, bool debit) {
 // asked for again. False on Esc.
 bool DateTyped(Console& c, bool debit, std::string& date) {
   for (;;) {
-    int row = c.row;
-    PutTextAt(c, Spaces(80), row, 1, c.attr);
+    int row = CursorAt(c).row;
+    PutTextAt(c, Spaces(80), row, 1, PrintAttribute(c));
     Locate(c, row, 1);
     Print(c, debit ? "Date of debit:  " : "Payment date:  ");
     int exitCode = 0;
@@ -252,7 +252,7 @@ void PostTransaction(InvoiceDesk d, const Transaction& t, bool debit) {
   ShowInvoiceHeader(d);
   const std::string label = std::string(debit ? "debit" : "payment") + " on invoice " + inv.numberText;
   if (!StoreAndEnter(d, undo, label, nullptr)) return;
-  Locate(c, c.row, 22);
+  Locate(c, CursorAt(c).row, 22);
   Print(c, " Writing payment to accounts received. ");
   Flush(c);
 }
@@ -427,9 +427,9 @@ bool AskBatchDate(Console& c, std::string& date) {
   const std::string prompt = "ENTER PAYMENT DATE (MM-DD-YY) or press F2 for auto-date. ";
   EntryOptions onLine;
   onLine.staysOnLine = true;
-  const int row = c.row;
+  const int row = CursorAt(c).row;
   for (;;) {
-    PutTextAt(c, Spaces(kScreenCols), row, 1, c.attr);
+    PutTextAt(c, Spaces(kScreenCols), row, 1, PrintAttribute(c));
     Locate(c, row, 1);
     if (!LineEntryOrEscape(c, prompt, date, onLine)) return false;
     if (!MonthFileName(date).empty()) break;
@@ -437,7 +437,7 @@ bool AskBatchDate(Console& c, std::string& date) {
     ShowCentred(c, "Date refused: it must be MM-DD-YY, month 01 to 12. <Esc> leaves the batch.",
                 kBrightWhiteOnBlack, 12);
   }
-  PutTextAt(c, Spaces(kScreenCols), 12, 1, c.attr);
+  PutTextAt(c, Spaces(kScreenCols), 12, 1, PrintAttribute(c));
   return true;
 }
 }  // namespace

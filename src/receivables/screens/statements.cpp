@@ -261,8 +261,8 @@ bool StartPrinting(Console& c, PrintJob& job, const Settings& settings, const st
   if (PrinterReady(c) != kPrinterReady) return false;
   if (!OpenReportJob(c, job, what, settings.formsLength, settings.laserFlag)) return false;
   ClearScreen(c);
-  ShowCentred(c, " Press 'P' to pause - 'A' to abort ", c.attr, 1);
-  ShowCentred(c, notice, c.attr, 12);
+  ShowCentred(c, " Press 'P' to pause - 'A' to abort ", PrintAttribute(c), 1);
+  ShowCentred(c, notice, PrintAttribute(c), 12);
   Locate(c, 13, 1);
   SendPageLengthCommand(job);
   return true;
@@ -274,8 +274,8 @@ void PrintBatchStatements(Console& c, const Settings& settings, NameIndex& index
   ClearScreen(c);
   std::string datePrepared = LineEntry(c, "ENTER TODAY'S DATE (MM-DD-YY) or press F2... ");
   ClearScreen(c);
-  ShowCentred(c, " SORT DONE... Be sure printer is online...", c.attr, 10);
-  ShowCentred(c, "Press any key to PRINT statements...or <Esc> to escape.", c.attr, 12);
+  ShowCentred(c, " SORT DONE... Be sure printer is online...", PrintAttribute(c), 10);
+  ShowCentred(c, "Press any key to PRINT statements...or <Esc> to escape.", PrintAttribute(c), 12);
   if (WaitKeyOrClick(c) == Key::Esc) return;
   ClearScreen(c);
   StatementSources src = CollectStatementSources(
@@ -300,7 +300,7 @@ void PrintBatchStatements(Console& c, const Settings& settings, NameIndex& index
   PrintLine(c, Spaces(22) + "Batch Total Balance Due: " + FormatNumber("$######.##", st.total));
   PrintJobFormFeed(job);
   CloseReportJob(c, job);
-  ShowCentred(c, " Press <Esc> key for main menu...", c.attr, 24);
+  ShowCentred(c, " Press <Esc> key for main menu...", PrintAttribute(c), 24);
   while (WaitKeyOrClick(c) != Key::Esc) {
   }
 }
@@ -311,8 +311,8 @@ void PrintIndividualStatement(Console& c, const Settings& settings, NameIndex& i
   std::string datePrepared = LineEntry(c, "ENTER TODAY'S DATE (MM-DD-YY) or press F2... ");
   for (;;) {
     ClearScreen(c);
-    ShowCentred(c, " SORT DONE... Be sure printer is online...", c.attr, 10);
-    ShowCentred(c, "Press any key to PRINT a statement...or <Esc> to escape.", c.attr, 12);
+    ShowCentred(c, " SORT DONE... Be sure printer is online...", PrintAttribute(c), 10);
+    ShowCentred(c, "Press any key to PRINT a statement...or <Esc> to escape.", PrintAttribute(c), 12);
     if (WaitKeyOrClick(c) == Key::Esc) return;
     ClearScreen(c);
     NewLine(c);
@@ -355,7 +355,7 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
   SortNotice(c, index, top);
   ClearScreen(c);
   ShowCentred(c, " SORT DONE... Press any key or (H)ard-copy to continue with statements...",
-              c.attr, 9);
+              PrintAttribute(c), 9);
   bool hardCopy = OneKey(c) == 'H';
   StatementSources src = CollectStatementSources(top, StatementForm::kReport);
   if (!src.ok) {
@@ -376,7 +376,7 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
   }
   ResetScrollBand(c);
   ClearScreen(c);
-  ShowCentred(c, " Press 'P' to pause - 'A' to abort ", c.attr, 1);
+  ShowCentred(c, " Press 'P' to pause - 'A' to abort ", PrintAttribute(c), 1);
   SetScrollBand(c, 3, 23);
   ClearScreen(c);
   // One line of the report, on screen and (with the hard copy) on paper.
@@ -454,7 +454,7 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
   NewLine(c);
   ResetScrollBand(c);
   if (hardCopy) CloseReportJob(c, job);
-  ShowCentred(c, " Press <Esc> key for main menu...", c.attr, 24);
+  ShowCentred(c, " Press <Esc> key for main menu...", PrintAttribute(c), 24);
   while (WaitKeyOrClick(c) != Key::Esc) {
   }
 }

@@ -80,18 +80,21 @@ LedgerWrite AppendLedgerEntry(const LedgerEntry& e) {
 }
 
 std::vector<LedgerEntry> ParseLedgerEntries(const std::string& bytes) {
-  std::vector<std::string> v = ParseQuotedValues(bytes);
   std::vector<LedgerEntry> entries;
-  entries.reserve(v.size() / 9);
-  for (size_t i = 0; i + 9 <= v.size(); i += 9) {
-    LedgerEntry e;
-    std::string* fields[9] = {&e.date,   &e.account, &e.amount,  &e.method, &e.invoice,
-                              &e.record, &e.nonTaxable, &e.taxable, &e.tax};
-    for (int k = 0; k < 9; ++k) {
-      TurnDelsToQuotes(v[i + k]);
-      *fields[k] = std::move(v[i + k]);
-    }
-    entries.push_back(std::move(e));
-  }
+  // An entry is some 100 bytes.
+  entries.reserve(bytes.size() / 96 + 1);
+  LedgerEntryReader reader(bytes);
+  LedgerEntry e;
+  while (reader.Next(e)) entries.push_back(std::move(e));
   return entries;
+}
+
+bool LedgerEntryReader::Next(LedgerEntry& e) {
+  std::string* fields[9] = {&e.date,   &e.account,    &e.amount,  &e.method, &e.invoice,
+                            &e.record, &e.nonTaxable, &e.taxable, &e.tax};
+  for (std::string* f : fields) {
+    if (!values_.Next(*f)) return false;
+    TurnDelsToQuotes(*f);
+  }
+  return true;
 }

@@ -7,7 +7,10 @@
 // The files are only ever appended to, one whole entry at a time.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "console/quoted.h"
 
 struct LedgerEntry {
   std::string date;     // the transaction's date text
@@ -48,3 +51,14 @@ struct LedgerWrite {
 // (line ends only separate them), nine to an entry; a last entry that is not whole is left
 // out. 127 reads back as a double quote.
 std::vector<LedgerEntry> ParseLedgerEntries(const std::string& bytes);
+// The same entries one at a time, for a listing that shows them as it reads them: a month
+// file's first page needs only its first entries taken apart. The bytes must outlive it.
+class LedgerEntryReader {
+ public:
+  explicit LedgerEntryReader(std::string_view bytes) : values_(bytes) {}
+  // The next whole entry into e; false at the end (or at a last entry that is not whole).
+  bool Next(LedgerEntry& e);
+
+ private:
+  QuotedValueReader values_;
+};

@@ -42,7 +42,7 @@ int16_t AskQuantity(Console& c, const std::string& prompt) {
 std::string AskLine(Console& c, const std::string& prompt, int width) {
   Print(c, prompt);
   std::string text;
-  LinePrompt(c, c.row, c.col, width, {}, text);
+  LinePrompt(c, CursorAt(c).row, CursorAt(c).col, width, {}, text);
   NewLine(c);
   return text;
 }
@@ -161,7 +161,7 @@ void DeleteCurrentItem(StockDesk& d) {
 bool AskStockSecurityCode(Console& c, Settings& s) {
   ClearScreen(c);
   ShowCursor(c, true);
-  const int fg = c.fg, bg = c.bg;
+  const int fg = ForegroundColour(c), bg = BackgroundColour(c);
   SetColour(c, kBrightWhite, kBlack);
   PrintAt(c, 16, 14, " Please enter security code...or just Enter to Escape ");
   SetColour(c, fg, bg);

@@ -16,8 +16,29 @@
 namespace {
 enum class Report { Reorder, All, Cost, Numbers, Escape };
 
-// A number as a printed item: its number text and a blank after it.
-std::string Item(int16_t n) { return NumberText(n) + " "; }
+// A number as a printed item (its number text and a blank after it) put on the line from
+// column col, as PutAtColumn puts text.
+void PutItemAt(std::string& line, int col, int16_t n) {
+  PadToColumn(line, col);
+  line += NumberText(n);
+  line += ' ';
+}
+
+// A figure in its template put on the line from column col.
+void PutFigureAt(std::string& line, int col, std::string_view tmpl, double value) {
+  PadToColumn(line, col);
+  AppendFormatNumber(line, tmpl, value);
+}
+
+// A text at its full width (cut or filled with blanks), appended.
+void AppendPadded(std::string& line, const std::string& text, size_t width) {
+  if (text.size() >= width) {
+    line.append(text, 0, width);
+  } else {
+    line += text;
+    line.append(width - text.size(), ' ');
+  }
+}
 
 void CarriageReturnLine(PrintJob& job) { PrintJobLine(job, "\r"); }
 
@@ -64,23 +85,28 @@ void ForEachItem(StockDesk& d, Deleted deleted,
   const StockState& s = d.stock;
   std::string file;
   if (!ReadStockFile(d.folder, file)) file.clear();
+  StockItem item;  // its texts reused from item to item
   for (int i = 1; i <= s.count; ++i) {
     const StockIndexEntry& e = s.index[static_cast<size_t>(i)];
     if (deleted == Deleted::Left && IsDeletedItemNumber(EntryItemNumber(e))) continue;
-    StockItem item;
     if (!StockRecordOfBytes(file, e.record, item)) continue;
     if (deleted == Deleted::Left && IsDeletedItemNumber(item.itemNumber)) continue;
     each(item);
   }
 }
 
-void StockLine(PrintJob& job, const StockItem& item) {
-  PrintJobLine(job, "Item Number>>>  " + PadRight(item.itemNumber, kItemNumberWidth));
-  std::string line = PadRight(item.description, kDescriptionWidth);
-  PutAtColumn(line, 38, PadRight(item.location, kLocationWidth));
-  PutAtColumn(line, 50, Item(item.reorderPoint));
-  PutAtColumn(line, 63, FormatNumber(" $#####.##", item.unitPrice));
-  PutAtColumn(line, 74, Item(item.onHand));
+// The line is the caller's, reused from item to item.
+void StockLine(PrintJob& job, const StockItem& item, std::string& line) {
+  line.assign("Item Number>>>  ");
+  AppendPadded(line, item.itemNumber, kItemNumberWidth);
+  PrintJobLine(job, line);
+  line.clear();
+  AppendPadded(line, item.description, kDescriptionWidth);
+  PadToColumn(line, 38);
+  AppendPadded(line, item.location, kLocationWidth);
+  PutItemAt(line, 50, item.reorderPoint);
+  PutFigureAt(line, 63, " $#####.##", item.unitPrice);
+  PutItemAt(line, 74, item.onHand);
   PrintJobLine(job, line);
 }
 
@@ -105,8 +131,9 @@ void ReorderReport(StockDesk& d, PrintJob& job) {
   CarriageReturnLine(job);
   CarriageReturnLine(job);
   StockHeading(job, "Qty.");
+  std::string line;
   ForEachItem(d, Deleted::Left, [&](const StockItem& item) {
-    if (item.onHand <= item.reorderPoint && !IsServiceCode(item)) StockLine(job, item);
+    if (item.onHand <= item.reorderPoint && !IsServiceCode(item)) StockLine(job, item, line);
   });
 }
 
@@ -118,7 +145,8 @@ void AllItemsReport(StockDesk& d, PrintJob& job) {
   PrintJobLine(job, title);
   CarriageReturnLine(job);
   StockHeading(job, "Qty");
-  ForEachItem(d, Deleted::Shown, [&](const StockItem& item) { StockLine(job, item); });
+  std::string line;
+  ForEachItem(d, Deleted::Shown, [&](const StockItem& item) { StockLine(job, item, line); });
 }
 
 void CostAnalysis(StockDesk& d, PrintJob& job) {
@@ -142,13 +170,15 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
   PrintJobLine(job, std::string(80, '-'));
   CarriageReturnLine(job);
   double total = 0;
+  std::string line;  // reused from item to item
   ForEachItem(d, Deleted::Shown, [&](const StockItem& item) {
     if (IsServiceCode(item)) return;
     const double value = static_cast<double>(item.unitCost) * item.onHand;
-    std::string line = PadRight(item.itemNumber, kItemNumberWidth);
-    PutAtColumn(line, 20, FormatNumber(" $#####.##", item.unitCost));
-    PutAtColumn(line, 40, Item(item.onHand));
-    PutAtColumn(line, 50, FormatNumber("$#######.##", value));
+    line.clear();
+    AppendPadded(line, item.itemNumber, kItemNumberWidth);
+    PutFigureAt(line, 20, " $#####.##", item.unitCost);
+    PutItemAt(line, 40, item.onHand);
+    PutFigureAt(line, 50, "$#######.##", value);
     PrintJobLine(job, line);
     PrintLine(c, line);
     total += value;

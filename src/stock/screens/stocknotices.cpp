@@ -9,7 +9,7 @@ const char* const kQuantityRefusedText =
 
 void ShowStockNotice(Console& c, const std::string& text) {
   PlayEffect(c, 1);
-  const int row = c.row, col = c.col;
+  const int row = CursorAt(c).row, col = CursorAt(c).col;
   Locate(c, 9, 1);
   MessageBox(c, text, 60);
   PressAnyKey(c);

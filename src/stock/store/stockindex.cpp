@@ -197,7 +197,7 @@ bool StockRecordOfBytes(const std::string& bytes, int record, StockItem& item) {
   if (record < 1) return false;
   const size_t offset = static_cast<size_t>(record - 1) * kStockRecordBytes;
   if (offset + kStockRecordBytes > bytes.size()) return false;
-  item = UnpackStockItem(bytes.substr(offset, kStockRecordBytes));
+  UnpackStockItemInto(std::string_view(bytes).substr(offset, kStockRecordBytes), item);
   return true;
 }
 

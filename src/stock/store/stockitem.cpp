@@ -23,17 +23,17 @@ void PutSingle(std::string& out, float v) {
   for (int k = 0; k < 4; ++k) out += static_cast<char>((u >> (8 * k)) & 0xFF);
 }
 
-uint32_t LittleEndian(const std::string& b, int at, int n) {
+uint32_t LittleEndian(std::string_view b, int at, int n) {
   uint32_t v = 0;
   for (int k = n - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(b[at + k]);
   return v;
 }
 
-int16_t GetInt16(const std::string& b, int at) {
+int16_t GetInt16(std::string_view b, int at) {
   return static_cast<int16_t>(static_cast<uint16_t>(LittleEndian(b, at, 2)));
 }
 
-float GetSingle(const std::string& b, int at) {
+float GetSingle(std::string_view b, int at) {
   uint32_t u = LittleEndian(b, at, 4);
   float v;
   std::memcpy(&v, &u, 4);
@@ -57,28 +57,39 @@ std::string PackStockItem(const StockItem& item) {
   return out;
 }
 
-StockItem UnpackStockItem(const std::string& bytes) {
+void UnpackStockItemInto(std::string_view bytes, StockItem& item) {
   // Missing text bytes are blanks and missing number bytes zeros, as in a record never written.
-  std::string b = bytes.substr(0, kStockRecordBytes);
-  const size_t given = b.size();
-  b.resize(kStockRecordBytes, '\0');
-  auto text = [&](int at, int width) {
-    std::string t = b.substr(static_cast<size_t>(at), static_cast<size_t>(width));
-    for (size_t k = 0; k < t.size(); ++k)
-      if (static_cast<size_t>(at) + k >= given) t[k] = ' ';
-    return t;
+  char whole[kStockRecordBytes];
+  std::string_view b = bytes.substr(0, kStockRecordBytes);
+  if (b.size() < static_cast<size_t>(kStockRecordBytes)) {
+    std::memset(whole, ' ', sizeof whole);
+    std::memcpy(whole, b.data(), b.size());
+    // Numbers beyond the bytes given are zero, whatever blanks stand for the text.
+    for (int at : {kUsageQtyAt, kReorderAt, kPriceAt, kCostAt, kOnHandAt}) {
+      const int width = at == kReorderAt || at == kOnHandAt ? 2 : 4;
+      for (int k = 0; k < width; ++k)
+        if (static_cast<size_t>(at + k) >= b.size()) whole[at + k] = '\0';
+    }
+    b = std::string_view(whole, sizeof whole);
+  }
+  auto text = [&](std::string& to, int at, int width) {
+    to.assign(b.data() + at, static_cast<size_t>(width));
   };
-  StockItem item;
-  item.itemNumber = text(0, kItemNumberWidth);
-  item.description = text(kDescriptionAt, kDescriptionWidth);
-  item.location = text(kLocationAt, kLocationWidth);
-  item.usageDate = text(kUsageDateAt, kUsageDateWidth);
+  text(item.itemNumber, 0, kItemNumberWidth);
+  text(item.description, kDescriptionAt, kDescriptionWidth);
+  text(item.location, kLocationAt, kLocationWidth);
+  text(item.usageDate, kUsageDateAt, kUsageDateWidth);
   item.usageQty = GetSingle(b, kUsageQtyAt);
-  item.notes = text(kNotesAt, kNotesWidth);
+  text(item.notes, kNotesAt, kNotesWidth);
   item.reorderPoint = GetInt16(b, kReorderAt);
   item.unitPrice = GetSingle(b, kPriceAt);
   item.unitCost = GetSingle(b, kCostAt);
   item.onHand = GetInt16(b, kOnHandAt);
+}
+
+StockItem UnpackStockItem(const std::string& bytes) {
+  StockItem item;
+  UnpackStockItemInto(bytes, item);
   return item;
 }
 

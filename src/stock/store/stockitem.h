@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int kStockRecordBytes = 111;
 constexpr int kItemNumberWidth = 14;
@@ -44,6 +45,8 @@ std::string PackStockItem(const StockItem& item);
 // The item held by a record's bytes, texts at their full widths exactly as stored. Bytes
 // missing at the end read as blanks in the texts and zeros in the numbers.
 StockItem UnpackStockItem(const std::string& bytes);
+// The same into an item whose texts are reused (no new text is made when they have room).
+void UnpackStockItemInto(std::string_view bytes, StockItem& item);
 
 // A deleted item: item number "Z~", the other texts blank, the numbers 0 (texts at full width).
 StockItem DeletedStockItem();

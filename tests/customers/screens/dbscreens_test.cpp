@@ -106,7 +106,7 @@ TEST(CustomerStoreScreens, AFullBaseIsRefusedWithTheCapacity) {
   EXPECT_EQ(h.Text(20, 28, 24), "ALL  3  RECORDS ARE FULL");  // the count printed as an item
   EXPECT_EQ(h.Attr(20, 28), MakeAttribute(18, 0));
   EXPECT_EQ(h.term.effectsPlayed, std::vector<int>{1});
-  EXPECT_EQ(h.con.fg, 10);
+  EXPECT_EQ(ForegroundColour(h.con), 10);
   EXPECT_TRUE(h.term.script.empty());
 
   Harness room;
@@ -152,7 +152,7 @@ TEST(CustomerStoreScreens, IndexNoticesOfRebuildLoadAndSave) {
   ASSERT_TRUE(h.Run([&] { RebuildIndex(h.con, db); }));
   EXPECT_EQ(h.Text(18, 21, 37), "  Number of records in database:   2 ");
   EXPECT_EQ(h.Attr(18, 21), MakeAttribute(0, 7));
-  EXPECT_EQ(h.con.attr, MakeAttribute(7, 0));
+  EXPECT_EQ(PrintAttribute(h.con), MakeAttribute(7, 0));
 
   db.lastInvoice = 100004;
   ASSERT_TRUE(h.Run([&] { SaveCustomerBase(h.con, db); }));

@@ -57,7 +57,7 @@ TEST(RecScreenFormEditor, TypingOverwritesAndStaysOnTheLastPosition) {
   EXPECT_EQ(f.fields[0], "1234567X");
   EXPECT_EQ(f.h.Text(3, 27, 8), "1234567X");
   EXPECT_EQ(f.h.Text(3, 35, 1), " ");  // nothing written past the field
-  EXPECT_FALSE(f.h.con.cursorVisible);
+  EXPECT_FALSE(CursorShown(f.h.con));
 }
 
 TEST(RecScreenFormEditor, DelInsBackspaceAndTheCursorKeys) {
@@ -241,6 +241,6 @@ TEST(RecScreenFormEditor, AnAccountOfAnotherRecordHandsOver) {
   EXPECT_EQ(f.h.Text(24, 50, 25), "Duplicate account number.");
   EXPECT_EQ(f.h.Attr(24, 50), MakeAttribute(26, 0));
   EXPECT_EQ(f.Played(1), 1);
-  EXPECT_EQ(f.h.con.attr, MakeAttribute(7, 0));
+  EXPECT_EQ(PrintAttribute(f.h.con), MakeAttribute(7, 0));
   EXPECT_TRUE(f.term.script.empty());
 }

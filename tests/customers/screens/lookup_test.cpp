@@ -576,7 +576,7 @@ TEST(LookUpDelete, RightCodeAndYesMakeTheRecordVacant) {
   const std::string ask = "ARE YOU SURE YOU WANT TO DELETE RECORD #  5 ?  Y/N ";
   EXPECT_EQ(h.At(12, 14, ask), ask);
   EXPECT_EQ(h.term.effectsPlayed.back(), 2);
-  EXPECT_TRUE(h.con.cursorVisible);
+  EXPECT_TRUE(CursorShown(h.con));
 
   h.rec.Type("5\r").Key(Key::F4).Type("4321\r").Type("y");
   EXPECT_TRUE(h.Go(2));
@@ -623,5 +623,5 @@ TEST(LookUpMenu, LookUpColumnRunsTheLookUpInItsReadMode) {
             "         Look-up Record Mode:    Answer prompt and press <Enter>            ");
   EXPECT_EQ(h.Text(14, 24, 30), "  Enter record # or account #.");
   EXPECT_EQ(h.Attr(16, 28), 23);
-  EXPECT_EQ(h.con.attr, MakeAttribute(7, 0));
+  EXPECT_EQ(PrintAttribute(h.con), MakeAttribute(7, 0));
 }

@@ -92,9 +92,9 @@ TEST(RecScreenRecord, TheEntryScreenItsHeadingsMarkersAndTaxDefault) {
     EXPECT_EQ(f.h.Attr(i + 2, 27 + FieldWidth(i)), MakeAttribute(1, 0)) << i;
   }
   EXPECT_EQ(f.h.Text(22, 27, 6), "0.06  ");  // the default shows although the field is blank
-  EXPECT_TRUE(f.h.con.cursorVisible);
-  EXPECT_EQ(f.h.con.row, 3);
-  EXPECT_EQ(f.h.con.col, 27);
+  EXPECT_TRUE(CursorShown(f.h.con));
+  EXPECT_EQ(CursorAt(f.h.con).row, 3);
+  EXPECT_EQ(CursorAt(f.h.con).col, 27);
 
   RecordFixture mono;
   mono.h.con.colourDisplay = false;
@@ -307,7 +307,7 @@ TEST(RecScreenGate, TheRightCodeContinuesAndTheCodeIsNeverShown) {
     bool result = !k.match;
     ASSERT_TRUE(f.h.Run([&] { result = SecurityCodeGate(DeskOf(f.prog)); }));
     EXPECT_EQ(result, k.match) << k.typed;
-    EXPECT_EQ(f.h.con.attr, MakeAttribute(7, 0));
+    EXPECT_EQ(PrintAttribute(f.h.con), MakeAttribute(7, 0));
     if (!k.match) {
       EXPECT_EQ(f.h.Row(12), std::string(80, ' '));
     }

@@ -49,8 +49,8 @@ TEST(Calculator, TheWindow) {
   EXPECT_EQ(k.Text(T + 2, L + 5, 13), std::string(13, ' '));
   EXPECT_EQ(k.Attr(T + 2, L + 5), 0x70);
   EXPECT_EQ(k.Attr(T + 2, L + 18), MakeAttribute(10, 5));
-  EXPECT_EQ(k.con.row, T + 2);
-  EXPECT_EQ(k.con.col, L + 5);
+  EXPECT_EQ(CursorAt(k.con).row, T + 2);
+  EXPECT_EQ(CursorAt(k.con).col, L + 5);
   EXPECT_EQ(k.Text(T - 1, L, 22), RowText(k.con, T - 1).substr(L - 1, 22));
   EXPECT_EQ(CharAt(k.con, T + 18, L), k.before[CellOffset(T + 18, L)]);
 }
@@ -80,9 +80,9 @@ TEST(Calculator, QuitAndEscGiveTheScreenBack) {
     CalcRun k;
     ASSERT_TRUE(k.Calc(keys)) << keys;
     EXPECT_TRUE(k.con.mem == k.before) << keys;
-    EXPECT_EQ(k.con.row, 12);
-    EXPECT_EQ(k.con.col, 40);
-    EXPECT_TRUE(k.con.cursorVisible);
+    EXPECT_EQ(CursorAt(k.con).row, 12);
+    EXPECT_EQ(CursorAt(k.con).col, 40);
+    EXPECT_TRUE(CursorShown(k.con));
   }
 }
 

@@ -239,9 +239,9 @@ TEST(EditorEngine, StartSavesTheScreenDrawsTheWindowAndFinishPutsItBack) {
   EXPECT_EQ(RowText(e.con, 7).substr(4, 12), std::string(12, ' '));
   EXPECT_EQ(RowText(e.con, 8).substr(4, 12), std::string(12, 'A' + 8));
   EXPECT_EQ(AttrAt(e.con, 5, 5), 23);
-  EXPECT_TRUE(e.con.cursorVisible);
-  EXPECT_EQ(e.con.row, 5);
-  EXPECT_EQ(e.con.col, 5);
+  EXPECT_TRUE(CursorShown(e.con));
+  EXPECT_EQ(CursorAt(e.con).row, 5);
+  EXPECT_EQ(CursorAt(e.con).col, 5);
   e.command = kEditFinish;
   EditText(e.con, e.lines, e.key, e.command, e.st);
   CellBuffer after;
@@ -294,7 +294,7 @@ TEST(EditorEngine, HorizontalScrollByTheStep) {
   e.Start(1, 20);
   e.Run({Key::Right});
   EXPECT_EQ(e.st.firstColumn, 5);
-  EXPECT_EQ(e.con.col, 5 + 21 - 5);
+  EXPECT_EQ(CursorAt(e.con).col, 5 + 21 - 5);
   e.Run({Key::End});
   EXPECT_EQ(e.st.cursorColumn, 102);
   EXPECT_EQ(e.st.firstColumn, 102 - 20 + 1);
@@ -310,7 +310,7 @@ TEST(EditorEngine, TheWindowScrollsByWholeLinesToTheCursor) {
   EXPECT_EQ(e.st.firstLine, 2);
   EXPECT_EQ(RowText(e.con, 5).substr(4, 7), "line 2 ");
   EXPECT_EQ(RowText(e.con, 9).substr(4, 7), "line 6 ");
-  EXPECT_EQ(e.con.row, 9);
+  EXPECT_EQ(CursorAt(e.con).row, 9);
 }
 
 TEST(EditorEngine, AClickPutsTheCursorOnTheClickedCell) {

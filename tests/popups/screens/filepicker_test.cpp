@@ -53,9 +53,9 @@ TEST(PickFile, TheSpecificationScreen) {
                            std::string(11, ' '));
   EXPECT_EQ(p.Attr(25, 65), 112);
   EXPECT_EQ(p.Attr(25, 80), 112);
-  EXPECT_EQ(p.con.row, 25);
-  EXPECT_EQ(p.con.col, 65);
-  EXPECT_TRUE(p.con.cursorVisible);
+  EXPECT_EQ(CursorAt(p.con).row, 25);
+  EXPECT_EQ(CursorAt(p.con).col, 65);
+  EXPECT_TRUE(CursorShown(p.con));
   // The expanding box: its last frame, style 11, in light blue.
   EXPECT_EQ(p.Text(1, 6, 1), "\x0b");
   EXPECT_EQ(p.Attr(1, 6), 9);
@@ -241,7 +241,7 @@ TEST(FileNameField, Keys) {
     EXPECT_EQ(f.exitKey, c.exitKey) << c.name;
     EXPECT_EQ(f.length, c.length) << c.name;
     EXPECT_EQ(f.Attr(5, 10), 7) << c.name;
-    EXPECT_FALSE(f.con.cursorVisible) << c.name;
+    EXPECT_FALSE(CursorShown(f.con)) << c.name;
   }
 }
 
@@ -250,7 +250,7 @@ TEST(FileNameField, AFieldWiderThanTheRowShowsThePartAtTheCursor) {
   for (int i = 0; i < 20; ++i) f.term.Key('a' + i);
   EXPECT_FALSE(f.Edit(std::string(35, ' '), 65));
   EXPECT_EQ(f.Text(5, 65, 16), "fghijklmnopqrst ");
-  EXPECT_EQ(f.con.col, 80);
+  EXPECT_EQ(CursorAt(f.con).col, 80);
   EXPECT_EQ(f.Text(6, 1, 5), std::string(5, '\0'));  // nothing spills onto the next row
 }
 }  // namespace

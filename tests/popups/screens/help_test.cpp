@@ -16,7 +16,7 @@ struct HelpRun : Harness {
     FillPattern(con);
     Locate(con, 9, 17);
     ShowCursor(con, true);
-    con.insertCursor = true;
+    SetInsertCursor(con, true);
     SetColour(con, kYellow, kBlue);
     before = con.mem;
     term.keepScreens = true;
@@ -42,11 +42,11 @@ TEST(ShowHelp, TheBuiltInPageAndTheScreenUnderneathBackAfterAKey) {
   EXPECT_EQ(shown.substr(0, 50), " QUILLON HELP  \xFA  UTILS: SETTINGS AND HOUSEKEEPING");
   EXPECT_NE(shown.find(" Press Any Key To Continue... "), std::string::npos);
   EXPECT_TRUE(h.con.mem == h.before);
-  EXPECT_EQ(h.con.row, 9);
-  EXPECT_EQ(h.con.col, 17);
-  EXPECT_TRUE(h.con.cursorVisible);
-  EXPECT_TRUE(h.con.insertCursor);
-  EXPECT_EQ(h.con.attr, MakeAttribute(14, 1));
+  EXPECT_EQ(CursorAt(h.con).row, 9);
+  EXPECT_EQ(CursorAt(h.con).col, 17);
+  EXPECT_TRUE(CursorShown(h.con));
+  EXPECT_TRUE(InsertCursorShown(h.con));
+  EXPECT_EQ(PrintAttribute(h.con), MakeAttribute(14, 1));
 }
 
 TEST(ShowHelp, TheScreenUnderneathIsKeptInMemoryNotInAFile) {

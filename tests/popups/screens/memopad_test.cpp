@@ -24,10 +24,10 @@ struct MemoRun : Harness {
   bool Memo() { return Run([&] { RunMemoPad(con); }); }
   void GivenBack() const {
     EXPECT_TRUE(con.mem == before) << "the screen underneath is not given back";
-    EXPECT_EQ(con.row, 7);
-    EXPECT_EQ(con.col, 33);
-    EXPECT_TRUE(con.cursorVisible);
-    EXPECT_EQ(con.attr, MakeAttribute(14, 1));
+    EXPECT_EQ(CursorAt(con).row, 7);
+    EXPECT_EQ(CursorAt(con).col, 33);
+    EXPECT_TRUE(CursorShown(con));
+    EXPECT_EQ(PrintAttribute(con), MakeAttribute(14, 1));
   }
 };
 
@@ -47,8 +47,8 @@ TEST(MemoPad, TheEditingScreen) {
   EXPECT_EQ(m.Attr(5, 5), 23);
   EXPECT_EQ(m.Attr(18, 74), 23);
   EXPECT_EQ(m.Text(5, 76, 1), "\xFE");
-  EXPECT_EQ(m.con.row, 5);
-  EXPECT_EQ(m.con.col, 5);
+  EXPECT_EQ(CursorAt(m.con).row, 5);
+  EXPECT_EQ(CursorAt(m.con).col, 5);
   EXPECT_TRUE(m.con.mouse.pointerShown);
   EXPECT_EQ(m.con.mouse.pointerChar, -2);
 }

@@ -99,5 +99,16 @@ TEST(MonthFile, ReaderTakesOnlyWholeEntries) {
       {one + one + one, 3},
       {"\"unclosed", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseLedgerEntries(c.bytes).size(), c.entries) << c.bytes;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseLedgerEntries(c.bytes).size(), c.entries) << c.bytes;
+    // The listing's reader, one entry at a time, stops at the same place.
+    LedgerEntryReader reader(c.bytes);
+    LedgerEntry e;
+    size_t n = 0;
+    while (reader.Next(e)) {
+      EXPECT_EQ(e.date, Payment().date);
+      ++n;
+    }
+    EXPECT_EQ(n, c.entries) << c.bytes;
+  }
 }
