@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <stdexcept>
 
 #include "console/format.h"
@@ -41,7 +40,13 @@ int FieldOffset(int n) {
 std::string PackRecord(const CustomerRecord& rec) {
   std::string out;
   out.reserve(kRecordBytes);
-  for (int n = 1; n <= kCustomerFields; ++n) out += PadRight(Field(rec, n), kFieldWidths[n - 1]);
+  for (int n = 1; n <= kCustomerFields; ++n) {
+    // Each field cut or padded with spaces to its width.
+    const std::string& f = Field(rec, n);
+    const size_t width = static_cast<size_t>(kFieldWidths[n - 1]);
+    out.append(f, 0, std::min(f.size(), width));
+    if (f.size() < width) out.append(width - f.size(), ' ');
+  }
   return out;
 }
 
