@@ -62,7 +62,7 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
   JournalUnit unit("import of " + std::to_string(customers) + (customers == 1 ? " customer" : " customers"));
   UndoJournalUnitAtStart();
   if (!StoreImportWrites(kRecordFile, writes, reason)) {
-    report.errors.push_back(std::string(kRecordFile) + ": " + reason + "; nothing was imported");
+    report.errors.push_back(std::string(kRecordFile) + ": " + reason);
     return report;
   }
   CustomerDb db;
@@ -70,12 +70,12 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
   db.top = static_cast<int16_t>(top + count);
   if (count > 0) {
     if (StoreResult saved = SaveTopRecord(db); !saved) {
-      report.errors.push_back(saved.path + ": " + saved.reason + "; nothing was imported");
+      report.errors.push_back(saved.path + ": " + saved.reason);
       return report;
     }
   }
   if (JournalResult done = unit.Commit(); !done) {
-    report.errors.push_back(done.path + ": " + done.reason + "; nothing was imported");
+    report.errors.push_back(done.path + ": " + done.reason);
     return report;
   }
   // The saved name index no longer covers the file: the next start rebuilds it.
@@ -124,7 +124,9 @@ int RunImportCommand(const std::vector<std::string>& args, std::string& usage) {
   }
   const bool stock = what == "stock";
   ImportReport r = stock ? ImportStockCsv(text, check, update) : ImportCustomersCsv(text, check, update);
-  for (const std::string& e : r.errors) std::fprintf(stderr, "quillon: %s: %s\n", file.c_str(), e.c_str());
+  // One line per problem, as the problem reads ("line 3, column 2 (NAME): ..."), then the
+  // closing line once.
+  for (const std::string& e : r.errors) std::fprintf(stderr, "quillon: %s\n", e.c_str());
   if (!r.ok) {
     std::fprintf(stderr, "quillon: nothing was imported\n");
     return 1;

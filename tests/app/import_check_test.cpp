@@ -403,7 +403,9 @@ TEST(ImportCommand, AWriteFailingAnywhereLeavesEveryFileAsItWas) {
     if (!c.ok) {
       ++failed;
       ASSERT_FALSE(c.errors.empty());
-      EXPECT_NE(c.errors[0].find("No space left on device; nothing was imported"), std::string::npos) << c.errors[0];
+      EXPECT_NE(c.errors[0].find("No space left on device"), std::string::npos) << c.errors[0];
+      // The closing line is the command's, said once after the problems.
+      EXPECT_EQ(c.errors[0].find("nothing was imported"), std::string::npos) << c.errors[0];
       EXPECT_EQ(folder.Read("record.dta"), StoredCustomer());
       EXPECT_EQ(folder.Read("toprec.dta"), "\"1\"\"100002\"\r\n");
     } else {
