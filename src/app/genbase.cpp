@@ -5,10 +5,7 @@
 // January: its month file is the big one); the batch account's invoices are all open.
 #include "app/genbase.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -20,7 +17,6 @@
 #include "customers/store/record.h"
 #include "invoicing/store/groupfile.h"
 #include "invoicing/store/invoice.h"
-#include "invoicing/store/totals.h"
 #include "receivables/store/monthfile.h"
 #include "receivables/store/shares.h"
 #include "stock/store/stockindex.h"
@@ -81,22 +77,13 @@ StockItem MakeStockItem(int n) {
 
 // The sums, their texts and the slot of an invoice of record n, as a store leaves them.
 void FileInvoiceInSlot(Invoice& inv, CustomerRecord& rec, int n) {
-  ComputeInvoiceTotals(inv, Field(rec, 20));
-  const InvoiceSums& s = inv.sums;
-  inv.subtotalText = NumberTextTrimmed(s.subtotal);
-  inv.salesTaxText = NumberTextTrimmed(s.salesTax);
-  inv.amountPaidText = NumberTextTrimmed(s.amountPaid);
-  inv.totalText = MoneyText(RoundToPlaces(s.total, 2));
-  inv.balanceDueText = MoneyText(RoundToPlaces(s.balanceDue, 2));
+  SetInvoiceSumTexts(inv, Field(rec, 20));
   inv.recordText = std::to_string(n);
   inv.itemCountText = std::to_string(inv.itemCount);
-  float rate = std::fabs(static_cast<float>(NumberValue(Field(rec, 20))));
-  std::string tax = NumberTextTrimmed(RoundToPlaces(rate * s.taxable, 2));
-  if (tax.find('.') == std::string::npos) tax += ".00";
   SetInvoiceSlot(rec, inv.slot,
-                 {inv.numberText, inv.header[0], inv.totalText, inv.balanceDueText, tax});
+                 {inv.numberText, inv.header[0], inv.totalText, inv.balanceDueText,
+                  SlotSalesTax(Field(rec, 20), inv.sums.taxable)});
 }
-
 
 GenBaseSummary Fail(GenBaseSummary& r, const std::string& what) {
   r.ok = false;
@@ -221,7 +208,6 @@ GenBaseSummary MakeGeneratedBase(const std::string& folder, const GenBaseOptions
   for (const auto& [file, bytes] : months) {
     if (!WriteAt(file, 0, bytes)) return Fail(r, file + ": cannot be written");
   }
-  db.top = static_cast<int16_t>(records);
   SizeCustomerTables(db, records);
   db.top = static_cast<int16_t>(records);
   RebuildIndexFromRecords(db);
