@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "app/backtofolder.h"
 #include "app/demo.h"
 #include "console/files.h"
 #include "console/format.h"
@@ -103,13 +104,7 @@ GenBaseSummary MakeGeneratedBase(const std::string& folder, const GenBaseOptions
   fs::create_directories(folder, ec);
   if (fs::exists(fs::path(folder) / kRecordFile, ec))
     return Fail(r, folder + "/" + kRecordFile + ": a base is there already");
-  struct Back {
-    fs::path to = fs::current_path();
-    ~Back() {
-      std::error_code e;
-      fs::current_path(to, e);
-    }
-  } back;
+  const BackToFolder back;
   fs::current_path(folder, ec);
   if (ec) return Fail(r, folder + ": " + ec.message());
   std::string settingsError;
