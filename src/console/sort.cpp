@@ -365,22 +365,17 @@ void SortEntries(void* first, int count, SortOrder order, int entrySize, int key
   Table t{static_cast<uint8_t*>(first), static_cast<size_t>(entrySize),
           static_cast<size_t>(keyOffset)};
   bool descending = order == SortOrder::kDescending;
+  auto sortNumeric = [&](const auto& k) {
+    if (!InStrictOrder(t, k, count, descending)) SortWith(t, k, count, descending);
+  };
   switch (keyType) {
-    case kKeyInt16: if (InStrictOrder(t, Numeric<int16_t>{}, count, descending)) return; break;
-    case kKeyInt32: if (InStrictOrder(t, Numeric<int32_t>{}, count, descending)) return; break;
-    case kKeySingle: if (InStrictOrder(t, Numeric<float>{}, count, descending)) return; break;
-    case kKeyDouble: if (InStrictOrder(t, Numeric<double>{}, count, descending)) return; break;
-    default:
-      if (keyBytes > 0 && TextInStrictOrder(t, keyBytes, count, descending)) return;
-      break;
-  }
-  switch (keyType) {
-    case kKeyInt16: SortWith(t, Numeric<int16_t>{}, count, descending); return;
-    case kKeyInt32: SortWith(t, Numeric<int32_t>{}, count, descending); return;
-    case kKeySingle: SortWith(t, Numeric<float>{}, count, descending); return;
-    case kKeyDouble: SortWith(t, Numeric<double>{}, count, descending); return;
+    case kKeyInt16: sortNumeric(Numeric<int16_t>{}); return;
+    case kKeyInt32: sortNumeric(Numeric<int32_t>{}); return;
+    case kKeySingle: sortNumeric(Numeric<float>{}); return;
+    case kKeyDouble: sortNumeric(Numeric<double>{}); return;
     default: break;
   }
+  if (keyBytes > 0 && TextInStrictOrder(t, keyBytes, count, descending)) return;
   if (keyBytes == 0) {
     // Every key is equal: the passes still exchange entries, as they do for equal keys.
     SortWith(t, ShortText<0>{}, count, descending);
