@@ -45,9 +45,10 @@ const uint8_t* RowBytes(const Console& c, int row, int page) {
 // The band scrolls up by one row: a fresh blank row in the current colours opens at its foot.
 void ScrollBandUp(Console& c) {
   PendingScrolls& s = c.scrolls;
-  if (s.count > 0 && (s.top != c.bandTop || s.bottom != c.bandBottom)) SettleScrolls(c);
+  const ScrollBand band = CurrentScrollBand(c);
+  if (s.count > 0 && (s.top != band.top || s.bottom != band.bottom)) SettleScrolls(c);
   if (s.count == 0) {
-    s.top = c.bandTop, s.bottom = c.bandBottom;
+    s.top = band.top, s.bottom = band.bottom;
     s.rows.resize(static_cast<size_t>(BandHeight(s)) * kRowBytes);
     s.newest = BandHeight(s) - 1;
   }
@@ -93,6 +94,17 @@ void SettleScrolls(Console& c) {
       std::memcpy(band + j * kRowBytes, RingRow(s, s.count - h + j), kRowBytes);
   }
   s.count = 0;
+}
+
+bool MessageBoxShown(const Console& c) { return c.boxShown; }
+
+MessageBoxState KeepMessageBox(const Console& c) {
+  return {c.boxShown, c.boxTop, c.boxBottom, c.boxSaved};
+}
+
+void PutBackMessageBox(Console& c, MessageBoxState kept) {
+  c.boxShown = kept.shown, c.boxTop = kept.top, c.boxBottom = kept.bottom;
+  c.boxSaved = std::move(kept.saved);
 }
 
 int CellOffset(int row, int col, int page) {
@@ -227,6 +239,12 @@ void SetScrollBand(Console& c, int top, int bottom) {
   c.bandTop = std::clamp(top, 1, kScreenRows);
   c.bandBottom = std::clamp(bottom, c.bandTop, kScreenRows);
   Locate(c, c.bandTop, 1);
+}
+
+ScrollBand CurrentScrollBand(const Console& c) { return {c.bandTop, c.bandBottom}; }
+
+void PutBackScrollBand(Console& c, ScrollBand kept) {
+  c.bandTop = kept.top, c.bandBottom = kept.bottom;
 }
 
 void ResetScrollBand(Console& c) {
