@@ -32,10 +32,8 @@ void RunTrap(Console& c, int t) {
     const CursorState cursor = KeepCursor(c);
     // The interrupted screen goes on in its own colours, scroll band and message box.
     const ColourState colours = KeepColours(c);
-    int bandTop = c.bandTop, bandBottom = c.bandBottom;
-    bool boxShown = c.boxShown;
-    int boxTop = c.boxTop, boxBottom = c.boxBottom;
-    std::vector<uint16_t> boxSaved = c.boxSaved;
+    const ScrollBand band = CurrentScrollBand(c);
+    MessageBoxState box = KeepMessageBox(c);
     try {
       if (trap.handler) trap.handler();
     } catch (...) {
@@ -45,9 +43,8 @@ void RunTrap(Console& c, int t) {
     trap.running = false;
     PutBackCursor(c, cursor);
     PutBackColours(c, colours);
-    c.bandTop = bandTop, c.bandBottom = bandBottom;
-    c.boxShown = boxShown, c.boxTop = boxTop, c.boxBottom = boxBottom;
-    c.boxSaved = std::move(boxSaved);
+    PutBackScrollBand(c, band);
+    PutBackMessageBox(c, std::move(box));
   } while (trap.pending);
   // The screen underneath is shown again at once, not only when the interrupted screen next
   // waits for a key of its own.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/clock.h"
@@ -78,6 +79,18 @@ struct ColourState {
   int fg = 7, bg = 0;
 };
 
+// The rows the cursor printing scrolls: top..bottom, full width.
+struct ScrollBand {
+  int top = 1, bottom = kScreenRows;
+};
+
+// The message box shown last and the cells it covers, as a pop-up keeps it to give it back.
+struct MessageBoxState {
+  bool shown = false;
+  int top = 0, bottom = 0;
+  std::vector<uint16_t> saved;
+};
+
 // The screen's state. What is not public is read and changed only through the procedures
 // below that name it.
 struct Console {
@@ -87,7 +100,6 @@ struct Console {
   Clock clock;
 
   // Cursor printing.
-  int bandTop = 1, bandBottom = kScreenRows;  // scroll band
 
   // Display.
   int videoMode = 3;  // 7 is the monochrome text mode
@@ -106,11 +118,6 @@ struct Console {
   bool lastKeyAlt = false;
   bool mousePresent = false;
   MouseState mouse;
-
-  // The message box shown last (at most one at a time).
-  bool boxShown = false;
-  int boxTop = 0, boxBottom = 0;
-  std::vector<uint16_t> boxSaved;
 
   bool soundOn = true;   // QUILLON_SOUND=off silences the bell
 
@@ -132,7 +139,7 @@ struct Console {
   friend void PutBackCursor(Console& c, const CursorState& kept);
   friend void Locate(Console& c, int row, int col);
   friend void NewLine(Console& c);
-  friend void Print(Console& c, const std::string& text);
+  friend void Print(Console& c, std::string_view text);
   friend void NextPrintZone(Console& c);
   friend void ShowCursor(Console& c, bool visible);
 
@@ -157,7 +164,29 @@ void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clam
   friend void PutBackColours(Console& c, const ColourState& kept);
   friend void SetColour(Console& c, int fg, int bg);
   friend void SetForeground(Console& c, int fg);
+
+  // The scroll band.
+  int bandTop = 1, bandBottom = kScreenRows;
+  friend ScrollBand CurrentScrollBand(const Console& c);
+  friend void PutBackScrollBand(Console& c, ScrollBand kept);
+  friend void SetScrollBand(Console& c, int top, int bottom);
+  friend void ResetScrollBand(Console& c);
+  friend void ClearScreen(Console& c);
+
+  // The message box shown last (at most one at a time).
+  bool boxShown = false;
+  int boxTop = 0, boxBottom = 0;
+  std::vector<uint16_t> boxSaved;
+  friend bool MessageBoxShown(const Console& c);
+  friend MessageBoxState KeepMessageBox(const Console& c);
+  friend void PutBackMessageBox(Console& c, MessageBoxState kept);
+  friend void MessageBox(Console& c, const std::string& text, int width);
 };
+
+// The message box (msgbx.h draws it).
+bool MessageBoxShown(const Console& c);
+MessageBoxState KeepMessageBox(const Console& c);
+void PutBackMessageBox(Console& c, MessageBoxState kept);  // as it was kept, nothing drawn
 
 // Offsets and cells.
 int CellOffset(int row, int col, int page = 0);
@@ -180,14 +209,17 @@ void PutBackColours(Console& c, const ColourState& kept);
 
 // Cursor printing.
 void Locate(Console& c, int row, int col);
-void Print(Console& c, const std::string& text);      // at the cursor, advancing it
-void PrintLine(Console& c, const std::string& text);  // then to the start of the next line
+void Print(Console& c, std::string_view text);      // at the cursor, advancing it
+void PrintLine(Console& c, std::string_view text);  // then to the start of the next line
 void NewLine(Console& c);
 void PrintAt(Console& c, int row, int col, const std::string& text);
 void PrintNumber(Console& c, double value);           // number text and a blank after it
 void NextPrintZone(Console& c);
 void SetScrollBand(Console& c, int top, int bottom);
 void ResetScrollBand(Console& c);
+ScrollBand CurrentScrollBand(const Console& c);
+// The band as it was kept, the cursor staying where it is.
+void PutBackScrollBand(Console& c, ScrollBand kept);
 void ClearScreen(Console& c);  // clears the scroll band in the current colours, cursor to its top
 void ShowCursor(Console& c, bool visible);
 

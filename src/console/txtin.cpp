@@ -321,9 +321,10 @@ bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool
     cells.emplace_back(CursorAt(c).row, CursorAt(c).col);
     // A character in the last cell of the band's last row scrolls the band, and what was typed
     // so far moves up with it.
-    if (CursorAt(c).col == kScreenCols && CursorAt(c).row == c.bandBottom) {
+    const ScrollBand band = CurrentScrollBand(c);
+    if (CursorAt(c).col == kScreenCols && CursorAt(c).row == band.bottom) {
       for (auto& cell : cells)
-        if (cell.first >= c.bandTop && cell.first <= c.bandBottom) --cell.first;
+        if (cell.first >= band.top && cell.first <= band.bottom) --cell.first;
     }
     line += static_cast<char>(ch);
     char shown = (opts.hidden || ch == Key::Tab) ? ' ' : static_cast<char>(ch);

@@ -30,7 +30,7 @@ void NoticeOverScreen(Console& c, const std::function<void()>& show, double seco
   SaveArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
   const Point at = CursorAt(c);
   const ColourState colours = KeepColours(c);
-  const int bandTop = c.bandTop, bandBottom = c.bandBottom;
+  const ScrollBand band = CurrentScrollBand(c);
   ClearToStandardFrame(c);
   show();
   if (seconds > 0)
@@ -40,7 +40,7 @@ void NoticeOverScreen(Console& c, const std::function<void()>& show, double seco
   RestoreArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
   Locate(c, at);
   PutBackColours(c, colours);
-  c.bandTop = bandTop, c.bandBottom = bandBottom;
+  PutBackScrollBand(c, band);
 }
 }  // namespace
 

@@ -153,8 +153,8 @@ TEST(TrappedKeys, RunTheirHandlerInsteadOfReachingTheScreen) {
   EXPECT_EQ(CursorAt(c).row, 3);
   EXPECT_EQ(CursorAt(c).col, 4);
   EXPECT_EQ(PrintAttribute(c), 0x1E);  // colours and scroll band of the interrupted screen
-  EXPECT_EQ(c.bandTop, 2);
-  EXPECT_EQ(c.bandBottom, 22);
+  EXPECT_EQ(CurrentScrollBand(c).top, 2);
+  EXPECT_EQ(CurrentScrollBand(c).bottom, 22);
   EXPECT_FALSE(c.traps[kTrapF1].running);
 
   // Switched off, the key reaches the screen like any other.

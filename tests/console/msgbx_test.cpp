@@ -39,8 +39,8 @@ TEST(DrawStandardFrame, FrameRows1To21Columns2To79WithTheInsideBlanked) {
   DrawStandardFrame(h.con);
 
   EXPECT_EQ(PrintAttribute(h.con), 7);
-  EXPECT_EQ(h.con.bandTop, 1);
-  EXPECT_EQ(h.con.bandBottom, 25);
+  EXPECT_EQ(CurrentScrollBand(h.con).top, 1);
+  EXPECT_EQ(CurrentScrollBand(h.con).bottom, 25);
   EXPECT_EQ(h.Row(1), "x\xDA" + std::string(76, '\xC4') + "\xBFx");
   for (int r = 2; r <= 20; ++r) EXPECT_EQ(h.Row(r), "x\xB3" + std::string(76, ' ') + "\xB3x") << r;
   EXPECT_EQ(h.Row(21), "x\xC0" + std::string(76, '\xC4') + "\xD9x");
@@ -105,10 +105,10 @@ TEST(MessageBox, BoxShadowAndExactRestore) {
   EXPECT_EQ(h.Attr(10, 19), before[CellOffset(10, 19) + 1]);
   EXPECT_EQ(h.Attr(10, 64), before[CellOffset(10, 64) + 1]);
   EXPECT_EQ(CursorAt(c).row, 5);
-  EXPECT_TRUE(c.boxShown);
+  EXPECT_TRUE(MessageBoxShown(c));
 
   MessageBox(c, "", 40);
-  EXPECT_FALSE(c.boxShown);
+  EXPECT_FALSE(MessageBoxShown(c));
   EXPECT_TRUE(c.mem == before);
   MessageBox(c, "", 40);  // nothing shown: nothing happens
   EXPECT_TRUE(c.mem == before);
@@ -159,7 +159,7 @@ TEST(MessageBox, APopUpWithItsOwnBoxLeavesTheInterruptedBoxRemovable) {
   EnableTraps(c, true);
   h.term.Key(Key::F8).Key('k');
   ASSERT_TRUE(h.Run([&] { WaitKeyText(c); }));
-  EXPECT_TRUE(c.boxShown);
+  EXPECT_TRUE(MessageBoxShown(c));
   MessageBox(c, "", 40);
   EXPECT_TRUE(c.mem == before);
 }

@@ -122,7 +122,7 @@ TEST(ShowPrintResult, TheScreenUnderANoticeComesBackAsItWas) {
     EXPECT_EQ(PrintAttribute(h.con), MakeAttribute(14, 1));
     EXPECT_EQ(ForegroundColour(h.con), 14);
     EXPECT_EQ(BackgroundColour(h.con), 1);
-    EXPECT_EQ(h.con.bandTop, 3);
-    EXPECT_EQ(h.con.bandBottom, 23);
+    EXPECT_EQ(CurrentScrollBand(h.con).top, 3);
+    EXPECT_EQ(CurrentScrollBand(h.con).bottom, 23);
   }
 }

@@ -4,7 +4,7 @@ InterruptedScreen KeepInterruptedScreen(const Console& c) {
   InterruptedScreen k;
   k.cursor = KeepCursor(c);
   k.colours = KeepColours(c);
-  k.bandTop = c.bandTop, k.bandBottom = c.bandBottom;
+  k.band = CurrentScrollBand(c);
   k.mousePresent = c.mousePresent;
   k.mouse = c.mouse;
   k.keys = c.keys, k.keyAlt = c.keyAlt, k.typing = c.typing, k.lastKeyAlt = c.lastKeyAlt;
@@ -14,7 +14,7 @@ InterruptedScreen KeepInterruptedScreen(const Console& c) {
 void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& k) {
   PutBackCursor(c, k.cursor);
   PutBackColours(c, k.colours);
-  c.bandTop = k.bandTop, c.bandBottom = k.bandBottom;
+  PutBackScrollBand(c, k.band);
   c.mousePresent = k.mousePresent;
   // The pointer's shape, limits and shown state come back (it stays where the mouse is now);
   // presses made while the pop-up was open were the pop-up's and do not reach the screen.

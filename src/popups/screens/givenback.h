@@ -10,7 +10,7 @@
 struct InterruptedScreen {
   CursorState cursor;
   ColourState colours;
-  int bandTop = 1, bandBottom = kScreenRows;
+  ScrollBand band;
   bool mousePresent = false;
   MouseState mouse;
   std::deque<int> keys;

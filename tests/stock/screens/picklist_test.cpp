@@ -80,8 +80,8 @@ TEST_F(PickListTest, EscOrItsButtonResumesWithNothing) {
     picked = "unset";
     ASSERT_TRUE(Go()) << click;
     EXPECT_EQ(picked, "") << click;
-    EXPECT_EQ(h.con.bandTop, 1);
-    EXPECT_EQ(h.con.bandBottom, 25);
+    EXPECT_EQ(CurrentScrollBand(h.con).top, 1);
+    EXPECT_EQ(CurrentScrollBand(h.con).bottom, 25);
   }
 }
 
@@ -91,7 +91,7 @@ TEST_F(PickListTest, ClickOnALineReturnsItsItemNumber) {
   ASSERT_TRUE(Go());
   EXPECT_EQ(picked, "B12");
   EXPECT_EQ(TrimRight(h.Row(5)), "");  // the screen is cleared
-  EXPECT_EQ(h.con.bandBottom, 25);
+  EXPECT_EQ(CurrentScrollBand(h.con).bottom, 25);
 }
 
 TEST_F(PickListTest, PagingKeysAndButtons) {
