@@ -90,6 +90,11 @@ struct MessageBoxState {
   std::vector<uint16_t> saved;
 };
 
+// The screen colour pairs chosen with the start screen (ChooseScreenPairs).
+struct ScreenPairs {
+  int editMenuFg = 7, editMenuBg = 1, restoreFg = 0, statusBg = 9;
+};
+
 // The screen's state. What is not public is read and changed only through the procedures
 // below that name it.
 struct Console {
@@ -100,14 +105,6 @@ struct Console {
 
   // Cursor printing.
 
-  // Display.
-  int videoMode = 3;  // 7 is the monochrome text mode
-  int adapterType = 0;
-  bool colourDisplay = true;
-  uint8_t menuColours[5] = {48, 49, 48, 52, 31};
-  // Screen colour pairs chosen with the start screen.
-  int editMenuFg = 7, editMenuBg = 1, restoreFg = 0, statusBg = 9;
-
   // Keys.
   std::deque<int> keys;        // KeyCodes waiting (the keyboard buffer)
   std::deque<bool> keyAlt;     // whether each waiting key came with Alt
@@ -117,8 +114,6 @@ struct Console {
   bool lastKeyAlt = false;
   bool mousePresent = false;
   MouseState mouse;
-
-  bool soundOn = true;   // QUILLON_SOUND=off silences the bell
 
   // A hang-up or terminate request, acted on at the next key read or poll (never inside a
   // file write): saves what Exit saves, gives the terminal back and ends the program. Without
@@ -180,6 +175,26 @@ void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clam
   friend MessageBoxState KeepMessageBox(const Console& c);
   friend void PutBackMessageBox(Console& c, MessageBoxState kept);
   friend void MessageBox(Console& c, const std::string& text, int width);
+
+  // The display and the sound.
+  int videoMode = 3;  // 7 is the monochrome text mode
+  int adapterType = 0;
+  bool colourDisplay = true;
+  uint8_t menuColours[5] = {48, 49, 48, 52, 31};
+  ScreenPairs pairs;
+  bool soundOn = true;  // QUILLON_SOUND=off silences the bell
+  friend int VideoMode(const Console& c);
+  friend void SetVideoMode(Console& c, int mode);
+  friend void SetAdapterType(Console& c, int type);
+  friend bool ColourDisplay(const Console& c);
+  friend void SetColourDisplay(Console& c, bool colour);
+  friend uint8_t MenuColour(const Console& c, int which);
+  friend ScreenPairs ChosenScreenPairs(const Console& c);
+  friend bool SoundOn(const Console& c);
+  friend void SetSoundOn(Console& c, bool on);
+  friend int DetectAdapter(Console& c);
+  friend void ChooseMenuColours(Console& c, const std::string& commandLine);
+  friend void ChooseScreenPairs(Console& c);
 };
 
 // The message box (msgbx.h draws it).
@@ -263,6 +278,17 @@ void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows);
 int DetectAdapter(Console& c);
 void ChooseMenuColours(Console& c, const std::string& commandLine);
 void ChooseScreenPairs(Console& c);
+int VideoMode(const Console& c);  // 3 colour text, 7 monochrome text
+void SetVideoMode(Console& c, int mode);
+void SetAdapterType(Console& c, int type);  // as if detected; 0 detects it again
+bool ColourDisplay(const Console& c);
+void SetColourDisplay(Console& c, bool colour);
+// The menu colours: 0 the menu bar, 1 frames, 2 items, 3 items not available, 4 the highlight.
+uint8_t MenuColour(const Console& c, int which);
+ScreenPairs ChosenScreenPairs(const Console& c);
+// The sound: off (QUILLON_SOUND=off) the bell and the tunes are silent.
+bool SoundOn(const Console& c);
+void SetSoundOn(Console& c, bool on);
 
 // Puts the band's pending scrolls into text memory (every operation here does it when it
 // needs to; code that reads or copies `mem` itself calls it first).

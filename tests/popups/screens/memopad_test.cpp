@@ -206,7 +206,7 @@ TEST(MemoPad, AFullPadRefusesAPasteOnceAndTakesTheNextEsc) {
   for (bool sound : {true, false}) {
     MemoRun m;
     m.term.keepScreens = false;
-    m.con.soundOn = sound;  // as QUILLON_SOUND=off leaves it
+    SetSoundOn(m.con, sound);  // as QUILLON_SOUND=off leaves it
     m.folder.Write("full.pad", bytes);
     m.term.Key(Key::Enter).Key(Key::Enter);  // the pattern, then the one name in the grid
     // The paste: its first key is read by the editor, the other 99 999 have arrived by then.
