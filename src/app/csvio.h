@@ -13,7 +13,8 @@ int RunExportCommand(const std::vector<std::string>& args, std::string& usage);
 int RunImportCommand(const std::vector<std::string>& args, std::string& usage);
 
 // Writes what an export or a document command made to the file at outPath (replacing it
-// whole), or to standard output when outPath is empty or "-"; false when it could not.
+// whole; a FIFO or a device there is written into), or to standard output when outPath is
+// empty or "-"; false when it could not.
 bool WriteOutput(const std::string& text, const std::string& outPath);
 // True when the path names a data file by its extension (.dta, .dat, .act, .pad, .hlp, .bsv):
 // the commands that write files never write over those.

@@ -33,14 +33,16 @@ int SlotField(int s, int column) { return column < 4 ? 21 + s * 4 + column : 37 
 
 // A stored text as a CSV value: trailing blanks and NULs gone, code page 437 as UTF-8.
 std::string CsvText(std::string_view stored) {
-  std::string s(stored);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return Utf8FromCp437(TrimLeft(s));
+  size_t end = stored.size();
+  while (end > 0 && (stored[end - 1] == ' ' || stored[end - 1] == '\0')) --end;
+  size_t start = 0;
+  while (start < end && stored[start] == ' ') ++start;
+  return Utf8FromCp437(stored.substr(start, end - start));
 }
 
 // An amount text as a plain decimal with its cents ("" stays "").
 std::string CsvAmount(const std::string& text) {
-  if (Trim(text).empty()) return "";
+  if (text.find_first_not_of(' ') == std::string::npos) return "";
   return PlainDecimalText(RoundToPlaces(NumberValue(text), 2));
 }
 
@@ -67,7 +69,7 @@ bool WriteOutput(const std::string& csv, const std::string& outPath) {
     bool ok = std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size();
     return std::fflush(stdout) == 0 && ok;
   }
-  return WriteFileAtomic(outPath, csv);
+  return WriteNamedFile(outPath, csv);
 }
 
 bool IsDataFileName(const std::string& path) {
@@ -125,10 +127,22 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, b
       error = name + ": cannot be read";
       return false;
     }
-    for (const LedgerEntry& e : ParseLedgerEntries(bytes))
-      csv += CsvRowText({MonthLabel(name), CsvDate(e.date, isoDates), CsvText(e.account), CsvAmount(e.amount),
-                         CsvText(e.method), CsvText(e.invoice), CsvText(e.record),
-                         CsvAmount(e.nonTaxable), CsvAmount(e.taxable), CsvAmount(e.tax)});
+    // Each row straight into the text, value by value, as CsvRowText would join them.
+    std::string label;
+    AppendCsvValue(label, MonthLabel(name));
+    LedgerEntryReader entries(bytes);
+    LedgerEntry e;
+    csv.reserve(csv.size() + bytes.size());
+    while (entries.Next(e)) {
+      csv += label;
+      for (const std::string& v : {CsvDate(e.date, isoDates), CsvText(e.account), CsvAmount(e.amount),
+                                   CsvText(e.method), CsvText(e.invoice), CsvText(e.record),
+                                   CsvAmount(e.nonTaxable), CsvAmount(e.taxable), CsvAmount(e.tax)}) {
+        csv += ',';
+        AppendCsvValue(csv, v);
+      }
+      csv += "\r\n";
+    }
   }
   return true;
 }

@@ -55,7 +55,7 @@ int UnicodeToCp437(char32_t ch) {
   return it == reverse.end() ? -1 : it->second;
 }
 
-std::string Utf8FromCp437(const std::string& bytes) {
+std::string Utf8FromCp437(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   // The printable ASCII codes are their own glyphs; the rest go through the table.

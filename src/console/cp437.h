@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 char32_t Cp437ToUnicode(uint8_t code);
 int UnicodeToCp437(char32_t ch);  // -1 when the character has no code page 437 form
-std::string Utf8FromCp437(const std::string& bytes);
+std::string Utf8FromCp437(std::string_view bytes);
 std::string Cp437FromUtf8(const std::string& text);  // characters without a form are dropped
 void AppendUtf8(std::string& out, char32_t ch);
 size_t Utf8Length(unsigned char lead);  // 0 for a byte that cannot start a character

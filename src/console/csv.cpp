@@ -3,7 +3,12 @@
 void AppendCsvValue(std::string& out, std::string_view v) {
   // A value that begins with a byte order mark is quoted, so that no reader takes the mark
   // for the file's own.
-  if (v.find_first_of(",\"\r\n") == std::string_view::npos && v.substr(0, 3) != "\xEF\xBB\xBF") {
+  bool plain = v.substr(0, 3) != "\xEF\xBB\xBF";
+  for (size_t i = 0; plain && i < v.size(); ++i) {
+    const char ch = v[i];
+    plain = ch != ',' && ch != '"' && ch != '\r' && ch != '\n';
+  }
+  if (plain) {
     out += v;
     return;
   }

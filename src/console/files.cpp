@@ -196,6 +196,17 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
   return err ? Fail(reason, err) : true;
 }
 
+bool WriteNamedFile(const std::string& path, const std::string& bytes, std::string* reason) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
+    return WriteFileAtomic(path, bytes, reason);
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Fail(reason, errno);
+  int err = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && !err) err = errno;
+  return err ? Fail(reason, err) : true;
+}
+
 bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
              std::string* reason) {
   if (offset < 0) return Fail(reason, EINVAL);

@@ -34,6 +34,11 @@ constexpr size_t kWholeFileLimit = 64u << 20;
 // flushes the folder, so that the new name is on disk as well as the new bytes.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, const std::string& bytes,
                                    std::string* reason = nullptr);
+// The same for a file the user names himself (a command's -o): a FIFO or a device there (a
+// pipe to another program, a printer port) is written into, as a shell's redirection would,
+// never replaced by a plain file.
+[[nodiscard]] bool WriteNamedFile(const std::string& path, const std::string& bytes,
+                                  std::string* reason = nullptr);
 // Writes the bytes at the offset in one write (the file is made when missing).
 [[nodiscard]] bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
                            std::string* reason = nullptr);

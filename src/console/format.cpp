@@ -414,9 +414,15 @@ std::string PlainDecimalText(double amount) {
   bool negative = cents < 0;
   unsigned long long c = negative ? 0ULL - static_cast<unsigned long long>(cents)
                                   : static_cast<unsigned long long>(cents);
-  std::string frac = std::to_string(c % 100);
-  if (frac.size() < 2) frac = "0" + frac;
-  return (negative ? "-" : "") + std::to_string(c / 100) + "." + frac;
+  // Laid out in one buffer: the sign, the whole units, the point and two digits of cents.
+  char buf[32];
+  char* w = buf;
+  if (negative) *w++ = '-';
+  w = std::to_chars(w, buf + sizeof buf - 3, c / 100).ptr;
+  *w++ = '.';
+  *w++ = static_cast<char>('0' + c % 100 / 10);
+  *w++ = static_cast<char>('0' + c % 10);
+  return std::string(buf, static_cast<size_t>(w - buf));
 }
 
 std::string TrimLeft(const std::string& s) {

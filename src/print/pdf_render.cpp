@@ -133,8 +133,9 @@ bool RenderPdf(const std::string& bytes, int formsLength, const std::string& pat
     error = std::string("the PDF cannot be made: ") + cairo_status_to_string(status);
     return false;
   }
-  if (!WriteFileAtomic(path, pdf)) {
-    error = path + ": " + std::strerror(errno);
+  std::string why;
+  if (!WriteNamedFile(path, pdf, &why)) {
+    error = path + ": " + why;
     return false;
   }
   return true;

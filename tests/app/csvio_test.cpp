@@ -2,7 +2,10 @@
 // import must refuse without writing anything.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -213,6 +216,45 @@ TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
   EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check --update", out), 0);
   EXPECT_EQ(out, "Would import 1 customer as records 5 to 5 and update 2.\n");
   EXPECT_EQ(folder.Read("shop/record.dta"), GoldenRecordFile());
+}
+
+// An output named to a FIFO (a pipe to another program) or a device is written into, as a
+// shell's redirection would; it is never replaced by a plain file of that name.
+TEST(CommandLine, AnOutputThatIsAFifoIsWrittenIntoNotReplaced) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  struct Case {
+    const char* command;
+    const char* fifo;
+  };
+  for (const Case& c : {Case{"export customers", "out.fifo"}, Case{"ageing", "out.fifo"},
+                        Case{"statement 32001", "out.fifo"}, Case{"ageing", "out.pdf"}}) {
+    const std::string pdf = std::string(c.fifo).find(".pdf") != std::string::npos ? "pdf" : "";
+    std::string expected;
+    if (pdf.empty()) {
+      ASSERT_EQ(RunQuillon(c.command, expected), 0) << c.command;
+    }
+    ASSERT_EQ(::mkfifo(c.fifo, 0600), 0);
+    // Held open for reading and writing, so the program's open does not wait and no end of
+    // file comes before the bytes are read.
+    int fd = ::open(c.fifo, O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    std::string out;
+    EXPECT_EQ(RunQuillon(std::string(c.command) + " -o " + c.fifo, out), 0) << c.command << ": " << out;
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    if (pdf.empty()) {
+      EXPECT_EQ(got, expected) << c.command;
+    } else {
+      EXPECT_EQ(got.substr(0, 5), "%PDF-") << c.command;
+    }
+    struct stat st{};
+    ASSERT_EQ(::lstat(c.fifo, &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << c.command << " -o " << c.fifo;
+    ::unlink(c.fifo);
+  }
 }
 
 TEST(ManualPage, RendersWithoutWarnings) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 TEST(NumberText, FormsOfIntegersAndDoubles) {
   EXPECT_EQ(NumberText(0.0), " 0");
@@ -137,4 +140,33 @@ TEST(NumberText, CentAmountsShowNoBinaryNoise) {
   EXPECT_EQ(PlainDecimalText(-25), "-25.00");
   EXPECT_EQ(PlainDecimalText(0.5), "0.50");
   EXPECT_EQ(PlainDecimalText(1250), "1250.00");
+}
+
+// The plain decimal with two places, laid out in one buffer, against the text as it was first
+// made (the whole units and the cents each as a decimal text, joined): the same bytes for
+// random amounts of every size and sign, half cents, and values just around them.
+TEST(FormatNumber, PlainDecimalTextGivesTheSameBytesAsItsTextByParts) {
+  auto byParts = [](double amount) {
+    long long cents = std::llround(RoundToPlaces(amount, 2) * 100.0);
+    bool negative = cents < 0;
+    unsigned long long c = negative ? 0ULL - static_cast<unsigned long long>(cents)
+                                    : static_cast<unsigned long long>(cents);
+    std::string frac = std::to_string(c % 100);
+    if (frac.size() < 2) frac = "0" + frac;
+    return (negative ? "-" : "") + std::to_string(c / 100) + "." + frac;
+  };
+  std::vector<double> values = {0, -0.0, 0.004, -0.004, 0.005, -0.005, 0.01, -0.01, 0.995,
+                                2.675, -2.675, 999999.995, 1e12 + 0.5, -1e15, 123456789.12};
+  unsigned long long seed = 88172645463325252ULL;
+  auto next = [&] { seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17; return seed; };
+  for (int i = 0; i < 200000; ++i) {
+    double scale = std::pow(10.0, static_cast<double>(next() % 14) - 2);
+    double v = static_cast<double>(next() % 1000000007) / 1000000007.0 * scale;
+    if (next() % 2) v = -v;
+    if (next() % 4 == 0) v = static_cast<double>(static_cast<long long>(v * 200)) / 200;  // half cents
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 1e300));
+    values.push_back(std::nextafter(v, -1e300));
+  }
+  for (double v : values) ASSERT_EQ(PlainDecimalText(v), byParts(v)) << v;
 }

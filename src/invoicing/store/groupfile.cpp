@@ -50,7 +50,8 @@ struct ItemReader {
   size_t next;
   bool Take(std::string& out) {
     if (next >= items.size()) return false;
-    out = DelToQuotes(items[next++]);
+    out.assign(items[next++]);
+    TurnDelsToQuotes(out);
     return true;
   }
 };
@@ -94,21 +95,47 @@ InvoiceReadOutcome ParseInvoiceBlock(const std::vector<std::string>& items,
   size_t start = 0;
   while (start < items.size() && items[start] != marker) ++start;
   if (start >= items.size()) return InvoiceReadOutcome::kNotInFile;
-  return ParseInvoiceBlockAt(items, start, out);
+  Invoice inv;
+  InvoiceReadOutcome outcome = ParseInvoiceBlockAt(items, start, inv);
+  if (outcome == InvoiceReadOutcome::kFound) out = std::move(inv);
+  return outcome;
 }
 
+namespace {
+// Every field of the invoice as a new one has it, keeping the texts' storage: a reader that
+// takes invoice after invoice into one Invoice neither builds nor clears a whole new one.
+void ResetInvoice(Invoice& inv) {
+  inv.number = 0;
+  inv.numberText.clear();
+  inv.slot = 0;
+  inv.recordText.clear();
+  for (std::string& h : inv.header) h.clear();
+  for (CodeItem& c : inv.items) c.quantity.clear(), c.itemNumber.clear(), c.description.clear(), c.unitPrice.clear();
+  inv.itemCount = 0;
+  inv.itemCountText.clear();
+  inv.unitPrices.fill(0);
+  for (Transaction& t : inv.transactions) t.type.clear(), t.amount.clear(), t.date.clear(), t.method.clear();
+  inv.transactionCount = 0;
+  inv.transactionCountText.clear();
+  for (std::string* t : {&inv.subtotalText, &inv.salesTaxText, &inv.totalText, &inv.amountPaidText,
+                         &inv.balanceDueText})
+    t->clear();
+  inv.sums = InvoiceSums{};
+}
+}  // namespace
+
 InvoiceReadOutcome ParseInvoiceBlockAt(const std::vector<std::string>& items, size_t start,
-                                       Invoice& out) {
+                                       Invoice& inv) {
+  ResetInvoice(inv);
   if (start >= items.size() || items[start].empty()) return InvoiceReadOutcome::kNotInFile;
-  const std::string numberText = items[start].substr(1);
-  Invoice inv;
-  inv.numberText = numberText;
-  inv.number = static_cast<int32_t>(RoundToInteger(NumberValue(numberText)));
+  inv.numberText.assign(items[start], 1);
+  inv.number = static_cast<int32_t>(RoundToInteger(NumberValue(inv.numberText)));
   ItemReader r{items, start + 1};
   for (int k = 1; k <= kHeaderFields; ++k) {
     std::string& f = inv.header[k - 1];
     if (!r.Take(f)) return InvoiceReadOutcome::kNotInFile;
-    f = PadRight(f, static_cast<size_t>(HeaderFieldWidth(k)));
+    // Cut or blank-padded to the field's width.
+    f.resize(static_cast<size_t>(HeaderFieldWidth(k)), ' ');
   }
   if (!r.Take(inv.recordText) || !r.Take(inv.subtotalText) || !r.Take(inv.salesTaxText) ||
       !r.Take(inv.totalText) || !r.Take(inv.amountPaidText) || !r.Take(inv.itemCountText))
@@ -131,7 +158,6 @@ InvoiceReadOutcome ParseInvoiceBlockAt(const std::vector<std::string>& items, si
     if (!r.Take(x.type) || !r.Take(x.amount) || !r.Take(x.date) || !r.Take(x.method))
       return InvoiceReadOutcome::kNotInFile;
   }
-  out = std::move(inv);
   return InvoiceReadOutcome::kFound;
 }
 

@@ -79,9 +79,11 @@ std::vector<std::string> GroupFileItems(const std::string& bytes);
 InvoiceReadOutcome ParseInvoiceBlock(const std::vector<std::string>& items,
                                      const std::string& numberText, Invoice& out);
 // The same for the block whose start marker is items[start] (a start marker: 0xFF and the
-// number text), for a reader that walks the items and knows where each block starts.
+// number text), for a reader that walks the items and knows where each block starts. `inv`
+// is made new and filled in place (one Invoice serves invoice after invoice); when the block
+// is not whole it holds what was read of it.
 InvoiceReadOutcome ParseInvoiceBlockAt(const std::vector<std::string>& items, size_t start,
-                                       Invoice& out);
+                                       Invoice& inv);
 // The items of the other invoices: every item except the block of the invoice with the
 // number text (its start marker through the next end marker).
 std::vector<std::string> ItemsOfOtherInvoices(const std::vector<std::string>& items,

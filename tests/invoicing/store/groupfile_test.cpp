@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -390,4 +391,67 @@ TEST(InvoiceGroupFile, HeaderFieldsLeftWithTheCopyMarkTakeTheCustomersDataWhole)
   EXPECT_EQ(TrimRight(got.header[2]), "ACME TOOLS");
   EXPECT_EQ(TrimRight(got.header[3]), "12 ELM ST");
   EXPECT_EQ(TrimRight(got.header[4]), "SPRINGFIELD, IL 62701-1234");  // the whole ZIP kept
+}
+
+// Invoice after invoice read into one Invoice, as the export reads a group file, each comes out
+// as a read of that invoice alone: nothing of a bigger invoice read before it is left over.
+TEST(InvoiceGroupFile, BlocksReadInPlaceOneAfterAnotherLeaveNothingOfTheOneBefore) {
+  Invoice big;
+  big.numberText = "100001";
+  SetHeader(big, {"03-04-95", "SMITH JOHN", "ACME TOOLS", "12 ELM ST", "SPRINGFIELD", "2.50",
+                  "DELIVERY", "5.00*", "RUSH", "1"});
+  big.recordText = "1", big.subtotalText = "40.00", big.salesTaxText = "2.40";
+  big.totalText = "42.40", big.amountPaidText = "10.00";
+  for (const CodeItem& c : {CodeItem{"3", "B12", "WIDGET, \"LARGE\"", "9.95"},
+                            CodeItem{"1", "SVC1*", "LABOUR HOUR", "25"}, CodeItem{"2", "N7", "NUT", ".05"}})
+    AddItem(big, c);
+  big.transactionCount = 2;
+  big.transactions[0] = {"P", "5.00", "03-05-95", "CASH"};
+  big.transactions[1] = {"P", "5.00", "03-06-95", "CHECK 12"};
+  Invoice small;
+  small.numberText = "100002";
+  SetHeader(small, {"03-07-95", "DOE JANE"});
+  small.recordText = "2", small.subtotalText = "1.00", small.salesTaxText = "0";
+  small.totalText = "1.00", small.amountPaidText = "0";
+  AddItem(small, {"1", "N7", "NUT", "1"});
+  std::vector<std::string> items = GroupFileItems(InvoiceBlockText(big) + InvoiceBlockText(small));
+  auto same = [](const Invoice& a, const Invoice& b) {
+    EXPECT_EQ(a.number, b.number);
+    EXPECT_EQ(a.numberText, b.numberText);
+    EXPECT_EQ(a.recordText, b.recordText);
+    EXPECT_EQ(a.header, b.header);
+    EXPECT_EQ(a.itemCount, b.itemCount);
+    EXPECT_EQ(a.itemCountText, b.itemCountText);
+    for (int i = 0; i < kMaxCodeItems; ++i) {
+      EXPECT_EQ(a.items[i].quantity, b.items[i].quantity) << i;
+      EXPECT_EQ(a.items[i].itemNumber, b.items[i].itemNumber) << i;
+      EXPECT_EQ(a.items[i].description, b.items[i].description) << i;
+      EXPECT_EQ(a.items[i].unitPrice, b.items[i].unitPrice) << i;
+    }
+    EXPECT_EQ(a.transactionCount, b.transactionCount);
+    EXPECT_EQ(a.transactionCountText, b.transactionCountText);
+    for (int t = 0; t < kMaxTransactions; ++t) {
+      EXPECT_EQ(a.transactions[t].type, b.transactions[t].type) << t;
+      EXPECT_EQ(a.transactions[t].amount, b.transactions[t].amount) << t;
+      EXPECT_EQ(a.transactions[t].date, b.transactions[t].date) << t;
+      EXPECT_EQ(a.transactions[t].method, b.transactions[t].method) << t;
+    }
+    EXPECT_EQ(a.subtotalText, b.subtotalText);
+    EXPECT_EQ(a.salesTaxText, b.salesTaxText);
+    EXPECT_EQ(a.totalText, b.totalText);
+    EXPECT_EQ(a.amountPaidText, b.amountPaidText);
+  };
+  Invoice inPlace, alone;
+  ASSERT_EQ(ParseInvoiceBlockAt(items, 0, inPlace), InvoiceReadOutcome::kFound);
+  ASSERT_EQ(ParseInvoiceBlock(items, "100001", alone), InvoiceReadOutcome::kFound);
+  same(inPlace, alone);
+  EXPECT_EQ(inPlace.items[0].description, "WIDGET, \"LARGE\"");
+  size_t second = static_cast<size_t>(
+      std::find(items.begin(), items.end(), std::string("\xFF") + "100002") - items.begin());
+  ASSERT_EQ(ParseInvoiceBlockAt(items, second, inPlace), InvoiceReadOutcome::kFound);
+  Invoice fresh;
+  ASSERT_EQ(ParseInvoiceBlock(items, "100002", fresh), InvoiceReadOutcome::kFound);
+  same(inPlace, fresh);
+  EXPECT_EQ(inPlace.items[1].quantity, "");
+  EXPECT_EQ(inPlace.transactions[0].type, "");
 }
