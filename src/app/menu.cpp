@@ -225,13 +225,13 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
       }
     }
 
-    if (!c.mousePresent) continue;
+    if (!MousePresent(c)) continue;
     int buttons, presses, rightPresses, x, y;
     ReadMousePresses(c, 2, buttons, rightPresses, x, y);
     if (rightPresses > 0 || (buttons & 2)) {
       // The release is waited for, but a terminal that never reports it cannot hold the menu:
       // a key or any other mouse report ends the wait as well.
-      if (c.mouse.buttons & 2) AwaitEvent(c, -1);
+      if (MouseNow(c).buttons & 2) AwaitEvent(c, -1);
       finish("\x1b");
       return;
     }
@@ -255,7 +255,7 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
       }
       pending = true;
     }
-    if (!(c.mouse.buttons & 1) && pending) {
+    if (!(MouseNow(c).buttons & 1) && pending) {
       ReadMouse(c, x, y, buttons);
       mrow = MouseCellRow(y), mcol = MouseCellCol(x);
       pending = false;

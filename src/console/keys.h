@@ -66,6 +66,13 @@ void ClearSoftKey(Console& c, int fnNumber);
 void SetTrap(Console& c, TrapKey key, std::function<void()> handler);
 void EnableTraps(Console& c, bool on);
 
+// Whether a mouse is there (MouseReset finds out) and its state as the events left it.
+bool MousePresent(const Console& c);
+void SetMousePresent(Console& c, bool present);
+const MouseState& MouseNow(const Console& c);
+// The pointer's state as it was kept, the presses and buttons included.
+void PutBackMouse(Console& c, const MouseState& kept);
+
 // Mouse operations; without a mouse they return zeros and do nothing.
 bool MouseReset(Console& c);
 void ShowPointer(Console& c);

@@ -15,7 +15,7 @@ constexpr int kMaxBoxWidth = 74;
 struct PointerHidden {
   Console& c;
   bool shown;
-  explicit PointerHidden(Console& con) : c(con), shown(con.mouse.pointerShown) { HidePointer(c); }
+  explicit PointerHidden(Console& con) : c(con), shown(MouseNow(con).pointerShown) { HidePointer(c); }
   ~PointerHidden() {
     if (shown) ShowPointer(c);
   }

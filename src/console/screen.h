@@ -112,8 +112,6 @@ struct Console {
   std::map<int, std::string> softKeys;  // scan code -> text it types
   Trap traps[kTrapCount];
   bool lastKeyAlt = false;
-  bool mousePresent = false;
-  MouseState mouse;
 
   // A hang-up or terminate request, acted on at the next key read or poll (never inside a
   // file write): saves what Exit saves, gives the terminal back and ends the program. Without
@@ -195,6 +193,26 @@ void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clam
   friend int DetectAdapter(Console& c);
   friend void ChooseMenuColours(Console& c, const std::string& commandLine);
   friend void ChooseScreenPairs(Console& c);
+
+  // The key pipeline's own steps (keys.cpp) work on the keyboard buffer, the traps and the mouse.
+  friend struct KeyPipeline;
+
+  // The mouse.
+  bool mousePresent = false;
+  MouseState mouse;
+  friend bool MousePresent(const Console& c);
+  friend void SetMousePresent(Console& c, bool present);
+  friend const MouseState& MouseNow(const Console& c);
+  friend void PutBackMouse(Console& c, const MouseState& kept);
+  friend void PumpInput(Console& c, bool block);
+  friend int NextKeyOrClick(Console& c, int& row, int& col);
+  friend bool MouseReset(Console& c);
+  friend void ShowPointer(Console& c);
+  friend void HidePointer(Console& c);
+  friend void ReadMouse(Console& c, int& x, int& y, int& buttons);
+  friend void ReadMousePresses(Console& c, int button, int& buttons, int& count, int& x, int& y);
+  friend void SetPointerLimits(Console& c, int top, int left, int bottom, int right);
+  friend void SetTextPointer(Console& c, int character, int colour);
 };
 
 // The message box (msgbx.h draws it).

@@ -53,7 +53,7 @@ TEST(WaitKeyOrClick, AClickGivesItsButtonAndCell) {
   }
   // Without a mouse, clicks never happen.
   Harness h;
-  h.con.mousePresent = false;
+  SetMousePresent(h.con, false);
   h.term.Click(7, 33).Key('k');
   int key = 0;
   ASSERT_TRUE(h.Run([&] { key = WaitKeyOrClick(h.con); }));
@@ -78,7 +78,11 @@ TEST(WaitKeyOrClick, LeftAndRightTogetherGiveNothingUntilOneIsReleased) {
   h.con.term = &term;
   // Both buttons go down between two looks at the mouse; then the left one comes up.
   term.onRead = [&](int n) {
-    if (n == 1) h.con.mouse.buttons = 3;
+    if (n == 1) {
+      MouseState held = MouseNow(h.con);
+      held.buttons = 3;
+      PutBackMouse(h.con, held);
+    }
   };
   term.Move(5, 6).Move(5, 7).Release(5, 7, 1);
   int key = 0, row = 0, col = 0;

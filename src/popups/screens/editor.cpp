@@ -495,7 +495,7 @@ void RefuseKey(Console& c) {
 // Reads one waiting key (soft keys typed as their text) or one left-button press.
 std::string NextInput(Console& c, EditorState& st) {
   std::string key = InkeyText(c);
-  if (!key.empty() || !c.mousePresent) return key;
+  if (!key.empty() || !MousePresent(c)) return key;
   int buttons, count, x, y;
   ReadMousePresses(c, 1, buttons, count, x, y);
   if (count == 0) return "";

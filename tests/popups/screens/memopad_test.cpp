@@ -49,8 +49,8 @@ TEST(MemoPad, TheEditingScreen) {
   EXPECT_EQ(m.Text(5, 76, 1), "\xFE");
   EXPECT_EQ(CursorAt(m.con).row, 5);
   EXPECT_EQ(CursorAt(m.con).col, 5);
-  EXPECT_TRUE(m.con.mouse.pointerShown);
-  EXPECT_EQ(m.con.mouse.pointerChar, -2);
+  EXPECT_TRUE(MouseNow(m.con).pointerShown);
+  EXPECT_EQ(MouseNow(m.con).pointerChar, -2);
 }
 
 TEST(MemoPad, ANewMemoWrapsIsSavedAndTheScreenComesBack) {
