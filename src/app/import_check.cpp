@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -58,6 +59,12 @@ std::string PlaceText(const CellPlace& at) {
 bool CheckUtf8(const std::string& text, ImportProblems& problems) {
   int line = 1;
   for (size_t i = 0; i < text.size();) {
+    // A byte below 0x80 is a character of its own.
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      if (text[i] == '\n') ++line;
+      ++i;
+      continue;
+    }
     char32_t ch = 0;
     size_t used = DecodeUtf8(text, i, ch);
     if (used == 0) {
@@ -92,6 +99,12 @@ bool RowFitsHeader(const CsvRecord& row, size_t columns, ImportProblems& problem
 // ---- Values ----------------------------------------------------------------------------
 
 bool ToCp437Checked(const std::string& utf8, std::string& out, std::string& why) {
+  // Plain ASCII but NUL is its own code page 437 form.
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; })) {
+    out = utf8;
+    return true;
+  }
   out.clear();
   for (size_t i = 0; i < utf8.size();) {
     char32_t ch = 0;

@@ -100,8 +100,10 @@ bool RunStartup(Program& prog) {
   }
   // A run broken off between writing a temporary and renaming it over its file left the
   // temporary behind; the file itself is whole (old or new).
+  // The invoice folder is listed once, for this and for the check of the invoice counter.
   RemoveStaleTemporaries(".");
-  RemoveStaleTemporaries(kInvoiceFolder);
+  const FolderListing invoiceFolder = ListFolder(kInvoiceFolder);
+  RemoveStaleTemporaries(kInvoiceFolder, invoiceFolder);
   int capacity = RecordCapacityFromMemory();        // 1: record capacity from free memory
   ShowCapacity(prog, capacity);
   SizeCustomerTables(prog.db, capacity);            // 2: the tables sized by the capacity
@@ -123,7 +125,7 @@ bool RunStartup(Program& prog) {
   LoadColourFile(prog);                             // 11: colordef.dat
   ShowStartScreen(c);                               // 12: the start screen
   LoadCompanyHeaderFile(prog);                      // 13: cohead.dta
-  LoadTopRecord(c, prog.db);                        // 14: toprec.dta
+  LoadTopRecord(c, prog.db, &invoiceFolder);        // 14: toprec.dta
   StartNameIndex(c, prog.db, [&] {                  // 15: the name index, with taxdef.dat
     LoadTaxRateFile(prog);                          //     when the base holds records
   });

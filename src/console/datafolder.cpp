@@ -67,15 +67,38 @@ bool IsStaleTemporaryName(const std::string& name) {
   return true;
 }
 
-std::vector<std::string> RemoveStaleTemporaries(const std::string& folder) {
-  std::vector<std::string> removed;
-  // A folder that is a link leads out of the data folder: nothing is removed there.
+FolderListing ListFolder(const std::string& folder) {
+  FolderListing listing;
+  // A folder that is a link leads out of the data folder: nothing is listed there.
   struct stat self{};
-  if (::lstat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return removed;
+  if (::lstat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return listing;
   DIR* d = ::opendir(folder.c_str());
-  if (!d) return removed;
+  if (!d) return listing;
+  listing.read = true;
   while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    listing.names.emplace_back(e->d_name);
+    listing.types.push_back(e->d_type);
+  }
+  ::closedir(d);
+  return listing;
+}
+
+bool ListedRegularFile(const std::string& folder, const FolderListing& listing, size_t k) {
+  if (k >= listing.names.size()) return false;
+  if (listing.types[k] == DT_REG) return true;
+  if (listing.types[k] != DT_LNK && listing.types[k] != DT_UNKNOWN) return false;
+  struct stat st{};
+  return ::stat((folder + "/" + listing.names[k]).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder) {
+  return RemoveStaleTemporaries(folder, ListFolder(folder));
+}
+
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, const FolderListing& listing) {
+  std::vector<std::string> removed;
+  for (const std::string& name : listing.names) {
     if (!IsStaleTemporaryName(name)) continue;
     std::string path = folder + "/" + name;
     struct stat st{};
@@ -83,6 +106,5 @@ std::vector<std::string> RemoveStaleTemporaries(const std::string& folder) {
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (::unlink(path.c_str()) == 0) removed.push_back(name);
   }
-  ::closedir(d);
   return removed;
 }

@@ -402,10 +402,13 @@ bool TakeImages(const std::vector<JournalEntry>& entries, std::vector<JournalIma
     im.path = path;
     struct stat st{};
     const int64_t size = ::lstat(path.c_str(), &st) == 0 ? st.st_size : -1;
+    // A cut tail needs the bytes from the cut to the end (an append: none); only a file
+    // written whole needs all of it.
     int64_t at = INT64_MAX, end = 0;
     for (const JournalEntry& e : entries) {
       if (e.path != path) continue;
-      if (e.kind != JournalEntryKind::kWriteAt) im.whole = true;
+      if (e.kind == JournalEntryKind::kWholeFile) im.whole = true;
+      if (e.kind == JournalEntryKind::kReplaceTail) end = std::max<int64_t>(end, size);
       at = std::min(at, e.offset);
       end = std::max(end, e.offset + static_cast<int64_t>(e.bytes.size()));
     }
@@ -570,14 +573,18 @@ bool IsJournalPath(const std::string& path) {
 
 std::string JournalHeaderBytes() { return HeaderBytes(); }
 
-std::string JournalUnitBytes(const JournalUnitRecord& unit) {
+namespace {
+// The unit as the journal holds it; without its entries (counted none) for a unit undone at
+// start, which the journal needs only as the files were before it.
+std::string UnitBytes(const JournalUnitRecord& unit, bool withEntries) {
   std::string body;
   std::string label = unit.label.substr(0, std::min(unit.label.size(), kLargestLabel));
   PutU16(body, static_cast<uint32_t>(label.size()));
   body += label;
   body += static_cast<char>(unit.undoAtStart ? 1 : 0);
-  PutU32(body, static_cast<uint32_t>(unit.entries.size()));
+  PutU32(body, withEntries ? static_cast<uint32_t>(unit.entries.size()) : 0u);
   for (const JournalEntry& e : unit.entries) {
+    if (!withEntries) break;
     body += static_cast<char>(e.kind);
     PutU16(body, static_cast<uint32_t>(e.path.size()));
     body += e.path;
@@ -606,6 +613,9 @@ std::string JournalUnitBytes(const JournalUnitRecord& unit) {
   PutU32(out, Crc32(body));
   return out;
 }
+}  // namespace
+
+std::string JournalUnitBytes(const JournalUnitRecord& unit) { return UnitBytes(unit, true); }
 
 JournalReading ReadJournalBytes(const std::string& bytes) {
   JournalReading rd;
@@ -784,7 +794,9 @@ JournalResult CommitJournalUnit() {
     if (JournalResult r; !TakeImages(unit.entries, unit.before, r)) return r;
   }
   const int64_t before = g_journalSize;
-  JournalResult r = WriteToJournal(JournalUnitBytes(unit));
+  // A unit undone at start is never made from the journal: it keeps the files as they were,
+  // not a second copy of its new bytes.
+  JournalResult r = WriteToJournal(UnitBytes(unit, !unit.undoAtStart));
   if (!r) return r;
   bool keep = false;
   r = ApplyUnit(unit, true, &keep);

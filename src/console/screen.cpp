@@ -3,6 +3,7 @@
 #include "console/files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,41 @@ void ScrollBandUp(Console& c) {
   ++s.count;
   s.newest = s.newest + 1 == BandHeight(s) ? 0 : s.newest + 1;
   std::memcpy(&s.rows[static_cast<size_t>(s.newest) * kRowBytes], s.blank.data(), kRowBytes);
+}
+
+// How many of the n characters come before the first CR or LF: eight at a time while none of
+// them is either.
+size_t UpToLineEnd(const char* p, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + j, 8);
+    const uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+    if (((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs)) break;
+  }
+  for (; j < n; ++j)
+    if (p[j] == '\r' || p[j] == '\n') break;
+  return j;
+}
+
+// Characters and their attribute into run cells: four at a time as one 8-byte word of
+// character, attribute, character, ... where the byte order allows, the rest one by one.
+void PutCells(uint8_t* cell, const char* from, size_t run, uint8_t attr) {
+  size_t j = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint64_t attrs = 0x0100010001000100ULL * attr;
+    for (; j + 4 <= run; j += 4) {
+      uint32_t four;
+      std::memcpy(&four, from + j, 4);
+      uint64_t w = four;
+      w = (w | (w << 16)) & 0x0000FFFF0000FFFFULL;
+      w = (w | (w << 8)) & 0x00FF00FF00FF00FFULL;
+      w |= attrs;
+      std::memcpy(cell + 2 * j, &w, 8);
+    }
+  }
+  for (; j < run; ++j) cell[2 * j] = static_cast<uint8_t>(from[j]), cell[2 * j + 1] = attr;
 }
 
 void SetCell(Console& c, int row, int col, uint8_t ch, int attr, int page) {
@@ -173,7 +209,7 @@ void NewLine(Console& c) {
   }
 }
 
-void Print(Console& c, const std::string& text) {
+void Print(Console& c, std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
@@ -195,13 +231,11 @@ void Print(Console& c, const std::string& text) {
     const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1), n - i);
     const char* from = text.data() + i;
     const uint8_t attr = c.attr;
-    size_t run = 0;
+    const size_t run = UpToLineEnd(from, room);
     if (attr == 255) {  // 255 keeps the attributes on the screen
-      for (; run < room && from[run] != '\r' && from[run] != '\n'; ++run)
-        cell[2 * run] = static_cast<uint8_t>(from[run]);
+      for (size_t j = 0; j < run; ++j) cell[2 * j] = static_cast<uint8_t>(from[j]);
     } else {
-      for (; run < room && from[run] != '\r' && from[run] != '\n'; ++run)
-        cell[2 * run] = static_cast<uint8_t>(from[run]), cell[2 * run + 1] = attr;
+      PutCells(cell, from, run, attr);
     }
     i += run;
     const int last = c.col + static_cast<int>(run) - 1;
@@ -213,7 +247,7 @@ void Print(Console& c, const std::string& text) {
   }
 }
 
-void PrintLine(Console& c, const std::string& text) {
+void PrintLine(Console& c, std::string_view text) {
   Print(c, text);
   NewLine(c);
 }
@@ -231,7 +265,8 @@ void NextPrintZone(Console& c) {
     NewLine(c);
     return;
   }
-  if (c.col < next) Print(c, std::string(static_cast<size_t>(next - c.col), ' '));
+  static constexpr char kBlanks[] = "              ";  // a zone's width
+  if (c.col < next) Print(c, std::string_view(kBlanks, static_cast<size_t>(next - c.col)));
 }
 
 void SetScrollBand(Console& c, int top, int bottom) {

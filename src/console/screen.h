@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/clock.h"
@@ -131,7 +132,7 @@ struct Console {
   friend void PutBackCursor(Console& c, const CursorState& kept);
   friend void Locate(Console& c, int row, int col);
   friend void NewLine(Console& c);
-  friend void Print(Console& c, const std::string& text);
+  friend void Print(Console& c, std::string_view text);
   friend void NextPrintZone(Console& c);
   friend void ShowCursor(Console& c, bool visible);
 
@@ -241,8 +242,8 @@ void PutBackColours(Console& c, const ColourState& kept);
 
 // Cursor printing.
 void Locate(Console& c, int row, int col);
-void Print(Console& c, const std::string& text);      // at the cursor, advancing it
-void PrintLine(Console& c, const std::string& text);  // then to the start of the next line
+void Print(Console& c, std::string_view text);      // at the cursor, advancing it
+void PrintLine(Console& c, std::string_view text);  // then to the start of the next line
 void NewLine(Console& c);
 void PrintAt(Console& c, int row, int col, const std::string& text);
 void PrintNumber(Console& c, double value);           // number text and a blank after it

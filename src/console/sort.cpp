@@ -343,6 +343,48 @@ bool SortMidText(const Table& t, int keyBytes, int count, bool descending,
                              : false) || ...);
 }
 
+// Text keys of which no two are equal leave one order whatever sort is used, so the order the
+// quicksort gives equal keys does not come into it: such a table (the stock index, whose item
+// numbers each name one item) is sorted by its key bytes in linear passes, last byte first,
+// each pass moving whole entries by one byte's count (a pass in which every key has the same
+// byte is left out). Two equal keys found in the result leave the table untouched (false), for
+// the quicksort to sort it as it always does.
+constexpr int kDistinctPassesFrom = 512;  // smaller tables go straight to the quicksort
+
+bool SortDistinctTextKeys(const Table& t, int count, int keyBytes, bool descending) {
+  const size_t size = t.size, bytes = size * static_cast<size_t>(count);
+  const uint8_t flip = descending ? 0xFF : 0;  // descending: the bytes' order turned round
+  std::vector<uint32_t> counts(static_cast<size_t>(keyBytes) * 256, 0);
+  for (int n = 0; n < count; ++n) {
+    const uint8_t* key = t.base + static_cast<size_t>(n) * size + t.offset;
+    for (int d = 0; d < keyBytes; ++d) ++counts[static_cast<size_t>(d) * 256 + (key[d] ^ flip)];
+  }
+  std::vector<uint8_t> first(t.base, t.base + bytes), second(bytes);
+  uint8_t* from = first.data();
+  uint8_t* to = second.data();
+  for (int d = keyBytes - 1; d >= 0; --d) {
+    uint32_t* c = &counts[static_cast<size_t>(d) * 256];
+    if (std::find(c, c + 256, static_cast<uint32_t>(count)) != c + 256) continue;
+    size_t at[256];
+    size_t sum = 0;
+    for (int v = 0; v < 256; ++v) {
+      at[v] = sum;
+      sum += c[v];
+    }
+    for (int n = 0; n < count; ++n) {
+      const uint8_t* e = from + static_cast<size_t>(n) * size;
+      std::memcpy(to + at[e[t.offset + static_cast<size_t>(d)] ^ flip]++ * size, e, size);
+    }
+    std::swap(from, to);
+  }
+  for (int n = 1; n < count; ++n)
+    if (std::memcmp(from + static_cast<size_t>(n - 1) * size + t.offset,
+                    from + static_cast<size_t>(n) * size + t.offset, static_cast<size_t>(keyBytes)) == 0)
+      return false;
+  std::memcpy(t.base, from, bytes);
+  return true;
+}
+
 // Whether every key is strictly before the next in the chosen order. The passes then never
 // exchange anything: in each range the left scan stops at the middle entry (the first key not
 // before the pivot's), so does the right scan, and the two halves are in strict order again.
@@ -404,6 +446,7 @@ void SortEntries(void* first, int count, SortOrder order, int entrySize, int key
   }
   if (SortOnPackedKeys(t.base, count, descending, entrySize, keyOffset, keyBytes)) return;
   if (SortShortText(t, keyBytes, count, descending, std::make_integer_sequence<int, 8>{})) return;
+  if (count >= kDistinctPassesFrom && SortDistinctTextKeys(t, count, keyBytes, descending)) return;
   if (SortMidText(t, keyBytes, count, descending, std::make_integer_sequence<int, 8>{})) return;
   std::vector<uint8_t> pivot(static_cast<size_t>(keyBytes));
   auto run = [&]<int Size>() {

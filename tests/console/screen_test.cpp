@@ -345,3 +345,39 @@ TEST(CursorPrinting, PendingScrollsReadAsIfEveryLineHadScrolled) {
     EXPECT_EQ(CursorAt(pending.con).row, CursorAt(each.con).row) << what;
   }
 }
+
+// Texts of every length with line ends (CR, LF) at every place, printed whole and printed a
+// character at a time, from columns near the row's end and in a scroll band, in a colour and
+// with the attributes kept (255): the cells, the pending scrolls and the cursor end alike.
+TEST(CursorPrinting, AWholeTextEndsAsItsCharactersPrintedOneByOne) {
+  std::string pool = "abcXYZ \x01\xb3\xfe";
+  for (int length : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 18, 24, 33, 40}) {
+    for (int end : {-1, 0, 3, 7, 8, 9, 15, 16, 17, 39}) {
+      for (int col : {1, 60, 73, 80}) {
+        for (int attr : {0x1E, 255}) {
+          std::string text;
+          for (int k = 0; k < length; ++k) text += pool[static_cast<size_t>(k * 7 + col) % pool.size()];
+          if (end >= 0 && end < length) text[static_cast<size_t>(end)] = end % 2 ? '\r' : '\n';
+          Harness whole, single;
+          for (Harness* h : {&whole, &single}) {
+            Console& c = h->con;
+            SetScrollBand(c, 3, 6);
+            SetPrintAttribute(c, static_cast<uint8_t>(attr));
+            Locate(c, 6, col);
+          }
+          Print(whole.con, text);
+          for (char ch : text) Print(single.con, std::string_view(&ch, 1));
+          EXPECT_EQ(CursorAt(whole.con).row, CursorAt(single.con).row)
+              << length << " " << end << " " << col;
+          EXPECT_EQ(CursorAt(whole.con).col, CursorAt(single.con).col)
+              << length << " " << end << " " << col;
+          SettleScrolls(whole.con);
+          SettleScrolls(single.con);
+          EXPECT_TRUE(whole.con.mem == single.con.mem)
+              << "length " << length << ", line end at " << end << ", column " << col
+              << ", attribute " << attr;
+        }
+      }
+    }
+  }
+}

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -249,4 +250,56 @@ TEST(SortEntries, FullTableOfHostileKeysStaysShallow) {
   pthread_attr_destroy(&attr);
   for (int k = 1; k < n; ++k)
     ASSERT_LE(GetLE(&table[(k - 1) * 4], 4), GetLE(&table[k * 4], 4)) << k;
+}
+
+// Long text keys in tables big enough for the passes over distinct keys (the stock index's
+// shape: 16-byte entries, a 14-byte key at offset 2, a record number before it): distinct keys,
+// keys sharing long runs of bytes, and tables with one or many equal keys must all come out as
+// the quicksort leaves them, entry for entry.
+TEST(SortEntries, LongTextKeysAgreeWithThePlainSortWhetherOrNotTheyAreDistinct) {
+  constexpr int kSize = 16, kOffset = 2, kBytes = 14;
+  std::mt19937 rng(11);
+  struct Case {
+    int n;
+    int alphabet;  // letters each varying key byte is drawn from
+    int equalPairs;
+  };
+  for (const Case& c : {Case{512, 26, 0}, Case{600, 3, 0}, Case{1500, 26, 1}, Case{2048, 3, 0},
+                        Case{3000, 26, 40}, Case{600, 1, 0}}) {
+    for (SortOrder direction : {SortOrder::kAscending, SortOrder::kDescending}) {
+      std::vector<std::string> key(static_cast<size_t>(c.n) + 1);
+      std::set<std::string> seen;
+      for (int k = 1; k <= c.n; ++k) {
+        std::string s;
+        do {
+          // "A1" and trailing spaces in every key, as item numbers are filed.
+          s = "A1";
+          for (int b = 2; b < 10; ++b) s += static_cast<char>('A' + rng() % static_cast<unsigned>(c.alphabet));
+          s += std::string(kBytes - s.size(), ' ');
+        } while (c.alphabet > 1 && !seen.insert(s).second);
+        key[static_cast<size_t>(k)] = s;
+      }
+      for (int e = 0; e < c.equalPairs; ++e)
+        key[1 + rng() % static_cast<unsigned>(c.n)] = key[1 + rng() % static_cast<unsigned>(c.n)];
+      std::vector<uint8_t> table(static_cast<size_t>(c.n) * kSize);
+      for (int k = 1; k <= c.n; ++k) {
+        uint8_t* e = &table[static_cast<size_t>(k - 1) * kSize];
+        PutLE(e, static_cast<uint64_t>(k), 2);
+        std::memcpy(e + kOffset, key[static_cast<size_t>(k)].data(), kBytes);
+      }
+      std::vector<int> ids(static_cast<size_t>(c.n) + 1);
+      for (int k = 0; k <= c.n; ++k) ids[static_cast<size_t>(k)] = k;
+      auto cmp = [&](int x, int y) {
+        int r = key[static_cast<size_t>(x)].compare(key[static_cast<size_t>(y)]);
+        r = r < 0 ? -1 : r > 0 ? 1 : 0;
+        return direction == SortOrder::kAscending ? r : -r;
+      };
+      ModelSort<decltype(cmp)> model{ids, cmp};
+      model.Sort(1, c.n);
+      SortEntries(table.data(), c.n, direction, kSize, kOffset, kBytes);
+      for (int k = 1; k <= c.n; ++k)
+        ASSERT_EQ(GetLE(&table[static_cast<size_t>(k - 1) * kSize], 2), static_cast<uint64_t>(ids[static_cast<size_t>(k)]))
+            << c.n << " entries, alphabet " << c.alphabet << ", position " << k;
+    }
+  }
 }

@@ -135,8 +135,8 @@ void RebuildIndex(Console& c, CustomerDb& db) {
   RebuildIndexFromRecords(db);
 }
 
-void LoadTopRecord(Console& c, CustomerDb& db) {
-  CounterCheck check = CheckCounters(db);
+void LoadTopRecord(Console& c, CustomerDb& db, const FolderListing* invoiceFolder) {
+  CounterCheck check = CheckCounters(db, invoiceFolder);
   if (!check.recovered) return;
   ShowCountersRecovered(c, db);
   if (!check.saved) ShowCountersFailure(c, check.saved);

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 
+#include "console/datafolder.h"
 #include "console/screen.h"
 #include "customers/store/custdb.h"
 
@@ -40,7 +41,7 @@ bool SaveIndex(Console& c, CustomerDb& db);
 void RebuildIndex(Console& c, CustomerDb& db);
 // Reads toprec.dta and puts it right from the data files when it lags behind them; a
 // recovery shows " Record and invoice counters recovered from the data files. " for 3 s.
-void LoadTopRecord(Console& c, CustomerDb& db);
+void LoadTopRecord(Console& c, CustomerDb& db, const FolderListing* invoiceFolder = nullptr);
 // Start-up of the name index: marks the entries vacant; an empty data base shows
 // " NO RECORDS CURRENTLY INDEXED... " for 1 s; otherwise runs beforeLoad (may be empty), then
 // loads and deletes nameindx.dat, or, when it is missing, shows " Customer Index Does Not

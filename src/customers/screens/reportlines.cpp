@@ -23,14 +23,14 @@ void EmitLine(ZonedLine& line) {
 int Upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
 }  // namespace
 
-void ZoneItem(ZonedLine& line, const std::string& text) {
+void ZoneItem(ZonedLine& line, std::string_view text) {
   // As much of the text as the line has room for goes on at once; a full line goes out
   // before the next character.
   const size_t width = static_cast<size_t>(kPrinterColumns);
   for (size_t i = 0; i < text.size();) {
     if (line.text.size() == width) EmitLine(line);
     const size_t n = std::min(width - line.text.size(), text.size() - i);
-    line.text.append(text, i, n);
+    line.text.append(text.substr(i, n));
     i += n;
   }
 }
@@ -129,6 +129,11 @@ void ShowReadFailure(Console& c, const std::string& error) {
 }
 
 void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFigures& f) {
+  ShowSlotsAndLines(c, rec, AmountLine(f), BalanceLine(f));
+}
+
+void ShowSlotsAndLines(Console& c, const CustomerRecord& rec, const std::string& amountLine,
+                       const std::string& balanceLine) {
   for (int s = 1; s <= 4; ++s) {
     for (int i = 1; i <= 4; ++i) {
       if (i > 1) NextPrintZone(c);
@@ -136,9 +141,10 @@ void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFig
     }
     NewLine(c);
   }
-  PrintLine(c, AmountLine(f));
-  PrintLine(c, BalanceLine(f));
-  Print(c, std::string(80, '-'));
+  PrintLine(c, amountLine);
+  PrintLine(c, balanceLine);
+  static const std::string rule(80, '-');
+  Print(c, rule);
   if (CursorAt(c).col != 1) NewLine(c);
   NewLine(c);
 }

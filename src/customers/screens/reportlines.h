@@ -3,6 +3,7 @@
 // typed while a long list runs, and the two total lines of the reports.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "console/format.h"
 
@@ -19,7 +20,7 @@ struct ZonedLine {
   PrintJob& job;
   std::string text;
 };
-void ZoneItem(ZonedLine& line, const std::string& text);
+void ZoneItem(ZonedLine& line, std::string_view text);
 void ZoneNext(ZonedLine& line);
 void ZoneEnd(ZonedLine& line);  // the line goes out with CR LF
 
@@ -54,6 +55,10 @@ std::string BalanceLine(const InvoiceFigures& f);
 // The end of a record on the screen in the reports: the four slots, a line each in the print
 // zones, the two figure lines and a rule, then an empty line.
 void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFigures& f);
+// The same with the two figure lines already made (AmountLine and BalanceLine of the figures),
+// for a report that prints them on paper too.
+void ShowSlotsAndLines(Console& c, const CustomerRecord& rec, const std::string& amountLine,
+                       const std::string& balanceLine);
 // The count line at the end of a report: count, " records were " and the verb, with
 // " Then routine was aborted..." after an abort.
 std::string CountLine(int count, const std::string& verb, bool aborted);

@@ -54,10 +54,11 @@ void NothingToSort(Console& c) {
   ClearScreen(c);
 }
 
-// Record n for the listing and the report, from the file as read once for both.
+// Record n for the listing and the report, from the file as read once for both, into a record
+// whose fields are reused from record to record.
 void TakeRecord(const RecordFileImage& file, int n, CustomerRecord& rec) {
   bool inFile = false;
-  rec = UnpackRecord(std::string(RecordBytesOfImage(file, n, inFile)));
+  UnpackRecordInto(RecordBytesOfImage(file, n, inFile), rec);
 }
 
 // The sort summary: record numbers and sort fields in sorted order. False when a record
@@ -137,7 +138,12 @@ bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& fi
   return ok;
 }
 
-void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const InvoiceFigures& f) {
+// The record's two figure lines, made once for the screen and the paper.
+struct FigureLines {
+  std::string amount, balance;
+};
+
+void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const FigureLines& f) {
   SetColour(c, kBlack, kWhite);
   Print(c, " " + TrimRight(Field(rec, 2)) + " ");
   SetColour(c, kBrightGreen, kBlack);
@@ -150,13 +156,14 @@ void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const InvoiceFi
   NewLine(c);
   for (int n = 3; n <= 20; ++n) {
     if (n > 3) NextPrintZone(c);
-    Print(c, Field(rec, n) + "  ");
+    Print(c, Field(rec, n));
+    Print(c, "  ");
   }
   NewLine(c);
-  ShowSlotsAndFigures(c, rec, f);
+  ShowSlotsAndLines(c, rec, f.amount, f.balance);
 }
 
-void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceFigures& f) {
+void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const FigureLines& f) {
   ZonedLine line{job, {}};
   ZoneItem(line, " " + TrimRight(Field(rec, 2)) + " ");
   ZoneNext(line);
@@ -167,7 +174,8 @@ void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceF
   ZoneEnd(line);
   for (int n = 3; n <= 20; ++n) {
     if (n > 3) ZoneNext(line);
-    ZoneItem(line, Field(rec, n) + "  ");
+    ZoneItem(line, Field(rec, n));
+    ZoneItem(line, "  ");
   }
   ZoneEnd(line);
   for (int s = 1; s <= 4; ++s) {
@@ -177,8 +185,8 @@ void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const InvoiceF
     }
     ZoneEnd(line);
   }
-  PrintJobLine(job, AmountLine(f));
-  PrintJobLine(job, BalanceLine(f));
+  PrintJobLine(job, f.amount);
+  PrintJobLine(job, f.balance);
   PrintJobLine(job, "");
 }
 
@@ -220,15 +228,16 @@ bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& f
   ReportTotals totals;
   bool aborted = false;
   KeyWatch watch;
+  CustomerRecord rec;
   for (int i = 1; i <= count; ++i) {
     int r = d.db.sortTable[static_cast<size_t>(i)].record;
-    CustomerRecord rec;
     TakeRecord(file, r, rec);
     InvoiceFigures f = SortedReportFigures(rec);
     AddFigures(totals, f);
     if (!calculateOnly) {
-      DisplaySorted(c, r, rec, f);
-      if (hardcopy) PrintSorted(job, r, rec, f);
+      const FigureLines lines{AmountLine(f), BalanceLine(f)};
+      DisplaySorted(c, r, rec, lines);
+      if (hardcopy) PrintSorted(job, r, rec, lines);
     }
     if (TypedMeanwhile(c, watch) == Key::Esc) {
       aborted = true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 
 #include "console/files.h"
 #include "console/format.h"
@@ -48,36 +47,40 @@ int32_t HighestInvoiceInGroup(const std::string& path, long long g) {
 
 }  // namespace
 
-int32_t HighestStoredInvoice() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
+int32_t HighestStoredInvoice() { return HighestStoredInvoice(ListFolder(kInvoiceFolder)); }
+
+int32_t HighestStoredInvoice(const FolderListing& invoiceFolder) {
+  // ListFolder reads nothing through a link in the folder's place: not a folder of the data
+  // folder's own.
   std::vector<long long> groups;
-  if (IsSymbolicLink(kInvoiceFolder)) return 0;  // not a folder of the data folder's own
-  for (fs::directory_iterator it(kInvoiceFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
+  for (size_t k = 0; k < invoiceFolder.names.size(); ++k) {
+    const std::string& name = invoiceFolder.names[k];
     if (name.empty() || name.size() > 10 ||
         !std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
       continue;
-    std::error_code fileEc;
-    if (!it->is_regular_file(fileEc)) continue;
+    if (!ListedRegularFile(kInvoiceFolder, invoiceFolder, k)) continue;
     long long g = std::stoll(name);
     if (g >= 1 && g <= INT32_MAX) groups.push_back(g);
   }
   // Invoices are filed ten to a group in number order, so the highest group that holds a
-  // sound start marker holds the highest invoice.
-  std::sort(groups.rbegin(), groups.rend());
-  for (long long g : groups) {
+  // sound start marker holds the highest invoice. The groups are taken highest first from a
+  // heap: nearly always the first one taken holds it, and the listing is not sorted.
+  std::make_heap(groups.begin(), groups.end());
+  while (!groups.empty()) {
+    std::pop_heap(groups.begin(), groups.end());
+    long long g = groups.back();
+    groups.pop_back();
     int32_t n = HighestInvoiceInGroup(std::string(kInvoiceFolder) + "/" + std::to_string(g), g);
     if (n > 0) return n;
   }
   return 0;
 }
 
-CounterCheck CheckCounters(CustomerDb& db) {
+CounterCheck CheckCounters(CustomerDb& db, const FolderListing* invoiceFolder) {
   CounterCheck check;
   bool stored = ReadTopRecord(db);
   int whole = std::min(WholeRecordsInFile(), kMaxRecords);
-  int32_t invoices = HighestStoredInvoice();
+  int32_t invoices = invoiceFolder ? HighestStoredInvoice(*invoiceFolder) : HighestStoredInvoice();
   bool recovered = false;
   if (!stored) {
     // Without its counters the file would look empty and new customers would overwrite

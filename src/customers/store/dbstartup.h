@@ -3,10 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "console/datafolder.h"
 #include "customers/store/custdb.h"
 
-// The highest invoice number held in the invoice group files (0 when there is none).
+// The highest invoice number held in the invoice group files (0 when there is none); the
+// second form takes the invoice folder as listed a moment before.
 int32_t HighestStoredInvoice();
+int32_t HighestStoredInvoice(const FolderListing& invoiceFolder);
 
 // What the check of the counters found and did.
 struct CounterCheck {
@@ -17,4 +20,5 @@ struct CounterCheck {
 // comes from record.dta's length and the last invoice number from the invoice files; when
 // toprec.dta lags behind the files (records in use above top, invoices above the counter,
 // top beyond the end of record.dta) the counters are put right. Either way toprec.dta is saved.
-[[nodiscard]] CounterCheck CheckCounters(CustomerDb& db);
+// invoiceFolder: the invoice folder as listed a moment before (read here when not given).
+[[nodiscard]] CounterCheck CheckCounters(CustomerDb& db, const FolderListing* invoiceFolder = nullptr);

@@ -1,5 +1,7 @@
 #include "customers/store/record.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "console/format.h"
@@ -38,17 +40,55 @@ int FieldOffset(int n) {
 std::string PackRecord(const CustomerRecord& rec) {
   std::string out;
   out.reserve(kRecordBytes);
-  for (int n = 1; n <= kCustomerFields; ++n) out += PadRight(Field(rec, n), kFieldWidths[n - 1]);
+  for (int n = 1; n <= kCustomerFields; ++n) {
+    // Each field cut or padded with spaces to its width.
+    const std::string& f = Field(rec, n);
+    const size_t width = static_cast<size_t>(kFieldWidths[n - 1]);
+    out.append(f, 0, std::min(f.size(), width));
+    if (f.size() < width) out.append(width - f.size(), ' ');
+  }
   return out;
 }
 
-CustomerRecord UnpackRecord(const std::string& bytes) {
-  std::string whole = PadRight(bytes, kRecordBytes);
-  CustomerRecord rec;
-  for (int n = 1; n <= kCustomerFields; ++n) {
-    std::string text = whole.substr(kFieldOffsets[n - 1], kFieldWidths[n - 1]);
-    Field(rec, n) = n <= 20 ? UpperCase(text) : text;
+namespace {
+constexpr int kSet1Bytes = 616;  // fields 1-20
+
+// a-z made A-Z in the bytes, eight at a time: a byte below 128 is a lower-case letter when
+// adding 0x1f sets its top bit and adding 0x05 does not (no sum carries into the next byte).
+void UpperCaseBytes(char* p, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + j, 8);
+    const uint64_t low7 = w & ~kHighs;
+    const uint64_t fromA = low7 + kOnes * (0x80 - 'a'), pastZ = low7 + kOnes * (0x80 - 'z' - 1);
+    const uint64_t lower = fromA & ~pastZ & ~w & kHighs;
+    w ^= lower >> 2;  // the 0x20 bit of each lower-case letter
+    std::memcpy(p + j, &w, 8);
   }
+  for (; j < n; ++j)
+    if (p[j] >= 'a' && p[j] <= 'z') p[j] = static_cast<char>(p[j] - 'a' + 'A');
+}
+}  // namespace
+
+void UnpackRecordInto(std::string_view bytes, CustomerRecord& rec) {
+  // A short record is filled out with blanks; bytes beyond a whole record are not looked at.
+  // Fields 1-20 are upper-cased in the copy.
+  char whole[kRecordBytes];
+  const size_t given = std::min(bytes.size(), static_cast<size_t>(kRecordBytes));
+  std::memcpy(whole, bytes.data(), given);
+  if (given < sizeof whole) std::memset(whole + given, ' ', sizeof whole - given);
+  UpperCaseBytes(whole, kSet1Bytes);
+  for (int n = 1; n <= kCustomerFields; ++n) {
+    std::string& text = n <= 20 ? rec.set1[n - 1] : rec.set2[n - 21];
+    text.assign(whole + kFieldOffsets[n - 1], static_cast<size_t>(kFieldWidths[n - 1]));
+  }
+}
+
+CustomerRecord UnpackRecord(const std::string& bytes) {
+  CustomerRecord rec;
+  UnpackRecordInto(bytes, rec);
   return rec;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 constexpr int kCustomerFields = 40;
 constexpr int kRecordBytes = 768;
@@ -40,6 +41,8 @@ std::string PackRecord(const CustomerRecord& rec);
 // The fields of a record's bytes, each at its full width; fields 1-20 upper-cased (a-z only),
 // fields 21-40 as stored. Bytes missing at the end read as blanks.
 CustomerRecord UnpackRecord(const std::string& bytes);
+// The same into a record whose fields are reused (no new text is made when they have room).
+void UnpackRecordInto(std::string_view bytes, CustomerRecord& rec);
 // All 40 fields blank at their full widths (a record that is not in the file).
 CustomerRecord BlankRecord();
 // The vacant (deleted) record: ACCOUNT # and NAME hold "~", every other field is empty.

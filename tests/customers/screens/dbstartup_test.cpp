@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "console/scripted_terminal.h"
@@ -150,6 +153,30 @@ TEST(CustomerStartup, MissingCountersAreRecoveredFromTheFiles) {
   // A new customer no longer overwrites record 1.
   StartNameIndex(s.h.con, s.db, nullptr);
   EXPECT_EQ(FindFreeRecord(s.db), 2);
+}
+
+// Start-up lists the invoice folder once and hands the listing to the counter check: the
+// listing gives what a fresh look at the folder gives: the highest sound group below a
+// garbled one, while a link in a group file's place (its bytes are never read) and a folder
+// with a group's name count as nothing.
+TEST(CustomerStartup, TheInvoiceFolderListedOnceGivesTheSameCounter) {
+  Startup s;
+  s.h.folder.Write("record.dta", Rec("A"));
+  s.h.folder.Write("invoice/100001", GroupFile({100002}));
+  s.h.folder.Write("elsewhere", GroupFile({100015}));
+  ASSERT_EQ(::symlink("../elsewhere", "invoice/100011"), 0);
+  ASSERT_EQ(::mkdir("invoice/100021", 0755), 0);
+  s.h.folder.Write("invoice/100031", "garbage without markers");
+  FolderListing listing = ListFolder("invoice");
+  ASSERT_TRUE(listing.read);
+  EXPECT_EQ(HighestStoredInvoice(listing), 100002);
+  EXPECT_EQ(HighestStoredInvoice(), 100002);
+  LoadTopRecord(s.h.con, s.db, &listing);
+  EXPECT_EQ(s.db.lastInvoice, 100002);
+  EXPECT_EQ(s.h.folder.Read("toprec.dta"), "\"1\"\"100002\"\r\n");
+  // A listing of a folder that is not there holds nothing.
+  EXPECT_FALSE(ListFolder("no-such-folder").read);
+  EXPECT_EQ(HighestStoredInvoice(ListFolder("no-such-folder")), 0);
 }
 
 TEST(CustomerStartup, MissingCountersWithOnlyInvoicesKeepTheInvoiceCounter) {

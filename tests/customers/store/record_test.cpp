@@ -83,3 +83,31 @@ TEST(NameInReadingOrder, TurnsTheFiledNameAround) {
   };
   for (const Case& c : cases) EXPECT_EQ(NameInReadingOrder(c.filed), c.reading) << c.filed;
 }
+
+// Every byte value in every position: fields 1-20 change a-z only, fields 21-40 nothing, and a
+// record unpacked into one that held other (longer or shorter) texts ends the same as a fresh
+// one.
+TEST(CustomerRecordLayout, UnpackIntoAReusedRecordChangesOnlyLowerCaseLettersOfSetOne) {
+  CustomerRecord reused;
+  for (int n = 1; n <= 40; ++n) Field(reused, n) = std::string(static_cast<size_t>(n * 3), 'q');
+  for (int shift = 0; shift < 256; shift += 37) {
+    std::string bytes(768, ' ');
+    for (size_t k = 0; k < bytes.size(); ++k)
+      bytes[k] = static_cast<char>((k + static_cast<size_t>(shift)) & 0xff);
+    UnpackRecordInto(bytes, reused);
+    CustomerRecord fresh = UnpackRecord(bytes);
+    for (int n = 1; n <= 40; ++n) {
+      std::string want = bytes.substr(static_cast<size_t>(FieldOffset(n)),
+                                      static_cast<size_t>(FieldWidth(n)));
+      if (n <= 20)
+        for (char& ch : want)
+          if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+      EXPECT_EQ(Field(reused, n), want) << "field " << n << ", shift " << shift;
+      EXPECT_EQ(Field(fresh, n), want) << "field " << n << ", shift " << shift;
+    }
+  }
+  UnpackRecordInto(std::string_view("abc"), reused);
+  EXPECT_EQ(Field(reused, 1), "ABC     ");
+  EXPECT_EQ(Field(reused, 2), std::string(11, ' '));
+  EXPECT_EQ(Field(reused, 40), std::string(8, ' '));
+}
