@@ -174,10 +174,10 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
     PutTextAt(c, TimeText(c.clock), 22, 72, 255);
     // Nothing to do until a key, a mouse report or the clock's next second: the menu sleeps
     // till then instead of polling the terminal.
-    if (c.keys.empty()) AwaitEvent(c, SecondsToNextSecond(c.clock));
+    if (KeyBufferEmpty(c)) AwaitEvent(c, SecondsToNextSecond(c.clock));
     // The Alt state is sampled with the key itself: a terminal reports Alt+letter as one key.
-    int k = c.keys.empty() ? 0 : InkeyCode(c);
-    bool alt = c.lastKeyAlt;
+    int k = KeyBufferEmpty(c) ? 0 : InkeyCode(c);
+    bool alt = LastKeyAlt(c);
 
     if (k == 13 || k == 27) {
       finish(std::string(1, static_cast<char>(k)));

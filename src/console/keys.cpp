@@ -334,6 +334,40 @@ void SetTextPointer(Console& c, int character, int colour) {
   c.mouse.pointerChar = character, c.mouse.pointerColour = colour;
 }
 
+bool KeyBufferEmpty(const Console& c) { return c.keys.empty(); }
+
+const std::deque<int>& BufferedKeys(const Console& c) { return c.keys; }
+
+void PutKeyInBuffer(Console& c, int key, bool alt) {
+  c.keys.push_back(key);
+  c.keyAlt.push_back(alt);
+}
+
+bool LastKeyAlt(const Console& c) { return c.lastKeyAlt; }
+
+const std::string& SoftKeyTyping(const Console& c) { return c.typing; }
+
+void StopSoftKeyTyping(Console& c) { c.typing.clear(); }
+
+void DropTypedCharacter(Console& c) {
+  if (!c.typing.empty()) c.typing.erase(0, 1);
+}
+
+bool TrapRunning(const Console& c, TrapKey key) { return c.traps[key].running; }
+
+KeyBufferState KeepKeyBuffer(const Console& c) {
+  return {c.keys, c.keyAlt, c.typing, c.lastKeyAlt};
+}
+
+void PutBackKeyBuffer(Console& c, KeyBufferState kept) {
+  c.keys = std::move(kept.keys), c.keyAlt = std::move(kept.keyAlt);
+  c.typing = std::move(kept.typing), c.lastKeyAlt = kept.lastKeyAlt;
+}
+
+void SetStopHandler(Console& c, std::function<void(int signal)> handler) {
+  c.onStop = std::move(handler);
+}
+
 bool MousePresent(const Console& c) { return c.mousePresent; }
 
 void SetMousePresent(Console& c, bool present) { c.mousePresent = present; }

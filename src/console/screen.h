@@ -96,6 +96,14 @@ struct ScreenPairs {
   int editMenuFg = 7, editMenuBg = 1, restoreFg = 0, statusBg = 9;
 };
 
+// The keys waiting for a screen, as a pop-up keeps them to give them back.
+struct KeyBufferState {
+  std::deque<int> keys;     // KeyCodes waiting (the keyboard buffer)
+  std::deque<bool> keyAlt;  // whether each waiting key came with Alt
+  std::string typing;       // rest of a soft key's text being typed
+  bool lastKeyAlt = false;  // the key taken last came with Alt
+};
+
 // The screen's state. What is not public is read and changed only through the procedures
 // below that name it.
 struct Console {
@@ -106,18 +114,6 @@ struct Console {
 
   // Cursor printing.
 
-  // Keys.
-  std::deque<int> keys;        // KeyCodes waiting (the keyboard buffer)
-  std::deque<bool> keyAlt;     // whether each waiting key came with Alt
-  std::string typing;          // rest of a soft key's text being typed
-  std::map<int, std::string> softKeys;  // scan code -> text it types
-  Trap traps[kTrapCount];
-  bool lastKeyAlt = false;
-
-  // A hang-up or terminate request, acted on at the next key read or poll (never inside a
-  // file write): saves what Exit saves, gives the terminal back and ends the program. Without
-  // one the terminal is given back and the program ends at once.
-  std::function<void(int signal)> onStop;
 
  private:
   // The cursor.
@@ -214,6 +210,42 @@ void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clam
   friend void ReadMousePresses(Console& c, int button, int& buttons, int& count, int& x, int& y);
   friend void SetPointerLimits(Console& c, int top, int left, int bottom, int right);
   friend void SetTextPointer(Console& c, int character, int colour);
+
+  // The keys.
+  std::deque<int> keys;        // KeyCodes waiting (the keyboard buffer)
+  std::deque<bool> keyAlt;     // whether each waiting key came with Alt
+  std::string typing;          // rest of a soft key's text being typed
+  std::map<int, std::string> softKeys;  // scan code -> text it types
+  Trap traps[kTrapCount];
+  bool lastKeyAlt = false;
+  // A hang-up or terminate request, acted on at the next key read or poll (never inside a
+  // file write): saves what Exit saves, gives the terminal back and ends the program. Without
+  // one the terminal is given back and the program ends at once.
+  std::function<void(int signal)> onStop;
+  friend bool KeyBufferEmpty(const Console& c);
+  friend const std::deque<int>& BufferedKeys(const Console& c);
+  friend void PutKeyInBuffer(Console& c, int key, bool alt);
+  friend bool LastKeyAlt(const Console& c);
+  friend const std::string& SoftKeyTyping(const Console& c);
+  friend void StopSoftKeyTyping(Console& c);
+  friend void DropTypedCharacter(Console& c);
+  friend bool TrapRunning(const Console& c, TrapKey key);
+  friend KeyBufferState KeepKeyBuffer(const Console& c);
+  friend void PutBackKeyBuffer(Console& c, KeyBufferState kept);
+  friend void SetStopHandler(Console& c, std::function<void(int signal)> handler);
+  friend void ActOnStopRequest(Console& c);
+  friend bool WaitInput(Console& c, double seconds);
+  friend int KeyWaiting(Console& c);
+  friend bool AltKeyDown(Console& c);
+  friend void DiscardTypeAhead(Console& c);
+  friend std::string InkeyText(Console& c);
+  friend std::string WaitKeyText(Console& c);
+  friend void SetSoftKey(Console& c, int fnNumber, const std::string& text);
+  friend void ClearSoftKey(Console& c, int fnNumber);
+  friend void SetTrap(Console& c, TrapKey key, std::function<void()> handler);
+  friend void EnableTraps(Console& c, bool on);
+  friend void Pause(Console& c, double seconds);
+  friend int InkeyCode(Console& c);
 };
 
 // The message box (msgbx.h draws it).

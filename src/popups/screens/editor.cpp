@@ -333,7 +333,7 @@ void Editing::Home() {
 // Takes a second press of the same key when it is already waiting (the cursor then moves
 // twice as far).
 int Repeats(Console& c, int code) {
-  if (!c.typing.empty() || KeyWaiting(c) != code) return 1;
+  if (!SoftKeyTyping(c).empty() || KeyWaiting(c) != code) return 1;
   InkeyCode(c);
   return 2;
 }

@@ -7,7 +7,7 @@ InterruptedScreen KeepInterruptedScreen(const Console& c) {
   k.band = CurrentScrollBand(c);
   k.mousePresent = MousePresent(c);
   k.mouse = MouseNow(c);
-  k.keys = c.keys, k.keyAlt = c.keyAlt, k.typing = c.typing, k.lastKeyAlt = c.lastKeyAlt;
+  k.keys = KeepKeyBuffer(c);
   return k;
 }
 
@@ -23,5 +23,5 @@ void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& k) {
   PutBackMouse(c, m);
   // The keys typed for the screen underneath before the pop-up opened are still its keys; the
   // pop-up's own waits do not throw them away.
-  c.keys = k.keys, c.keyAlt = k.keyAlt, c.typing = k.typing, c.lastKeyAlt = k.lastKeyAlt;
+  PutBackKeyBuffer(c, k.keys);
 }
