@@ -55,7 +55,7 @@ struct ProgramRun {
     prog.con.term = &term;
     prog.con.clock.virtualTime = true;
     prog.con.clock.virtualSeconds = 10 * 3600;
-    prog.con.mousePresent = true;
+    SetMousePresent(prog.con, true);
     term.keepScreens = true;
   }
   // Start-up (a key for the journal's notice when there is one, one for the start screen,
