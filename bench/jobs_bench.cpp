@@ -172,7 +172,7 @@ std::unique_ptr<Program> LoadedProgram(ScriptedTerminal& term) {
   c.term = &term;
   c.clock.virtualTime = true;
   c.clock.virtualSeconds = 10 * 3600;
-  c.soundOn = false;
+  SetSoundOn(c, false);
   term.mouse = false;
   term.keysOnlyWhenWaited = true;
   term.frameSeconds = 1.0 / 60;

@@ -49,7 +49,7 @@ void UseScript(Console& con, ScriptedTerminal& term, const std::string& keys) {
   con.term = &term;
   con.clock.virtualTime = true;
   con.clock.virtualSeconds = 10 * 3600;
-  con.soundOn = false;
+  SetSoundOn(con, false);
 }
 
 CustomerDb& FreshDb(int capacity, int which) {

@@ -67,7 +67,7 @@ int main() {
     escapes = k == Key::Esc ? escapes + 1 : 0;
     ++count;
     std::string code = "KeyCode: " + std::to_string(k);
-    if (con.lastKeyAlt) code += "  (Alt)";
+    if (LastKeyAlt(con)) code += "  (Alt)";
     Pad(con, 4, code);
     Pad(con, 6, "Keys read: " + std::to_string(count));
     if (k >= Key::MouseLeft)

@@ -208,7 +208,7 @@ void BackgroundColourDialog(Program& prog) {
     value = !text.empty() && text[0] == 'D' ? 9 : RoundToInteger(NumberValue(text));
   } while (value < 1 || value > 255);
   if (value > 250) value = 9;
-  if (c.videoMode == kMonoTextMode) value = 7;
+  if (VideoMode(c) == kMonoTextMode) value = 7;
   s.backgroundAttr = static_cast<int>(value);
   if (!SaveColourFile(s)) ReportUnsaved(prog, "colordef.dat");
 }

@@ -43,7 +43,7 @@ std::vector<Note> EffectNotes(int effect) {
 void Ring(Console& c) {
   if (!c.term) return;
   c.term->BellRung();
-  if (c.soundOn) c.term->Beep();
+  if (SoundOn(c)) c.term->Beep();
 }
 }  // namespace
 
@@ -63,7 +63,7 @@ void PlayEffect(Console& c, int effect) {
   if (c.term) c.term->EffectPlayed(effect);
   Flush(c);
   // With the sound off there is no tune to wait for; the bell's count still goes up.
-  if (!c.soundOn) {
+  if (!SoundOn(c)) {
     if (effect <= 2) Ring(c);
     return;
   }
@@ -79,7 +79,7 @@ void PlayErrorTune(Console& c) {
   if (c.term) c.term->EffectPlayed(-1);
   Flush(c);
   Ring(c);
-  if (!c.soundOn) return;
+  if (!SoundOn(c)) return;
   ClockSleep(c.clock, 0.25);  // two sixteenth notes at the default tempo
 }
 

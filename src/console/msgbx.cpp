@@ -15,7 +15,7 @@ constexpr int kMaxBoxWidth = 74;
 struct PointerHidden {
   Console& c;
   bool shown;
-  explicit PointerHidden(Console& con) : c(con), shown(con.mouse.pointerShown) { HidePointer(c); }
+  explicit PointerHidden(Console& con) : c(con), shown(MouseNow(con).pointerShown) { HidePointer(c); }
   ~PointerHidden() {
     if (shown) ShowPointer(c);
   }
@@ -76,7 +76,7 @@ void MessageBox(Console& c, const std::string& text, int width) {
   c.boxTop = top, c.boxBottom = bottom;
 
   int left = 40 - (width + 4) / 2;
-  int frame = c.menuColours[1], ink = c.menuColours[2];
+  int frame = MenuColour(c, 1), ink = MenuColour(c, 2);
   const std::string rule(static_cast<size_t>(width + 2), '\xCD');
   PutTextAt(c, "\xC9" + rule + "\xBB", top, left, frame);
   for (int i = 1; i <= n; ++i) {

@@ -446,7 +446,7 @@ void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page)
 std::vector<uint8_t> ScreenImageBytes(const Console& c) {
   std::vector<uint8_t> out;
   out.reserve(7 + kTextMemoryBytes);
-  uint16_t seg = c.videoMode == 7 ? 0xB000 : 0xB800;
+  uint16_t seg = VideoMode(c) == 7 ? 0xB000 : 0xB800;
   out.push_back(0xFD);
   out.push_back(seg & 0xFF), out.push_back(seg >> 8);
   out.push_back(0), out.push_back(0);
@@ -479,7 +479,7 @@ bool SaveScreenImageFile(const Console& c, const std::string& path) {
 }
 
 void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows) {
-  mode = c.videoMode, columns = kScreenCols, page = 0, rows = kScreenRows;
+  mode = VideoMode(c), columns = kScreenCols, page = 0, rows = kScreenRows;
 }
 
 int DetectAdapter(Console& c) {
@@ -503,10 +503,28 @@ void ChooseMenuColours(Console& c, const std::string& commandLine) {
 
 void ChooseScreenPairs(Console& c) {
   bool mono = c.videoMode == 7;
-  c.editMenuFg = mono ? 0 : 7, c.editMenuBg = mono ? 7 : 1;
-  c.restoreFg = mono ? 7 : 0;
-  c.statusBg = mono ? 0 : 9;
+  c.pairs.editMenuFg = mono ? 0 : 7, c.pairs.editMenuBg = mono ? 7 : 1;
+  c.pairs.restoreFg = mono ? 7 : 0;
+  c.pairs.statusBg = mono ? 0 : 9;
 }
+
+int VideoMode(const Console& c) { return c.videoMode; }
+
+void SetVideoMode(Console& c, int mode) { c.videoMode = mode; }
+
+void SetAdapterType(Console& c, int type) { c.adapterType = type; }
+
+bool ColourDisplay(const Console& c) { return c.colourDisplay; }
+
+void SetColourDisplay(Console& c, bool colour) { c.colourDisplay = colour; }
+
+uint8_t MenuColour(const Console& c, int which) { return c.menuColours[which]; }
+
+ScreenPairs ChosenScreenPairs(const Console& c) { return c.pairs; }
+
+bool SoundOn(const Console& c) { return c.soundOn; }
+
+void SetSoundOn(Console& c, bool on) { c.soundOn = on; }
 
 void Flush(Console& c) {
   SettleScrolls(c);

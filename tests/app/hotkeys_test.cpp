@@ -137,11 +137,11 @@ TEST(HotKeys, KeysTypedBeforeTheHelpStillReachTheScreen) {
   MenuRun m;
   m.Pass([](ScriptedTerminal& t) { t.Alt('L').Key(Key::Enter); });
   // Two keys already in the buffer when F1 comes.
-  m.con.keys = {'A', 'B'};
-  m.con.keyAlt = {false, false};
+  PutKeyInBuffer(m.con, 'A');
+  PutKeyInBuffer(m.con, 'B');
   m.term.Key(Key::F1).Key('x');
   m.Run([&] { PumpInput(m.con, true); });
-  EXPECT_EQ(m.con.keys, (std::deque<int>{'A', 'B'}));
+  EXPECT_EQ(BufferedKeys(m.con), (std::deque<int>{'A', 'B'}));
 }
 
 TEST(HotKeys, F5InsideTheCalculatorActsOnceAfterItCloses) {
@@ -228,6 +228,6 @@ TEST(HotKeys, NothingIsTrappedBeforeTheFirstMainMenu) {
   MenuRun m;
   m.term.Key(Key::F1);
   m.Run([&] { PumpInput(m.con, true); });
-  EXPECT_EQ(m.con.keys, std::deque<int>{Key::F1});
+  EXPECT_EQ(BufferedKeys(m.con), std::deque<int>{Key::F1});
 }
 }  // namespace

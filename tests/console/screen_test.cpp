@@ -257,7 +257,7 @@ TEST(ScreenImage, SaveWritesTheHeaderAndAllOfTextMemory) {
   ASSERT_EQ(bytes.size(), 16391u);
   EXPECT_EQ(bytes.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7));
   EXPECT_EQ(bytes.substr(7), std::string(h.con.mem.begin(), h.con.mem.end()));
-  h.con.videoMode = 7;
+  SetVideoMode(h.con, 7);
   EXPECT_EQ(ScreenImageBytes(h.con)[2], 0xB0);
 
   const auto saved = h.con.mem;

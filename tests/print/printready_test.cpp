@@ -86,7 +86,7 @@ TEST(PrinterReady, ASoftKeyResumesWithoutTypingOnIntoTheCaller) {
   EXPECT_TRUE(h.Run([&] { result = PrinterReady(h.con); }));
   EXPECT_EQ(result, kPrinterCancelled);  // F2 resumed once, then Esc
   EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{2, 2}));
-  EXPECT_TRUE(h.con.typing.empty());
+  EXPECT_TRUE(SoftKeyTyping(h.con).empty());
 }
 
 // The not-ready message says why the destination cannot be used.

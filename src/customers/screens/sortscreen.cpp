@@ -21,7 +21,7 @@ struct SortColours {
 };
 
 SortColours ColoursFor(const Console& c) {
-  return c.colourDisplay ? SortColours{0, 9, 9} : SortColours{0, 7, kBlackOnWhite};
+  return ColourDisplay(c) ? SortColours{0, 9, 9} : SortColours{0, 7, kBlackOnWhite};
 }
 
 // "1" or "2" (the records of the last search or all records); 0 for Esc.

@@ -66,7 +66,7 @@ struct Calculator {
   void Bell() {
     if (!c.term) return;
     c.term->BellRung();
-    if (c.soundOn) c.term->Beep();
+    if (SoundOn(c)) c.term->Beep();
   }
   // Two sixteenth notes at tempo 120: D sharp above middle C, then the B below it.
   void OverflowTune() {

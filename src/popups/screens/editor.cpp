@@ -333,7 +333,7 @@ void Editing::Home() {
 // Takes a second press of the same key when it is already waiting (the cursor then moves
 // twice as far).
 int Repeats(Console& c, int code) {
-  if (!c.typing.empty() || KeyWaiting(c) != code) return 1;
+  if (!SoftKeyTyping(c).empty() || KeyWaiting(c) != code) return 1;
   InkeyCode(c);
   return 2;
 }
@@ -495,7 +495,7 @@ void RefuseKey(Console& c) {
 // Reads one waiting key (soft keys typed as their text) or one left-button press.
 std::string NextInput(Console& c, EditorState& st) {
   std::string key = InkeyText(c);
-  if (!key.empty() || !c.mousePresent) return key;
+  if (!key.empty() || !MousePresent(c)) return key;
   int buttons, count, x, y;
   ReadMousePresses(c, 1, buttons, count, x, y);
   if (count == 0) return "";

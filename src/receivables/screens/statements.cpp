@@ -29,7 +29,7 @@ struct RunKeys {
 };
 
 int TypedDuringRun(Console& c, RunKeys& keys) {
-  if (c.keys.empty() && !c.clock.virtualTime) {
+  if (KeyBufferEmpty(c) && !c.clock.virtualTime) {
     if (keys.lastAsked >= 0 && ++keys.calls % 16 != 0) return 0;
     double now = ClockSeconds(c.clock);
     if (keys.lastAsked >= 0 && now - keys.lastAsked < 0.01) return 0;

@@ -315,7 +315,7 @@ TEST(EditorEngine, TheWindowScrollsByWholeLinesToTheCursor) {
 
 TEST(EditorEngine, AClickPutsTheCursorOnTheClickedCell) {
   Editor e({"abc", "defgh", "ij"});
-  e.con.mousePresent = true;
+  SetMousePresent(e.con, true);
   e.Start();
   e.term.Click(6, 8);
   e.term.Key(Key::Esc);
