@@ -288,7 +288,7 @@ void ResetScrollBand(Console& c) {
 }
 
 void ClearScreen(Console& c) {
-  ClearArea(c, c.bandTop, 1, c.bandBottom, kScreenCols, PrintAttribute(c), 0);
+  ClearArea(c, {c.bandTop, 1, c.bandBottom, kScreenCols}, PrintAttribute(c), 0);
   Locate(c, c.bandTop, 1);
 }
 
@@ -360,7 +360,8 @@ void DrawFrame(Console& c, Rect area, int style, int attr, int page) {
   SetCell(c, bottom, right, set[5], attr, page);
 }
 
-void FillAttribute(Console& c, int top, int left, int bottom, int right, int attr, int page) {
+void FillAttribute(Console& c, Rect area, int attr, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   if (!Clamp(top, left, bottom, right) || attr == 255 || attr == -1) return;
   SettleScrolls(c);
   for (int row = top; row <= bottom; ++row)
@@ -368,7 +369,8 @@ void FillAttribute(Console& c, int top, int left, int bottom, int right, int att
       c.mem[CellOffset(row, col, PageOf(page)) + 1] = static_cast<uint8_t>(attr);
 }
 
-void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page) {
+void ClearArea(Console& c, Rect area, int attr, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   if (!Clamp(top, left, bottom, right)) return;
   SettleScrolls(c);
   const bool keep = attr == 255 || attr == -1;
@@ -381,8 +383,8 @@ void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, i
   }
 }
 
-void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBuffer& buffer,
-              int page) {
+void SaveArea(const Console& c, Rect area, CellBuffer& buffer, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   buffer.clear();
   if (!Clamp(top, left, bottom, right)) return;
   buffer.reserve(static_cast<size_t>((bottom - top + 1) * (right - left + 1)));
@@ -393,8 +395,8 @@ void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBu
   }
 }
 
-void RestoreArea(Console& c, int top, int left, int bottom, int right, const CellBuffer& buffer,
-                 int page) {
+void RestoreArea(Console& c, Rect area, const CellBuffer& buffer, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   if (!Clamp(top, left, bottom, right)) return;
   SettleScrolls(c);
   size_t i = 0;

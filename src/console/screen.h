@@ -302,13 +302,11 @@ void PutText(Console& c, const std::string& text, int attr, int page = -1);
 void PutTextAt(Console& c, const std::string& text, int row, int col, int attr, int page = -1);
 void ReadScreenText(const Console& c, int row, int col, std::string& text, int page = -1);
 void DrawFrame(Console& c, Rect area, int style, int attr, int page = -1);
-void FillAttribute(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
-void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
+void FillAttribute(Console& c, Rect area, int attr, int page = -1);
+void ClearArea(Console& c, Rect area, int attr, int page = -1);
 using CellBuffer = std::vector<uint16_t>;
-void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBuffer& buffer,
-              int page = -1);
-void RestoreArea(Console& c, int top, int left, int bottom, int right, const CellBuffer& buffer,
-                 int page = -1);
+void SaveArea(const Console& c, Rect area, CellBuffer& buffer, int page = -1);
+void RestoreArea(Console& c, Rect area, const CellBuffer& buffer, int page = -1);
 enum ScrollDirection { kScrollUp, kScrollDown, kScrollLeft, kScrollRight };
 void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page = -1);
 

@@ -113,7 +113,7 @@ void RunMemoPad(Console& c) {
   InterruptedScreen kept = KeepInterruptedScreen(c);
   LineTable lines(kMemoLineLimit + 1);
   CellBuffer under;
-  SaveArea(c, 1, 1, kScreenRows, kScreenCols, under);
+  SaveArea(c, {1, 1, kScreenRows, kScreenCols}, under);
 
   // A name the memo pad refuses (another folder, a control character) is said and the name
   // asked again, so the memo is never edited under a name it could not be saved under. A
@@ -158,6 +158,6 @@ void RunMemoPad(Console& c) {
   }
 
   HidePointer(c);
-  RestoreArea(c, 1, 1, kScreenRows, kScreenCols, under);
+  RestoreArea(c, {1, 1, kScreenRows, kScreenCols}, under);
   GiveBackInterruptedScreen(c, kept);
 }
