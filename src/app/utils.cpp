@@ -71,7 +71,8 @@ std::string AskHeading(Console& c, int width) {
     if (heading.size() <= 12) return heading;
     PlayEffect(c, 1);
     PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
-    PutTextAt(c, "HEADING TOO LONG - 12 CHARACTERS AT MOST. PLEASE RETYPE.", 24, 5, PrintAttribute(c));
+    PutTextAt(c, "HEADING TOO LONG - 12 CHARACTERS AT MOST. PLEASE RETYPE.", 24, 5,
+              PrintAttribute(c));
     Pause(c, 2);
     PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
   }

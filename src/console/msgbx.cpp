@@ -15,7 +15,9 @@ constexpr int kMaxBoxWidth = 74;
 struct PointerHidden {
   Console& c;
   bool shown;
-  explicit PointerHidden(Console& con) : c(con), shown(MouseNow(con).pointerShown) { HidePointer(c); }
+  explicit PointerHidden(Console& con) : c(con), shown(MouseNow(con).pointerShown) {
+    HidePointer(c);
+  }
   ~PointerHidden() {
     if (shown) ShowPointer(c);
   }
@@ -36,7 +38,8 @@ void DrawStandardFrame(Console& c) {
   PointerHidden hidden(c);
   const std::string inner(76, ' ');
   PutTextAt(c, "\xDA" + std::string(76, '\xC4') + "\xBF", 1, 2, PrintAttribute(c));
-  for (int row = 2; row <= 20; ++row) PutTextAt(c, "\xB3" + inner + "\xB3", row, 2, PrintAttribute(c));
+  for (int row = 2; row <= 20; ++row)
+    PutTextAt(c, "\xB3" + inner + "\xB3", row, 2, PrintAttribute(c));
   PutTextAt(c, "\xC0" + std::string(76, '\xC4') + "\xD9", 21, 2, PrintAttribute(c));
 }
 

@@ -304,7 +304,9 @@ bool InsertCursorShown(const Console& c) { return c.insertCursor; }
 
 void SetInsertCursor(Console& c, bool insert) { c.insertCursor = insert; }
 
-CursorState KeepCursor(const Console& c) { return {{c.row, c.col}, c.cursorVisible, c.insertCursor}; }
+CursorState KeepCursor(const Console& c) {
+  return {{c.row, c.col}, c.cursorVisible, c.insertCursor};
+}
 
 void PutBackCursor(Console& c, const CursorState& kept) {
   c.row = kept.at.row, c.col = kept.at.col;

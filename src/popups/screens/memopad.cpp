@@ -37,7 +37,8 @@ void Row25(Console& c, const std::string& text) {
 
 void PaintMemoScreen(Console& c) {
   ClearScreen(c);
-  for (int r = 1; r <= kScreenRows; ++r) PutTextAt(c, std::string(kScreenCols, '\xFE'), r, 1, PrintAttribute(c));
+  for (int r = 1; r <= kScreenRows; ++r)
+    PutTextAt(c, std::string(kScreenCols, '\xFE'), r, 1, PrintAttribute(c));
   PutTextAt(c, PadRight(" ESC - Quit  ", 79), 25, 1, kBrightWhite);
   DrawFrame(c, {4, 4, 19, 75}, 2, 255);
 }
