@@ -489,7 +489,7 @@ void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows) 
 int DetectAdapter(Console& c) {
   if (c.adapterType == 0) {
     // A colour-capable terminal counts as a colour VGA, any other as a monochrome adapter.
-    c.adapterType = (c.term && !c.term->HasColour()) ? 1 : 7;
+    c.adapterType = (TerminalOf(c) && !TerminalOf(c)->HasColour()) ? 1 : 7;
   }
   return c.adapterType;
 }
@@ -530,7 +530,11 @@ bool SoundOn(const Console& c) { return c.soundOn; }
 
 void SetSoundOn(Console& c, bool on) { c.soundOn = on; }
 
+Terminal* TerminalOf(const Console& c) { return c.term; }
+
+void SetTerminal(Console& c, Terminal* term) { c.term = term; }
+
 void Flush(Console& c) {
   SettleScrolls(c);
-  if (c.term) c.term->Present(c);
+  if (TerminalOf(c)) TerminalOf(c)->Present(c);
 }

@@ -109,7 +109,6 @@ struct KeyBufferState {
 struct Console {
   std::array<uint8_t, kTextMemoryBytes> mem{};  // call SettleScrolls before using it directly
   PendingScrolls scrolls;
-  Terminal* term = nullptr;
   Clock clock;
 
   // Cursor printing.
@@ -246,6 +245,11 @@ void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clam
   friend void EnableTraps(Console& c, bool on);
   friend void Pause(Console& c, double seconds);
   friend int InkeyCode(Console& c);
+
+  // The terminal that shows the screen and brings the keys; none: nothing is shown or read.
+  Terminal* term = nullptr;
+  friend Terminal* TerminalOf(const Console& c);
+  friend void SetTerminal(Console& c, Terminal* term);
 };
 
 // The message box (msgbx.h draws it).
@@ -342,6 +346,10 @@ void SetSoundOn(Console& c, bool on);
 // Puts the band's pending scrolls into text memory (every operation here does it when it
 // needs to; code that reads or copies `mem` itself calls it first).
 void SettleScrolls(Console& c);
+
+// The terminal that shows the screen and brings the keys (none at first).
+Terminal* TerminalOf(const Console& c);
+void SetTerminal(Console& c, Terminal* term);
 
 // Flushes text memory to the terminal; the key waits call it.
 void Flush(Console& c);

@@ -64,9 +64,9 @@ struct Calculator {
 
   void Put(const std::string& text, int r, int col) { PutTextAt(c, text, r, col, wa); }
   void Bell() {
-    if (!c.term) return;
-    c.term->BellRung();
-    if (SoundOn(c)) c.term->Beep();
+    if (!TerminalOf(c)) return;
+    TerminalOf(c)->BellRung();
+    if (SoundOn(c)) TerminalOf(c)->Beep();
   }
   // Two sixteenth notes at tempo 120: D sharp above middle C, then the B below it.
   void OverflowTune() {

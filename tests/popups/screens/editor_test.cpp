@@ -22,7 +22,7 @@ struct Editor {
   std::string key;
 
   explicit Editor(const std::vector<std::string>& text, int margin = 60, bool insert = true) {
-    con.term = &term;
+    SetTerminal(con, &term);
     con.clock.virtualTime = true;
     for (size_t i = 0; i < text.size(); ++i) lines[i + 1] = text[i];
     st.wrapMargin = margin;
