@@ -169,7 +169,7 @@ Base& BaseOf(int records) {
 std::unique_ptr<Program> LoadedProgram(ScriptedTerminal& term) {
   auto prog = std::make_unique<Program>();
   Console& c = prog->con;
-  c.term = &term;
+  SetTerminal(c, &term);
   c.clock.virtualTime = true;
   c.clock.virtualSeconds = 10 * 3600;
   SetSoundOn(c, false);

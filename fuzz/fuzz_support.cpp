@@ -46,7 +46,7 @@ void UseScript(Console& con, ScriptedTerminal& term, const std::string& keys) {
   term.script.clear();
   term.Type(keys);
   term.mouse = false;
-  con.term = &term;
+  SetTerminal(con, &term);
   con.clock.virtualTime = true;
   con.clock.virtualSeconds = 10 * 3600;
   SetSoundOn(con, false);

@@ -55,7 +55,7 @@ int main() {
     return 1;
   }
   Console con;
-  con.term = &term;
+  SetTerminal(con, &term);
   MouseReset(con);
   DrawStatic(con);
   int escapes = 0, count = 0;

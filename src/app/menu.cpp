@@ -61,7 +61,7 @@ void PaintTitle(Console& c, const MenuTable& m, int col, bool current) {
 }
 
 void PaintBar(Console& c, const MenuTable& m) {
-  ClearArea(c, 1, 1, 1, kScreenCols, MenuColour(c, 0));
+  ClearArea(c, {1, 1, 1, kScreenCols}, MenuColour(c, 0));
   for (int col = 0; col < kMenuColumns; ++col)
     PutTextAt(c, m.text[0][col], 1, MenuTitleColumn(m, col), MenuColour(c, 0));
 }
@@ -78,27 +78,27 @@ void PaintItem(Console& c, const MenuTable& m, int col, const Box& b, int row, b
   PutTextAt(c, "\xB3", y, b.left, MenuColour(c, 1));
   PutTextAt(c, " " + item + std::string(b.width - item.size(), ' ') + " ", y, b.left + 1, attr);
   PutTextAt(c, "\xB3", y, b.right, MenuColour(c, 1));
-  if (highlighted) FillAttribute(c, y, b.left + 1, y, b.left + 2 + b.width, MenuColour(c, 4));
+  if (highlighted) FillAttribute(c, {y, b.left + 1, y, b.left + 2 + b.width}, MenuColour(c, 4));
 }
 
 void OpenBox(Console& c, const MenuTable& m, int col, Box& b) {
   if (b.count == 0) return;
   b.saveLeft = b.left, b.saveRight = b.right + 2, b.saveBottom = b.count + 4;
-  SaveArea(c, b.saveTop, b.saveLeft, b.saveBottom, b.saveRight, b.saved);
+  SaveArea(c, {b.saveTop, b.saveLeft, b.saveBottom, b.saveRight}, b.saved);
   HidePointer(c);
   PutTextAt(c, "\xD5" + std::string(b.width + 2, '\xCD') + "\xB8", 2, b.left, MenuColour(c, 1));
   for (int r = 1; r <= b.count; ++r) PaintItem(c, m, col, b, r, false);
   PutTextAt(c, "\xC0" + std::string(b.width + 2, '\xC4') + "\xD9", b.bottom, b.left,
             MenuColour(c, 1));
-  if (b.right + 2 < kScreenCols) FillAttribute(c, 3, b.right + 1, b.bottom + 1, b.right + 2, 8);
-  FillAttribute(c, b.bottom + 1, b.left + 2, b.bottom + 1, b.right, 8);
+  if (b.right + 2 < kScreenCols) FillAttribute(c, {3, b.right + 1, b.bottom + 1, b.right + 2}, 8);
+  FillAttribute(c, {b.bottom + 1, b.left + 2, b.bottom + 1, b.right}, 8);
   ShowPointer(c);
   b.open = true;
 }
 
 void CloseBox(Console& c, Box& b) {
   if (!b.open) return;
-  RestoreArea(c, b.saveTop, b.saveLeft, b.saveBottom, b.saveRight, b.saved);
+  RestoreArea(c, {b.saveTop, b.saveLeft, b.saveBottom, b.saveRight}, b.saved);
   b.saved.clear();
   b.open = false;
 }
@@ -131,7 +131,7 @@ int MenuTitleColumn(const MenuTable& menu, int column) {
 void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
   ShowCursor(c, false);
   CellBuffer barSaved;
-  SaveArea(c, 1, 1, 1, kScreenCols, barSaved);
+  SaveArea(c, {1, 1, 1, kScreenCols}, barSaved);
   PaintBar(c, m);
   SetPointerLimits(c, 1, 1, kScreenRows, kScreenCols);
 
@@ -162,7 +162,7 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
   };
   auto finish = [&](const std::string& key) {
     CloseBox(c, box);
-    RestoreArea(c, 1, 1, 1, kScreenCols, barSaved);
+    RestoreArea(c, {1, 1, 1, kScreenCols}, barSaved);
     st.key = key;
   };
 

@@ -41,9 +41,9 @@ std::vector<Note> EffectNotes(int effect) {
 }
 
 void Ring(Console& c) {
-  if (!c.term) return;
-  c.term->BellRung();
-  if (SoundOn(c)) c.term->Beep();
+  if (!TerminalOf(c)) return;
+  TerminalOf(c)->BellRung();
+  if (SoundOn(c)) TerminalOf(c)->Beep();
 }
 }  // namespace
 
@@ -60,7 +60,7 @@ double EffectSeconds(int effect) {
 
 void PlayEffect(Console& c, int effect) {
   if (effect < 1 || effect > 10) return;
-  if (c.term) c.term->EffectPlayed(effect);
+  if (TerminalOf(c)) TerminalOf(c)->EffectPlayed(effect);
   Flush(c);
   // With the sound off there is no tune to wait for; the bell's count still goes up.
   if (!SoundOn(c)) {
@@ -76,7 +76,7 @@ void PlayEffect(Console& c, int effect) {
 }
 
 void PlayErrorTune(Console& c) {
-  if (c.term) c.term->EffectPlayed(-1);
+  if (TerminalOf(c)) TerminalOf(c)->EffectPlayed(-1);
   Flush(c);
   Ring(c);
   if (!SoundOn(c)) return;
@@ -84,7 +84,7 @@ void PlayErrorTune(Console& c) {
 }
 
 void RingErrorBell(Console& c) {
-  if (c.term) c.term->EffectPlayed(1);
+  if (TerminalOf(c)) TerminalOf(c)->EffectPlayed(1);
   Flush(c);
   Ring(c);
 }

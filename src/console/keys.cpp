@@ -125,22 +125,22 @@ int AltScanCode(char ch) {
 }
 
 void ActOnStopRequest(Console& c) {
-  int sig = c.term ? c.term->StopRequested() : 0;
+  int sig = TerminalOf(c) ? TerminalOf(c)->StopRequested() : 0;
   if (sig == 0) return;
   if (c.onStop) c.onStop(sig);
-  c.term->Release();
+  TerminalOf(c)->Release();
   std::exit(128 + sig);
 }
 
 void PumpInput(Console& c, bool block) {
-  if (block || !c.term || c.term->FrameDue()) Flush(c);
-  if (!c.term) return;
+  if (block || !TerminalOf(c) || TerminalOf(c)->FrameDue()) Flush(c);
+  if (!TerminalOf(c)) return;
   ActOnStopRequest(c);
   size_t keysBefore = c.keys.size();
   MouseState before = c.mouse;
   do {
     TermEvent ev;
-    if (!c.term->Read(ev, block ? -1 : 0)) {
+    if (!TerminalOf(c)->Read(ev, block ? -1 : 0)) {
       ActOnStopRequest(c);
       return;
     }
@@ -161,9 +161,9 @@ bool WaitInput(Console& c, double seconds) {
     if (left <= 0) break;
     TermEvent ev;
     int ms = static_cast<int>(std::ceil(left * 1000));
-    if (c.term && c.term->Read(ev, ms)) {
+    if (TerminalOf(c) && TerminalOf(c)->Read(ev, ms)) {
       KeyPipeline::Take(c, ev);
-    } else if (c.clock.virtualTime || !c.term) {
+    } else if (c.clock.virtualTime || !TerminalOf(c)) {
       ClockSleep(c.clock, left);
     }
     ActOnStopRequest(c);
@@ -173,12 +173,12 @@ bool WaitInput(Console& c, double seconds) {
 
 bool AwaitEvent(Console& c, double seconds) {
   Flush(c);
-  if (!c.term) return false;
+  if (!TerminalOf(c)) return false;
   ActOnStopRequest(c);
   int ms = seconds < 0 ? -1 : static_cast<int>(std::ceil(seconds * 1000));
   if (c.clock.virtualTime && ms > 0) ms = 0;  // the test clock stands still: a poll
   TermEvent ev;
-  bool got = c.term->Read(ev, ms);
+  bool got = TerminalOf(c)->Read(ev, ms);
   if (got) KeyPipeline::Take(c, ev);
   ActOnStopRequest(c);
   return got;
@@ -198,12 +198,12 @@ void DiscardKeyBuffer(Console& c) { KeyPipeline::ZeroKeys(c); }
 
 void DiscardTypeAhead(Console& c) {
   KeyPipeline::ZeroKeys(c);
-  if (!c.term) return;
+  if (!TerminalOf(c)) return;
   // What the terminal has received and not handed over yet was typed ahead too. Mouse reports
   // among it still count, so that the buttons held stay known; a trapped key is serviced, as it
   // would have been the moment it was pressed.
   TermEvent ev;
-  while (c.term->ReadArrived(ev)) {
+  while (TerminalOf(c)->ReadArrived(ev)) {
     if (ev.kind == TermEvent::Key) {
       int t = TrapFor(ev.key);
       if (t >= 0 && c.traps[t].enabled) KeyPipeline::Take(c, ev);
@@ -218,7 +218,7 @@ void DiscardTypeAhead(Console& c) {
 
 void WipeKeyMemory(Console& c) {
   KeyPipeline::ZeroKeys(c);
-  if (c.term) c.term->WipeInput();
+  if (TerminalOf(c)) TerminalOf(c)->WipeInput();
 }
 
 int WaitKeyOrClick(Console& c, int& row, int& col) {
@@ -294,7 +294,7 @@ void EnableTraps(Console& c, bool on) {
 }
 
 bool MouseReset(Console& c) {
-  c.mousePresent = c.term && c.term->HasMouse();
+  c.mousePresent = TerminalOf(c) && TerminalOf(c)->HasMouse();
   c.mouse = MouseState{};
   return c.mousePresent;
 }

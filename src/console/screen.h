@@ -109,7 +109,6 @@ struct KeyBufferState {
 struct Console {
   std::array<uint8_t, kTextMemoryBytes> mem{};  // call SettleScrolls before using it directly
   PendingScrolls scrolls;
-  Terminal* term = nullptr;
   Clock clock;
 
   // Cursor printing.
@@ -246,6 +245,11 @@ void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clam
   friend void EnableTraps(Console& c, bool on);
   friend void Pause(Console& c, double seconds);
   friend int InkeyCode(Console& c);
+
+  // The terminal that shows the screen and brings the keys; none: nothing is shown or read.
+  Terminal* term = nullptr;
+  friend Terminal* TerminalOf(const Console& c);
+  friend void SetTerminal(Console& c, Terminal* term);
 };
 
 // The message box (msgbx.h draws it).
@@ -302,13 +306,11 @@ void PutText(Console& c, const std::string& text, int attr, int page = -1);
 void PutTextAt(Console& c, const std::string& text, int row, int col, int attr, int page = -1);
 void ReadScreenText(const Console& c, int row, int col, std::string& text, int page = -1);
 void DrawFrame(Console& c, Rect area, int style, int attr, int page = -1);
-void FillAttribute(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
-void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
+void FillAttribute(Console& c, Rect area, int attr, int page = -1);
+void ClearArea(Console& c, Rect area, int attr, int page = -1);
 using CellBuffer = std::vector<uint16_t>;
-void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBuffer& buffer,
-              int page = -1);
-void RestoreArea(Console& c, int top, int left, int bottom, int right, const CellBuffer& buffer,
-                 int page = -1);
+void SaveArea(const Console& c, Rect area, CellBuffer& buffer, int page = -1);
+void RestoreArea(Console& c, Rect area, const CellBuffer& buffer, int page = -1);
 enum ScrollDirection { kScrollUp, kScrollDown, kScrollLeft, kScrollRight };
 void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page = -1);
 
@@ -344,6 +346,10 @@ void SetSoundOn(Console& c, bool on);
 // Puts the band's pending scrolls into text memory (every operation here does it when it
 // needs to; code that reads or copies `mem` itself calls it first).
 void SettleScrolls(Console& c);
+
+// The terminal that shows the screen and brings the keys (none at first).
+Terminal* TerminalOf(const Console& c);
+void SetTerminal(Console& c, Terminal* term);
 
 // Flushes text memory to the terminal; the key waits call it.
 void Flush(Console& c);

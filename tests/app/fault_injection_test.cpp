@@ -52,7 +52,7 @@ struct ProgramRun {
   ScriptedTerminal term;
   Program prog;
   ProgramRun() {
-    prog.con.term = &term;
+    SetTerminal(prog.con, &term);
     prog.con.clock.virtualTime = true;
     prog.con.clock.virtualSeconds = 10 * 3600;
     SetMousePresent(prog.con, true);

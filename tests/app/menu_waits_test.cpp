@@ -32,7 +32,7 @@ class IdleTerminal : public Terminal {
 TEST(MenuWaits, AnIdleMenuSleepsUntilTheNextSecondInsteadOfPolling) {
   Program prog;
   IdleTerminal term;
-  prog.con.term = &term;
+  SetTerminal(prog.con, &term);
   SetMousePresent(prog.con, true);  // the real clock: the waits are the terminal's to take
   MenuState st;
   PaintMainScreen(prog);

@@ -43,7 +43,7 @@ TEST(Startup, EmptyFolderShowsEachNoticeInTurn) {
 TEST(Startup, AStartScreenFileInTheFolderIsShownWhenWhole) {
   Harness h;
   Console other;
-  ClearArea(other, 1, 1, 25, 80, 0x1F);
+  ClearArea(other, {1, 1, 25, 80}, 0x1F);
   PutTextAt(other, "OUR OWN START SCREEN", 5, 5, 0x1F);
   std::vector<uint8_t> image = ScreenImageBytes(other);
   h.folder.Write("quillon.bsv", std::string(image.begin(), image.end()));

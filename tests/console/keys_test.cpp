@@ -77,7 +77,7 @@ TEST(WaitKeyOrClick, AButtonHeldWhenCalledCountsOnlyAfterItsRelease) {
 TEST(WaitKeyOrClick, LeftAndRightTogetherGiveNothingUntilOneIsReleased) {
   Harness h;
   ActingTerminal term;
-  h.con.term = &term;
+  SetTerminal(h.con, &term);
   // Both buttons go down between two looks at the mouse; then the left one comes up.
   term.onRead = [&](int n) {
     if (n == 1) {
@@ -121,7 +121,7 @@ TEST(SoftKeys, InkeyTextIsEmptyWhenNothingWaitsAndKeyWaitingOnlyPeeks) {
   Harness h;
   ActingTerminal term;
   term.idleWhenDry = true;
-  h.con.term = &term;
+  SetTerminal(h.con, &term);
   EXPECT_EQ(InkeyText(h.con), "");
   EXPECT_EQ(KeyWaiting(h.con), 0);
   term.Key('q');

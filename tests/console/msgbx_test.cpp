@@ -150,11 +150,11 @@ TEST(MessageBox, APopUpWithItsOwnBoxLeavesTheInterruptedBoxRemovable) {
   MessageBox(c, "DIALING 555-0101...Please wait...", 40);
   SetTrap(c, kTrapF8, [&] {
     CellBuffer under;
-    SaveArea(c, 1, 1, 25, 80, under);
+    SaveArea(c, {1, 1, 25, 80}, under);
     Locate(c, 15, 1);
     MessageBox(c, "memo pad note", 20);
     MessageBox(c, "", 20);
-    RestoreArea(c, 1, 1, 25, 80, under);
+    RestoreArea(c, {1, 1, 25, 80}, under);
   });
   EnableTraps(c, true);
   h.term.Key(Key::F8).Key('k');

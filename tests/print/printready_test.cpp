@@ -62,7 +62,7 @@ TEST(PrinterReady, NotReadyAlarmsShowsTheMessageAndEscCancels) {
 TEST(PrinterReady, AnyOtherKeyAsksAgainUntilThePrinterAnswers) {
   Harness h;
   ActingTerminal term;
-  h.con.term = &term;
+  SetTerminal(h.con, &term);
   PrinterEnv env("later/out.prn");
   // "x" while the folder is still missing: a second alarm. The folder appears while the
   // message waits again, and "y" finds the printer ready.

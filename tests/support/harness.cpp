@@ -48,7 +48,7 @@ bool TempFolder::Exists(const std::string& name) const {
 }
 
 Harness::Harness() {
-  con.term = &term;
+  SetTerminal(con, &term);
   con.clock.virtualTime = true;
   con.clock.virtualSeconds = 10 * 3600;  // 10:00:00 on the pinned date
   SetMousePresent(con, true);

@@ -244,8 +244,8 @@ bool ActOnKey(Console& c, int key, ReportRun& run) {
 void ShowReportEnd(Console& c, const ReportRun& run) {
   PressAnyKey(c);
   ResetScrollBand(c);
-  ClearArea(c, 24, 1, 24, 80, PrintAttribute(c));
-  ClearArea(c, 23, 1, 23, 80, PrintAttribute(c));
+  ClearArea(c, {24, 1, 24, 80}, PrintAttribute(c));
+  ClearArea(c, {23, 1, 23, 80}, PrintAttribute(c));
   Locate(c, 23, 1);
   PrintLine(c, CountLine(run.totals.records, run.calculateOnly ? "calculated." : "displayed. ",
                          run.aborted));

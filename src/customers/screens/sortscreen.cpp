@@ -252,8 +252,8 @@ bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& f
   }
   ResetScrollBand(c);
   SetColour(c, kWhite, kBlack);
-  ClearArea(c, 24, 1, 24, 80, PrintAttribute(c));
-  ClearArea(c, 23, 1, 23, 80, PrintAttribute(c));
+  ClearArea(c, {24, 1, 24, 80}, PrintAttribute(c));
+  ClearArea(c, {23, 1, 23, 80}, PrintAttribute(c));
   Locate(c, 23, 1);
   PrintLine(c, CountLine(totals.records, calculateOnly ? "calculated." : "displayed. ", aborted));
   SetColour(c, kBlack, kWhite);

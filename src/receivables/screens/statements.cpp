@@ -312,7 +312,8 @@ void PrintIndividualStatement(Console& c, const Settings& settings, NameIndex& i
   for (;;) {
     ClearScreen(c);
     ShowCentred(c, " SORT DONE... Be sure printer is online...", PrintAttribute(c), 10);
-    ShowCentred(c, "Press any key to PRINT a statement...or <Esc> to escape.", PrintAttribute(c), 12);
+    ShowCentred(c, "Press any key to PRINT a statement...or <Esc> to escape.", PrintAttribute(c),
+                12);
     if (WaitKeyOrClick(c) == Key::Esc) return;
     ClearScreen(c);
     NewLine(c);
