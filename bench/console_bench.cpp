@@ -14,8 +14,8 @@ static void BM_SaveRestoreFullScreen(benchmark::State& state) {
   for (size_t i = 0; i < con.mem.size(); ++i) con.mem[i] = static_cast<uint8_t>(i * 7);
   CellBuffer saved;
   for (auto _ : state) {
-    SaveArea(con, 1, 1, 25, 80, saved);
-    RestoreArea(con, 1, 1, 25, 80, saved);
+    SaveArea(con, {1, 1, 25, 80}, saved);
+    RestoreArea(con, {1, 1, 25, 80}, saved);
     benchmark::DoNotOptimize(saved.data());
     benchmark::ClobberMemory();
   }

@@ -169,10 +169,10 @@ Base& BaseOf(int records) {
 std::unique_ptr<Program> LoadedProgram(ScriptedTerminal& term) {
   auto prog = std::make_unique<Program>();
   Console& c = prog->con;
-  c.term = &term;
+  SetTerminal(c, &term);
   c.clock.virtualTime = true;
   c.clock.virtualSeconds = 10 * 3600;
-  c.soundOn = false;
+  SetSoundOn(c, false);
   term.mouse = false;
   term.keysOnlyWhenWaited = true;
   term.frameSeconds = 1.0 / 60;

@@ -87,7 +87,7 @@ struct BatchScript {
   ScriptedTerminal term;
   Settings settings;
   BatchScript() {
-    con.term = &term;
+    SetTerminal(con, &term);
     con.clock.virtualTime = true;
     con.clock.year = 1995, con.clock.month = 3, con.clock.day = 15;
     term.Type("05-01-95").Key(Key::Enter).Key(Key::Enter);

@@ -46,10 +46,10 @@ void UseScript(Console& con, ScriptedTerminal& term, const std::string& keys) {
   term.script.clear();
   term.Type(keys);
   term.mouse = false;
-  con.term = &term;
+  SetTerminal(con, &term);
   con.clock.virtualTime = true;
   con.clock.virtualSeconds = 10 * 3600;
-  con.soundOn = false;
+  SetSoundOn(con, false);
 }
 
 CustomerDb& FreshDb(int capacity, int which) {

@@ -55,7 +55,7 @@ int main() {
     return 1;
   }
   Console con;
-  con.term = &term;
+  SetTerminal(con, &term);
   MouseReset(con);
   DrawStatic(con);
   int escapes = 0, count = 0;
@@ -67,7 +67,7 @@ int main() {
     escapes = k == Key::Esc ? escapes + 1 : 0;
     ++count;
     std::string code = "KeyCode: " + std::to_string(k);
-    if (con.lastKeyAlt) code += "  (Alt)";
+    if (LastKeyAlt(con)) code += "  (Alt)";
     Pad(con, 4, code);
     Pad(con, 6, "Keys read: " + std::to_string(count));
     if (k >= Key::MouseLeft)

@@ -35,7 +35,7 @@ int RunField(int attribute) {
     return 2;
   }
   Console con;
-  con.term = &term;
+  SetTerminal(con, &term);
   SetColour(con, kWhite, kBlack);
   ClearScreen(con);
   for (int r = 3; r <= 22; ++r) {

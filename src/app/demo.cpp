@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/backtofolder.h"
 #include "app/settingsfiles.h"
 #include "console/files.h"
 #include "console/format.h"
@@ -168,13 +169,7 @@ int RunDemoCommand(const std::string& dir) {
   namespace fs = std::filesystem;
   std::error_code ec;
   // The folder the command was given in is the one it returns to.
-  struct Back {
-    fs::path to = fs::current_path();
-    ~Back() {
-      std::error_code e;
-      fs::current_path(to, e);
-    }
-  } back;
+  const BackToFolder back;
   if (fs::exists(dir, ec) && (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))) {
     std::fprintf(stderr, "quillon: %s already holds files; the demonstration needs a new folder\n",
                  dir.c_str());

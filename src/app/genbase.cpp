@@ -5,14 +5,12 @@
 // January: its month file is the big one); the batch account's invoices are all open.
 #include "app/genbase.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <vector>
 
+#include "app/backtofolder.h"
 #include "app/demo.h"
 #include "console/files.h"
 #include "console/format.h"
@@ -20,7 +18,6 @@
 #include "customers/store/record.h"
 #include "invoicing/store/groupfile.h"
 #include "invoicing/store/invoice.h"
-#include "invoicing/store/totals.h"
 #include "receivables/store/monthfile.h"
 #include "receivables/store/shares.h"
 #include "stock/store/stockindex.h"
@@ -81,22 +78,13 @@ StockItem MakeStockItem(int n) {
 
 // The sums, their texts and the slot of an invoice of record n, as a store leaves them.
 void FileInvoiceInSlot(Invoice& inv, CustomerRecord& rec, int n) {
-  ComputeInvoiceTotals(inv, Field(rec, 20));
-  const InvoiceSums& s = inv.sums;
-  inv.subtotalText = NumberTextTrimmed(s.subtotal);
-  inv.salesTaxText = NumberTextTrimmed(s.salesTax);
-  inv.amountPaidText = NumberTextTrimmed(s.amountPaid);
-  inv.totalText = MoneyText(RoundToPlaces(s.total, 2));
-  inv.balanceDueText = MoneyText(RoundToPlaces(s.balanceDue, 2));
+  SetInvoiceSumTexts(inv, Field(rec, 20));
   inv.recordText = std::to_string(n);
   inv.itemCountText = std::to_string(inv.itemCount);
-  float rate = std::fabs(static_cast<float>(NumberValue(Field(rec, 20))));
-  std::string tax = NumberTextTrimmed(RoundToPlaces(rate * s.taxable, 2));
-  if (tax.find('.') == std::string::npos) tax += ".00";
   SetInvoiceSlot(rec, inv.slot,
-                 {inv.numberText, inv.header[0], inv.totalText, inv.balanceDueText, tax});
+                 {inv.numberText, inv.header[0], inv.totalText, inv.balanceDueText,
+                  SlotSalesTax(Field(rec, 20), inv.sums.taxable)});
 }
-
 
 GenBaseSummary Fail(GenBaseSummary& r, const std::string& what) {
   r.ok = false;
@@ -116,13 +104,7 @@ GenBaseSummary MakeGeneratedBase(const std::string& folder, const GenBaseOptions
   fs::create_directories(folder, ec);
   if (fs::exists(fs::path(folder) / kRecordFile, ec))
     return Fail(r, folder + "/" + kRecordFile + ": a base is there already");
-  struct Back {
-    fs::path to = fs::current_path();
-    ~Back() {
-      std::error_code e;
-      fs::current_path(to, e);
-    }
-  } back;
+  const BackToFolder back;
   fs::current_path(folder, ec);
   if (ec) return Fail(r, folder + ": " + ec.message());
   std::string settingsError;
@@ -221,7 +203,6 @@ GenBaseSummary MakeGeneratedBase(const std::string& folder, const GenBaseOptions
   for (const auto& [file, bytes] : months) {
     if (!WriteAt(file, 0, bytes)) return Fail(r, file + ": cannot be written");
   }
-  db.top = static_cast<int16_t>(records);
   SizeCustomerTables(db, records);
   db.top = static_cast<int16_t>(records);
   RebuildIndexFromRecords(db);

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillon: %s\n", why.c_str());
     return 1;
   }
-  prog.con.term = &term;
+  SetTerminal(prog.con, &term);
   InstallOrderlyStop(prog);
   if (!RunStartup(prog)) {
     term.Close();

@@ -89,12 +89,12 @@ void PaintMainScreen(Program& prog) {
   ClearScreen(c);
   for (int r = 1; r <= kScreenRows; ++r)
     PutTextAt(c, std::string(kScreenCols, '\xB0'), r, 1, prog.settings.backgroundAttr);
-  int status = MakeAttribute(7, c.statusBg);
+  int status = MakeAttribute(7, ChosenScreenPairs(c).statusBg);
   PutTextAt(c,
             " Then use <crsr keys> to highlight option... And press <Enter> to select. ", 24,
             4, status);
   PutTextAt(c, " Free Ram: " + NumberItem(static_cast<double>(AvailableMemoryBytes())), 21, 31, status);
-  int plain = c.videoMode == kMonoTextMode ? kBlackOnWhite : kWhiteOnBlack;
+  int plain = VideoMode(c) == kMonoTextMode ? kBlackOnWhite : kWhiteOnBlack;
   PutTextAt(c, " - Top of database: Record # " + NumberItem(TopRecordNumber(prog)) + " - ", 19, 22,
             plain);
   PutTextAt(c, " Press <F1> for menu-sensitive help. ", 10, 21, plain);

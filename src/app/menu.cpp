@@ -56,14 +56,14 @@ Box Measure(const MenuTable& m, int col) {
 
 void PaintTitle(Console& c, const MenuTable& m, int col, bool current) {
   int start = MenuTitleColumn(m, col);
-  int attr = current ? c.menuColours[0] / 16 + 8 : c.menuColours[0];
+  int attr = current ? MenuColour(c, 0) / 16 + 8 : MenuColour(c, 0);
   PutTextAt(c, " " + m.text[0][col] + " ", 1, start - 1, attr);
 }
 
 void PaintBar(Console& c, const MenuTable& m) {
-  ClearArea(c, 1, 1, 1, kScreenCols, c.menuColours[0]);
+  ClearArea(c, {1, 1, 1, kScreenCols}, MenuColour(c, 0));
   for (int col = 0; col < kMenuColumns; ++col)
-    PutTextAt(c, m.text[0][col], 1, MenuTitleColumn(m, col), c.menuColours[0]);
+    PutTextAt(c, m.text[0][col], 1, MenuTitleColumn(m, col), MenuColour(c, 0));
 }
 
 void PaintItem(Console& c, const MenuTable& m, int col, const Box& b, int row, bool highlighted) {
@@ -71,34 +71,34 @@ void PaintItem(Console& c, const MenuTable& m, int col, const Box& b, int row, b
   const std::string& item = m.text[row][col];
   int y = row + 2;
   if (item == "-") {
-    PutTextAt(c, "\xC3" + std::string(b.width + 2, '\xC4') + "\xB4", y, b.left, c.menuColours[1]);
+    PutTextAt(c, "\xC3" + std::string(b.width + 2, '\xC4') + "\xB4", y, b.left, MenuColour(c, 1));
     return;
   }
-  int attr = m.unavailable[row][col] ? c.menuColours[3] : c.menuColours[2];
-  PutTextAt(c, "\xB3", y, b.left, c.menuColours[1]);
+  int attr = m.unavailable[row][col] ? MenuColour(c, 3) : MenuColour(c, 2);
+  PutTextAt(c, "\xB3", y, b.left, MenuColour(c, 1));
   PutTextAt(c, " " + item + std::string(b.width - item.size(), ' ') + " ", y, b.left + 1, attr);
-  PutTextAt(c, "\xB3", y, b.right, c.menuColours[1]);
-  if (highlighted) FillAttribute(c, y, b.left + 1, y, b.left + 2 + b.width, c.menuColours[4]);
+  PutTextAt(c, "\xB3", y, b.right, MenuColour(c, 1));
+  if (highlighted) FillAttribute(c, {y, b.left + 1, y, b.left + 2 + b.width}, MenuColour(c, 4));
 }
 
 void OpenBox(Console& c, const MenuTable& m, int col, Box& b) {
   if (b.count == 0) return;
   b.saveLeft = b.left, b.saveRight = b.right + 2, b.saveBottom = b.count + 4;
-  SaveArea(c, b.saveTop, b.saveLeft, b.saveBottom, b.saveRight, b.saved);
+  SaveArea(c, {b.saveTop, b.saveLeft, b.saveBottom, b.saveRight}, b.saved);
   HidePointer(c);
-  PutTextAt(c, "\xD5" + std::string(b.width + 2, '\xCD') + "\xB8", 2, b.left, c.menuColours[1]);
+  PutTextAt(c, "\xD5" + std::string(b.width + 2, '\xCD') + "\xB8", 2, b.left, MenuColour(c, 1));
   for (int r = 1; r <= b.count; ++r) PaintItem(c, m, col, b, r, false);
   PutTextAt(c, "\xC0" + std::string(b.width + 2, '\xC4') + "\xD9", b.bottom, b.left,
-            c.menuColours[1]);
-  if (b.right + 2 < kScreenCols) FillAttribute(c, 3, b.right + 1, b.bottom + 1, b.right + 2, 8);
-  FillAttribute(c, b.bottom + 1, b.left + 2, b.bottom + 1, b.right, 8);
+            MenuColour(c, 1));
+  if (b.right + 2 < kScreenCols) FillAttribute(c, {3, b.right + 1, b.bottom + 1, b.right + 2}, 8);
+  FillAttribute(c, {b.bottom + 1, b.left + 2, b.bottom + 1, b.right}, 8);
   ShowPointer(c);
   b.open = true;
 }
 
 void CloseBox(Console& c, Box& b) {
   if (!b.open) return;
-  RestoreArea(c, b.saveTop, b.saveLeft, b.saveBottom, b.saveRight, b.saved);
+  RestoreArea(c, {b.saveTop, b.saveLeft, b.saveBottom, b.saveRight}, b.saved);
   b.saved.clear();
   b.open = false;
 }
@@ -131,7 +131,7 @@ int MenuTitleColumn(const MenuTable& menu, int column) {
 void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
   ShowCursor(c, false);
   CellBuffer barSaved;
-  SaveArea(c, 1, 1, 1, kScreenCols, barSaved);
+  SaveArea(c, {1, 1, 1, kScreenCols}, barSaved);
   PaintBar(c, m);
   SetPointerLimits(c, 1, 1, kScreenRows, kScreenCols);
 
@@ -162,7 +162,7 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
   };
   auto finish = [&](const std::string& key) {
     CloseBox(c, box);
-    RestoreArea(c, 1, 1, 1, kScreenCols, barSaved);
+    RestoreArea(c, {1, 1, 1, kScreenCols}, barSaved);
     st.key = key;
   };
 
@@ -174,10 +174,10 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
     PutTextAt(c, TimeText(c.clock), 22, 72, 255);
     // Nothing to do until a key, a mouse report or the clock's next second: the menu sleeps
     // till then instead of polling the terminal.
-    if (c.keys.empty()) AwaitEvent(c, SecondsToNextSecond(c.clock));
+    if (KeyBufferEmpty(c)) AwaitEvent(c, SecondsToNextSecond(c.clock));
     // The Alt state is sampled with the key itself: a terminal reports Alt+letter as one key.
-    int k = c.keys.empty() ? 0 : InkeyCode(c);
-    bool alt = c.lastKeyAlt;
+    int k = KeyBufferEmpty(c) ? 0 : InkeyCode(c);
+    bool alt = LastKeyAlt(c);
 
     if (k == 13 || k == 27) {
       finish(std::string(1, static_cast<char>(k)));
@@ -225,13 +225,13 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
       }
     }
 
-    if (!c.mousePresent) continue;
+    if (!MousePresent(c)) continue;
     int buttons, presses, rightPresses, x, y;
     ReadMousePresses(c, 2, buttons, rightPresses, x, y);
     if (rightPresses > 0 || (buttons & 2)) {
       // The release is waited for, but a terminal that never reports it cannot hold the menu:
       // a key or any other mouse report ends the wait as well.
-      if (c.mouse.buttons & 2) AwaitEvent(c, -1);
+      if (MouseNow(c).buttons & 2) AwaitEvent(c, -1);
       finish("\x1b");
       return;
     }
@@ -255,7 +255,7 @@ void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
       }
       pending = true;
     }
-    if (!(c.mouse.buttons & 1) && pending) {
+    if (!(MouseNow(c).buttons & 1) && pending) {
       ReadMouse(c, x, y, buttons);
       mrow = MouseCellRow(y), mcol = MouseCellCol(x);
       pending = false;

@@ -109,7 +109,7 @@ void LoadColourFile(Program& prog) {
     // A value no dialog could have written falls back to the default.
     s.backgroundAttr = v >= 1 && v <= 255 ? static_cast<int>(v) : 9;
   }
-  if (prog.con.videoMode == kMonoTextMode) s.backgroundAttr = 7;
+  if (VideoMode(prog.con) == kMonoTextMode) s.backgroundAttr = 7;
 }
 
 void LoadCompanyHeaderFile(Program& prog) {

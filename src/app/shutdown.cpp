@@ -36,14 +36,14 @@ bool ConfirmAndShutDown(Program& prog) {
 }
 
 void InstallOrderlyStop(Program& prog) {
-  prog.con.onStop = [&prog](int signal) { StopOnRequest(prog, signal); };
+  SetStopHandler(prog.con, [&prog](int signal) { StopOnRequest(prog, signal); });
 }
 
 void StopOnRequest(Program& prog, int signal) {
   Console& c = prog.con;
-  c.onStop = nullptr;  // once
+  SetStopHandler(c, nullptr);  // once
   // The terminal first: after a hang-up nobody is looking, and nothing may wait on it.
-  if (c.term) c.term->Release();
+  if (TerminalOf(c)) TerminalOf(c)->Release();
   // A piece of work left open (an invoice being written) is not done, as if abandoned; what
   // was done is flushed and the journal removed. The counters are then saved to disk, not
   // kept with the open work.

@@ -59,7 +59,7 @@ void SetStartupKeys(Console& c) {
 void ShowStartScreen(Console& c) {
   SetColour(c, kBrown, kBlack);
   ClearScreen(c);
-  c.videoMode = kColourTextMode;
+  SetVideoMode(c, kColourTextMode);
   ChooseScreenPairs(c);
   LoadStartScreen(c);
   PressAnyKey(c);
@@ -108,12 +108,12 @@ bool RunStartup(Program& prog) {
   ShowCapacity(prog, capacity);
   SizeCustomerTables(prog.db, capacity);            // 2: the tables sized by the capacity
   MouseReset(c);                                    // 3: video, mouse, adapter, menu colours
-  c.soundOn = SoundWanted();
+  SetSoundOn(c, SoundWanted());
   DetectAdapter(c);
   ChooseMenuColours(c, prog.commandLine);
   s = Settings{};                                   // 4: defaults
   s.labels = BuiltInFieldLabels();
-  s.backgroundAttr = c.videoMode == kMonoTextMode ? 7 : 9;
+  s.backgroundAttr = VideoMode(c) == kMonoTextMode ? 7 : 9;
   LoadSecurityCodeFile(prog);                       // 5: dontread.dta
   LoadPageSizeFile(prog);                           // 6: pagesize.dat
   LoadClosingRemarkFile(prog);                      // 7: closing.dat

@@ -71,7 +71,8 @@ std::string AskHeading(Console& c, int width) {
     if (heading.size() <= 12) return heading;
     PlayEffect(c, 1);
     PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
-    PutTextAt(c, "HEADING TOO LONG - 12 CHARACTERS AT MOST. PLEASE RETYPE.", 24, 5, PrintAttribute(c));
+    PutTextAt(c, "HEADING TOO LONG - 12 CHARACTERS AT MOST. PLEASE RETYPE.", 24, 5,
+              PrintAttribute(c));
     Pause(c, 2);
     PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
   }
@@ -208,7 +209,7 @@ void BackgroundColourDialog(Program& prog) {
     value = !text.empty() && text[0] == 'D' ? 9 : RoundToInteger(NumberValue(text));
   } while (value < 1 || value > 255);
   if (value > 250) value = 9;
-  if (c.videoMode == kMonoTextMode) value = 7;
+  if (VideoMode(c) == kMonoTextMode) value = 7;
   s.backgroundAttr = static_cast<int>(value);
   if (!SaveColourFile(s)) ReportUnsaved(prog, "colordef.dat");
 }
@@ -230,14 +231,14 @@ void CompanionProgram(Program& prog) {
   if (!FileExists("galvanx.exe")) return;
   Console& c = prog.con;
   SaveCustomerBaseAtExit(prog);
-  if (c.term) c.term->Release();
+  if (TerminalOf(c)) TerminalOf(c)->Release();
   char name[] = "galvanx.exe";
   char* argv[] = {name, nullptr};
   execv("./galvanx.exe", argv);
   // Still here: the program could not be started. The index saved for it must not outlive
   // this run, or a later crash would leave a stale index to be loaded.
   int err = errno;
-  if (c.term) c.term->Resume();
+  if (TerminalOf(c)) TerminalOf(c)->Resume();
   StoreResult removed = RemoveIndexFile();
   SetColour(c, kWhite, kBlack);
   ClearScreen(c);

@@ -23,7 +23,7 @@ std::string NextKey(Console& c) {
     std::string k = InkeyText(c);
     if (!k.empty()) return k;
     if (TakeClick(c)) return "\r";
-    if (c.keys.empty() && c.typing.empty()) PumpInput(c, true);
+    if (KeyBufferEmpty(c) && SoftKeyTyping(c).empty()) PumpInput(c, true);
   }
 }
 
@@ -126,7 +126,8 @@ void DateField(Console& c, std::string& date, int& exitCode, int attribute) {
     if (bad == 0) {
       // The field took its last cell from a soft key (F2): the Enter that key types belongs to
       // this field, not to whatever reads keys next.
-      if (filled && !c.typing.empty() && c.typing[0] == '\r') c.typing.erase(0, 1);
+      if (filled && !SoftKeyTyping(c).empty() && SoftKeyTyping(c)[0] == '\r')
+        DropTypedCharacter(c);
       break;
     }
     p = bad;

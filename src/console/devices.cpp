@@ -41,9 +41,9 @@ std::vector<Note> EffectNotes(int effect) {
 }
 
 void Ring(Console& c) {
-  if (!c.term) return;
-  c.term->BellRung();
-  if (c.soundOn) c.term->Beep();
+  if (!TerminalOf(c)) return;
+  TerminalOf(c)->BellRung();
+  if (SoundOn(c)) TerminalOf(c)->Beep();
 }
 }  // namespace
 
@@ -60,10 +60,10 @@ double EffectSeconds(int effect) {
 
 void PlayEffect(Console& c, int effect) {
   if (effect < 1 || effect > 10) return;
-  if (c.term) c.term->EffectPlayed(effect);
+  if (TerminalOf(c)) TerminalOf(c)->EffectPlayed(effect);
   Flush(c);
   // With the sound off there is no tune to wait for; the bell's count still goes up.
-  if (!c.soundOn) {
+  if (!SoundOn(c)) {
     if (effect <= 2) Ring(c);
     return;
   }
@@ -76,15 +76,15 @@ void PlayEffect(Console& c, int effect) {
 }
 
 void PlayErrorTune(Console& c) {
-  if (c.term) c.term->EffectPlayed(-1);
+  if (TerminalOf(c)) TerminalOf(c)->EffectPlayed(-1);
   Flush(c);
   Ring(c);
-  if (!c.soundOn) return;
+  if (!SoundOn(c)) return;
   ClockSleep(c.clock, 0.25);  // two sixteenth notes at the default tempo
 }
 
 void RingErrorBell(Console& c) {
-  if (c.term) c.term->EffectPlayed(1);
+  if (TerminalOf(c)) TerminalOf(c)->EffectPlayed(1);
   Flush(c);
   Ring(c);
 }

@@ -19,8 +19,17 @@ int TrapFor(int key) {
     default: return -1;
   }
 }
+}  // namespace
 
-void RunTrap(Console& c, int t) {
+// The steps of the pipeline that work on the console's keyboard buffer, traps and mouse.
+struct KeyPipeline {
+  static void RunTrap(Console& c, int t);
+  static void Take(Console& c, const TermEvent& ev);
+  static int PopKey(Console& c);
+  static void ZeroKeys(Console& c);
+};
+
+void KeyPipeline::RunTrap(Console& c, int t) {
   Trap& trap = c.traps[t];
   if (trap.running) {
     trap.pending = true;  // held until its own pop-up closes
@@ -51,7 +60,7 @@ void RunTrap(Console& c, int t) {
   Flush(c);
 }
 
-void Take(Console& c, const TermEvent& ev) {
+void KeyPipeline::Take(Console& c, const TermEvent& ev) {
   MouseState& m = c.mouse;
   switch (ev.kind) {
     case TermEvent::Key: {
@@ -88,7 +97,7 @@ void Take(Console& c, const TermEvent& ev) {
 
 // Takes the first key of the buffer. Its place is zeroed before it is given up, so that the
 // buffer's memory never keeps what was typed (a security code among it).
-int PopKey(Console& c) {
+int KeyPipeline::PopKey(Console& c) {
   int k = c.keys.front();
   c.lastKeyAlt = c.keyAlt.front();
   c.keys.front() = 0;
@@ -98,14 +107,13 @@ int PopKey(Console& c) {
   return k;
 }
 
-void ZeroKeys(Console& c) {
+void KeyPipeline::ZeroKeys(Console& c) {
   for (int& k : c.keys) k = 0;
   c.keys.clear();
   c.keyAlt.clear();
   std::fill(c.typing.begin(), c.typing.end(), '\0');
   c.typing.clear();
 }
-}  // namespace
 
 int AltScanCode(char ch) {
   char u = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -117,26 +125,26 @@ int AltScanCode(char ch) {
 }
 
 void ActOnStopRequest(Console& c) {
-  int sig = c.term ? c.term->StopRequested() : 0;
+  int sig = TerminalOf(c) ? TerminalOf(c)->StopRequested() : 0;
   if (sig == 0) return;
   if (c.onStop) c.onStop(sig);
-  c.term->Release();
+  TerminalOf(c)->Release();
   std::exit(128 + sig);
 }
 
 void PumpInput(Console& c, bool block) {
-  if (block || !c.term || c.term->FrameDue()) Flush(c);
-  if (!c.term) return;
+  if (block || !TerminalOf(c) || TerminalOf(c)->FrameDue()) Flush(c);
+  if (!TerminalOf(c)) return;
   ActOnStopRequest(c);
   size_t keysBefore = c.keys.size();
   MouseState before = c.mouse;
   do {
     TermEvent ev;
-    if (!c.term->Read(ev, block ? -1 : 0)) {
+    if (!TerminalOf(c)->Read(ev, block ? -1 : 0)) {
       ActOnStopRequest(c);
       return;
     }
-    Take(c, ev);
+    KeyPipeline::Take(c, ev);
     if (c.keys.size() != keysBefore || c.mouse.buttons != before.buttons ||
         c.mouse.row != before.row || c.mouse.col != before.col)
       return;
@@ -153,9 +161,9 @@ bool WaitInput(Console& c, double seconds) {
     if (left <= 0) break;
     TermEvent ev;
     int ms = static_cast<int>(std::ceil(left * 1000));
-    if (c.term && c.term->Read(ev, ms)) {
-      Take(c, ev);
-    } else if (c.clock.virtualTime || !c.term) {
+    if (TerminalOf(c) && TerminalOf(c)->Read(ev, ms)) {
+      KeyPipeline::Take(c, ev);
+    } else if (c.clock.virtualTime || !TerminalOf(c)) {
       ClockSleep(c.clock, left);
     }
     ActOnStopRequest(c);
@@ -165,13 +173,13 @@ bool WaitInput(Console& c, double seconds) {
 
 bool AwaitEvent(Console& c, double seconds) {
   Flush(c);
-  if (!c.term) return false;
+  if (!TerminalOf(c)) return false;
   ActOnStopRequest(c);
   int ms = seconds < 0 ? -1 : static_cast<int>(std::ceil(seconds * 1000));
   if (c.clock.virtualTime && ms > 0) ms = 0;  // the test clock stands still: a poll
   TermEvent ev;
-  bool got = c.term->Read(ev, ms);
-  if (got) Take(c, ev);
+  bool got = TerminalOf(c)->Read(ev, ms);
+  if (got) KeyPipeline::Take(c, ev);
   ActOnStopRequest(c);
   return got;
 }
@@ -186,31 +194,31 @@ bool AltKeyDown(Console& c) {
   return !c.keyAlt.empty() && c.keyAlt.front();
 }
 
-void DiscardKeyBuffer(Console& c) { ZeroKeys(c); }
+void DiscardKeyBuffer(Console& c) { KeyPipeline::ZeroKeys(c); }
 
 void DiscardTypeAhead(Console& c) {
-  ZeroKeys(c);
-  if (!c.term) return;
+  KeyPipeline::ZeroKeys(c);
+  if (!TerminalOf(c)) return;
   // What the terminal has received and not handed over yet was typed ahead too. Mouse reports
   // among it still count, so that the buttons held stay known; a trapped key is serviced, as it
   // would have been the moment it was pressed.
   TermEvent ev;
-  while (c.term->ReadArrived(ev)) {
+  while (TerminalOf(c)->ReadArrived(ev)) {
     if (ev.kind == TermEvent::Key) {
       int t = TrapFor(ev.key);
-      if (t >= 0 && c.traps[t].enabled) Take(c, ev);
+      if (t >= 0 && c.traps[t].enabled) KeyPipeline::Take(c, ev);
       ev.key = 0;
     } else {
-      Take(c, ev);
+      KeyPipeline::Take(c, ev);
     }
   }
-  ZeroKeys(c);  // a trap's pop-up may have left keys behind
+  KeyPipeline::ZeroKeys(c);  // a trap's pop-up may have left keys behind
   ActOnStopRequest(c);
 }
 
 void WipeKeyMemory(Console& c) {
-  ZeroKeys(c);
-  if (c.term) c.term->WipeInput();
+  KeyPipeline::ZeroKeys(c);
+  if (TerminalOf(c)) TerminalOf(c)->WipeInput();
 }
 
 int WaitKeyOrClick(Console& c, int& row, int& col) {
@@ -229,7 +237,7 @@ int NextKeyOrClick(Console& c, int& row, int& col) {
     while (c.mouse.buttons != 0 && c.keys.empty()) PumpInput(c, true);
   }
   for (;;) {
-    if (!c.keys.empty()) return PopKey(c);
+    if (!c.keys.empty()) return KeyPipeline::PopKey(c);
     if (c.mousePresent) {
       int b = c.mouse.buttons;
       if (b == 1 || b == 2 || b == 4) {
@@ -250,7 +258,7 @@ std::string InkeyText(Console& c) {
   if (c.typing.empty()) {
     if (c.keys.empty()) PumpInput(c, false);
     if (c.keys.empty()) return "";
-    int k = PopKey(c);
+    int k = KeyPipeline::PopKey(c);
     if (k > 0 && k < 256) return std::string(1, static_cast<char>(k));
     if (k >= 1000) return "";
     auto soft = c.softKeys.find(-k);
@@ -286,7 +294,7 @@ void EnableTraps(Console& c, bool on) {
 }
 
 bool MouseReset(Console& c) {
-  c.mousePresent = c.term && c.term->HasMouse();
+  c.mousePresent = TerminalOf(c) && TerminalOf(c)->HasMouse();
   c.mouse = MouseState{};
   return c.mousePresent;
 }
@@ -326,6 +334,48 @@ void SetTextPointer(Console& c, int character, int colour) {
   c.mouse.pointerChar = character, c.mouse.pointerColour = colour;
 }
 
+bool KeyBufferEmpty(const Console& c) { return c.keys.empty(); }
+
+const std::deque<int>& BufferedKeys(const Console& c) { return c.keys; }
+
+void PutKeyInBuffer(Console& c, int key, bool alt) {
+  c.keys.push_back(key);
+  c.keyAlt.push_back(alt);
+}
+
+bool LastKeyAlt(const Console& c) { return c.lastKeyAlt; }
+
+const std::string& SoftKeyTyping(const Console& c) { return c.typing; }
+
+void StopSoftKeyTyping(Console& c) { c.typing.clear(); }
+
+void DropTypedCharacter(Console& c) {
+  if (!c.typing.empty()) c.typing.erase(0, 1);
+}
+
+bool TrapRunning(const Console& c, TrapKey key) { return c.traps[key].running; }
+
+KeyBufferState KeepKeyBuffer(const Console& c) {
+  return {c.keys, c.keyAlt, c.typing, c.lastKeyAlt};
+}
+
+void PutBackKeyBuffer(Console& c, KeyBufferState kept) {
+  c.keys = std::move(kept.keys), c.keyAlt = std::move(kept.keyAlt);
+  c.typing = std::move(kept.typing), c.lastKeyAlt = kept.lastKeyAlt;
+}
+
+void SetStopHandler(Console& c, std::function<void(int signal)> handler) {
+  c.onStop = std::move(handler);
+}
+
+bool MousePresent(const Console& c) { return c.mousePresent; }
+
+void SetMousePresent(Console& c, bool present) { c.mousePresent = present; }
+
+const MouseState& MouseNow(const Console& c) { return c.mouse; }
+
+void PutBackMouse(Console& c, const MouseState& kept) { c.mouse = kept; }
+
 int MouseCellRow(int y) { return y / 8 + 1; }
 int MouseCellCol(int x) { return x / 8 + 1; }
 
@@ -344,5 +394,5 @@ void WaitTicks(Console& c, int ticks) {
 
 int InkeyCode(Console& c) {
   if (c.keys.empty()) PumpInput(c, false);
-  return c.keys.empty() ? 0 : PopKey(c);
+  return c.keys.empty() ? 0 : KeyPipeline::PopKey(c);
 }

@@ -55,6 +55,22 @@ void WipeKeyMemory(Console& c);
 // Acts on a hang-up or terminate request (Console::onStop); nothing while there is none.
 void ActOnStopRequest(Console& c);
 
+// The keyboard buffer itself, without taking anything from the terminal.
+bool KeyBufferEmpty(const Console& c);
+const std::deque<int>& BufferedKeys(const Console& c);
+void PutKeyInBuffer(Console& c, int key, bool alt = false);  // as if typed ahead
+bool LastKeyAlt(const Console& c);  // the key taken last came with Alt
+// The rest of a soft key's text still to be typed; stopping it drops that rest.
+const std::string& SoftKeyTyping(const Console& c);
+void StopSoftKeyTyping(Console& c);
+void DropTypedCharacter(Console& c);  // the next character of that rest is not typed
+bool TrapRunning(const Console& c, TrapKey key);  // its pop-up is open
+KeyBufferState KeepKeyBuffer(const Console& c);
+void PutBackKeyBuffer(Console& c, KeyBufferState kept);
+// What a hang-up or terminate request does, acted on at the next key read or poll (never
+// inside a file write). Without one the terminal is given back and the program ends at once.
+void SetStopHandler(Console& c, std::function<void(int signal)> handler);
+
 // Keys read as text: "" when nothing is waiting, a one-character string for a plain key, "\0"
 // and the scan code for an extended key. Soft keys type their text one character at a time.
 // Mouse buttons do not appear here.
@@ -65,6 +81,13 @@ void SetSoftKey(Console& c, int fnNumber, const std::string& text);  // fnNumber
 void ClearSoftKey(Console& c, int fnNumber);
 void SetTrap(Console& c, TrapKey key, std::function<void()> handler);
 void EnableTraps(Console& c, bool on);
+
+// Whether a mouse is there (MouseReset finds out) and its state as the events left it.
+bool MousePresent(const Console& c);
+void SetMousePresent(Console& c, bool present);
+const MouseState& MouseNow(const Console& c);
+// The pointer's state as it was kept, the presses and buttons included.
+void PutBackMouse(Console& c, const MouseState& kept);
 
 // Mouse operations; without a mouse they return zeros and do nothing.
 bool MouseReset(Console& c);

@@ -15,7 +15,9 @@ constexpr int kMaxBoxWidth = 74;
 struct PointerHidden {
   Console& c;
   bool shown;
-  explicit PointerHidden(Console& con) : c(con), shown(con.mouse.pointerShown) { HidePointer(c); }
+  explicit PointerHidden(Console& con) : c(con), shown(MouseNow(con).pointerShown) {
+    HidePointer(c);
+  }
   ~PointerHidden() {
     if (shown) ShowPointer(c);
   }
@@ -36,7 +38,8 @@ void DrawStandardFrame(Console& c) {
   PointerHidden hidden(c);
   const std::string inner(76, ' ');
   PutTextAt(c, "\xDA" + std::string(76, '\xC4') + "\xBF", 1, 2, PrintAttribute(c));
-  for (int row = 2; row <= 20; ++row) PutTextAt(c, "\xB3" + inner + "\xB3", row, 2, PrintAttribute(c));
+  for (int row = 2; row <= 20; ++row)
+    PutTextAt(c, "\xB3" + inner + "\xB3", row, 2, PrintAttribute(c));
   PutTextAt(c, "\xC0" + std::string(76, '\xC4') + "\xD9", 21, 2, PrintAttribute(c));
 }
 
@@ -61,7 +64,7 @@ std::vector<std::string> WrapMessage(const std::string& text, int width) {
 void MessageBox(Console& c, const std::string& text, int width) {
   PointerHidden hidden(c);
   if (c.boxShown) {
-    RestoreArea(c, c.boxTop, 1, std::min(c.boxBottom + 1, kScreenRows), kScreenCols, c.boxSaved);
+    RestoreArea(c, {c.boxTop, 1, std::min(c.boxBottom + 1, kScreenRows), kScreenCols}, c.boxSaved);
     c.boxShown = false;
     c.boxSaved.clear();
   }
@@ -72,11 +75,11 @@ void MessageBox(Console& c, const std::string& text, int width) {
   int n = static_cast<int>(lines.size());
   int top = CursorAt(c).row;
   int bottom = std::min(top + n + 1, 24);
-  SaveArea(c, top, 1, std::min(bottom + 1, kScreenRows), kScreenCols, c.boxSaved);
+  SaveArea(c, {top, 1, std::min(bottom + 1, kScreenRows), kScreenCols}, c.boxSaved);
   c.boxTop = top, c.boxBottom = bottom;
 
   int left = 40 - (width + 4) / 2;
-  int frame = c.menuColours[1], ink = c.menuColours[2];
+  int frame = MenuColour(c, 1), ink = MenuColour(c, 2);
   const std::string rule(static_cast<size_t>(width + 2), '\xCD');
   PutTextAt(c, "\xC9" + rule + "\xBB", top, left, frame);
   for (int i = 1; i <= n; ++i) {
@@ -86,8 +89,8 @@ void MessageBox(Console& c, const std::string& text, int width) {
   }
   PutTextAt(c, "\xC8" + rule + "\xBC", top + n + 1, left, frame);
 
-  FillAttribute(c, top + 1, left + width + 4, top + n + 1, left + width + 5, kShadowAttr);
-  FillAttribute(c, top + n + 2, left + 2, top + n + 2, left + width + 5, kShadowAttr);
+  FillAttribute(c, {top + 1, left + width + 4, top + n + 1, left + width + 5}, kShadowAttr);
+  FillAttribute(c, {top + n + 2, left + 2, top + n + 2, left + width + 5}, kShadowAttr);
   c.boxShown = true;
 }
 

@@ -7,6 +7,45 @@
 #include "console/files.h"
 
 namespace {
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+// The value that starts at b[p] (not a blank), in a line that ends at b[end]: its first byte
+// and length into from and length; returns where the next value is looked for. A quoted value
+// runs to its closing quote (an unclosed one to the end of the line) and may be followed by
+// blanks and one comma; an unquoted one ends at a comma, its trailing blanks left off.
+size_t TakeValue(const char* b, size_t p, size_t end, size_t& from, size_t& length) {
+  if (b[p] == '"') {
+    const void* q = std::memchr(b + p + 1, '"', end - p - 1);
+    const size_t close = q ? static_cast<size_t>(static_cast<const char*>(q) - b) : end;
+    from = p + 1;
+    length = close - p - 1;
+    p = close < end ? close + 1 : end;
+    while (p < end && IsBlank(b[p])) ++p;
+    if (p < end && b[p] == ',') ++p;
+    return p;
+  }
+  size_t comma = p;
+  while (comma < end && b[comma] != ',') ++comma;
+  size_t last = comma;
+  while (last > p && IsBlank(b[last - 1])) --last;
+  from = p;
+  length = last - p;
+  return comma < end ? comma + 1 : end;
+}
+
+// Where the line that b[p] is in ends: its CR or LF, or n.
+size_t LineEndFrom(const char* b, size_t p, size_t n) {
+  while (p < n && b[p] != '\r' && b[p] != '\n') ++p;
+  return p;
+}
+
+// Past the line end (CR LF, CR or LF) at b[end], if there is one.
+size_t PastLineEnd(const char* b, size_t end, size_t n) {
+  if (end < n && b[end] == '\r') ++end;
+  if (end < n && b[end] == '\n') ++end;
+  return end;
+}
+
 // Takes the values of the bytes one after another, line by line: value(text) for each, then
 // lineEnd() at the end of each line.
 template <typename Value, typename LineEnd>
@@ -15,32 +54,17 @@ void ParseQuoted(const std::string& bytes, Value&& value, LineEnd&& lineEnd) {
   const char* b = bytes.data();
   size_t i = 0;
   while (i < n) {
-    size_t end = i;
-    while (end < n && b[end] != '\r' && b[end] != '\n') ++end;
+    const size_t end = LineEndFrom(b, i, n);
     size_t p = i;
     while (p < end) {
-      while (p < end && (b[p] == ' ' || b[p] == '\t')) ++p;
+      while (p < end && IsBlank(b[p])) ++p;
       if (p >= end) break;
-      if (b[p] == '"') {
-        size_t close = p + 1;
-        while (close < end && b[close] != '"') ++close;
-        value(bytes.substr(p + 1, close - p - 1));
-        p = close < end ? close + 1 : end;
-        while (p < end && (b[p] == ' ' || b[p] == '\t')) ++p;
-        if (p < end && b[p] == ',') ++p;
-      } else {
-        size_t comma = p;
-        while (comma < end && b[comma] != ',') ++comma;
-        size_t last = comma;
-        while (last > p && (b[last - 1] == ' ' || b[last - 1] == '\t')) --last;
-        value(bytes.substr(p, last - p));
-        p = comma < end ? comma + 1 : end;
-      }
+      size_t from = 0, length = 0;
+      p = TakeValue(b, p, end, from, length);
+      value(bytes.substr(from, length));
     }
     lineEnd();
-    i = end;
-    if (i < n && b[i] == '\r') ++i;
-    if (i < n && b[i] == '\n') ++i;
+    i = PastLineEnd(b, end, n);
   }
 }
 }  // namespace
@@ -74,39 +98,21 @@ bool QuotedValueReader::Next(std::string& value) {
   for (;;) {
     if (!inLine_) {
       if (pos_ >= n) return false;
-      size_t end = pos_;
-      while (end < n && b[end] != '\r' && b[end] != '\n') ++end;
-      lineEnd_ = end;
+      lineEnd_ = LineEndFrom(b, pos_, n);
       inLine_ = true;
     }
     const size_t end = lineEnd_;
     size_t p = pos_;
-    while (p < end && (b[p] == ' ' || b[p] == '\t')) ++p;
+    while (p < end && IsBlank(b[p])) ++p;
     if (p >= end) {
       // The line is done: past its CR LF to the next one.
-      p = end;
-      if (p < n && b[p] == '\r') ++p;
-      if (p < n && b[p] == '\n') ++p;
-      pos_ = p;
+      pos_ = PastLineEnd(b, end, n);
       inLine_ = false;
       continue;
     }
-    if (b[p] == '"') {
-      const void* q = std::memchr(b + p + 1, '"', end - p - 1);
-      size_t close = q ? static_cast<size_t>(static_cast<const char*>(q) - b) : end;
-      value.assign(b + p + 1, close - p - 1);
-      p = close < end ? close + 1 : end;
-      while (p < end && (b[p] == ' ' || b[p] == '\t')) ++p;
-      if (p < end && b[p] == ',') ++p;
-    } else {
-      size_t comma = p;
-      while (comma < end && b[comma] != ',') ++comma;
-      size_t last = comma;
-      while (last > p && (b[last - 1] == ' ' || b[last - 1] == '\t')) --last;
-      value.assign(b + p, last - p);
-      p = comma < end ? comma + 1 : end;
-    }
-    pos_ = p;
+    size_t from = 0, length = 0;
+    pos_ = TakeValue(b, p, end, from, length);
+    value.assign(b + from, length);
     return true;
   }
 }

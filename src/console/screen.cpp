@@ -288,7 +288,7 @@ void ResetScrollBand(Console& c) {
 }
 
 void ClearScreen(Console& c) {
-  ClearArea(c, c.bandTop, 1, c.bandBottom, kScreenCols, PrintAttribute(c), 0);
+  ClearArea(c, {c.bandTop, 1, c.bandBottom, kScreenCols}, PrintAttribute(c), 0);
   Locate(c, c.bandTop, 1);
 }
 
@@ -304,7 +304,9 @@ bool InsertCursorShown(const Console& c) { return c.insertCursor; }
 
 void SetInsertCursor(Console& c, bool insert) { c.insertCursor = insert; }
 
-CursorState KeepCursor(const Console& c) { return {{c.row, c.col}, c.cursorVisible, c.insertCursor}; }
+CursorState KeepCursor(const Console& c) {
+  return {{c.row, c.col}, c.cursorVisible, c.insertCursor};
+}
 
 void PutBackCursor(Console& c, const CursorState& kept) {
   c.row = kept.at.row, c.col = kept.at.col;
@@ -360,7 +362,8 @@ void DrawFrame(Console& c, Rect area, int style, int attr, int page) {
   SetCell(c, bottom, right, set[5], attr, page);
 }
 
-void FillAttribute(Console& c, int top, int left, int bottom, int right, int attr, int page) {
+void FillAttribute(Console& c, Rect area, int attr, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   if (!Clamp(top, left, bottom, right) || attr == 255 || attr == -1) return;
   SettleScrolls(c);
   for (int row = top; row <= bottom; ++row)
@@ -368,7 +371,8 @@ void FillAttribute(Console& c, int top, int left, int bottom, int right, int att
       c.mem[CellOffset(row, col, PageOf(page)) + 1] = static_cast<uint8_t>(attr);
 }
 
-void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page) {
+void ClearArea(Console& c, Rect area, int attr, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   if (!Clamp(top, left, bottom, right)) return;
   SettleScrolls(c);
   const bool keep = attr == 255 || attr == -1;
@@ -381,8 +385,8 @@ void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, i
   }
 }
 
-void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBuffer& buffer,
-              int page) {
+void SaveArea(const Console& c, Rect area, CellBuffer& buffer, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   buffer.clear();
   if (!Clamp(top, left, bottom, right)) return;
   buffer.reserve(static_cast<size_t>((bottom - top + 1) * (right - left + 1)));
@@ -393,8 +397,8 @@ void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBu
   }
 }
 
-void RestoreArea(Console& c, int top, int left, int bottom, int right, const CellBuffer& buffer,
-                 int page) {
+void RestoreArea(Console& c, Rect area, const CellBuffer& buffer, int page) {
+  int top = area.top, left = area.left, bottom = area.bottom, right = area.right;
   if (!Clamp(top, left, bottom, right)) return;
   SettleScrolls(c);
   size_t i = 0;
@@ -446,7 +450,7 @@ void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page)
 std::vector<uint8_t> ScreenImageBytes(const Console& c) {
   std::vector<uint8_t> out;
   out.reserve(7 + kTextMemoryBytes);
-  uint16_t seg = c.videoMode == 7 ? 0xB000 : 0xB800;
+  uint16_t seg = VideoMode(c) == 7 ? 0xB000 : 0xB800;
   out.push_back(0xFD);
   out.push_back(seg & 0xFF), out.push_back(seg >> 8);
   out.push_back(0), out.push_back(0);
@@ -479,13 +483,13 @@ bool SaveScreenImageFile(const Console& c, const std::string& path) {
 }
 
 void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows) {
-  mode = c.videoMode, columns = kScreenCols, page = 0, rows = kScreenRows;
+  mode = VideoMode(c), columns = kScreenCols, page = 0, rows = kScreenRows;
 }
 
 int DetectAdapter(Console& c) {
   if (c.adapterType == 0) {
     // A colour-capable terminal counts as a colour VGA, any other as a monochrome adapter.
-    c.adapterType = (c.term && !c.term->HasColour()) ? 1 : 7;
+    c.adapterType = (TerminalOf(c) && !TerminalOf(c)->HasColour()) ? 1 : 7;
   }
   return c.adapterType;
 }
@@ -503,12 +507,34 @@ void ChooseMenuColours(Console& c, const std::string& commandLine) {
 
 void ChooseScreenPairs(Console& c) {
   bool mono = c.videoMode == 7;
-  c.editMenuFg = mono ? 0 : 7, c.editMenuBg = mono ? 7 : 1;
-  c.restoreFg = mono ? 7 : 0;
-  c.statusBg = mono ? 0 : 9;
+  c.pairs.editMenuFg = mono ? 0 : 7, c.pairs.editMenuBg = mono ? 7 : 1;
+  c.pairs.restoreFg = mono ? 7 : 0;
+  c.pairs.statusBg = mono ? 0 : 9;
 }
+
+int VideoMode(const Console& c) { return c.videoMode; }
+
+void SetVideoMode(Console& c, int mode) { c.videoMode = mode; }
+
+void SetAdapterType(Console& c, int type) { c.adapterType = type; }
+
+bool ColourDisplay(const Console& c) { return c.colourDisplay; }
+
+void SetColourDisplay(Console& c, bool colour) { c.colourDisplay = colour; }
+
+uint8_t MenuColour(const Console& c, int which) { return c.menuColours[which]; }
+
+ScreenPairs ChosenScreenPairs(const Console& c) { return c.pairs; }
+
+bool SoundOn(const Console& c) { return c.soundOn; }
+
+void SetSoundOn(Console& c, bool on) { c.soundOn = on; }
+
+Terminal* TerminalOf(const Console& c) { return c.term; }
+
+void SetTerminal(Console& c, Terminal* term) { c.term = term; }
 
 void Flush(Console& c) {
   SettleScrolls(c);
-  if (c.term) c.term->Present(c);
+  if (TerminalOf(c)) TerminalOf(c)->Present(c);
 }

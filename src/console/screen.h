@@ -91,40 +91,28 @@ struct MessageBoxState {
   std::vector<uint16_t> saved;
 };
 
+// The screen colour pairs chosen with the start screen (ChooseScreenPairs).
+struct ScreenPairs {
+  int editMenuFg = 7, editMenuBg = 1, restoreFg = 0, statusBg = 9;
+};
+
+// The keys waiting for a screen, as a pop-up keeps them to give them back.
+struct KeyBufferState {
+  std::deque<int> keys;     // KeyCodes waiting (the keyboard buffer)
+  std::deque<bool> keyAlt;  // whether each waiting key came with Alt
+  std::string typing;       // rest of a soft key's text being typed
+  bool lastKeyAlt = false;  // the key taken last came with Alt
+};
+
 // The screen's state. What is not public is read and changed only through the procedures
 // below that name it.
 struct Console {
   std::array<uint8_t, kTextMemoryBytes> mem{};  // call SettleScrolls before using it directly
   PendingScrolls scrolls;
-  Terminal* term = nullptr;
   Clock clock;
 
   // Cursor printing.
 
-  // Display.
-  int videoMode = 3;  // 7 is the monochrome text mode
-  int adapterType = 0;
-  bool colourDisplay = true;
-  uint8_t menuColours[5] = {48, 49, 48, 52, 31};
-  // Screen colour pairs chosen with the start screen.
-  int editMenuFg = 7, editMenuBg = 1, restoreFg = 0, statusBg = 9;
-
-  // Keys.
-  std::deque<int> keys;        // KeyCodes waiting (the keyboard buffer)
-  std::deque<bool> keyAlt;     // whether each waiting key came with Alt
-  std::string typing;          // rest of a soft key's text being typed
-  std::map<int, std::string> softKeys;  // scan code -> text it types
-  Trap traps[kTrapCount];
-  bool lastKeyAlt = false;
-  bool mousePresent = false;
-  MouseState mouse;
-
-  bool soundOn = true;   // QUILLON_SOUND=off silences the bell
-
-  // A hang-up or terminate request, acted on at the next key read or poll (never inside a
-  // file write): saves what Exit saves, gives the terminal back and ends the program. Without
-  // one the terminal is given back and the program ends at once.
-  std::function<void(int signal)> onStop;
 
  private:
   // The cursor.
@@ -181,6 +169,87 @@ void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clam
   friend MessageBoxState KeepMessageBox(const Console& c);
   friend void PutBackMessageBox(Console& c, MessageBoxState kept);
   friend void MessageBox(Console& c, const std::string& text, int width);
+
+  // The display and the sound.
+  int videoMode = 3;  // 7 is the monochrome text mode
+  int adapterType = 0;
+  bool colourDisplay = true;
+  uint8_t menuColours[5] = {48, 49, 48, 52, 31};
+  ScreenPairs pairs;
+  bool soundOn = true;  // QUILLON_SOUND=off silences the bell
+  friend int VideoMode(const Console& c);
+  friend void SetVideoMode(Console& c, int mode);
+  friend void SetAdapterType(Console& c, int type);
+  friend bool ColourDisplay(const Console& c);
+  friend void SetColourDisplay(Console& c, bool colour);
+  friend uint8_t MenuColour(const Console& c, int which);
+  friend ScreenPairs ChosenScreenPairs(const Console& c);
+  friend bool SoundOn(const Console& c);
+  friend void SetSoundOn(Console& c, bool on);
+  friend int DetectAdapter(Console& c);
+  friend void ChooseMenuColours(Console& c, const std::string& commandLine);
+  friend void ChooseScreenPairs(Console& c);
+
+  // The key pipeline's own steps (keys.cpp) work on the keyboard buffer, the traps and the mouse.
+  friend struct KeyPipeline;
+
+  // The mouse.
+  bool mousePresent = false;
+  MouseState mouse;
+  friend bool MousePresent(const Console& c);
+  friend void SetMousePresent(Console& c, bool present);
+  friend const MouseState& MouseNow(const Console& c);
+  friend void PutBackMouse(Console& c, const MouseState& kept);
+  friend void PumpInput(Console& c, bool block);
+  friend int NextKeyOrClick(Console& c, int& row, int& col);
+  friend bool MouseReset(Console& c);
+  friend void ShowPointer(Console& c);
+  friend void HidePointer(Console& c);
+  friend void ReadMouse(Console& c, int& x, int& y, int& buttons);
+  friend void ReadMousePresses(Console& c, int button, int& buttons, int& count, int& x, int& y);
+  friend void SetPointerLimits(Console& c, int top, int left, int bottom, int right);
+  friend void SetTextPointer(Console& c, int character, int colour);
+
+  // The keys.
+  std::deque<int> keys;        // KeyCodes waiting (the keyboard buffer)
+  std::deque<bool> keyAlt;     // whether each waiting key came with Alt
+  std::string typing;          // rest of a soft key's text being typed
+  std::map<int, std::string> softKeys;  // scan code -> text it types
+  Trap traps[kTrapCount];
+  bool lastKeyAlt = false;
+  // A hang-up or terminate request, acted on at the next key read or poll (never inside a
+  // file write): saves what Exit saves, gives the terminal back and ends the program. Without
+  // one the terminal is given back and the program ends at once.
+  std::function<void(int signal)> onStop;
+  friend bool KeyBufferEmpty(const Console& c);
+  friend const std::deque<int>& BufferedKeys(const Console& c);
+  friend void PutKeyInBuffer(Console& c, int key, bool alt);
+  friend bool LastKeyAlt(const Console& c);
+  friend const std::string& SoftKeyTyping(const Console& c);
+  friend void StopSoftKeyTyping(Console& c);
+  friend void DropTypedCharacter(Console& c);
+  friend bool TrapRunning(const Console& c, TrapKey key);
+  friend KeyBufferState KeepKeyBuffer(const Console& c);
+  friend void PutBackKeyBuffer(Console& c, KeyBufferState kept);
+  friend void SetStopHandler(Console& c, std::function<void(int signal)> handler);
+  friend void ActOnStopRequest(Console& c);
+  friend bool WaitInput(Console& c, double seconds);
+  friend int KeyWaiting(Console& c);
+  friend bool AltKeyDown(Console& c);
+  friend void DiscardTypeAhead(Console& c);
+  friend std::string InkeyText(Console& c);
+  friend std::string WaitKeyText(Console& c);
+  friend void SetSoftKey(Console& c, int fnNumber, const std::string& text);
+  friend void ClearSoftKey(Console& c, int fnNumber);
+  friend void SetTrap(Console& c, TrapKey key, std::function<void()> handler);
+  friend void EnableTraps(Console& c, bool on);
+  friend void Pause(Console& c, double seconds);
+  friend int InkeyCode(Console& c);
+
+  // The terminal that shows the screen and brings the keys; none: nothing is shown or read.
+  Terminal* term = nullptr;
+  friend Terminal* TerminalOf(const Console& c);
+  friend void SetTerminal(Console& c, Terminal* term);
 };
 
 // The message box (msgbx.h draws it).
@@ -237,13 +306,11 @@ void PutText(Console& c, const std::string& text, int attr, int page = -1);
 void PutTextAt(Console& c, const std::string& text, int row, int col, int attr, int page = -1);
 void ReadScreenText(const Console& c, int row, int col, std::string& text, int page = -1);
 void DrawFrame(Console& c, Rect area, int style, int attr, int page = -1);
-void FillAttribute(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
-void ClearArea(Console& c, int top, int left, int bottom, int right, int attr, int page = -1);
+void FillAttribute(Console& c, Rect area, int attr, int page = -1);
+void ClearArea(Console& c, Rect area, int attr, int page = -1);
 using CellBuffer = std::vector<uint16_t>;
-void SaveArea(const Console& c, int top, int left, int bottom, int right, CellBuffer& buffer,
-              int page = -1);
-void RestoreArea(Console& c, int top, int left, int bottom, int right, const CellBuffer& buffer,
-                 int page = -1);
+void SaveArea(const Console& c, Rect area, CellBuffer& buffer, int page = -1);
+void RestoreArea(Console& c, Rect area, const CellBuffer& buffer, int page = -1);
 enum ScrollDirection { kScrollUp, kScrollDown, kScrollLeft, kScrollRight };
 void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page = -1);
 
@@ -264,10 +331,25 @@ void VideoInfo(const Console& c, int& mode, int& columns, int& page, int& rows);
 int DetectAdapter(Console& c);
 void ChooseMenuColours(Console& c, const std::string& commandLine);
 void ChooseScreenPairs(Console& c);
+int VideoMode(const Console& c);  // 3 colour text, 7 monochrome text
+void SetVideoMode(Console& c, int mode);
+void SetAdapterType(Console& c, int type);  // as if detected; 0 detects it again
+bool ColourDisplay(const Console& c);
+void SetColourDisplay(Console& c, bool colour);
+// The menu colours: 0 the menu bar, 1 frames, 2 items, 3 items not available, 4 the highlight.
+uint8_t MenuColour(const Console& c, int which);
+ScreenPairs ChosenScreenPairs(const Console& c);
+// The sound: off (QUILLON_SOUND=off) the bell and the tunes are silent.
+bool SoundOn(const Console& c);
+void SetSoundOn(Console& c, bool on);
 
 // Puts the band's pending scrolls into text memory (every operation here does it when it
 // needs to; code that reads or copies `mem` itself calls it first).
 void SettleScrolls(Console& c);
+
+// The terminal that shows the screen and brings the keys (none at first).
+Terminal* TerminalOf(const Console& c);
+void SetTerminal(Console& c, Terminal* term);
 
 // Flushes text memory to the terminal; the key waits call it.
 void Flush(Console& c);

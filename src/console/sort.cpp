@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernels/partition.h"
 #include "kernels/sortkeys.h"
 
 // The quicksort below makes the same decisions as the plain form written out in the header's
@@ -254,18 +255,9 @@ bool Pass(const Table& t, const K& k, int lo, int hi, int& iOut, int& jOut) {
   // The scan positions are kept in registers, not in the caller's variables.
   int i = lo, j = hi;
   if (hi - lo + 1 >= kBlockRange) BlockExchanges<Size>(t, i, j, before, after);
-  do {
-    while (i < hi && before(i)) ++i;
-    while (j > lo && after(j)) --j;
-    if (i < j) {
-      Exchange<Size>(EntryAt<Size>(t, i), EntryAt<Size>(t, j), t.size);
-      ++i;
-      --j;
-    } else if (i == j) {
-      ++i;
-      --j;
-    }
-  } while (i <= j);
+  PartitionSteps(lo, hi, i, j, before, after, [&](int a, int b) {
+    Exchange<Size>(EntryAt<Size>(t, a), EntryAt<Size>(t, b), t.size);
+  });
   iOut = i;
   jOut = j;
   return true;
@@ -296,18 +288,10 @@ void SortLong(const Table& t, int n, std::vector<uint8_t>& pivot, int lo, int hi
     auto cmp = [&](int e) {
       return std::memcmp(EntryAt<Size>(t, e) + t.offset, pivot.data(), static_cast<size_t>(n));
     };
-    do {
-      while (i < hi && (Descending ? cmp(i) > 0 : cmp(i) < 0)) ++i;
-      while (j > lo && (Descending ? cmp(j) < 0 : cmp(j) > 0)) --j;
-      if (i < j) {
-        Exchange<Size>(EntryAt<Size>(t, i), EntryAt<Size>(t, j), t.size);
-        ++i;
-        --j;
-      } else if (i == j) {
-        ++i;
-        --j;
-      }
-    } while (i <= j);
+    PartitionSteps(
+        lo, hi, i, j, [&](int e) { return Descending ? cmp(e) > 0 : cmp(e) < 0; },
+        [&](int e) { return Descending ? cmp(e) < 0 : cmp(e) > 0; },
+        [&](int a, int b) { Exchange<Size>(EntryAt<Size>(t, a), EntryAt<Size>(t, b), t.size); });
     if (j - lo < hi - i) {
       if (lo < j) SortLong<Size, Descending>(t, n, pivot, lo, j);
       lo = i;
@@ -423,22 +407,17 @@ void SortEntries(void* first, int count, SortOrder order, int entrySize, int key
   Table t{static_cast<uint8_t*>(first), static_cast<size_t>(entrySize),
           static_cast<size_t>(keyOffset)};
   bool descending = order == SortOrder::kDescending;
+  auto sortNumeric = [&](const auto& k) {
+    if (!InStrictOrder(t, k, count, descending)) SortWith(t, k, count, descending);
+  };
   switch (keyType) {
-    case kKeyInt16: if (InStrictOrder(t, Numeric<int16_t>{}, count, descending)) return; break;
-    case kKeyInt32: if (InStrictOrder(t, Numeric<int32_t>{}, count, descending)) return; break;
-    case kKeySingle: if (InStrictOrder(t, Numeric<float>{}, count, descending)) return; break;
-    case kKeyDouble: if (InStrictOrder(t, Numeric<double>{}, count, descending)) return; break;
-    default:
-      if (keyBytes > 0 && TextInStrictOrder(t, keyBytes, count, descending)) return;
-      break;
-  }
-  switch (keyType) {
-    case kKeyInt16: SortWith(t, Numeric<int16_t>{}, count, descending); return;
-    case kKeyInt32: SortWith(t, Numeric<int32_t>{}, count, descending); return;
-    case kKeySingle: SortWith(t, Numeric<float>{}, count, descending); return;
-    case kKeyDouble: SortWith(t, Numeric<double>{}, count, descending); return;
+    case kKeyInt16: sortNumeric(Numeric<int16_t>{}); return;
+    case kKeyInt32: sortNumeric(Numeric<int32_t>{}); return;
+    case kKeySingle: sortNumeric(Numeric<float>{}); return;
+    case kKeyDouble: sortNumeric(Numeric<double>{}); return;
     default: break;
   }
+  if (keyBytes > 0 && TextInStrictOrder(t, keyBytes, count, descending)) return;
   if (keyBytes == 0) {
     // Every key is equal: the passes still exchange entries, as they do for equal keys.
     SortWith(t, ShortText<0>{}, count, descending);

@@ -16,9 +16,9 @@ constexpr int kKeySingle = -3;
 constexpr int kKeyDouble = -4;
 
 // Sorts count entries of entrySize bytes, the first at `first`; each key starts keyOffset bytes
-// into its entry, in the given order. Whole entries are
-// exchanged. A count below 2 leaves the table alone, and so does a key that would not lie
-// inside its entry (or an unknown key type): nothing outside the table is ever read.
+// into its entry, in the given order. Whole entries are exchanged. A count below 2 leaves the
+// table alone, and so does a key that would not lie inside its entry (or an unknown key type):
+// nothing outside the table is ever read.
 // Floating keys that are not numbers compare neither less nor greater than anything.
 void SortEntries(void* first, int count, SortOrder order, int entrySize, int keyOffset,
                  int keyType);

@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "kernels/partition.h"
 #include "kernels/simd.h"
 #include "kernels/targets.h"
 
@@ -188,19 +189,13 @@ constexpr std::array<uint16_t, kPatterns> kOutcomes = [] {
         int lo = r.lo, hi = r.hi;
         while (lo < hi) {
           int pivot = key[(lo + hi) / 2], i = lo, j = hi;
-          do {
-            while (key[i] < pivot && i < hi) ++i;
-            while (key[j] > pivot && j > lo) --j;
-            if (i < j) {
-              std::swap(key[i], key[j]);
-              std::swap(from[i], from[j]);
-              ++i;
-              --j;
-            } else if (i == j) {
-              ++i;
-              --j;
-            }
-          } while (i <= j);
+          PartitionSteps(
+              lo, hi, i, j, [&](int e) { return key[e] < pivot; },
+              [&](int e) { return key[e] > pivot; },
+              [&](int a, int b) {
+                std::swap(key[a], key[b]);
+                std::swap(from[a], from[b]);
+              });
           if (lo < j) waiting[depth++] = {lo, j};
           lo = i;
         }

@@ -1,8 +1,8 @@
-// The sort of tables with short text keys, made on packed keys (the kernel of console/sort): each entry's key and what tells
-// it apart from the others (the rest of the entry, or its position in the table) are put
-// together into one 8-byte number, the numbers are sorted by the same steps as the entries (so
-// they end in the same order, equal keys included), and the entries are then put into the order
-// of their numbers in one go.
+// The sort of tables with short text keys, made on packed keys (the kernel of console/sort):
+// each entry's key and what tells it apart from the others (the rest of the entry, or its
+// position in the table) are put together into one 8-byte number, the numbers are sorted by
+// the same steps as the entries (so they end in the same order, equal keys included), and the
+// entries are then put into the order of their numbers in one go.
 #pragma once
 
 #include <cstdint>

@@ -27,7 +27,7 @@ void ShowWrapped(Console& c, const std::string& text, int row) {
 // that long or until a key), and puts back the screen it was drawn over.
 void NoticeOverScreen(Console& c, const std::function<void()>& show, double seconds = 0) {
   CellBuffer cells;
-  SaveArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
+  SaveArea(c, {1, 1, kScreenRows, kScreenCols}, cells, 0);
   const Point at = CursorAt(c);
   const ColourState colours = KeepColours(c);
   const ScrollBand band = CurrentScrollBand(c);
@@ -37,7 +37,7 @@ void NoticeOverScreen(Console& c, const std::function<void()>& show, double seco
     Pause(c, seconds);
   else
     PressAnyKey(c);
-  RestoreArea(c, 1, 1, kScreenRows, kScreenCols, cells, 0);
+  RestoreArea(c, {1, 1, kScreenRows, kScreenCols}, cells, 0);
   Locate(c, at);
   PutBackColours(c, colours);
   PutBackScrollBand(c, band);

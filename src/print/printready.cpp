@@ -22,7 +22,7 @@ int PrinterReady(Console& c) {
     std::string key = WaitKeyText(c);
     // A soft key answers with its first character; the rest of its text is not typed on
     // into the printing that follows.
-    c.typing.clear();
+    StopSoftKeyTyping(c);
     if (key == "\x1b") return kPrinterCancelled;
   }
 }

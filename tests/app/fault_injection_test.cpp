@@ -52,10 +52,10 @@ struct ProgramRun {
   ScriptedTerminal term;
   Program prog;
   ProgramRun() {
-    prog.con.term = &term;
+    SetTerminal(prog.con, &term);
     prog.con.clock.virtualTime = true;
     prog.con.clock.virtualSeconds = 10 * 3600;
-    prog.con.mousePresent = true;
+    SetMousePresent(prog.con, true);
     term.keepScreens = true;
   }
   // Start-up (a key for the journal's notice when there is one, one for the start screen,
@@ -125,21 +125,31 @@ const Scenario kScenarios[] = {
      }},
 };
 
-class FaultInjection : public ::testing::Test {
+// The folder a suite's runs work under, in memory where the system has it (every unit flushes
+// its files, which on a disk is a wait for each of the many runs), holding the fixture the
+// runs copy; the folder the test began in is gone back to at the end.
+class FaultFolders : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // In memory where the system has it: every unit flushes its files, which on a disk is a
-    // wait for each of the many runs.
-    std::string pattern = (fs::is_directory("/dev/shm") ? std::string("/dev/shm/") : std::string("/tmp/")) + "quillon-faults-XXXXXX";
+  // The folder (named from prefix) and its `fixture` folder, made current, with a fresh journal
+  // whatever a test before left.
+  void MakeFolders(const std::string& prefix) {
+    std::string pattern = (fs::is_directory("/dev/shm") ? std::string("/dev/shm/") : std::string("/tmp/")) + prefix + "-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
     fixture = root / "fixture";
-    work = root / "work";
     fs::create_directories(fixture);
     previous = fs::current_path();
     fs::current_path(fixture);
-    (void)RecoverJournal();  // a fresh run, whatever a test before left
-    CustomerDb db;
+    (void)RecoverJournal();
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  // ADAMS, BAKER and CHEN (accounts 32001-32003) written into the current folder through db.
+  static void WriteCustomers(CustomerDb& db) {
     for (const char* name : {"ADAMS", "BAKER", "CHEN"}) {
       db.current = static_cast<int16_t>(db.top + 1);
       db.record = BlankRecord();
@@ -148,29 +158,42 @@ class FaultInjection : public ::testing::Test {
       Field(db.record, 3) = name;
       ASSERT_TRUE(WriteRecord(db));
     }
+  }
+  // The settings files of the small business, in the current folder.
+  static void WriteSettingsFiles() {
     WriteFile("cohead.dta", "\"ACME\"\r\n\"1 MAIN ST\"\r\n\"SPRINGFIELD\"\r\n\"555-0100\"\r\n");
     WriteFile("closing.dat", "\"THANK YOU\"\r\n");
     WriteFile("colordef.dat", "\"9\"\r\n");
     WriteFile("taxdef.dat", "\"0.06\"\r\n");
     WriteFile("dontread.dta", "\"\"\r\n");
-    WriteFile("STOCK.DAT", "");
-    records = ReadFile("record.dta");
-    fs::current_path(previous);
   }
-  void TearDown() override {
-    fs::current_path(previous);
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
-  // A fresh copy of the fixture as the working folder, made current.
-  void FreshWork() {
+  // A fresh copy of the fixture as the folder work, made current.
+  void FreshCopy(const fs::path& work) {
     fs::current_path(root);
     std::error_code ec;
     fs::remove_all(work, ec);
     fs::copy(fixture, work, fs::copy_options::recursive);
     fs::current_path(work);
   }
+
+  fs::path root, fixture, previous;
+};
+
+class FaultInjection : public FaultFolders {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders("quillon-faults"));
+    work = root / "work";
+    CustomerDb db;
+    ASSERT_NO_FATAL_FAILURE(WriteCustomers(db));
+    WriteSettingsFiles();
+    WriteFile("STOCK.DAT", "");
+    records = ReadFile("record.dta");
+    fs::current_path(previous);
+  }
+
+  // A fresh copy of the fixture as the working folder, made current.
+  void FreshWork() { FreshCopy(work); }
 
   // The scenario in a child process on the working folder, with a fault set up by arm; the
   // child writes what it saw into a file beside the working folder.
@@ -258,7 +281,7 @@ class FaultInjection : public ::testing::Test {
     fs::current_path(root);
   }
 
-  fs::path root, fixture, work, previous;
+  fs::path work;
   std::string records;
 };
 
@@ -451,28 +474,12 @@ double MoneyIn() {
   return RoundToPlaces(money, 2);
 }
 
-class BooksUnderFaults : public ::testing::Test {
+class BooksUnderFaults : public FaultFolders {
  protected:
   void SetUp() override {
-    // In memory where the system has it: every unit flushes its files, which on a disk is a
-    // wait for each of the many runs.
-    std::string pattern = (fs::is_directory("/dev/shm") ? std::string("/dev/shm/") : std::string("/tmp/")) + "quillon-books-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    fixture = root / "fixture";
-    fs::create_directories(fixture);
-    previous = fs::current_path();
-    fs::current_path(fixture);
-    (void)RecoverJournal();  // a fresh run, whatever a test before left
+    ASSERT_NO_FATAL_FAILURE(MakeFolders("quillon-books"));
     CustomerDb db;
-    for (const char* name : {"ADAMS", "BAKER", "CHEN"}) {
-      db.current = static_cast<int16_t>(db.top + 1);
-      db.record = BlankRecord();
-      Field(db.record, 1) = "01-15-93";
-      Field(db.record, 2) = std::to_string(32001 + db.top);
-      Field(db.record, 3) = name;
-      ASSERT_TRUE(WriteRecord(db));
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteCustomers(db));
     db.current = 1;
     ASSERT_TRUE(ReadRecord(db));
     for (const char* amount : {"600.00", "375.41"}) {
@@ -496,30 +503,17 @@ class BooksUnderFaults : public ::testing::Test {
       stock += PackStockItem(item);
     }
     WriteFile("STOCK.DAT", stock);
-    WriteFile("cohead.dta", "\"ACME\"\r\n\"1 MAIN ST\"\r\n\"SPRINGFIELD\"\r\n\"555-0100\"\r\n");
-    WriteFile("closing.dat", "\"THANK YOU\"\r\n");
-    WriteFile("colordef.dat", "\"9\"\r\n");
-    WriteFile("taxdef.dat", "\"0.06\"\r\n");
-    WriteFile("dontread.dta", "\"\"\r\n");
+    WriteSettingsFiles();
     ASSERT_TRUE(CheckDataFolder().empty());
     stockBefore = StockHeld();
     moneyBefore = MoneyIn();
     fs::current_path(previous);
   }
-  void TearDown() override {
-    fs::current_path(previous);
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
 
   // The scenario in a child process on a fresh copy of the fixture (folder `work`), with a
   // fault set up by arm; the child writes what it saw into `seen` beside it.
   ChildEnd Run(const BooksScenario& s, const fs::path& work, const std::function<void()>& arm) {
-    fs::current_path(root);
-    std::error_code ec;
-    fs::remove_all(work, ec);
-    fs::copy(fixture, work, fs::copy_options::recursive);
-    fs::current_path(work);
+    FreshCopy(work);
     fs::remove(work.string() + ".seen");
     return RunInChild(60, [&] {
       ProgramRun run;
@@ -531,7 +525,6 @@ class BooksUnderFaults : public ::testing::Test {
       } else {
         started = run.Go(s.keys);
         failure = FailureShown(run.term);
-
       }
       SetWriteFailureAfter(-1);
       SetKillAtFileStep(-1);
@@ -582,7 +575,6 @@ class BooksUnderFaults : public ::testing::Test {
     fs::current_path(root);
   }
 
-  fs::path root, fixture, previous;
   std::map<std::string, double> stockBefore;
   double moneyBefore = 0;
 };

@@ -42,7 +42,8 @@ struct MenuRun : Harness {
   Seen Pass(const std::function<void(ScriptedTerminal&)>& keys) {
     keys(term);
     Run([&] { MainMenuPass(prog); });
-    Seen seen{con.mem, CursorAt(con).row, CursorAt(con).col, CursorShown(con), InsertCursorShown(con), PrintAttribute(con)};
+    Seen seen{con.mem,          CursorAt(con).row,      CursorAt(con).col,
+              CursorShown(con), InsertCursorShown(con), PrintAttribute(con)};
     // The menu keeps the time of day on row 22 up to date, and the free memory on row 21 is
     // the system's: both may move while a pop-up is open.
     for (int col = 72; col <= 79; ++col) seen.mem[CellOffset(22, col)] = ' ';
@@ -137,11 +138,11 @@ TEST(HotKeys, KeysTypedBeforeTheHelpStillReachTheScreen) {
   MenuRun m;
   m.Pass([](ScriptedTerminal& t) { t.Alt('L').Key(Key::Enter); });
   // Two keys already in the buffer when F1 comes.
-  m.con.keys = {'A', 'B'};
-  m.con.keyAlt = {false, false};
+  PutKeyInBuffer(m.con, 'A');
+  PutKeyInBuffer(m.con, 'B');
   m.term.Key(Key::F1).Key('x');
   m.Run([&] { PumpInput(m.con, true); });
-  EXPECT_EQ(m.con.keys, (std::deque<int>{'A', 'B'}));
+  EXPECT_EQ(BufferedKeys(m.con), (std::deque<int>{'A', 'B'}));
 }
 
 TEST(HotKeys, F5InsideTheCalculatorActsOnceAfterItCloses) {
@@ -228,6 +229,6 @@ TEST(HotKeys, NothingIsTrappedBeforeTheFirstMainMenu) {
   MenuRun m;
   m.term.Key(Key::F1);
   m.Run([&] { PumpInput(m.con, true); });
-  EXPECT_EQ(m.con.keys, std::deque<int>{Key::F1});
+  EXPECT_EQ(BufferedKeys(m.con), std::deque<int>{Key::F1});
 }
 }  // namespace

@@ -32,8 +32,8 @@ class IdleTerminal : public Terminal {
 TEST(MenuWaits, AnIdleMenuSleepsUntilTheNextSecondInsteadOfPolling) {
   Program prog;
   IdleTerminal term;
-  prog.con.term = &term;
-  prog.con.mousePresent = true;  // the real clock: the waits are the terminal's to take
+  SetTerminal(prog.con, &term);
+  SetMousePresent(prog.con, true);  // the real clock: the waits are the terminal's to take
   MenuState st;
   PaintMainScreen(prog);
   MenuTable m = MainMenuTable(prog);

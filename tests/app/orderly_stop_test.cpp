@@ -56,7 +56,7 @@ TEST(OrderlyStop, ATerminateRequestAtTheMainMenuSavesTheIndexAndTheCounters) {
 
     // The next start on the folder loads that index: no rebuild notice.
     h.prog = Program{};
-    h.con.term = &h.term;
+    SetTerminal(h.con, &h.term);
     h.con.clock.virtualTime = true;
     h.term.keepScreens = true;
     h.term.Key('x');

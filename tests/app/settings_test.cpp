@@ -61,7 +61,7 @@ TEST(SettingsStartup, FilesAreReadAsTheyStand) {
 
   Harness mono;
   mono.folder.Write("colordef.dat", Quoted({"30"}));
-  mono.con.videoMode = 7;
+  SetVideoMode(mono.con, 7);
   LoadColourFile(mono.prog);
   EXPECT_EQ(mono.prog.settings.backgroundAttr, 7);
 }

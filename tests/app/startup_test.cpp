@@ -43,7 +43,7 @@ TEST(Startup, EmptyFolderShowsEachNoticeInTurn) {
 TEST(Startup, AStartScreenFileInTheFolderIsShownWhenWhole) {
   Harness h;
   Console other;
-  ClearArea(other, 1, 1, 25, 80, 0x1F);
+  ClearArea(other, {1, 1, 25, 80}, 0x1F);
   PutTextAt(other, "OUR OWN START SCREEN", 5, 5, 0x1F);
   std::vector<uint8_t> image = ScreenImageBytes(other);
   h.folder.Write("quillon.bsv", std::string(image.begin(), image.end()));
@@ -81,8 +81,8 @@ TEST(Startup, MonochromeSwitchSelectsTheMonochromeMenuColours) {
     Harness h;
     h.prog.commandLine = sw;
     h.Run([&] { RunStartup(h.prog); });
-    EXPECT_EQ(h.con.menuColours[0], 112) << sw;
-    EXPECT_EQ(h.con.menuColours[4], 15) << sw;
+    EXPECT_EQ(MenuColour(h.con, 0), 112) << sw;
+    EXPECT_EQ(MenuColour(h.con, 4), 15) << sw;
   }
 }
 
@@ -91,11 +91,11 @@ TEST(Startup, SoundCanBeSwitchedOffForTheRun) {
     Harness h;
     ScopedEnv off("QUILLON_SOUND", "off");
     h.Run([&] { RunStartup(h.prog); });
-    EXPECT_FALSE(h.con.soundOn);
+    EXPECT_FALSE(SoundOn(h.con));
   }
   Harness k;
   k.Run([&] { RunStartup(k.prog); });
-  EXPECT_TRUE(k.con.soundOn);
+  EXPECT_TRUE(SoundOn(k.con));
 }
 
 // A journal left by a run stopped after its commit: start-up completes it before anything else

@@ -54,7 +54,7 @@ TEST(DateField, F2FillsTodaysDateAndAccepts) {
   EXPECT_EQ(r.date, "122026");
   EXPECT_EQ(r.exitCode, kFieldNext);
   EXPECT_EQ(h.Text(kRow, kCol, 8), "12/20/26");
-  EXPECT_TRUE(h.con.typing.empty());  // the Enter F2 typed went with the field
+  EXPECT_TRUE(SoftKeyTyping(h.con).empty());  // the Enter F2 typed went with the field
   EXPECT_FALSE(CursorShown(h.con));
   EXPECT_EQ(PrintAttribute(h.con), 7);
 }

@@ -10,7 +10,11 @@
 #include "support/scoped_env.h"
 
 namespace {
-std::vector<int> Colours(const Console& c) { return {c.menuColours, c.menuColours + 5}; }
+std::vector<int> Colours(const Console& c) {
+  std::vector<int> colours;
+  for (int i = 0; i < 5; ++i) colours.push_back(MenuColour(c, i));
+  return colours;
+}
 const std::vector<int> kColourScheme = {48, 49, 48, 52, 31};
 const std::vector<int> kMonoScheme = {112, 112, 112, 112, 15};
 }  // namespace
@@ -47,7 +51,7 @@ TEST(PlayEffect, EffectsLastAsLongAsTheirNotes) {
 TEST(PlayEffect, WithTheSoundOffTunesTakeNoTimeAndPausesStay) {
   for (int effect : {1, 2, 3, 7, 10, -1}) {
     Harness h;
-    h.con.soundOn = false;
+    SetSoundOn(h.con, false);
     double before = h.con.clock.virtualSeconds;
     if (effect < 0) {
       PlayErrorTune(h.con);
@@ -80,22 +84,22 @@ TEST(ChooseMenuColours, AdapterAndTheMonochromeSwitch) {
   };
   for (const Case& k : cases) {
     Harness h;
-    h.con.adapterType = k.adapter;
+    SetAdapterType(h.con, k.adapter);
     ChooseMenuColours(h.con, k.commandLine);
-    EXPECT_EQ(h.con.colourDisplay, k.colour) << k.adapter << " " << k.commandLine;
+    EXPECT_EQ(ColourDisplay(h.con), k.colour) << k.adapter << " " << k.commandLine;
     EXPECT_EQ(Colours(h.con), k.scheme) << k.adapter << " " << k.commandLine;
   }
 }
 
 TEST(ChooseMenuColours, TheSwitchLeavesTheVideoModeAndScreenPairs) {
   Harness h;
-  h.con.adapterType = 7;
+  SetAdapterType(h.con, 7);
   ChooseMenuColours(h.con, "/b");
   ChooseScreenPairs(h.con);
-  EXPECT_EQ(h.con.videoMode, 3);
-  EXPECT_EQ(h.con.editMenuFg, 7);
-  EXPECT_EQ(h.con.editMenuBg, 1);
-  EXPECT_EQ(h.con.statusBg, 9);
+  EXPECT_EQ(VideoMode(h.con), 3);
+  EXPECT_EQ(ChosenScreenPairs(h.con).editMenuFg, 7);
+  EXPECT_EQ(ChosenScreenPairs(h.con).editMenuBg, 1);
+  EXPECT_EQ(ChosenScreenPairs(h.con).statusBg, 9);
   EXPECT_EQ(ScreenImageBytes(h.con)[2], 0xB8);
 }
 

@@ -46,6 +46,32 @@ JournalUnitRecord UnitOf(const std::string& label, std::vector<JournalEntry> ent
   return u;
 }
 
+// Commits the open unit on a full disk: every file limited to 2000 bytes (SIGXFSZ ignored, so a
+// larger write fails instead of ending the run), the first `written` writes made and the next
+// one failing. The limit and the failures are lifted again before it returns.
+void CommitOnAFullDisk(int written, JournalResult& r) {
+  struct rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit small = before;
+  small.rlim_cur = 2000;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  SetWriteFailureAfter(written);
+  r = CommitJournalUnit();
+  SetWriteFailureAfter(-1);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+}
+
+// The three writes begun again and committed: they go through, the journal with them.
+void ExpectTheNextUnitSaved(const TempFolder& folder) {
+  BeginThreeWrites();
+  JournalResult next = CommitJournalUnit();
+  EXPECT_TRUE(next) << next.path << ": " << next.reason;
+  EXPECT_FALSE(JournalPending());
+  EXPECT_EQ(folder.Read("invoice/100031"), "NEW GROUP");
+}
+
 JournalUnitRecord PaymentUnit() {
   return UnitOf("payment on invoice 100040",
                 {{JournalEntryKind::kWriteAt, "record.dta", 4, "RECD"},
@@ -164,28 +190,16 @@ TEST(JournalUnit, AWholeFileThatCannotBeWrittenIsNotWrittenAgainToPutItBack) {
   };
   const ino_t inode = inodeOf("invoice/100031");
   BeginThreeWrites();
-  struct rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  struct rlimit small = before;
-  small.rlim_cur = 2000;
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  SetWriteFailureAfter(2);  // the journal and record.dta are written, the group file is not
-  JournalResult r = CommitJournalUnit();
-  SetWriteFailureAfter(-1);
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  JournalResult r;
+  // The journal and record.dta are written, the group file is not.
+  ASSERT_NO_FATAL_FAILURE(CommitOnAFullDisk(2, r));
   EXPECT_FALSE(r);
   EXPECT_EQ(r.path, "invoice/100031");
   EXPECT_EQ(folder.Read("record.dta"), "0123456789");
   EXPECT_TRUE(folder.Read("invoice/100031") == oldGroup);
   EXPECT_EQ(inodeOf("invoice/100031"), inode);
   EXPECT_FALSE(folder.Exists("quillon.jnl"));
-  BeginThreeWrites();
-  JournalResult next = CommitJournalUnit();
-  EXPECT_TRUE(next) << next.path << ": " << next.reason;
-  EXPECT_FALSE(JournalPending());
-  EXPECT_EQ(folder.Read("invoice/100031"), "NEW GROUP");
+  ExpectTheNextUnitSaved(folder);
 }
 
 // A whole file already replaced when a later write of its unit fails (the month file's, on a
@@ -199,17 +213,9 @@ TEST(JournalUnit, AReplacedWholeFileGoesBackWithoutNeedingRoom) {
   const std::string oldGroup(4000, 'G');
   folder.Write("invoice/100031", oldGroup);
   BeginThreeWrites();
-  struct rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  struct rlimit small = before;
-  small.rlim_cur = 2000;
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  SetWriteFailureAfter(3);  // the journal, record.dta and the group file are written, 0395.dat not
-  JournalResult r = CommitJournalUnit();
-  SetWriteFailureAfter(-1);
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  JournalResult r;
+  // The journal, record.dta and the group file are written, 0395.dat is not.
+  ASSERT_NO_FATAL_FAILURE(CommitOnAFullDisk(3, r));
   EXPECT_FALSE(r);
   EXPECT_EQ(r.path, "0395.dat");
   EXPECT_EQ(folder.Read("record.dta"), "0123456789");
@@ -218,11 +224,7 @@ TEST(JournalUnit, AReplacedWholeFileGoesBackWithoutNeedingRoom) {
   EXPECT_FALSE(folder.Exists("quillon.jnl"));
   for (const auto& e : fs::directory_iterator(folder.path() / "invoice"))
     EXPECT_EQ(e.path().filename(), "100031");
-  BeginThreeWrites();
-  JournalResult next = CommitJournalUnit();
-  EXPECT_TRUE(next) << next.path << ": " << next.reason;
-  EXPECT_FALSE(JournalPending());
-  EXPECT_EQ(folder.Read("invoice/100031"), "NEW GROUP");
+  ExpectTheNextUnitSaved(folder);
   for (const auto& e : fs::directory_iterator(folder.path() / "invoice"))
     EXPECT_EQ(e.path().filename(), "100031");
 }

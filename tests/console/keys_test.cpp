@@ -22,20 +22,22 @@ class ActingTerminal : public ScriptedTerminal {
 };
 
 void TypeAhead(Console& c, std::initializer_list<int> keys) {
-  for (int k : keys) c.keys.push_back(k), c.keyAlt.push_back(false);
+  for (int k : keys) PutKeyInBuffer(c, k);
 }
 }  // namespace
 
 TEST(WaitKeyOrClick, TypeAheadIsThrownAway) {
   Harness h;
   TypeAhead(h.con, {'a', Key::F3});
-  h.con.typing = "rest";
+  KeyBufferState typing = KeepKeyBuffer(h.con);
+  typing.typing = "rest";
+  PutBackKeyBuffer(h.con, typing);
   h.term.Key('c');
   int key = 0;
   ASSERT_TRUE(h.Run([&] { key = WaitKeyOrClick(h.con); }));
   EXPECT_EQ(key, 'c');
-  EXPECT_TRUE(h.con.keys.empty());
-  EXPECT_TRUE(h.con.typing.empty());
+  EXPECT_TRUE(KeyBufferEmpty(h.con));
+  EXPECT_TRUE(SoftKeyTyping(h.con).empty());
 }
 
 TEST(WaitKeyOrClick, AClickGivesItsButtonAndCell) {
@@ -53,7 +55,7 @@ TEST(WaitKeyOrClick, AClickGivesItsButtonAndCell) {
   }
   // Without a mouse, clicks never happen.
   Harness h;
-  h.con.mousePresent = false;
+  SetMousePresent(h.con, false);
   h.term.Click(7, 33).Key('k');
   int key = 0;
   ASSERT_TRUE(h.Run([&] { key = WaitKeyOrClick(h.con); }));
@@ -75,10 +77,14 @@ TEST(WaitKeyOrClick, AButtonHeldWhenCalledCountsOnlyAfterItsRelease) {
 TEST(WaitKeyOrClick, LeftAndRightTogetherGiveNothingUntilOneIsReleased) {
   Harness h;
   ActingTerminal term;
-  h.con.term = &term;
+  SetTerminal(h.con, &term);
   // Both buttons go down between two looks at the mouse; then the left one comes up.
   term.onRead = [&](int n) {
-    if (n == 1) h.con.mouse.buttons = 3;
+    if (n == 1) {
+      MouseState held = MouseNow(h.con);
+      held.buttons = 3;
+      PutBackMouse(h.con, held);
+    }
   };
   term.Move(5, 6).Move(5, 7).Release(5, 7, 1);
   int key = 0, row = 0, col = 0;
@@ -108,14 +114,14 @@ TEST(SoftKeys, TypeTheirTextOneCharacterAtATimeWhereKeysAreReadAsText) {
   int key = 0;
   ASSERT_TRUE(h.Run([&] { key = WaitKeyOrClick(h.con); }));
   EXPECT_EQ(key, Key::F2);
-  EXPECT_TRUE(h.con.typing.empty());
+  EXPECT_TRUE(SoftKeyTyping(h.con).empty());
 }
 
 TEST(SoftKeys, InkeyTextIsEmptyWhenNothingWaitsAndKeyWaitingOnlyPeeks) {
   Harness h;
   ActingTerminal term;
   term.idleWhenDry = true;
-  h.con.term = &term;
+  SetTerminal(h.con, &term);
   EXPECT_EQ(InkeyText(h.con), "");
   EXPECT_EQ(KeyWaiting(h.con), 0);
   term.Key('q');
@@ -155,7 +161,7 @@ TEST(TrappedKeys, RunTheirHandlerInsteadOfReachingTheScreen) {
   EXPECT_EQ(PrintAttribute(c), 0x1E);  // colours and scroll band of the interrupted screen
   EXPECT_EQ(CurrentScrollBand(c).top, 2);
   EXPECT_EQ(CurrentScrollBand(c).bottom, 22);
-  EXPECT_FALSE(c.traps[kTrapF1].running);
+  EXPECT_FALSE(TrapRunning(c, kTrapF1));
 
   // Switched off, the key reaches the screen like any other.
   EnableTraps(c, false);

@@ -89,10 +89,10 @@ TEST(MessageBox, BoxShadowAndExactRestore) {
   EXPECT_EQ(h.Text(6, 18, 44), inside("The printer on the second floor is out"));
   EXPECT_EQ(h.Text(8, 18, 44), inside("ream before printing now"));
   EXPECT_EQ(h.Text(9, 18, 44), "\xC8" + rule + "\xBC");
-  EXPECT_EQ(h.Attr(5, 18), c.menuColours[1]);
-  EXPECT_EQ(h.Attr(7, 61), c.menuColours[1]);
-  EXPECT_EQ(h.Attr(7, 20), c.menuColours[2]);
-  EXPECT_EQ(h.Attr(7, 19), c.menuColours[1]);
+  EXPECT_EQ(h.Attr(5, 18), MenuColour(c, 1));
+  EXPECT_EQ(h.Attr(7, 61), MenuColour(c, 1));
+  EXPECT_EQ(h.Attr(7, 20), MenuColour(c, 2));
+  EXPECT_EQ(h.Attr(7, 19), MenuColour(c, 1));
   // Shadow: attribute 8 over the characters that were there.
   for (int r = 6; r <= 9; ++r) {
     EXPECT_EQ(h.Attr(r, 62), 8) << r;
@@ -150,11 +150,11 @@ TEST(MessageBox, APopUpWithItsOwnBoxLeavesTheInterruptedBoxRemovable) {
   MessageBox(c, "DIALING 555-0101...Please wait...", 40);
   SetTrap(c, kTrapF8, [&] {
     CellBuffer under;
-    SaveArea(c, 1, 1, 25, 80, under);
+    SaveArea(c, {1, 1, 25, 80}, under);
     Locate(c, 15, 1);
     MessageBox(c, "memo pad note", 20);
     MessageBox(c, "", 20);
-    RestoreArea(c, 1, 1, 25, 80, under);
+    RestoreArea(c, {1, 1, 25, 80}, under);
   });
   EnableTraps(c, true);
   h.term.Key(Key::F8).Key('k');

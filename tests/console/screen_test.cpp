@@ -73,7 +73,7 @@ TEST(FillAndClear, FillAttributeKeepsCharactersAndClearArea255KeepsAttributes) {
   Console& c = h.con;
   FillPattern(c);
   const auto before = c.mem;
-  FillAttribute(c, 5, 10, 6, 12, 0x4F);
+  FillAttribute(c, {5, 10, 6, 12}, 0x4F);
   EXPECT_EQ(CellsChanged(before, c, 5, 10, 6, 12), 0);
   for (int r = 5; r <= 6; ++r)
     for (int col = 10; col <= 12; ++col) {
@@ -81,10 +81,10 @@ TEST(FillAndClear, FillAttributeKeepsCharactersAndClearArea255KeepsAttributes) {
       EXPECT_EQ(CharAt(c, r, col), before[CellOffset(r, col)]);
     }
 
-  ClearArea(c, 8, 1, 8, 80, 0x17);
+  ClearArea(c, {8, 1, 8, 80}, 0x17);
   EXPECT_EQ(h.Row(8), std::string(80, ' '));
   EXPECT_EQ(AttrAt(c, 8, 80), 0x17);
-  ClearArea(c, 9, 3, 10, 4, 255);
+  ClearArea(c, {9, 3, 10, 4}, 255);
   EXPECT_EQ(h.Text(9, 3, 2), "  ");
   EXPECT_EQ(AttrAt(c, 10, 4), before[CellOffset(10, 4) + 1]);
   EXPECT_EQ(CharAt(c, 10, 5), before[CellOffset(10, 5)]);
@@ -97,12 +97,12 @@ TEST(SaveRestore, RoundTripAndTheCellLayout) {
   FillPattern(c);
   const auto before = c.mem;
   CellBuffer saved;
-  SaveArea(c, 4, 70, 6, 80, saved);
+  SaveArea(c, {4, 70, 6, 80}, saved);
   ASSERT_EQ(saved.size(), 33u);
   EXPECT_EQ(saved[0], before[CellOffset(4, 70)] | before[CellOffset(4, 70) + 1] << 8);
   EXPECT_EQ(saved[11], before[CellOffset(5, 70)] | before[CellOffset(5, 70) + 1] << 8);
-  ClearArea(c, 1, 1, 25, 80, 0);
-  RestoreArea(c, 4, 70, 6, 80, saved);
+  ClearArea(c, {1, 1, 25, 80}, 0);
+  RestoreArea(c, {4, 70, 6, 80}, saved);
   for (int r = 4; r <= 6; ++r)
     for (int col = 70; col <= 80; ++col) {
       ASSERT_EQ(CharAt(c, r, col), before[CellOffset(r, col)]);
@@ -257,7 +257,7 @@ TEST(ScreenImage, SaveWritesTheHeaderAndAllOfTextMemory) {
   ASSERT_EQ(bytes.size(), 16391u);
   EXPECT_EQ(bytes.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7));
   EXPECT_EQ(bytes.substr(7), std::string(h.con.mem.begin(), h.con.mem.end()));
-  h.con.videoMode = 7;
+  SetVideoMode(h.con, 7);
   EXPECT_EQ(ScreenImageBytes(h.con)[2], 0xB0);
 
   const auto saved = h.con.mem;
@@ -336,8 +336,8 @@ TEST(CursorPrinting, PendingScrollsReadAsIfEveryLineHadScrolled) {
       for (int col = 1; col <= kScreenCols; ++col)
         ASSERT_EQ(pending.Attr(r, col), each.Attr(r, col)) << what << " " << r << "," << col;
     CellBuffer a, b;
-    SaveArea(pending.con, 1, 1, kScreenRows, kScreenCols, a);
-    SaveArea(each.con, 1, 1, kScreenRows, kScreenCols, b);
+    SaveArea(pending.con, {1, 1, kScreenRows, kScreenCols}, a);
+    SaveArea(each.con, {1, 1, kScreenRows, kScreenCols}, b);
     EXPECT_EQ(a, b) << what;
     EXPECT_EQ(ScreenImageBytes(pending.con), ScreenImageBytes(each.con)) << what;
     Flush(pending.con);

@@ -46,8 +46,8 @@ TEST(TypeAhead, KeysTypedFastIntoAFieldAreAllKept) {
   EXPECT_EQ(text, "OKAFOR ELEC");
   // What was typed before the field came up is not the field's.
   Harness before;
-  before.con.keys = {'x', 'y'};
-  before.con.keyAlt = {false, false};
+  PutKeyInBuffer(before.con, 'x');
+  PutKeyInBuffer(before.con, 'y');
   before.term.Type("ab\r");
   text.clear();
   ASSERT_TRUE(before.Run([&] { TextField(before.con, text, 20, {}, exitCode, 7); }));

@@ -62,7 +62,7 @@ TEST(PrinterReady, NotReadyAlarmsShowsTheMessageAndEscCancels) {
 TEST(PrinterReady, AnyOtherKeyAsksAgainUntilThePrinterAnswers) {
   Harness h;
   ActingTerminal term;
-  h.con.term = &term;
+  SetTerminal(h.con, &term);
   PrinterEnv env("later/out.prn");
   // "x" while the folder is still missing: a second alarm. The folder appears while the
   // message waits again, and "y" finds the printer ready.
@@ -86,7 +86,7 @@ TEST(PrinterReady, ASoftKeyResumesWithoutTypingOnIntoTheCaller) {
   EXPECT_TRUE(h.Run([&] { result = PrinterReady(h.con); }));
   EXPECT_EQ(result, kPrinterCancelled);  // F2 resumed once, then Esc
   EXPECT_EQ(h.term.effectsPlayed, (std::vector<int>{2, 2}));
-  EXPECT_TRUE(h.con.typing.empty());
+  EXPECT_TRUE(SoftKeyTyping(h.con).empty());
 }
 
 // The not-ready message says why the destination cannot be used.

@@ -48,10 +48,10 @@ bool TempFolder::Exists(const std::string& name) const {
 }
 
 Harness::Harness() {
-  con.term = &term;
+  SetTerminal(con, &term);
   con.clock.virtualTime = true;
   con.clock.virtualSeconds = 10 * 3600;  // 10:00:00 on the pinned date
-  con.mousePresent = true;
+  SetMousePresent(con, true);
 }
 
 bool Harness::Run(const std::function<void()>& screen) {

@@ -27,7 +27,8 @@ void ShowWritingNotice(Console& c) {
 
 void ShowCountersRecovered(Console& c, const CustomerDb& db) {
   ClearScreen(c);
-  ShowCentred(c, " Record and invoice counters recovered from the data files. ", PrintAttribute(c), 11);
+  ShowCentred(c, " Record and invoice counters recovered from the data files. ", PrintAttribute(c),
+              11);
   ShowCentred(c,
               " Top record # " + NumberItem(db.top) + " -  Last invoice # " +
                   NumberItem(db.lastInvoice),

@@ -26,7 +26,8 @@ void PadToWidth(std::string& field, int width) {
 }
 
 void ShowField(Console& c, const std::string& field, int width, int row, int leftCol) {
-  if (width > 0) PutTextAt(c, PadRight(field, static_cast<size_t>(width)), row, leftCol, PrintAttribute(c));
+  if (width > 0)
+    PutTextAt(c, PadRight(field, static_cast<size_t>(width)), row, leftCol, PrintAttribute(c));
 }
 
 enum class AccountCheck { Passed, Low, Duplicate };

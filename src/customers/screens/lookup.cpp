@@ -80,9 +80,9 @@ Step Prompt(Run& run) {
 
 void DrawKeyBars(Console& c) {
   PutTextAt(c, " <Esc> Main / <spc> Edit / <F6> Clone / <F4> Delete / <Tab> Dial ", 23, 10,
-            c.colourDisplay ? kWhiteOnBlue : kBlackOnWhite);
+            ColourDisplay(c) ? kWhiteOnBlue : kBlackOnWhite);
   PutTextAt(c, " Scan down <<<< / up >>>> / Invoice <F10> ", 24, 20,
-            c.colourDisplay ? kBlackOnGreen : kBlackOnWhite);
+            ColourDisplay(c) ? kBlackOnGreen : kBlackOnWhite);
 }
 
 // An invoice slot field as it is stored, then blank-padded to eight characters.
@@ -136,7 +136,7 @@ Step Display(Run& run) {
   DrawKeyBars(c);
   if (desk.screens.fromIndexSearch)
     PutTextAt(c, " PRESS <Enter> for next match ", 1, 25,
-              c.colourDisplay ? kBlinkingBrightGreenOnBlack : kBlackOnWhite);
+              ColourDisplay(c) ? kBlinkingBrightGreenOnBlack : kBlackOnWhite);
   PutTextAt(c, " Invoices: ", 2, 64, kBlackOnWhite);
   PutTextAt(c, "INV#/amt. DATE/$due", 3, 60, kRedOnWhite);
   DrawInvoiceSummaries(c, desk.db.record);

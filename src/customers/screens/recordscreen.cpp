@@ -102,7 +102,7 @@ bool SelectOption(CustomerDesk desk) {
   Console& c = desk.con;
   SetColour(c, kWhite, kBlack);
   ClearScreen(c);
-  if (c.colourDisplay)
+  if (ColourDisplay(c))
     SetColour(c, kBrightWhite, kBlue);
   else
     SetColour(c, kWhite, kBlack);
@@ -123,7 +123,7 @@ bool SelectOption(CustomerDesk desk) {
 
 void DrawRecordHeadings(CustomerDesk desk) {
   Console& c = desk.con;
-  const uint8_t marker = c.colourDisplay ? kBlueOnBlack : kWhiteOnBlack;
+  const uint8_t marker = ColourDisplay(c) ? kBlueOnBlack : kWhiteOnBlack;
   for (int i = 1; i <= kFields; ++i) {
     std::string h = FieldLabel(desk.settings, i).substr(0, kHeadingBox);
     std::string box = std::string(static_cast<size_t>(kHeadingBox) - h.size(), ' ') + h + " ";

@@ -48,7 +48,7 @@ void ZoneNext(ZonedLine& line) {
 void ZoneEnd(ZonedLine& line) { EmitLine(line); }
 
 bool KeyCheckDue(Console& c, KeyWatch& watch) {
-  if (!c.keys.empty()) return true;
+  if (!KeyBufferEmpty(c)) return true;
   // Even the clock is looked at only now and then: a walk calls this for every record.
   if (++watch.calls % kPollEveryCalls != 0) return false;
   if (!c.clock.virtualTime) {

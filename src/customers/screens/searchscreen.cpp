@@ -24,7 +24,7 @@ const std::string& Heading(const CustomerDesk& d, int choice) {
 }
 
 void ShowFrame(Console& c) {
-  if (c.colourDisplay) DrawStandardFrame(c);
+  if (ColourDisplay(c)) DrawStandardFrame(c);
 }
 
 void ShowProgress(Console& c, int matches, int outOf) {
@@ -35,7 +35,7 @@ void ShowProgress(Console& c, int matches, int outOf) {
 // The entry screen up to the search text. False when the user went back to the main menu.
 bool AskSearch(CustomerDesk d, int choice, bool& cross, DateMode& mode, std::string& text) {
   Console& c = d.con;
-  int optionAttr = c.colourDisplay ? kBrightWhiteOnBlack : kBlackOnWhite;
+  int optionAttr = ColourDisplay(c) ? kBrightWhiteOnBlack : kBlackOnWhite;
   ShowCentred(c, " Press <Spc Bar> key for SEARCH ", optionAttr, 11);
   ShowCentred(c, " Press <X> for CROSS-SEARCH ", optionAttr, 12);
   ShowCentred(c, " Press <Esc> for Main Menu ", optionAttr, 13);
@@ -244,8 +244,8 @@ bool ActOnKey(Console& c, int key, ReportRun& run) {
 void ShowReportEnd(Console& c, const ReportRun& run) {
   PressAnyKey(c);
   ResetScrollBand(c);
-  ClearArea(c, 24, 1, 24, 80, PrintAttribute(c));
-  ClearArea(c, 23, 1, 23, 80, PrintAttribute(c));
+  ClearArea(c, {24, 1, 24, 80}, PrintAttribute(c));
+  ClearArea(c, {23, 1, 23, 80}, PrintAttribute(c));
   Locate(c, 23, 1);
   PrintLine(c, CountLine(run.totals.records, run.calculateOnly ? "calculated." : "displayed. ",
                          run.aborted));

@@ -21,7 +21,7 @@ struct SortColours {
 };
 
 SortColours ColoursFor(const Console& c) {
-  return c.colourDisplay ? SortColours{0, 9, 9} : SortColours{0, 7, kBlackOnWhite};
+  return ColourDisplay(c) ? SortColours{0, 9, 9} : SortColours{0, 7, kBlackOnWhite};
 }
 
 // "1" or "2" (the records of the last search or all records); 0 for Esc.
@@ -252,8 +252,8 @@ bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& f
   }
   ResetScrollBand(c);
   SetColour(c, kWhite, kBlack);
-  ClearArea(c, 24, 1, 24, 80, PrintAttribute(c));
-  ClearArea(c, 23, 1, 23, 80, PrintAttribute(c));
+  ClearArea(c, {24, 1, 24, 80}, PrintAttribute(c));
+  ClearArea(c, {23, 1, 23, 80}, PrintAttribute(c));
   Locate(c, 23, 1);
   PrintLine(c, CountLine(totals.records, calculateOnly ? "calculated." : "displayed. ", aborted));
   SetColour(c, kBlack, kWhite);

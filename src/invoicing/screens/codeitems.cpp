@@ -159,7 +159,7 @@ bool PriceAndDescription(InvoiceDesk d, CodeItem& line, int k, bool inStock) {
     ShowStockShort(c, d.stock.current);
     PriceAnswer answer = UnitPriceOk(c);
     // The entries below go where the question was.
-    ClearArea(c, 19, 1, 24, 80, PrintAttribute(c));
+    ClearArea(c, {19, 1, 24, 80}, PrintAttribute(c));
     Locate(c, 19, 1);
     switch (answer) {
       case PriceAnswer::kYes:

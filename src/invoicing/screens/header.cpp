@@ -24,7 +24,7 @@ void ShowInvoiceHeader(InvoiceDesk d) {
 
 void DrawInvoiceLabels(InvoiceDesk d) {
   Console& c = d.con;
-  const uint8_t marker = c.colourDisplay ? kBlueOnBlack : kWhiteOnBlack;
+  const uint8_t marker = ColourDisplay(c) ? kBlueOnBlack : kWhiteOnBlack;
   for (int k = 1; k <= kHeaderFields; ++k) {
     std::string label = FieldLabel(d.settings, 22 + k).substr(0, kLabelMax);
     int col = kLabelEnd + 1 - static_cast<int>(label.size());

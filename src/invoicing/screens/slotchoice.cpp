@@ -16,10 +16,10 @@
 namespace {
 void DrawSlots(InvoiceDesk d) {
   Console& c = d.con;
-  const uint8_t block = c.videoMode == kMonoTextMode ? kBlackOnWhite : PaletteAttribute(kBlack, 9);
+  const uint8_t block = VideoMode(c) == kMonoTextMode ? kBlackOnWhite : PaletteAttribute(kBlack, 9);
   PutTextAt(c, std::string(61, ' '), 1, 10, kWhiteOnBlack);
   PutTextAt(c, std::string(31, ' '), 23, 25, kWhiteOnBlack);
-  ClearArea(c, 7, 25, 18, 55, block);
+  ClearArea(c, {7, 25, 18, 55}, block);
   PutTextAt(c, " Enter Invoice A, B, C, or D ", 8, 26, kBlackOnWhite);
   for (int s = 1; s <= kInvoiceSlots; ++s) {
     std::string shown = IsSlotVacant(d.db.record, s) ? "VACANT  "

@@ -224,17 +224,22 @@ bool InvoiceBelongsTo(const Invoice& inv, int record) {
   return record >= 1 && NumberValue(inv.recordText) == record;
 }
 
-InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int currentRecord,
-                                int32_t& counter) {
-  Invoice& inv = st.invoice;
-  InvoiceStoreResult result;
-  ComputeInvoiceTotals(inv, Field(rec, 20));
+void SetInvoiceSumTexts(Invoice& inv, const std::string& taxRate) {
+  ComputeInvoiceTotals(inv, taxRate);
   const InvoiceSums& s = inv.sums;
   inv.subtotalText = NumberTextTrimmed(s.subtotal);
   inv.salesTaxText = NumberTextTrimmed(s.salesTax);
   inv.amountPaidText = NumberTextTrimmed(s.amountPaid);
   inv.totalText = MoneyText(RoundToPlaces(s.total, 2));
   inv.balanceDueText = MoneyText(RoundToPlaces(s.balanceDue, 2));
+}
+
+InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int currentRecord,
+                                int32_t& counter) {
+  Invoice& inv = st.invoice;
+  InvoiceStoreResult result;
+  SetInvoiceSumTexts(inv, Field(rec, 20));
+  const InvoiceSums& s = inv.sums;
 
   std::string numberText = NumberTextToStore(st);
   if (numberText.empty()) {

@@ -40,6 +40,10 @@ bool IsInvoiceOfCurrentRecord(const InvoiceState& st, int currentRecord);
 // A slot of another record can name it only in inconsistent data.
 bool InvoiceBelongsTo(const Invoice& inv, int record);
 
+// Computes the invoice's sums at the customer's tax rate and sets the texts a store keeps of
+// them (subtotal, sales tax, amount paid, total and balance due).
+void SetInvoiceSumTexts(Invoice& inv, const std::string& taxRate);
+
 // Stores the current invoice: computes its sums and their texts, fills header fields 1-5 that
 // still begin with "*" from the customer record, removes trailing blanks from the header,
 // rewrites its group file with its block first, then raises the counter (new invoice) or

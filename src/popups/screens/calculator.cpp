@@ -64,9 +64,9 @@ struct Calculator {
 
   void Put(const std::string& text, int r, int col) { PutTextAt(c, text, r, col, wa); }
   void Bell() {
-    if (!c.term) return;
-    c.term->BellRung();
-    if (c.soundOn) c.term->Beep();
+    if (!TerminalOf(c)) return;
+    TerminalOf(c)->BellRung();
+    if (SoundOn(c)) TerminalOf(c)->Beep();
   }
   // Two sixteenth notes at tempo 120: D sharp above middle C, then the B below it.
   void OverflowTune() {
@@ -170,7 +170,7 @@ void Calculator::ShowResult(int r, bool first) {
   Put(first ? " " : "=", r, L + 3);
   if (CalculatorOverflow(total)) OverflowTune();
   Put(CalculatorResultText(total, divisionError), r, L + 4);
-  FillAttribute(c, r, L + 2, r, L + 19, wa);
+  FillAttribute(c, {r, L + 2, r, L + 19}, wa);
   if (!printerOn) return;
   TapeColumn(tape, 9);
   tape.line += first ? "  " : "= ";
@@ -211,8 +211,8 @@ void Calculator::CloseTape() {
   const bool printer = result.ok && !result.pdf;
   const bool command = printer && !result.where.empty() && result.where[0] == '|';
   CellBuffer inside;
-  SaveArea(c, T + 1, L + 1, T + 16, L + 20, inside);
-  ClearArea(c, T + 1, L + 1, T + 16, L + 20, wa);
+  SaveArea(c, {T + 1, L + 1, T + 16, L + 20}, inside);
+  ClearArea(c, {T + 1, L + 1, T + 16, L + 20}, wa);
   std::vector<std::string> lines =
       WrapMessage(command   ? "The tape went to the command " + result.where.substr(1)
                   : printer ? "The tape is in the file " + result.where
@@ -226,7 +226,7 @@ void Calculator::CloseTape() {
       Put(line, r++, L + 2);
     }
     Pause(c, 2);
-    RestoreArea(c, T + 1, L + 1, T + 16, L + 20, inside);
+    RestoreArea(c, {T + 1, L + 1, T + 16, L + 20}, inside);
     return;
   }
   int r = T + 2;
@@ -237,7 +237,7 @@ void Calculator::CloseTape() {
   Put("Press a key", T + 15, L + 2);
   if (!result.ok) PlayEffect(c, 2);
   ReadKey();
-  RestoreArea(c, T + 1, L + 1, T + 16, L + 20, inside);
+  RestoreArea(c, {T + 1, L + 1, T + 16, L + 20}, inside);
 }
 
 void Calculator::TogglePrinter() {
@@ -277,7 +277,7 @@ bool Calculator::Finish() {
     int ch = k > 0 && k < 256 ? std::toupper(k) : 0;
     if (ch == 'Q' || ch == Key::Esc) return false;
     if (ch != 'A') continue;
-    ClearArea(c, T + 1, L + 1, T + 16, L + 20, wa);
+    ClearArea(c, {T + 1, L + 1, T + 16, L + 20}, wa);
     Put(std::string("\xCD") + (printerOn ? kLabelOn : kLabelOff) + (printerOn ? "" : "\xCD"),
         T + 17, L + 1);
     return true;
@@ -303,7 +303,7 @@ bool Calculator::Calculation() {
     char op = code >= 1 && code <= 4 ? "+-*/"[code - 1] : '=';
     double value = NumberValue(text);
     Put(FormatNumber(kValueTemplate, value), row, L + 5);
-    FillAttribute(c, row, L + 3, row, L + 19, wa);
+    FillAttribute(c, {row, L + 3, row, L + 19}, wa);
     if (printerOn) {
       TapeColumn(tape, 12);
       tape.line += FormatNumber(kValueTemplate, value);
@@ -357,16 +357,16 @@ void RunCalculator(Console& c, int top, int left, int fg, int bg, const TapePrin
   Calculator calc{c, top, left, MakeAttribute(fg, bg), printer, false, Tape{}};
   int bottom = top + kWindowRows - 1, right = left + kWindowCols - 1;
   CellBuffer under;
-  SaveArea(c, top, left, bottom, right, under);
+  SaveArea(c, {top, left, bottom, right}, under);
   SetPrintAttribute(c, calc.wa);  // what scrolling the tape uncovers takes the window's colours
   HidePointer(c);
-  ClearArea(c, top, left, bottom, right, calc.wa);
+  ClearArea(c, {top, left, bottom, right}, calc.wa);
   DrawFrame(c, {top, left, bottom, right}, 2, calc.wa);
   calc.Put("\xB5 Calculator \xC6", top, left + (22 / 2 - 14 / 2));
   calc.Put(kLabelOff, bottom, left + 2);
   while (calc.Calculation()) {
   }
   calc.CloseTape();
-  RestoreArea(c, top, left, bottom, right, under);
+  RestoreArea(c, {top, left, bottom, right}, under);
   GiveBackInterruptedScreen(c, kept);
 }

@@ -290,7 +290,7 @@ void Editing::Delete() {
 void Editing::DeleteCursorLine(Console& c) {
   if (st.cursorLine > LastUsed()) return;
   int row = st.top + st.cursorLine - st.firstLine;
-  FillAttribute(c, row, st.left, row, st.left + st.columns - 1, 0x70);
+  FillAttribute(c, {row, st.left, row, st.left + st.columns - 1}, 0x70);
   Flush(c);
   WaitTicks(c, 1);
   DeleteLine(st.cursorLine);
@@ -333,7 +333,7 @@ void Editing::Home() {
 // Takes a second press of the same key when it is already waiting (the cursor then moves
 // twice as far).
 int Repeats(Console& c, int code) {
-  if (!c.typing.empty() || KeyWaiting(c) != code) return 1;
+  if (!SoftKeyTyping(c).empty() || KeyWaiting(c) != code) return 1;
   InkeyCode(c);
   return 2;
 }
@@ -479,7 +479,7 @@ void StartEditor(Console& c, LineTable& lines, EditorState& st) {
   st.lastUsedLine = LastUsedEntry(lines, last, last);
   st.savedCursorVisible = CursorShown(c);
   st.savedInsertCursor = InsertCursorShown(c);
-  SaveArea(c, 1, 1, kScreenRows, kScreenCols, st.savedScreen);
+  SaveArea(c, {1, 1, kScreenRows, kScreenCols}, st.savedScreen);
   ScrollToCursor(st);
   DrawWindow(c, lines, st);
 }
@@ -495,7 +495,7 @@ void RefuseKey(Console& c) {
 // Reads one waiting key (soft keys typed as their text) or one left-button press.
 std::string NextInput(Console& c, EditorState& st) {
   std::string key = InkeyText(c);
-  if (!key.empty() || !c.mousePresent) return key;
+  if (!key.empty() || !MousePresent(c)) return key;
   int buttons, count, x, y;
   ReadMousePresses(c, 1, buttons, count, x, y);
   if (count == 0) return "";
@@ -528,7 +528,7 @@ void EditText(Console& c, LineTable& lines, std::string& key, int& command, Edit
     return;
   }
   if (command == kEditFinish) {
-    RestoreArea(c, 1, 1, kScreenRows, kScreenCols, st.savedScreen);
+    RestoreArea(c, {1, 1, kScreenRows, kScreenCols}, st.savedScreen);
     st.savedScreen.clear();
     SetInsertCursor(c, st.savedInsertCursor);
     ShowCursor(c, st.savedCursorVisible);

@@ -210,7 +210,8 @@ std::string PickFile(Console& c, const std::string& pattern) {
   ClearScreen(c);
   ExpandingBox(c);
   std::string typed = PadRight(pattern, kPickerSpecWidth);
-  PutTextAt(c, "Now enter a file spec. <Type in a new filename for fresh screen.>", 25, 1, PrintAttribute(c));
+  PutTextAt(c, "Now enter a file spec. <Type in a new filename for fresh screen.>", 25, 1,
+            PrintAttribute(c));
   int key = 0, length = 0;
   FileNameField(c, typed, 25, 65, 112, 7, false, false, key, length);
   if (key == 27) return "";

@@ -5,9 +5,9 @@ InterruptedScreen KeepInterruptedScreen(const Console& c) {
   k.cursor = KeepCursor(c);
   k.colours = KeepColours(c);
   k.band = CurrentScrollBand(c);
-  k.mousePresent = c.mousePresent;
-  k.mouse = c.mouse;
-  k.keys = c.keys, k.keyAlt = c.keyAlt, k.typing = c.typing, k.lastKeyAlt = c.lastKeyAlt;
+  k.mousePresent = MousePresent(c);
+  k.mouse = MouseNow(c);
+  k.keys = KeepKeyBuffer(c);
   return k;
 }
 
@@ -15,13 +15,13 @@ void GiveBackInterruptedScreen(Console& c, const InterruptedScreen& k) {
   PutBackCursor(c, k.cursor);
   PutBackColours(c, k.colours);
   PutBackScrollBand(c, k.band);
-  c.mousePresent = k.mousePresent;
+  SetMousePresent(c, k.mousePresent);
   // The pointer's shape, limits and shown state come back (it stays where the mouse is now);
   // presses made while the pop-up was open were the pop-up's and do not reach the screen.
   MouseState m = k.mouse;
-  m.row = c.mouse.row, m.col = c.mouse.col, m.buttons = c.mouse.buttons;
-  c.mouse = m;
+  m.row = MouseNow(c).row, m.col = MouseNow(c).col, m.buttons = MouseNow(c).buttons;
+  PutBackMouse(c, m);
   // The keys typed for the screen underneath before the pop-up opened are still its keys; the
   // pop-up's own waits do not throw them away.
-  c.keys = k.keys, c.keyAlt = k.keyAlt, c.typing = k.typing, c.lastKeyAlt = k.lastKeyAlt;
+  PutBackKeyBuffer(c, k.keys);
 }

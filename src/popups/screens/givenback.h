@@ -13,10 +13,7 @@ struct InterruptedScreen {
   ScrollBand band;
   bool mousePresent = false;
   MouseState mouse;
-  std::deque<int> keys;
-  std::deque<bool> keyAlt;
-  std::string typing;
-  bool lastKeyAlt = false;
+  KeyBufferState keys;
 };
 
 InterruptedScreen KeepInterruptedScreen(const Console& c);

@@ -20,7 +20,7 @@ void ShowHelp(Console& c, int page) {
 
   HelpPage help = FindHelpPage(page);
   SetColour(c, kWhite, kBlack);
-  ClearArea(c, 1, 1, kScreenRows, kScreenCols, PrintAttribute(c), 0);
+  ClearArea(c, {1, 1, kScreenRows, kScreenCols}, PrintAttribute(c), 0);
   std::string name = HelpFileName(page);
   if (help.source == HelpSource::kNone) {
     ShowCentred(c, "Help page " + std::to_string(page) + " (" + name + ") is not available.", 15,

@@ -37,7 +37,8 @@ void Row25(Console& c, const std::string& text) {
 
 void PaintMemoScreen(Console& c) {
   ClearScreen(c);
-  for (int r = 1; r <= kScreenRows; ++r) PutTextAt(c, std::string(kScreenCols, '\xFE'), r, 1, PrintAttribute(c));
+  for (int r = 1; r <= kScreenRows; ++r)
+    PutTextAt(c, std::string(kScreenCols, '\xFE'), r, 1, PrintAttribute(c));
   PutTextAt(c, PadRight(" ESC - Quit  ", 79), 25, 1, kBrightWhite);
   DrawFrame(c, {4, 4, 19, 75}, 2, 255);
 }
@@ -113,7 +114,7 @@ void RunMemoPad(Console& c) {
   InterruptedScreen kept = KeepInterruptedScreen(c);
   LineTable lines(kMemoLineLimit + 1);
   CellBuffer under;
-  SaveArea(c, 1, 1, kScreenRows, kScreenCols, under);
+  SaveArea(c, {1, 1, kScreenRows, kScreenCols}, under);
 
   // A name the memo pad refuses (another folder, a control character) is said and the name
   // asked again, so the memo is never edited under a name it could not be saved under. A
@@ -158,6 +159,6 @@ void RunMemoPad(Console& c) {
   }
 
   HidePointer(c);
-  RestoreArea(c, 1, 1, kScreenRows, kScreenCols, under);
+  RestoreArea(c, {1, 1, kScreenRows, kScreenCols}, under);
   GiveBackInterruptedScreen(c, kept);
 }

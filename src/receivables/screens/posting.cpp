@@ -248,7 +248,7 @@ void PostTransaction(InvoiceDesk d, const Transaction& t, bool debit) {
   PostingUndo undo(d);
   AddTransaction(inv, t);
   SetColour(c, kBrightGreen, kBlack);
-  if (c.colourDisplay) ClearScreen(c);
+  if (ColourDisplay(c)) ClearScreen(c);
   ShowInvoiceHeader(d);
   const std::string label = std::string(debit ? "debit" : "payment") + " on invoice " + inv.numberText;
   if (!StoreAndEnter(d, undo, label, nullptr)) return;
@@ -368,7 +368,7 @@ bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const B
   PostingUndo undo(d);
   AddTransaction(st.invoice, BatchTransaction(p, in.date, in.method));
   st.flags.existingInvoice = true;
-  if (c.colourDisplay) ClearScreen(c);
+  if (ColourDisplay(c)) ClearScreen(c);
   ShowInvoiceHeader(d);
   if (!StoreAndEnter(d, undo, "batch payment on invoice " + st.invoice.numberText, &credit))
     return false;

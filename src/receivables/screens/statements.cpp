@@ -29,7 +29,7 @@ struct RunKeys {
 };
 
 int TypedDuringRun(Console& c, RunKeys& keys) {
-  if (c.keys.empty() && !c.clock.virtualTime) {
+  if (KeyBufferEmpty(c) && !c.clock.virtualTime) {
     if (keys.lastAsked >= 0 && ++keys.calls % 16 != 0) return 0;
     double now = ClockSeconds(c.clock);
     if (keys.lastAsked >= 0 && now - keys.lastAsked < 0.01) return 0;
@@ -312,7 +312,8 @@ void PrintIndividualStatement(Console& c, const Settings& settings, NameIndex& i
   for (;;) {
     ClearScreen(c);
     ShowCentred(c, " SORT DONE... Be sure printer is online...", PrintAttribute(c), 10);
-    ShowCentred(c, "Press any key to PRINT a statement...or <Esc> to escape.", PrintAttribute(c), 12);
+    ShowCentred(c, "Press any key to PRINT a statement...or <Esc> to escape.", PrintAttribute(c),
+                12);
     if (WaitKeyOrClick(c) == Key::Esc) return;
     ClearScreen(c);
     NewLine(c);

@@ -49,7 +49,7 @@ int SkipTo(const StockState& s, const std::string& text, int from) {
 }
 
 void AskSkip(Console& c, const StockState& s, int& position) {
-  ClearArea(c, kHelpRow, 1, kHelpRow, kScreenCols, PrintAttribute(c));
+  ClearArea(c, {kHelpRow, 1, kHelpRow, kScreenCols}, PrintAttribute(c));
   Locate(c, kHelpRow, 5);
   Print(c, "Skip to What Item? ");
   std::string typed;
@@ -57,7 +57,7 @@ void AskSkip(Console& c, const StockState& s, int& position) {
   TextField(c, typed, 15, {.upperCase = true}, exitCode, kWhiteOnBlue);
   PrintAt(c, kHelpRow, 5, "Searching... Please Wait...                    ");
   position = SkipTo(s, TrimRight(typed), position);
-  ClearArea(c, kHelpRow, 1, kHelpRow, kScreenCols, PrintAttribute(c));
+  ClearArea(c, {kHelpRow, 1, kHelpRow, kScreenCols}, PrintAttribute(c));
   ShowCentred(c, kHelpLine, kBrightWhiteOnBlack, kHelpRow);
 }
 }  // namespace

@@ -70,13 +70,13 @@ bool ChangeQuantity(StockDesk& d, bool add) {
   } else if (!WriteCurrent(d, "The quantity was not changed:")) {
     s.current.onHand = before;
   }
-  ClearArea(c, 23, 1, 23, kScreenCols, PrintAttribute(c));
+  ClearArea(c, {23, 1, 23, kScreenCols}, PrintAttribute(c));
   PrintAt(c, kEntryRow, 40, add ? "Edit another? " : "Edit another?");
   return YesNoPrompt(c) == kYes;
 }
 
 void ShowFieldMenu(Console& c) {
-  ClearArea(c, 18, 1, 23, kScreenCols, PrintAttribute(c));
+  ClearArea(c, {18, 1, 23, kScreenCols}, PrintAttribute(c));
   const int fg = ForegroundColour(c), bg = BackgroundColour(c);
   SetColour(c, kBrown, kBlack);
   PrintAt(c, 5, 56, "Select Edit Field:");
@@ -153,7 +153,7 @@ void EditField(StockDesk& d, int field, bool& numberChanged) {
       item.usageDate = PadRight(UpperCase(LineEntry(c, "", opts)), kUsageDateWidth);
       item.usageQty = 0;
       ShowCursor(c, false);
-      ClearArea(c, kEntryRow + 1, 1, kEntryRow + 1, kScreenCols, PrintAttribute(c));
+      ClearArea(c, {kEntryRow + 1, 1, kEntryRow + 1, kScreenCols}, PrintAttribute(c));
       break;
     }
     case 5:

@@ -121,8 +121,7 @@ TEST(RecScreenDialer, AKeyEndsTheDialWaitButNotThePickUp) {
   FakeModem modem(1);
   ASSERT_FALSE(modem.path.empty());
   Harness h;
-  h.con.keys.push_back('q');  // typed while the modem dials
-  h.con.keyAlt.push_back(false);
+  PutKeyInBuffer(h.con, 'q');  // typed while the modem dials
   const double start = h.con.clock.virtualSeconds;
   ASSERT_FALSE(h.Run([&] { Dial(h.con, kNumber, 1, true); }));
   EXPECT_DOUBLE_EQ(h.con.clock.virtualSeconds - start, 0);  // no 7 s wait

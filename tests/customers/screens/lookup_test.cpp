@@ -345,7 +345,7 @@ TEST(LookUpDisplayLayout, RecordHeadingsBarsAndInvoiceSummaries) {
 
 TEST(LookUpDisplayLayout, MonochromeDisplayShowsBarsAndHintBlackOnWhite) {
   LookUpHarness h;
-  h.con.colourDisplay = false;
+  SetColourDisplay(h.con, false);
   h.Add(kFive);
   h.rec.Type("jo\r");
   EXPECT_FALSE(h.Go(1));

@@ -97,7 +97,7 @@ TEST(RecScreenRecord, TheEntryScreenItsHeadingsMarkersAndTaxDefault) {
   EXPECT_EQ(CursorAt(f.h.con).col, 27);
 
   RecordFixture mono;
-  mono.h.con.colourDisplay = false;
+  SetColourDisplay(mono.h.con, false);
   ASSERT_FALSE(mono.Run());
   EXPECT_EQ(mono.h.Attr(3, 35), MakeAttribute(7, 0));
 }

@@ -22,7 +22,7 @@ struct Editor {
   std::string key;
 
   explicit Editor(const std::vector<std::string>& text, int margin = 60, bool insert = true) {
-    con.term = &term;
+    SetTerminal(con, &term);
     con.clock.virtualTime = true;
     for (size_t i = 0; i < text.size(); ++i) lines[i + 1] = text[i];
     st.wrapMargin = margin;
@@ -229,7 +229,7 @@ TEST(EditorEngine, StartSavesTheScreenDrawsTheWindowAndFinishPutsItBack) {
   Editor e({"first line", "second"});
   for (int r = 1; r <= 25; ++r) PutTextAt(e.con, std::string(80, static_cast<char>('A' + r)), r, 1, 30);
   CellBuffer before;
-  SaveArea(e.con, 1, 1, 25, 80, before);
+  SaveArea(e.con, {1, 1, 25, 80}, before);
   e.st.rows = 3, e.st.columns = 12, e.st.attribute = 23;
   e.Start();
   EXPECT_EQ(e.command, kEditKey);
@@ -245,7 +245,7 @@ TEST(EditorEngine, StartSavesTheScreenDrawsTheWindowAndFinishPutsItBack) {
   e.command = kEditFinish;
   EditText(e.con, e.lines, e.key, e.command, e.st);
   CellBuffer after;
-  SaveArea(e.con, 1, 1, 25, 80, after);
+  SaveArea(e.con, {1, 1, 25, 80}, after);
   EXPECT_EQ(after, before);
 }
 
@@ -315,7 +315,7 @@ TEST(EditorEngine, TheWindowScrollsByWholeLinesToTheCursor) {
 
 TEST(EditorEngine, AClickPutsTheCursorOnTheClickedCell) {
   Editor e({"abc", "defgh", "ij"});
-  e.con.mousePresent = true;
+  SetMousePresent(e.con, true);
   e.Start();
   e.term.Click(6, 8);
   e.term.Key(Key::Esc);

@@ -85,8 +85,8 @@ TEST(PickFile, EveryKeyOfABurstReachesTheField) {
     EXPECT_EQ(p.result, "big.pad") << firstAlone;
   }
   Picker q;
-  q.con.keys = {'z', 'z'};
-  q.con.keyAlt = {false, false};
+  PutKeyInBuffer(q.con, 'z');
+  PutKeyInBuffer(q.con, 'z');
   q.term.Type("new.pad").Key(Key::Enter);
   ASSERT_TRUE(q.Pick());
   EXPECT_EQ(q.result, "new.pad");

@@ -49,8 +49,8 @@ TEST(MemoPad, TheEditingScreen) {
   EXPECT_EQ(m.Text(5, 76, 1), "\xFE");
   EXPECT_EQ(CursorAt(m.con).row, 5);
   EXPECT_EQ(CursorAt(m.con).col, 5);
-  EXPECT_TRUE(m.con.mouse.pointerShown);
-  EXPECT_EQ(m.con.mouse.pointerChar, -2);
+  EXPECT_TRUE(MouseNow(m.con).pointerShown);
+  EXPECT_EQ(MouseNow(m.con).pointerChar, -2);
 }
 
 TEST(MemoPad, ANewMemoWrapsIsSavedAndTheScreenComesBack) {
@@ -206,7 +206,7 @@ TEST(MemoPad, AFullPadRefusesAPasteOnceAndTakesTheNextEsc) {
   for (bool sound : {true, false}) {
     MemoRun m;
     m.term.keepScreens = false;
-    m.con.soundOn = sound;  // as QUILLON_SOUND=off leaves it
+    SetSoundOn(m.con, sound);  // as QUILLON_SOUND=off leaves it
     m.folder.Write("full.pad", bytes);
     m.term.Key(Key::Enter).Key(Key::Enter);  // the pattern, then the one name in the grid
     // The paste: its first key is read by the editor, the other 99 999 have arrived by then.

@@ -403,7 +403,7 @@ struct HookedTerminal : ScriptedTerminal {
 TEST_F(InventoryTest, FailedWriteIsShownAndTheQuantityStaysAsItWas) {
   HookedTerminal term;
   term.keepScreens = true;
-  h.con.term = &term;
+  SetTerminal(h.con, &term);
   term.Type(EditOf("B12"));
   term.Type("a5\rxn");
   // Once the quantity is being typed, STOCK.DAT becomes a folder: the write cannot happen.
