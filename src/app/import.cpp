@@ -19,6 +19,19 @@
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
 
+namespace {
+const char* const kUndoneAtStart = "; the next start puts the files back as they were";
+
+// The commit has made the import's writes; the checkpoint flushes them and removes the
+// journal. Until it has, the journal stays and the next start undoes the import: a checkpoint
+// that fails (once in the commit, again here) is the import failing.
+JournalResult MakeImportLasting() {
+  JournalResult flushed = JournalCheckpoint();
+  if (!flushed) flushed.atNextStart = true;
+  return flushed;
+}
+}  // namespace
+
 bool StoreImportWrites(const char* path, const std::vector<ImportWrite>& writes, std::string& reason) {
   // A link, a FIFO or a device in the file's place is never written through.
   struct stat st{};
@@ -28,7 +41,9 @@ bool StoreImportWrites(const char* path, const std::vector<ImportWrite>& writes,
   for (const ImportWrite& w : writes)
     if (!WriteAt(path, w.offset, w.bytes, &reason)) return false;
   JournalResult done = unit.Commit();
-  if (!done) reason = done.reason;
+  if (done && !JournalUnitOpen()) done = MakeImportLasting();
+  if (!done)
+    reason = (done.path == path ? "" : done.path + ": ") + done.reason + (done.atNextStart ? kUndoneAtStart : "");
   return done.ok;
 }
 
@@ -74,8 +89,10 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
       return report;
     }
   }
-  if (JournalResult done = unit.Commit(); !done) {
-    report.errors.push_back(done.path + ": " + done.reason);
+  JournalResult done = unit.Commit();
+  if (done) done = MakeImportLasting();
+  if (!done) {
+    report.errors.push_back(done.path + ": " + done.reason + (done.atNextStart ? kUndoneAtStart : ""));
     return report;
   }
   // The saved name index no longer covers the file: the next start rebuilds it.
