@@ -291,8 +291,31 @@ TEST(Documents, LongDocumentsGoOnNewPagesOfSixtyLines) {
   EXPECT_EQ(pages[2].back(), "LINE 125");
 }
 
-TEST(Documents, TheAgeingTotalsAddUpAndAgreeWithTheManagementReport) {
-  DocumentsHarness h;
+namespace {
+// Record 6 (account 1005) given three open slots of half a cent each, as typed payments can
+// leave them: 1.005, 2.005 and 3.005, all of one age.
+void GiveHalfCentBalances(DocumentsHarness& h) {
+  std::string file = h.folder.Read("record.dta");
+  const size_t at = 5 * static_cast<size_t>(kRecordBytes);
+  auto put = [&](int field, const std::string& text) {
+    file.replace(at + static_cast<size_t>(FieldOffset(field)), static_cast<size_t>(FieldWidth(field)),
+                 PadRight(text, static_cast<size_t>(FieldWidth(field))));
+  };
+  put(24, "1.005");
+  const char* slots[][3] = {{"100009", "12-01-26", "2.005"}, {"100010", "12-01-26", "3.005"}};
+  for (int k = 0; k < 2; ++k) {
+    put(25 + 4 * k, slots[k][0]);
+    put(26 + 4 * k, slots[k][1]);
+    put(27 + 4 * k, slots[k][2]);
+    put(28 + 4 * k, slots[k][2]);
+  }
+  h.folder.Write("record.dta", file);
+}
+
+// The ageing's figures add up among themselves and agree to the cent with the management
+// report of the same folder: each account's balance with the nets of its records, the total
+// receivable with the batch total.
+void ExpectTheAgeingAgreesWithTheManagementReport(DocumentsHarness& h) {
   // The ageing as CSV: its column totals are the sums of their columns, their sum the total
   // receivable, and every account's balance the sum of its columns.
   CsvParse csv = ParseCsv(h.Text("ageing", {"--csv"}));
@@ -343,6 +366,33 @@ TEST(Documents, TheAgeingTotalsAddUpAndAgreeWithTheManagementReport) {
   ASSERT_EQ(nets.size(), balances.size()) << report;
   for (const auto& [name, net] : nets)
     EXPECT_EQ(PlainDecimalText(net), PlainDecimalText(balances[name])) << name;
+  // The statement of each account is due what the report's nets for it say.
+  for (const auto& [name, net] : nets) {
+    const size_t space = name.rfind(' ');
+    if (space == std::string::npos) continue;
+    double due = -1e9;
+    for (const std::string& line : Lines(h.Text("statement", {name.substr(space + 1)})))
+      if (line.find("Amount due:") != std::string::npos) due = FigureAfter(line, "Amount due:");
+    EXPECT_EQ(PlainDecimalText(due), PlainDecimalText(net)) << name;
+  }
+}
+}  // namespace
+
+TEST(Documents, TheAgeingTotalsAddUpAndAgreeWithTheManagementReport) {
+  DocumentsHarness h;
+  ExpectTheAgeingAgreesWithTheManagementReport(h);
+}
+
+// Half cents round once, in a record's net, as the statements' feet print it; rounding each
+// slot first would make the account 6.03 and the ageing a cent above the statement runs.
+TEST(Documents, HalfCentBalancesAgreeWithTheStatementsToTheCent) {
+  DocumentsHarness h;
+  GiveHalfCentBalances(h);
+  ExpectTheAgeingAgreesWithTheManagementReport(h);
+  double due = -1e9;
+  for (const std::string& line : Lines(h.Text("statement", {"1005"})))
+    if (line.find("Amount due:") != std::string::npos) due = FigureAfter(line, "Amount due:");
+  EXPECT_EQ(PlainDecimalText(due), "6.02");
 }
 
 TEST(Documents, AStatementOfAnAccountWithNothingOpenSaysSo) {

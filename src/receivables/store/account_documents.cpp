@@ -87,6 +87,13 @@ std::vector<AccountAgeing> CollectAccounts(const NameIndex& index, int top,
     if (!cu) continue;
     // The head of the first record with something open (the sources hold no other).
     if (a.invoices.empty()) SetHead(a, *cu);
+    // Each record adds what its statement's foot prints, as the statement runs total them (a
+    // balance of half a cent, as a typed payment can leave, rounds once in the record's net,
+    // not once per slot); each column what the record's balances in it print.
+    StatementState foot;
+    (void)StepStatement(foot, cu, false, StatementForm::kBatch);
+    a.balance += foot.total;
+    std::array<double, kAgeingColumns> columns{};
     for (int s = 1; s <= 4; ++s) {
       const double balance = cu->slots[static_cast<size_t>(s - 1)].balanceValue;
       if (!IsOpenBalance(balance, StatementForm::kBatch)) continue;
@@ -99,8 +106,10 @@ std::vector<AccountAgeing> CollectAccounts(const NameIndex& index, int top,
       inv.paid = inv.total - inv.balance;
       inv.age = InvoiceAgeOn(cu->date(s), today);
       inv.column = AgeingColumnOf(inv.age);
+      columns[inv.column] += balance;
       a.invoices.push_back(inv);
     }
+    for (int c = 0; c < kAgeingColumns; ++c) a.columns[c] += PrintedAmount(columns[c], 2);
   }
   for (AccountAgeing& a : accounts) {
     std::stable_sort(a.invoices.begin(), a.invoices.end(),
@@ -108,9 +117,6 @@ std::vector<AccountAgeing> CollectAccounts(const NameIndex& index, int top,
                        if (x.age != y.age) return x.age > y.age;
                        return NumberValue(x.number) < NumberValue(y.number);
                      });
-    for (const AccountInvoice& inv : a.invoices) a.columns[inv.column] += inv.balance;
-    a.balance = 0;
-    for (double c : a.columns) a.balance += c;
   }
   std::stable_sort(accounts.begin(), accounts.end(),
                    [](const AccountAgeing& x, const AccountAgeing& y) {
@@ -133,8 +139,8 @@ AgeingSummary SummariseAgeing(const std::vector<AccountAgeing>& accounts) {
     if (a.invoices.empty()) continue;
     s.accounts.push_back(&a);
     for (int c = 0; c < kAgeingColumns; ++c) s.totals[c] += a.columns[c];
+    s.receivable += a.balance;
   }
-  for (double t : s.totals) s.receivable += t;
   return s;
 }
 

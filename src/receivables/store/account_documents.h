@@ -31,8 +31,11 @@ struct AccountAgeing {
   std::string account, name, company, address, city;  // trimmed, as ReadRecord gives them
   float accountValue = 0;
   std::vector<AccountInvoice> invoices;
-  std::array<double, kAgeingColumns> columns{};  // the sums of the balances printed
-  double balance = 0;                            // the sum of the columns
+  // Each record's balances in a column, as printed, summed over the records.
+  std::array<double, kAgeingColumns> columns{};
+  // What the feet of the records' statements print, summed as the statement runs sum them:
+  // the sum of the columns, unless half cents fall into several columns of a record.
+  double balance = 0;
 };
 
 // Every account of the records named by the index (positions 1..top, vacant ones left out)
@@ -51,7 +54,7 @@ bool ReadAccountHead(AccountAgeing& account, std::string& error);
 const AccountAgeing* FindAccount(const std::vector<AccountAgeing>& accounts, float account);
 
 // The ageing of the accounts that owe or are owed something: their column totals and the total
-// receivable, which is the sum of the column totals.
+// receivable, which is the sum of the accounts' balances (the statement runs' total).
 struct AgeingSummary {
   std::vector<const AccountAgeing*> accounts;
   std::array<double, kAgeingColumns> totals{};
