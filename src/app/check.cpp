@@ -368,7 +368,6 @@ int RunCheckCommand(const std::string& dataDir, const std::vector<std::string>& 
   std::vector<std::string> lines = CheckDataFolder();
   for (const std::string& line : lines) std::printf("%s\n", line.c_str());
   std::printf("%zu disagreement%s found\n", lines.size(), lines.size() == 1 ? "" : "s");
-  std::fflush(stdout);
   if (!folder.empty() && !origin.empty()) (void)!chdir(origin.c_str());
   return lines.empty() ? 0 : 1;
 }

@@ -18,9 +18,34 @@ const char* const kVersionText = "Quillon 5.7";
 
 bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& cl) {
   bool optionsEnded = false;
+  bool subcommandEnded = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
-    if (!cl.command.empty()) {  // the subcommand reads its own words
+    // The subcommand reads its own words, but the data folder may be named anywhere on the
+    // line, before or after the subcommand (check reads its own).
+    if (!cl.command.empty() && cl.command != "check" && !subcommandEnded &&
+        (w == "--data" || w == "-d" || w.rfind("--data=", 0) == 0)) {
+      std::string named = w.rfind("--data=", 0) == 0 ? w.substr(7) : "";
+      if (named.empty() && w.rfind("--data=", 0) != 0) {
+        if (i + 1 >= words.size()) {
+          cl.error = "option '" + w + "' requires an argument";
+          return false;
+        }
+        named = words[++i];
+      }
+      if (named.empty()) {
+        cl.error = "option '--data' requires an argument";
+        return false;
+      }
+      if (!cl.dataDir.empty()) {
+        cl.error = cl.command + " takes one data folder";
+        return false;
+      }
+      cl.dataDir = named;
+      continue;
+    }
+    if (!cl.command.empty()) {
+      if (w == "--") subcommandEnded = true;
       cl.args.push_back(w);
       continue;
     }
@@ -169,6 +194,18 @@ bool LockDataFolder(int* status) {
   return false;
 }
 
+// What a command printed must have reached its standard output: a full disk or a closed
+// pipe behind it is a failure, said on the standard error.
+int FinishOutput(int status) {
+  errno = 0;
+  bool failed = std::fflush(stdout) != 0;
+  failed = std::ferror(stdout) != 0 || failed;
+  if (!failed) return status;
+  std::fprintf(stderr, "quillon: cannot write the standard output: %s\n",
+               errno != 0 ? std::strerror(errno) : "write error");
+  return 1;
+}
+
 int UsageError(const std::string& what) {
   std::fprintf(stderr, "quillon: %s\nTry 'quillon --help' for more information.\n", what.c_str());
   return 2;
@@ -184,12 +221,12 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
   }
   if (cl.help) {
     std::fputs(UsageText().c_str(), stdout);
-    *status = 0;
+    *status = FinishOutput(0);
     return true;
   }
   if (cl.version) {
     std::printf("%s\n", kVersionText);
-    *status = 0;
+    *status = FinishOutput(0);
     return true;
   }
   if (cl.command == "demo") {
@@ -203,6 +240,7 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     std::string usage;
     *status = RunCheckCommand(cl.dataDir, cl.args, usage);
     if (!usage.empty()) *status = UsageError(usage);
+    *status = FinishOutput(*status);
     return true;
   }
   AnchorFileNames(cl);
@@ -231,6 +269,7 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     std::string usage;
     *status = RunDocumentCommand(cl.command, cl.args, usage);
     if (!usage.empty()) *status = UsageError(usage);
+    if (*status == 0) *status = FinishOutput(*status);
     return true;
   }
   if (cl.command == "export" || cl.command == "import") {
@@ -238,6 +277,7 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     *status = cl.command == "export" ? RunExportCommand(cl.args, usage)
                                      : RunImportCommand(cl.args, usage);
     if (!usage.empty()) *status = UsageError(usage);
+    if (*status == 0) *status = FinishOutput(*status);
     return true;
   }
   *switches = cl.switches;

@@ -19,6 +19,19 @@
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
 
+namespace {
+const char* const kUndoneAtStart = "; the next start puts the files back as they were";
+
+// The commit has made the import's writes; the checkpoint flushes them and removes the
+// journal. Until it has, the journal stays and the next start undoes the import: a checkpoint
+// that fails (once in the commit, again here) is the import failing.
+JournalResult MakeImportLasting() {
+  JournalResult flushed = JournalCheckpoint();
+  if (!flushed) flushed.atNextStart = true;
+  return flushed;
+}
+}  // namespace
+
 bool StoreImportWrites(const char* path, const std::vector<ImportWrite>& writes, std::string& reason) {
   // A link, a FIFO or a device in the file's place is never written through.
   struct stat st{};
@@ -28,7 +41,9 @@ bool StoreImportWrites(const char* path, const std::vector<ImportWrite>& writes,
   for (const ImportWrite& w : writes)
     if (!WriteAt(path, w.offset, w.bytes, &reason)) return false;
   JournalResult done = unit.Commit();
-  if (!done) reason = done.reason;
+  if (done && !JournalUnitOpen()) done = MakeImportLasting();
+  if (!done)
+    reason = (done.path == path ? "" : done.path + ": ") + done.reason + (done.atNextStart ? kUndoneAtStart : "");
   return done.ok;
 }
 
@@ -62,7 +77,7 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
   JournalUnit unit("import of " + std::to_string(customers) + (customers == 1 ? " customer" : " customers"));
   UndoJournalUnitAtStart();
   if (!StoreImportWrites(kRecordFile, writes, reason)) {
-    report.errors.push_back(std::string(kRecordFile) + ": " + reason + "; nothing was imported");
+    report.errors.push_back(std::string(kRecordFile) + ": " + reason);
     return report;
   }
   CustomerDb db;
@@ -70,12 +85,14 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
   db.top = static_cast<int16_t>(top + count);
   if (count > 0) {
     if (StoreResult saved = SaveTopRecord(db); !saved) {
-      report.errors.push_back(saved.path + ": " + saved.reason + "; nothing was imported");
+      report.errors.push_back(saved.path + ": " + saved.reason);
       return report;
     }
   }
-  if (JournalResult done = unit.Commit(); !done) {
-    report.errors.push_back(done.path + ": " + done.reason + "; nothing was imported");
+  JournalResult done = unit.Commit();
+  if (done) done = MakeImportLasting();
+  if (!done) {
+    report.errors.push_back(done.path + ": " + done.reason + (done.atNextStart ? kUndoneAtStart : ""));
     return report;
   }
   // The saved name index no longer covers the file: the next start rebuilds it.
@@ -124,7 +141,9 @@ int RunImportCommand(const std::vector<std::string>& args, std::string& usage) {
   }
   const bool stock = what == "stock";
   ImportReport r = stock ? ImportStockCsv(text, check, update) : ImportCustomersCsv(text, check, update);
-  for (const std::string& e : r.errors) std::fprintf(stderr, "quillon: %s: %s\n", file.c_str(), e.c_str());
+  // One line per problem, as the problem reads ("line 3, column 2 (NAME): ..."), then the
+  // closing line once.
+  for (const std::string& e : r.errors) std::fprintf(stderr, "quillon: %s\n", e.c_str());
   if (!r.ok) {
     std::fprintf(stderr, "quillon: nothing was imported\n");
     return 1;

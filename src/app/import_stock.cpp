@@ -267,7 +267,7 @@ ImportReport ImportStockCsv(const std::string& csvText, bool checkOnly, bool upd
   report.updated = plan.updated;
   std::string reason;
   if (!checkOnly && !plan.writes.empty() && !StoreImportWrites(kStockFile, plan.writes, reason)) {
-    report.errors.push_back(std::string(kStockFile) + ": " + reason + "; nothing was imported");
+    report.errors.push_back(std::string(kStockFile) + ": " + reason);
     return report;
   }
   report.ok = true;

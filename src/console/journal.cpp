@@ -109,6 +109,8 @@ int64_t g_journalSize = -1;       // our journal's length on disk; -1: there is 
 std::set<std::string> g_touched;  // files the units since the last checkpoint wrote
 bool g_blocked = false;           // no unit may be committed
 std::string g_blockReason;
+bool g_failPutBacks = false;      // for the tests
+bool g_failCheckpoints = false;   // for the tests
 
 JournalResult Failure(const std::string& path, const std::string& reason) {
   JournalResult r;
@@ -372,6 +374,7 @@ void DropKeptFile(OldImage& o) {
 
 // Puts the file back as the image says; 0 or the reason.
 int PutBack(const JournalEntry& e, OldImage& o) {
+  if (g_failPutBacks) return EIO;
   if (!o.exists) return ::unlink(e.path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
   if (e.kind == JournalEntryKind::kWholeFile) {
     if (!o.keptAs.empty() && ::rename(o.keptAs.c_str(), e.path.c_str()) == 0) {
@@ -802,8 +805,10 @@ JournalResult CommitJournalUnit() {
   r = ApplyUnit(unit, true, &keep);
   if (!r) {
     // Nothing of the unit stands: it leaves the journal too, or the next start would make it.
-    if (keep || !CutJournal(before))
+    if (keep || !CutJournal(before)) {
       Block("an earlier change could not be finished; it will be completed at the next start");
+      r.atNextStart = true;
+    }
     return r;
   }
   for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
@@ -825,6 +830,7 @@ void EndJournalAction() {
 JournalResult JournalCheckpoint() {
   if (g_blocked) return Failure(kJournalFile, g_blockReason);
   if (g_journalSize < 0) return {};
+  if (g_failCheckpoints) return Failure(".", EIO);
   bool invoices = false;
   for (const std::string& path : g_touched) {
     if (FolderOf(path) != ".") invoices = true;
@@ -849,6 +855,9 @@ JournalResult JournalCheckpoint() {
 }
 
 bool JournalPending() { return g_journalSize >= 0; }
+
+void SetJournalPutBackFailure(bool on) { g_failPutBacks = on; }
+void SetJournalCheckpointFailure(bool on) { g_failCheckpoints = on; }
 
 // ---- Start-up ------------------------------------------------------------------------------------
 

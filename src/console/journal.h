@@ -36,6 +36,9 @@ struct JournalResult {
   bool ok = true;
   std::string path;    // the file that could not be written
   std::string reason;  // the system's reason
+  // A failed commit whose writes could not all be put back: the unit stays in the journal
+  // and the next start completes it (or undoes it, for a unit marked so).
+  bool atNextStart = false;
   explicit operator bool() const { return ok; }
 };
 
@@ -97,6 +100,10 @@ struct JournalAction {
 JournalResult JournalCheckpoint();
 // True when committed units wait for a checkpoint.
 bool JournalPending();
+// For the tests: the writes that put files back after a failed write fail too, and the
+// checkpoint's flushes fail, with an I/O error, as when the disk goes away mid-unit.
+void SetJournalPutBackFailure(bool on);
+void SetJournalCheckpointFailure(bool on);
 
 // ---- Start-up ----------------------------------------------------------------------------------
 struct JournalRecovery {

@@ -180,6 +180,12 @@ TEST(CommandLine, OptionsSwitchesAndSubcommands) {
       {{"-x"}, false, "", "", "", "invalid option '-x'"},
       {{"--data"}, false, "", "", "", "option '--data' requires an argument"},
       {{"frob"}, false, "", "", "", "unknown command or argument 'frob'"},
+      // The data folder may follow the subcommand, as it may with check.
+      {{"export", "customers", "--data", "shop"}, true, "export", "shop", "", ""},
+      {{"statement", "32001", "--data=shop"}, true, "statement", "shop", "", ""},
+      {{"import", "customers", "-d", "shop", "x.csv"}, true, "import", "shop", "", ""},
+      {{"ageing", "--data"}, false, "ageing", "", "", "option '--data' requires an argument"},
+      {{"--data", "a", "ageing", "--data", "b"}, false, "ageing", "a", "", "ageing takes one data folder"},
   };
   for (const Case& c : cases) {
     CommandLine cl;
@@ -206,6 +212,8 @@ TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
   // --data reads another folder; -o is taken from the folder the program started in.
   EXPECT_EQ(RunQuillon("--data shop export customers -o out.csv", out), 0) << out;
   EXPECT_EQ(folder.Read("out.csv"), Golden("customers.csv"));
+  EXPECT_EQ(RunQuillon("export customers -o out2.csv --data shop", out), 0) << out;
+  EXPECT_EQ(folder.Read("out2.csv"), Golden("customers.csv"));
   EXPECT_EQ(RunQuillon("export customers -o toprec.dta", out), 1);
   EXPECT_EQ(folder.Read("toprec.dta"), "\"4\"\"100004\"\r\n");
   EXPECT_EQ(RunQuillon("export ledger --month 13x5", out), 2);
@@ -213,6 +221,11 @@ TEST(CommandLine, TheProgramAnswersWithoutTakingTheTerminal) {
   EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check", out), 1);
   EXPECT_NE(out.find("line 2, column 3 (ACCOUNT #): \"32001\" is the ACCOUNT # of record 1 already"),
             std::string::npos) << out;
+  // Each problem is one line that begins with where it is; the closing line comes once.
+  EXPECT_EQ(out.rfind("quillon: line 2, column 3 (ACCOUNT #): ", 0), 0u) << out;
+  EXPECT_EQ(out.find("out.csv"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - 30), "quillon: nothing was imported\n") << out;
+  EXPECT_EQ(out.find("nothing was imported"), out.rfind("nothing was imported")) << out;
   EXPECT_EQ(RunQuillon("--data shop import customers out.csv --check --update", out), 0);
   EXPECT_EQ(out, "Would import 1 customer as records 5 to 5 and update 2.\n");
   EXPECT_EQ(folder.Read("shop/record.dta"), GoldenRecordFile());
@@ -405,6 +418,7 @@ TEST(CsvImport, AFileSizeLimitIsAReportedFailureAndNothingIsImported) {
   EXPECT_EQ(WEXITSTATUS(status), 1) << out;
   EXPECT_NE(out.find("File too large"), std::string::npos) << out;
   EXPECT_NE(out.find("nothing was imported"), std::string::npos) << out;
+  EXPECT_EQ(out.find("nothing was imported"), out.rfind("nothing was imported")) << out;
   EXPECT_EQ(folder.Read("record.dta"), GoldenRecordFile());
   EXPECT_EQ(folder.Read("toprec.dta"), "\"4\"\"100004\"\r\n");
   EXPECT_FALSE(folder.Exists("quillon.jnl"));

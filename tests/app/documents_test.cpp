@@ -442,3 +442,30 @@ TEST(Documents, ALeftOverJournalIsNamedAndNothingIsRead) {
   }
   EXPECT_EQ(h.folder.Read("quillon.jnl"), "left by a run that was cut off");
 }
+
+// A standard output that cannot take what a command printed (a full disk behind it) is a
+// failure: the command ends with status 1 and says why on the standard error.
+TEST(Documents, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
+  DocumentsHarness h;
+  const std::string folder = h.folder.path().string();
+  for (const std::string words : {"check", "export customers", "invoice 100002",
+                                  "statement 1001", "ageing", "--version"}) {
+    std::string out;
+    // (The check finds the business's own disagreements: its status is 1 either way.)
+    ASSERT_EQ(RunQuillon("--data " + folder + " " + words, out), words == "check" ? 1 : 0)
+        << words << "\n" << out;
+    ASSERT_FALSE(out.empty()) << words;
+    // The standard error to the pipe, the standard output to a device that is always full.
+    const std::string cmd =
+        std::string(QUILLON_BINARY) + " --data " + folder + " " + words + " 2>&1 >/dev/full";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << words;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << words << "\n" << err;
+    EXPECT_NE(err.find("quillon: cannot write"), std::string::npos) << words << "\n" << err;
+  }
+}

@@ -80,6 +80,7 @@ struct ProgramRun {
 bool FailureShown(const ScriptedTerminal& t) {
   return t.Shown(" Error - ") || t.Shown("could not be written") ||
          t.Shown(" The invoice was NOT stored. ") || t.Shown(" Nothing was posted") ||
+         t.Shown("it will be completed at the next start") ||
          t.Shown("The quantity was not changed:") ||
          t.Shown("Disk... Please Wait. Not sa");  // the index notice, cut by the row end
 }
@@ -424,6 +425,12 @@ const BooksScenario kBooksScenarios[] = {
        return !r.ok;
      },
      0, 0, 1000, nullptr, true},
+    {"import of stock counts", nullptr,
+     [] {
+       ImportReport r = ImportStockCsv("ITEM NUMBER,ON HAND\r\nB12,30\r\n", false, true);
+       return !r.ok;
+     },
+     5, 0, 0, [] { return OnHand("B12") == 30; }, true},
     {"memo save",
      [](ScriptedTerminal& t) {
        t.Key(Key::F8).Key(Key::Enter).Type("call back").Key(Key::Esc).Key(Key::Enter).Key('x');
@@ -555,8 +562,12 @@ class BooksUnderFaults : public FaultFolders {
     // Customers: all of an import or none.
     int records = static_cast<int>(ReadFile("record.dta").size() / kRecordBytes);
     EXPECT_TRUE(records == 3 + s.customersAdded || (mayBeUndone && records == 3)) << where << ": " << records;
+    // Found in the journal, an import was cut off before it said it was done: all of it is
+    // undone, never completed.
     if (journal && s.undoneAtStart) {
       EXPECT_EQ(records, 3) << where << ": not undone";
+      EXPECT_TRUE(held == stockBefore) << where << ": not undone";
+      EXPECT_FALSE(next.term.Shown("was completed")) << where;
     }
     EXPECT_EQ(next.prog.db.top, records) << where;
     if (!mayBeUndone && s.done) {

@@ -11,6 +11,7 @@
 #include "app/csvio.h"
 #include "app/import_check.h"
 #include "console/files.h"
+#include "console/journal.h"
 #include "console/format.h"
 #include "customers/store/record.h"
 #include "stock/store/stockindex.h"
@@ -384,6 +385,35 @@ TEST(ImportCommand, SaysWhatItImportedAndUpdated) {
   EXPECT_EQ(RunQuillon("import bogus stock.csv", out), 2);
 }
 
+// The import's writes made, its flush fails: the import is not reported done, and the journal
+// it leaves makes the next start put every file back, so that running it again imports each
+// customer or item once.
+TEST(ImportCommand, AFlushThatFailsIsAFailedImportUndoneAtTheNextStart) {
+  for (const bool stock : {false, true}) {
+    SCOPED_TRACE(stock ? "stock" : "customers");
+    TempFolder folder;
+    WriteStoredCustomer(folder);
+    const std::string items = PackStockItem(Item("B12", 10, 9.95f));
+    folder.Write("STOCK.DAT", items);
+    SetJournalCheckpointFailure(true);
+    ImportReport r = stock ? ImportStockCsv("ITEM NUMBER,ON HAND\r\nB12,1\r\nC1,2\r\n", false, true)
+                           : ImportCustomersCsv("ACCOUNT #,NAME\r\n32002,KIM\r\n", false);
+    SetJournalCheckpointFailure(false);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("Input/output error; the next start puts the files back as they were"),
+              std::string::npos) << r.errors[0];
+    ASSERT_TRUE(folder.Exists("quillon.jnl"));
+    JournalRecovery rec = RecoverJournal();
+    ASSERT_EQ(rec.notice.size(), 1u);
+    EXPECT_NE(rec.notice[0].find("was undone."), std::string::npos) << rec.notice[0];
+    EXPECT_FALSE(folder.Exists("quillon.jnl"));
+    EXPECT_EQ(folder.Read("record.dta"), StoredCustomer());
+    EXPECT_EQ(folder.Read("toprec.dta"), "\"1\"\"100002\"\r\n");
+    EXPECT_EQ(folder.Read("STOCK.DAT"), items);
+  }
+}
+
 // An import is one unit of the journal: whichever of its writes fails, every file is as it was.
 TEST(ImportCommand, AWriteFailingAnywhereLeavesEveryFileAsItWas) {
   int failed = 0;
@@ -403,7 +433,9 @@ TEST(ImportCommand, AWriteFailingAnywhereLeavesEveryFileAsItWas) {
     if (!c.ok) {
       ++failed;
       ASSERT_FALSE(c.errors.empty());
-      EXPECT_NE(c.errors[0].find("No space left on device; nothing was imported"), std::string::npos) << c.errors[0];
+      EXPECT_NE(c.errors[0].find("No space left on device"), std::string::npos) << c.errors[0];
+      // The closing line is the command's, said once after the problems.
+      EXPECT_EQ(c.errors[0].find("nothing was imported"), std::string::npos) << c.errors[0];
       EXPECT_EQ(folder.Read("record.dta"), StoredCustomer());
       EXPECT_EQ(folder.Read("toprec.dta"), "\"1\"\"100002\"\r\n");
     } else {

@@ -174,6 +174,7 @@ bool StoreInvoiceUnit(InvoiceDesk d, JournalUnit& unit) {
     failure.outcome = InvoiceStoreOutcome::kWriteFailed;
     failure.path = done.path;
     failure.reason = done.reason;
+    failure.atNextStart = done.atNextStart;
     ShowInvoiceStoreFailure(d.con, failure);
   }
   return false;

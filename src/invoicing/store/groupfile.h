@@ -25,6 +25,7 @@ struct InvoiceStoreResult {
   InvoiceStoreOutcome outcome = InvoiceStoreOutcome::kStored;
   std::string path;    // the group file
   std::string reason;  // why a write failed
+  bool atNextStart = false;  // not stored now, but kept in the journal for the next start
   bool stored() const { return outcome == InvoiceStoreOutcome::kStored; }
 };
 

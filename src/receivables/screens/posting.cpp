@@ -108,7 +108,12 @@ bool StoreAndEnter(InvoiceDesk d, const PostingUndo& undo, const std::string& la
   JournalResult done = unit.Commit();
   if (!done) {
     undo.Memory(d);
-    Notice(c, " Nothing was posted: " + done.path + " could not be written. ", " " + done.reason + " ");
+    // Writes that could not be put back leave the unit in the journal: the next start posts it.
+    if (done.atNextStart)
+      Notice(c, " The posting could not be finished: it will be completed at the next start. ",
+             " " + done.path + ": " + done.reason + " ");
+    else
+      Notice(c, " Nothing was posted: " + done.path + " could not be written. ", " " + done.reason + " ");
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include "console/format.h"
 #include "console/files.h"
+#include "console/journal.h"
 #include "console/keys.h"
 #include "console/securitycode.h"
 #include "customers/store/custdb.h"
@@ -134,6 +135,43 @@ TEST(CodeItemsAdd, AnInvoiceThatCannotBeStoredMovesNoStock) {
   EXPECT_EQ(f.h.folder.Read("STOCK.DAT"), before);
   EXPECT_EQ(f.h.folder.Read("invoice"), "not a folder");
   EXPECT_FALSE(f.h.folder.Exists("quillon.jnl"));
+}
+
+// A write of the new invoice fails and the files it had changed cannot be put back either:
+// the invoice stays in the journal, the screen says the next start completes it (not that it
+// was not stored), and the next start stores it with its stock move.
+TEST(CodeItemsAdd, AnInvoiceThatCannotBePutBackIsCompletedAtTheNextStart) {
+  bool left = false;
+  for (int failing = 0; failing < 10 && !left; ++failing) {
+    SCOPED_TRACE(failing);
+    CodeFixture f;
+    const std::string before = f.h.folder.Read("STOCK.DAT");
+    f.term.Type("03-04-95").Key(Key::Esc).Type("y");
+    f.StockLine("b12", "3");
+    f.term.Type("n").Key(Key::Enter).Type(" ").Key(Key::Enter);
+    f.term.Key('x');  // the failure's wait
+    SetWriteFailureAfter(failing);
+    SetJournalPutBackFailure(true);
+    const bool returned = f.Run(2);
+    SetJournalPutBackFailure(false);
+    SetWriteFailureAfter(-1);
+    ASSERT_TRUE(returned);
+    if (!f.h.folder.Exists("quillon.jnl")) {
+      EXPECT_FALSE(f.term.Shown("it will be completed at the next start"));
+      (void)RecoverJournal();
+      continue;
+    }
+    left = true;
+    EXPECT_TRUE(f.term.Shown(" The invoice could not be finished: it will be completed at the next start. "));
+    EXPECT_FALSE(f.term.Shown(" The invoice was NOT stored. "));
+    JournalRecovery rec = RecoverJournal();
+    ASSERT_EQ(rec.notice.size(), 1u);
+    EXPECT_NE(rec.notice[0].find("was completed."), std::string::npos) << rec.notice[0];
+    EXPECT_FALSE(f.h.folder.Exists("quillon.jnl"));
+    EXPECT_TRUE(f.h.folder.Exists("invoice/100001"));
+    EXPECT_NE(f.h.folder.Read("STOCK.DAT"), before);
+  }
+  EXPECT_TRUE(left) << "no failing write left the invoice in the journal";
 }
 
 // An edited line whose invoice cannot be stored (the first write, the journal's, fails as on

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/keys.h"
 #include "customers/store/custdb.h"
 #include "invoicing/screens/slotchoice.h"
@@ -210,6 +212,41 @@ TEST(PostPayment, AFailedLedgerWritePostsNothing) {
   EXPECT_EQ(h.folder.Read("invoice/100001"), group);
   EXPECT_EQ(h.prog.invoicing.invoice.transactionCount, 0);
   EXPECT_EQ(TrimRight(Field(h.prog.db.record, 24)), "106.00");
+}
+
+// A write of the posting fails and the files it had changed cannot be put back either: the
+// posting stays in the journal, the screen says the next start completes it (not that
+// nothing was posted), and the next start does.
+TEST(PostPayment, APostingThatCannotBePutBackIsCompletedAtTheNextStart) {
+  bool left = false;
+  for (int failing = 0; failing < 8 && !left; ++failing) {
+    SCOPED_TRACE(failing);
+    PostingHarness h;
+    const std::string group = h.folder.Read("invoice/100001");
+    h.Post('p', "50.00", "050395", "ck 512");
+    h.term.Key(Key::Enter);  // the failure notice
+    SetWriteFailureAfter(failing);
+    SetJournalPutBackFailure(true);
+    const bool returned = h.Go();
+    SetJournalPutBackFailure(false);
+    SetWriteFailureAfter(-1);
+    ASSERT_TRUE(returned);
+    if (!h.folder.Exists("quillon.jnl")) {
+      EXPECT_FALSE(h.term.Shown("it will be completed at the next start"));
+      (void)RecoverJournal();
+      continue;
+    }
+    left = true;
+    EXPECT_TRUE(h.term.Shown(" The posting could not be finished: it will be completed at the next start. "));
+    EXPECT_FALSE(h.term.Shown(" Nothing was posted"));
+    JournalRecovery rec = RecoverJournal();
+    ASSERT_EQ(rec.notice.size(), 1u);
+    EXPECT_EQ(rec.notice[0], "An interrupted payment on invoice 100001 was completed.");
+    EXPECT_FALSE(h.folder.Exists("quillon.jnl"));
+    EXPECT_NE(h.folder.Read("invoice/100001"), group);
+    EXPECT_TRUE(h.folder.Exists("0595.dat"));
+  }
+  EXPECT_TRUE(left) << "no failing write left the posting in the journal";
 }
 
 TEST(PostPayment, AReadThatFindsNothingLeavesNothingToPost) {
