@@ -111,9 +111,6 @@ struct Console {
   PendingScrolls scrolls;
   Clock clock;
 
-  // Cursor printing.
-
-
  private:
   // The cursor.
   int row = 1, col = 1;
