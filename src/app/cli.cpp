@@ -99,7 +99,7 @@ std::string UsageText() {
       "the current folder unless --data names another.\n"
       "\n"
       "Options:\n"
-      "  -d, --data DIR   use DIR as the data folder\n"
+      "  -d, --data DIR   use DIR as the data folder (before or after the command)\n"
       "  -h, --help       show this help and exit\n"
       "  -V, --version    show the version and exit\n"
       "  /B               monochrome menu colours\n"

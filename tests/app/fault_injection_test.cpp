@@ -80,7 +80,7 @@ struct ProgramRun {
 bool FailureShown(const ScriptedTerminal& t) {
   return t.Shown(" Error - ") || t.Shown("could not be written") ||
          t.Shown(" The invoice was NOT stored. ") || t.Shown(" Nothing was posted") ||
-         t.Shown("it will be completed at the next start") ||
+         t.Shown("will be completed at the next start") ||
          t.Shown("The quantity was not changed:") ||
          t.Shown("Disk... Please Wait. Not sa");  // the index notice, cut by the row end
 }

@@ -37,7 +37,7 @@ void ShowInvoiceStoreFailure(Console& c, const InvoiceStoreResult& r) {
   ClearToStandardFrame(c);
   PlayEffect(c, 1);
   // Writes that could not be put back leave the unit in the journal: the next start stores it.
-  ShowCentred(c, r.atNextStart ? " The invoice could not be finished: it will be completed at the next start. "
+  ShowCentred(c, r.atNextStart ? " The invoice will be completed at the next start. "
                                : " The invoice was NOT stored. ",
               kBrightWhiteOnBlack, 10);
   ShowCentred(c, " " + r.path + ": " + r.reason + " ", kWhiteOnBlack, 12);

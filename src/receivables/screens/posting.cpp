@@ -110,7 +110,7 @@ bool StoreAndEnter(InvoiceDesk d, const PostingUndo& undo, const std::string& la
     undo.Memory(d);
     // Writes that could not be put back leave the unit in the journal: the next start posts it.
     if (done.atNextStart)
-      Notice(c, " The posting could not be finished: it will be completed at the next start. ",
+      Notice(c, " The posting will be completed at the next start. ",
              " " + done.path + ": " + done.reason + " ");
     else
       Notice(c, " Nothing was posted: " + done.path + " could not be written. ", " " + done.reason + " ");

@@ -157,12 +157,12 @@ TEST(CodeItemsAdd, AnInvoiceThatCannotBePutBackIsCompletedAtTheNextStart) {
     SetWriteFailureAfter(-1);
     ASSERT_TRUE(returned);
     if (!f.h.folder.Exists("quillon.jnl")) {
-      EXPECT_FALSE(f.term.Shown("it will be completed at the next start"));
+      EXPECT_FALSE(f.term.Shown("will be completed at the next start"));
       (void)RecoverJournal();
       continue;
     }
     left = true;
-    EXPECT_TRUE(f.term.Shown(" The invoice could not be finished: it will be completed at the next start. "));
+    EXPECT_TRUE(f.term.Shown(" The invoice will be completed at the next start. "));
     EXPECT_FALSE(f.term.Shown(" The invoice was NOT stored. "));
     JournalRecovery rec = RecoverJournal();
     ASSERT_EQ(rec.notice.size(), 1u);

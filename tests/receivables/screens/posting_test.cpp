@@ -232,12 +232,12 @@ TEST(PostPayment, APostingThatCannotBePutBackIsCompletedAtTheNextStart) {
     SetWriteFailureAfter(-1);
     ASSERT_TRUE(returned);
     if (!h.folder.Exists("quillon.jnl")) {
-      EXPECT_FALSE(h.term.Shown("it will be completed at the next start"));
+      EXPECT_FALSE(h.term.Shown("will be completed at the next start"));
       (void)RecoverJournal();
       continue;
     }
     left = true;
-    EXPECT_TRUE(h.term.Shown(" The posting could not be finished: it will be completed at the next start. "));
+    EXPECT_TRUE(h.term.Shown(" The posting will be completed at the next start. "));
     EXPECT_FALSE(h.term.Shown(" Nothing was posted"));
     JournalRecovery rec = RecoverJournal();
     ASSERT_EQ(rec.notice.size(), 1u);
