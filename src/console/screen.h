@@ -127,15 +127,6 @@ struct Console {
   friend void Print(Console& c, std::string_view text);
   friend void NextPrintZone(Console& c);
   friend void ShowCursor(Console& c, bool visible);
-
-// The cursor.
-Point CursorAt(const Console& c);
-void Locate(Console& c, Point at);
-bool CursorShown(const Console& c);
-bool InsertCursorShown(const Console& c);  // the insert-mode shape
-void SetInsertCursor(Console& c, bool insert);
-CursorState KeepCursor(const Console& c);
-void PutBackCursor(Console& c, const CursorState& kept);  // as it was, not clamped again
   friend void PutText(Console& c, const std::string& text, int attr, int page);
 
   // The colours.
