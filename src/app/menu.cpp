@@ -6,6 +6,7 @@
 
 #include "console/clock.h"
 #include "console/keys.h"
+#include "console/palette.h"
 
 namespace {
 const char kHotLetters[] = "LCSOIAUNRE";
@@ -90,8 +91,8 @@ void OpenBox(Console& c, const MenuTable& m, int col, Box& b) {
   for (int r = 1; r <= b.count; ++r) PaintItem(c, m, col, b, r, false);
   PutTextAt(c, "\xC0" + std::string(b.width + 2, '\xC4') + "\xD9", b.bottom, b.left,
             MenuColour(c, 1));
-  if (b.right + 2 < kScreenCols) FillAttribute(c, {3, b.right + 1, b.bottom + 1, b.right + 2}, 8);
-  FillAttribute(c, {b.bottom + 1, b.left + 2, b.bottom + 1, b.right}, 8);
+  if (b.right + 2 < kScreenCols) FillAttribute(c, {3, b.right + 1, b.bottom + 1, b.right + 2}, kGreyOnBlack);
+  FillAttribute(c, {b.bottom + 1, b.left + 2, b.bottom + 1, b.right}, kGreyOnBlack);
   ShowPointer(c);
   b.open = true;
 }
@@ -174,9 +175,9 @@ void FinishMenu(MenuRun& r, const std::string& key) {
 }
 
 void ShowDateAndTime(Console& c) {
-  PutTextAt(c, DateText(c.clock), 22, 2, 255);
-  PutTextAt(c, " ", 22, 71, 255);
-  PutTextAt(c, TimeText(c.clock), 22, 72, 255);
+  PutTextAt(c, DateText(c.clock), 22, 2, kKeepAttributes);
+  PutTextAt(c, " ", 22, 71, kKeepAttributes);
+  PutTextAt(c, TimeText(c.clock), 22, 72, kKeepAttributes);
 }
 
 // The arrows, Home, End and Alt+letter (a scan code `scan`).

@@ -7,6 +7,7 @@
 #include "console/devices.h"
 #include "console/format.h"
 #include "console/keys.h"
+#include "console/palette.h"
 
 namespace {
 constexpr char kPlaceholder = '\xDF';  // the upper half block of the line prompt
@@ -337,7 +338,7 @@ void EraseLastTyped(TypedLine& t) {
   t.line.pop_back();
   auto [r, col] = t.cells.back();
   t.cells.pop_back();
-  PutTextAt(t.c, " ", r, col, t.opts.hidden ? 0 : PrintAttribute(t.c));
+  PutTextAt(t.c, " ", r, col, t.opts.hidden ? kBlackOnBlack : PrintAttribute(t.c));
   Locate(t.c, r, col);  // a row scrolled off the band's top is shown at the screen's top
 }
 
@@ -355,7 +356,7 @@ void EchoTyped(TypedLine& t, unsigned char ch) {
   t.line += static_cast<char>(ch);
   char shown = (t.opts.hidden || ch == Key::Tab) ? ' ' : static_cast<char>(ch);
   uint8_t attr = PrintAttribute(c);
-  if (t.opts.hidden) SetPrintAttribute(c, 0);
+  if (t.opts.hidden) SetPrintAttribute(c, kBlackOnBlack);
   Print(c, std::string(1, shown));
   SetPrintAttribute(c, attr);
 }

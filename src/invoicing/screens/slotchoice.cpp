@@ -16,7 +16,7 @@
 namespace {
 void DrawSlots(InvoiceDesk d) {
   Console& c = d.con;
-  const uint8_t block = VideoMode(c) == kMonoTextMode ? kBlackOnWhite : PaletteAttribute(kBlack, 9);
+  const uint8_t block = VideoMode(c) == kMonoTextMode ? kBlackOnWhite : PaletteAttribute(kBlack, kBlue);
   PutTextAt(c, std::string(61, ' '), 1, 10, kWhiteOnBlack);
   PutTextAt(c, std::string(31, ' '), 23, 25, kWhiteOnBlack);
   ClearArea(c, {7, 25, 18, 55}, block);

@@ -8,6 +8,7 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "console/terminal.h"
 #include "popups/screens/givenback.h"
 #include "print/printjob.h"
@@ -15,7 +16,7 @@
 namespace {
 constexpr int kWindowRows = 18, kWindowCols = 22;
 constexpr int kFieldCells = 13;
-constexpr int kFieldAttr = 0x70;  // black on light grey while a number is typed
+constexpr int kFieldAttr = kBlackOnWhite;  // while a number is typed
 // The largest total the result row can show: the 4-byte float nearest to 99 900 000 000.
 constexpr double kLargestShown = 99899998208.0;
 constexpr double kLargestEntry = 10000000000.0;

@@ -6,6 +6,7 @@
 #include "console/devices.h"
 #include "console/format.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/textops.h"
 
 const std::string kEditorClick = std::string(1, '\0') + '\x03';
@@ -56,7 +57,7 @@ struct Editing {
   void Reflow(int from);
   void PullUp(int from);
 
-  void TypeChar(Console& c, char ch);
+  void TypeChar(char ch);
   void Enter();
   void Backspace();
   void Tab();
@@ -161,7 +162,7 @@ void Editing::PullUp(int from) {
   }
 }
 
-void Editing::TypeChar(Console& c, char ch) {
+void Editing::TypeChar(char ch) {
   std::string& s = Cur();
   if (static_cast<int>(s.size()) >= kLongestLine || st.cursorColumn >= kLongestLine) return;
   if (wrap() && st.insertMode && st.cursorLine == last && static_cast<int>(s.size()) >= margin()) {
@@ -290,7 +291,7 @@ void Editing::Delete() {
 void Editing::DeleteCursorLine(Console& c) {
   if (st.cursorLine > LastUsed()) return;
   int row = st.top + st.cursorLine - st.firstLine;
-  FillAttribute(c, {row, st.left, row, st.left + st.columns - 1}, 0x70);
+  FillAttribute(c, {row, st.left, row, st.left + st.columns - 1}, kBlackOnWhite);
   Flush(c);
   WaitTicks(c, 1);
   DeleteLine(st.cursorLine);
@@ -343,7 +344,7 @@ void TakeCharacterKey(Console& c, Editing& e, char ch) {
   EditorState& st = e.st;
   if (st.literalNext) {
     st.literalNext = false;
-    e.TypeChar(c, ch);
+    e.TypeChar(ch);
     return;
   }
   switch (static_cast<unsigned char>(ch)) {
@@ -357,7 +358,7 @@ void TakeCharacterKey(Console& c, Editing& e, char ch) {
     case 16: st.literalNext = true; return;  // Ctrl-P
     default: break;
   }
-  if (static_cast<unsigned char>(ch) >= 32) e.TypeChar(c, ch);
+  if (static_cast<unsigned char>(ch) >= 32) e.TypeChar(ch);
 }
 
 // The cursor moved a cell, a word or to a line end; false when `key` is no such move.
