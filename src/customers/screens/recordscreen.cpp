@@ -64,13 +64,6 @@ std::vector<int> FieldWidths() {
   return w;
 }
 
-// The invoice the user was working on is no longer current after a cancelled entry.
-void ClearCurrentInvoiceNumber(CustomerDesk desk) {
-  // Hook for the invoice model: once Program holds the current invoice, empty its number text
-  // and set its number to 0 here, so that no invoice action works on the abandoned customer.
-  (void)desk;
-}
-
 enum class Confirmation { Yes, No, Cancel };
 
 Confirmation Confirm(Console& c) {
@@ -91,7 +84,8 @@ void CancelEntry(CustomerDesk desk) {
   PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
   Pause(c, 1);
   desk.screens.entryMode = RecordEntryMode::kNewRecord;
-  ClearCurrentInvoiceNumber(desk);
+  // No customer is current: the invoice menu lets the invoice in hand go with it, so that no
+  // invoice action works on the abandoned customer.
   desk.db.current = 0;
   if (desk.settings.menuSound) PlayEffect(c, 1);
 }
