@@ -81,6 +81,30 @@ void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top)
 StatementSources CollectStatementSources(int top, StatementForm form,
                                          const std::function<bool(int)>& wanted = {});
 
+// The balances of slots A-D of one record (0 for a settled slot).
+using SlotBalances = std::array<double, 4>;
+
+// The balances of the records that have at least one open slot in the form, without their
+// texts: for a run that shows the texts of only some of its customers and reads those again
+// when it shows them (ReadStatementCustomer).
+struct StatementBalances {
+  std::vector<SlotBalances> records;  // in record order
+  std::vector<int> at;  // by record number: 1 + its place in `records` (0: nothing open)
+  bool ok = true;
+  std::string error;  // "path: reason" when record.dta could not be read
+  const SlotBalances* Find(int record) const {
+    if (record < 1 || record >= static_cast<int>(at.size())) return nullptr;
+    int k = at[static_cast<size_t>(record)];
+    return k == 0 ? nullptr : &records[static_cast<size_t>(k - 1)];
+  }
+};
+// One walk of record.dta over records 1..top, as CollectStatementSources walks it.
+StatementBalances CollectStatementBalances(int top, StatementForm form);
+
+// One record's customer as the walk collects it (texts and balances), read on its own; false,
+// with "path: reason", when record.dta could not be read.
+bool ReadStatementCustomer(int record, StatementCustomer& cu, std::string& error);
+
 // Where the walk stands: a statement is open once its head has been written.
 struct StatementState {
   bool open = false;
@@ -103,6 +127,9 @@ struct StatementStep {
 // closes a customer with a foot only when its net is past 0.006, but never carries a net on
 // to the next customer.
 StatementStep StepStatement(StatementState& st, const StatementCustomer* customer, bool continues,
+                            StatementForm form);
+// The same for a record known by its balances alone (nullptr: nothing open).
+StatementStep StepStatement(StatementState& st, const SlotBalances* balances, bool continues,
                             StatementForm form);
 // A statement still open when the walk ends (it was aborted after a customer that goes on):
 // the foot that closes it, or no foot when none is open.
