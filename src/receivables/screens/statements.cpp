@@ -367,12 +367,23 @@ struct ReportWindow {
     return true;
   }
   // Before the terminal is asked for a key: the screen is sent with a due frame, and a key
-  // already waiting may open a pop-up over it.
+  // already waiting may open a pop-up over it. Asking the terminal whether a frame is due
+  // costs a look at the clock, as much as an entry's own work: once it has said no, it is
+  // asked again only after kFrameLooks entries, and a frame sent in between shows the window
+  // as it stood a few entries before (never a line that was not there).
+  static constexpr int kFrameLooks = 32;
+  int looksLeft = 0;
   bool ShowIfSeen() {
     if (waiting.empty()) return true;
     if (!KeyBufferEmpty(c)) return Show();
+    if (looksLeft > 0) {
+      --looksLeft;
+      return true;
+    }
     Terminal* term = TerminalOf(c);
-    return term && term->FrameDue() ? Show() : true;
+    if (term && term->FrameDue()) return Show();
+    looksLeft = kFrameLooks - 1;
+    return true;
   }
 };
 
@@ -415,7 +426,7 @@ ReportSources CollectReportSources(const NameIndex& index, int top, bool hardCop
     r.ok = r.whole.ok, r.error = r.whole.error;
     if (r.ok) ArrangeInIndexOrder(r.whole, index, top);
   } else {
-    r.balances = CollectStatementBalances(top, StatementForm::kReport);
+    r.balances = CollectStatementBalances(index, top, StatementForm::kReport);
     r.ok = r.balances.ok, r.error = r.balances.error;
   }
   return r;
@@ -472,7 +483,7 @@ bool WalkReport(Console& c, const NameIndex& index, int top, const ReportSources
       cu = IsVacantKey(e) ? nullptr : src.whole.Find(e.record);
       entry.step = StepStatement(st, cu, continues, StatementForm::kReport);
     } else {
-      const SlotBalances* b = IsVacantKey(e) ? nullptr : src.balances.Find(e.record);
+      const SlotBalances* b = IsVacantKey(e) ? nullptr : src.balances.AtEntry(i);
       entry.step = StepStatement(st, b, continues, StatementForm::kReport);
     }
     ReportEntryOut(window, job, entry, cu);

@@ -172,18 +172,37 @@ StatementSources CollectStatementSources(int top, StatementForm form,
   return src;
 }
 
-StatementBalances CollectStatementBalances(int top, StatementForm form) {
+StatementBalances CollectStatementBalances(const NameIndex& index, int top,
+                                           StatementForm form) {
   StatementBalances src;
   top = std::max(top, 0);
-  src.at.assign(static_cast<size_t>(top) + 1, 0);
+  const int positions = std::min(top, static_cast<int>(index.size()) - 1);
+  src.entries.assign(static_cast<size_t>(std::max(positions, 0)) + 1, SlotBalances{});
+  src.open.assign(src.entries.size(), 0);
   (void)Layout();
+  // Where each record's balances go: its first position in the index; a record named again
+  // further down gets a copy once the walk is over.
+  std::vector<int> firstAt(static_cast<size_t>(top) + 1, 0);
+  std::vector<int> again;
+  for (int i = 1; i <= positions; ++i) {
+    const int r = index[static_cast<size_t>(i)].record;
+    if (r < 1 || r > top) continue;
+    int& first = firstAt[static_cast<size_t>(r)];
+    if (first == 0) first = i;
+    else again.push_back(i);
+  }
   ScanResult scan = WalkRecordRuns(1, top, [&](int number, std::string_view bytes) {
-    SlotBalances balances;
-    if (!OpenBalances(bytes.data(), form, balances)) return true;
-    src.records.push_back(balances);
-    src.at[static_cast<size_t>(number)] = static_cast<int>(src.records.size());
+    const int at = firstAt[static_cast<size_t>(number)];
+    if (at == 0) return true;
+    SlotBalances& balances = src.entries[static_cast<size_t>(at)];
+    if (OpenBalances(bytes.data(), form, balances)) src.open[static_cast<size_t>(at)] = 1;
     return true;
   });
+  for (int i : again) {
+    const int at = firstAt[static_cast<size_t>(index[static_cast<size_t>(i)].record)];
+    src.entries[static_cast<size_t>(i)] = src.entries[static_cast<size_t>(at)];
+    src.open[static_cast<size_t>(i)] = src.open[static_cast<size_t>(at)];
+  }
   src.ok = scan.ok;
   src.error = scan.error;
   return src;

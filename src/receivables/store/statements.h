@@ -84,22 +84,24 @@ StatementSources CollectStatementSources(int top, StatementForm form,
 // The balances of slots A-D of one record (0 for a settled slot).
 using SlotBalances = std::array<double, 4>;
 
-// The balances of the records that have at least one open slot in the form, without their
-// texts: for a run that shows the texts of only some of its customers and reads those again
-// when it shows them (ReadStatementCustomer).
+// The balances of the records the index names (positions 1..top), laid out in the order of
+// the index, without their texts: for a run that shows the texts of only some of its customers
+// and reads those again when it shows them (ReadStatementCustomer). A run going down the index
+// then finds each entry's balances just after the one before in memory.
 struct StatementBalances {
-  std::vector<SlotBalances> records;  // in record order
-  std::vector<int> at;  // by record number: 1 + its place in `records` (0: nothing open)
+  std::vector<SlotBalances> entries;  // by index position: its record's balances
+  std::vector<uint8_t> open;          // by index position: 1 when one of them is open in the form
   bool ok = true;
   std::string error;  // "path: reason" when record.dta could not be read
-  const SlotBalances* Find(int record) const {
-    if (record < 1 || record >= static_cast<int>(at.size())) return nullptr;
-    int k = at[static_cast<size_t>(record)];
-    return k == 0 ? nullptr : &records[static_cast<size_t>(k - 1)];
+  // The balances of index entry i's record, or nullptr when nothing of it is open.
+  const SlotBalances* AtEntry(int i) const {
+    if (i < 1 || i >= static_cast<int>(open.size()) || !open[static_cast<size_t>(i)])
+      return nullptr;
+    return &entries[static_cast<size_t>(i)];
   }
 };
 // One walk of record.dta over records 1..top, as CollectStatementSources walks it.
-StatementBalances CollectStatementBalances(int top, StatementForm form);
+StatementBalances CollectStatementBalances(const NameIndex& index, int top, StatementForm form);
 
 // One record's customer as the walk collects it (texts and balances), read on its own; false,
 // with "path: reason", when record.dta could not be read.
