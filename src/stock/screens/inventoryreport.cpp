@@ -7,6 +7,7 @@
 #include "console/msgbx.h"
 #include "console/palette.h"
 #include "console/yesno.h"
+#include "kernels/prefetch.h"
 #include "print/companyheader.h"
 #include "print/printjob.h"
 #include "print/printline.h"
@@ -101,23 +102,27 @@ void ForEachItem(StockDesk& d, Deleted deleted, Each each) {
   file.reserve(static_cast<size_t>(StockRecordsInFile(d.folder) + 1) * kStockRecordBytes);
   if (!ReadStockFile(d.folder, file)) file.clear();
   const size_t records = file.size() / kStockRecordBytes;
-  // The records are seen a batch at a time before any is listed: taken in index order they
-  // lie all over the file, and a batch fetches them from memory side by side instead of one
-  // after the other.
-  constexpr int kBatch = 32;
-  StockRecordView batch[kBatch];
-  for (int i = 1; i <= s.count;) {
-    int n = 0;
-    for (; i <= s.count && n < kBatch; ++i) {
-      const StockIndexEntry& e = s.index[static_cast<size_t>(i)];
-      if (e.record < 1 || static_cast<size_t>(e.record) > records) continue;
-      if (deleted == Deleted::Left &&
-          IsDeletedItemNumber(std::string_view(e.itemNumber.data(), e.itemNumber.size())))
-        continue;
-      batch[n] = ViewStockRecord(file.data() + static_cast<size_t>(e.record - 1) * kStockRecordBytes);
-      if (deleted == Deleted::Shown || !batch[n].deleted) ++n;
-    }
-    for (int k = 0; k < n; ++k) each(batch[k]);
+  // Taken in index order the records lie all over the file: the one a few places ahead is
+  // asked for while the one in hand is listed, so that it is not waited for.
+  auto recordAt = [&](int i) -> const char* {
+    const int16_t r = s.index[static_cast<size_t>(i)].record;
+    if (r < 1 || static_cast<size_t>(r) > records) return nullptr;
+    return file.data() + static_cast<size_t>(r - 1) * kStockRecordBytes;
+  };
+  constexpr int kAhead = 8;
+  for (int i = 1; i <= s.count; ++i) {
+    if (i + kAhead <= s.count)
+      if (const char* ahead = recordAt(i + kAhead))
+        for (int at : {0, kStockRecordBytes / 2, kStockRecordBytes - 1}) Prefetch(ahead + at);
+    const char* at = recordAt(i);
+    if (at == nullptr) continue;
+    const StockIndexEntry& e = s.index[static_cast<size_t>(i)];
+    if (deleted == Deleted::Left &&
+        IsDeletedItemNumber(std::string_view(e.itemNumber.data(), e.itemNumber.size())))
+      continue;
+    const StockRecordView item = ViewStockRecord(at);
+    if (deleted == Deleted::Left && item.deleted) continue;
+    each(item);
   }
 }
 
