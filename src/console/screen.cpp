@@ -64,39 +64,46 @@ void ScrollBandUp(Console& c) {
   std::memcpy(&s.rows[static_cast<size_t>(s.newest) * kRowBytes], s.blank.data(), kRowBytes);
 }
 
-// How many of the n characters come before the first CR or LF: eight at a time while none of
-// them is either.
-size_t UpToLineEnd(const char* p, size_t n) {
+// True when one of the eight bytes of w is a CR or an LF.
+bool HasLineEnd(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  size_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + j, 8);
-    const uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
-    if (((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs)) break;
-  }
-  for (; j < n; ++j)
-    if (p[j] == '\r' || p[j] == '\n') break;
-  return j;
+  const uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+  return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
 }
 
-// Characters and their attribute into run cells: four at a time as one 8-byte word of
-// character, attribute, character, ... where the byte order allows, the rest one by one.
-void PutCells(uint8_t* cell, const char* from, size_t run, uint8_t attr) {
+// Four characters (the low half of w) as four cells of character, attribute, ...
+uint64_t FourCells(uint64_t w, uint64_t attrs) {
+  w &= 0xFFFFFFFFULL;
+  w = (w | (w << 16)) & 0x0000FFFF0000FFFFULL;
+  w = (w | (w << 8)) & 0x00FF00FF00FF00FFULL;
+  return w | attrs;
+}
+
+// Up to `room` characters into cells from `cell` on, in `attr` (255 keeps the attributes on
+// the screen), stopping before the first CR or LF: the scan and the writing go together,
+// eight characters at a time where the byte order allows. Returns how many were written.
+size_t PutRun(uint8_t* cell, const char* from, size_t room, uint8_t attr) {
   size_t j = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    const uint64_t attrs = 0x0100010001000100ULL * attr;
-    for (; j + 4 <= run; j += 4) {
-      uint32_t four;
-      std::memcpy(&four, from + j, 4);
-      uint64_t w = four;
-      w = (w | (w << 16)) & 0x0000FFFF0000FFFFULL;
-      w = (w | (w << 8)) & 0x00FF00FF00FF00FFULL;
-      w |= attrs;
-      std::memcpy(cell + 2 * j, &w, 8);
+    if (attr != 255) {
+      const uint64_t attrs = 0x0100010001000100ULL * attr;
+      for (; j + 8 <= room; j += 8) {
+        uint64_t w;
+        std::memcpy(&w, from + j, 8);
+        if (HasLineEnd(w)) break;
+        const uint64_t lo = FourCells(w, attrs), hi = FourCells(w >> 32, attrs);
+        std::memcpy(cell + 2 * j, &lo, 8);
+        std::memcpy(cell + 2 * j + 8, &hi, 8);
+      }
     }
   }
-  for (; j < run; ++j) cell[2 * j] = static_cast<uint8_t>(from[j]), cell[2 * j + 1] = attr;
+  for (; j < room; ++j) {
+    const char ch = from[j];
+    if (ch == '\r' || ch == '\n') break;
+    cell[2 * j] = static_cast<uint8_t>(ch);
+    if (attr != 255) cell[2 * j + 1] = attr;
+  }
+  return j;
 }
 
 void SetCell(Console& c, int row, int col, uint8_t ch, int attr, int page) {
@@ -209,39 +216,27 @@ void NewLine(Console& c) {
   }
 }
 
+inline uint8_t* CursorCell(Console& c) {
+  // The band's last row is the newest row of the ring while scrolls are pending.
+  if (c.scrolls.count > 0 && c.row == c.scrolls.bottom)
+    return &c.scrolls.rows[static_cast<size_t>(c.scrolls.newest) * kRowBytes] + (c.col - 1) * 2;
+  SettleScrolls(c);
+  return &c.mem[CellOffset(c.row, c.col, 0)];
+}
+
 void Print(Console& c, std::string_view text) {
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const char ch = text[i];
-    if (ch == '\r' || ch == '\n') {
-      NewLine(c);
-      ++i;
-      continue;
-    }
+  const char* from = text.data();
+  size_t left = text.size();
+  while (left > 0) {
     // The characters up to the next line end that fit on the cursor's row, written at once.
-    uint8_t* cell;
-    if (c.scrolls.count > 0 && c.row == c.scrolls.bottom) {
-      // The band's last row is the newest row of the ring while scrolls are pending.
-      cell = &c.scrolls.rows[static_cast<size_t>(c.scrolls.newest) * kRowBytes] + (c.col - 1) * 2;
-    } else {
-      SettleScrolls(c);
-      cell = &c.mem[CellOffset(c.row, c.col, 0)];
-    }
-    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1), n - i);
-    const char* from = text.data() + i;
-    const uint8_t attr = c.attr;
-    const size_t run = UpToLineEnd(from, room);
-    if (attr == 255) {  // 255 keeps the attributes on the screen
-      for (size_t j = 0; j < run; ++j) cell[2 * j] = static_cast<uint8_t>(from[j]);
-    } else {
-      PutCells(cell, from, run, attr);
-    }
-    i += run;
-    const int last = c.col + static_cast<int>(run) - 1;
-    if (last < kScreenCols) {
-      c.col = last + 1;
-    } else {
+    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1), left);
+    const size_t run = PutRun(CursorCell(c), from, room, c.attr);
+    from += run, left -= run;
+    c.col += static_cast<int>(run);
+    if (run < room) {  // a CR or an LF
+      NewLine(c);
+      ++from, --left;
+    } else if (c.col > kScreenCols) {
       NewLine(c);
     }
   }
@@ -265,8 +260,10 @@ void NextPrintZone(Console& c) {
     NewLine(c);
     return;
   }
+  // The blanks up to the zone stay on the cursor's row.
   static constexpr char kBlanks[] = "              ";  // a zone's width
-  if (c.col < next) Print(c, std::string_view(kBlanks, static_cast<size_t>(next - c.col)));
+  PutRun(CursorCell(c), kBlanks, static_cast<size_t>(next - c.col), c.attr);
+  c.col = next;
 }
 
 void SetScrollBand(Console& c, int top, int bottom) {

@@ -126,6 +126,7 @@ struct Console {
   friend void NewLine(Console& c);
   friend void Print(Console& c, std::string_view text);
   friend void NextPrintZone(Console& c);
+  friend uint8_t* CursorCell(Console& c);  // the cursor's cell in text memory or the ring
   friend void ShowCursor(Console& c, bool visible);
   friend void PutText(Console& c, const std::string& text, int attr, int page);
 
