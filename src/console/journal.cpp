@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "console/files.h"
@@ -111,6 +112,14 @@ bool g_blocked = false;           // no unit may be committed
 std::string g_blockReason;
 bool g_failPutBacks = false;      // for the tests
 bool g_failCheckpoints = false;   // for the tests
+
+// Files that wait for the checkpoint, each as the committed units left it (see
+// "Whole files written at the checkpoint" below).
+struct WaitingImage {
+  bool exists = false;
+  std::string bytes;
+};
+std::map<std::string, WaitingImage> g_waiting;
 
 JournalResult Failure(const std::string& path, const std::string& reason) {
   JournalResult r;
@@ -215,7 +224,14 @@ bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, st
 bool Virtual(const std::string& path, int64_t offset, size_t n, int64_t& size, std::string* out,
              std::string* reason) {
   OnDisk d;
-  if (!ReadOnDisk(path, offset, out ? n : 0, d, reason)) return false;
+  if (auto w = g_waiting.find(path); w != g_waiting.end()) {
+    // Written at the checkpoint: the file is what the committed units left, not what is on disk.
+    d.exists = w->second.exists;
+    d.size = d.exists ? static_cast<int64_t>(w->second.bytes.size()) : -1;
+    if (out && d.exists && offset < d.size) d.bytes = w->second.bytes.substr(static_cast<size_t>(offset), n);
+  } else if (!ReadOnDisk(path, offset, out ? n : 0, d, reason)) {
+    return false;
+  }
   size = d.exists ? d.size : -1;
   std::string buf;
   if (out) {
@@ -542,6 +558,103 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   g_journalSize = at + static_cast<int64_t>(bytes.size());
   return {};
 }
+
+// ---- Whole files written at the checkpoint ---------------------------------------------------
+// Inside an action a file that its units write whole (the group file a batch pays invoice after
+// invoice on) is written once, at the checkpoint, instead of once per unit: each unit is still
+// committed to the journal with the file's new bytes and flushed, so that a stop before the
+// checkpoint has the next start complete it as any unit, but the file's image as the last unit
+// left it waits in memory, and reads through the helpers see it. Once a file waits, every later
+// write of it joins its image, so that no write on disk is ever covered by an older image.
+
+// The entry made on the image, as ApplyEntry makes it on the file.
+void ApplyToImage(WaitingImage& im, const JournalEntry& e) {
+  const size_t at = static_cast<size_t>(e.offset);
+  switch (e.kind) {
+    case JournalEntryKind::kWholeFile:
+      im.exists = true;
+      im.bytes = e.bytes;
+      break;
+    case JournalEntryKind::kWriteAt:
+      im.exists = true;
+      if (im.bytes.size() < at + e.bytes.size()) im.bytes.resize(at + e.bytes.size(), '\0');
+      im.bytes.replace(at, e.bytes.size(), e.bytes);
+      break;
+    case JournalEntryKind::kReplaceTail:
+      if (e.offset == 0 && e.bytes.empty()) {  // cut to nothing: the file goes
+        im = WaitingImage{};
+        break;
+      }
+      im.exists = true;
+      im.bytes.resize(std::min(at, im.bytes.size()));
+      im.bytes += e.bytes;
+      break;
+  }
+}
+
+// True when a file of the unit waits for the checkpoint: one it writes whole inside an action,
+// or one that waits already. A unit undone at start is made at once (the journal does not hold
+// its new bytes).
+bool WaitsForCheckpoint(const JournalUnitRecord& unit, const JournalEntry& e) {
+  if (unit.undoAtStart) return false;
+  return (g_actions > 0 && e.kind == JournalEntryKind::kWholeFile) || g_waiting.count(e.path) > 0;
+}
+
+// Splits a unit into the entries to make now and the images of the files that wait, each as
+// the unit leaves it (from its waiting image, or from the file on disk when the unit writes on
+// it before writing it whole). False, with the failure, when a file cannot be read.
+bool SplitAtCheckpoint(const JournalUnitRecord& unit, JournalUnitRecord& now,
+                       std::map<std::string, WaitingImage>& images, JournalResult& failure) {
+  now.label = unit.label;
+  now.entries.clear();
+  std::set<std::string> waiting;
+  for (const JournalEntry& e : unit.entries)
+    if (WaitsForCheckpoint(unit, e)) waiting.insert(e.path);
+  for (const JournalEntry& e : unit.entries) {
+    if (!waiting.count(e.path)) {
+      now.entries.push_back(e);
+      continue;
+    }
+    auto im = images.find(e.path);
+    if (im == images.end()) {
+      WaitingImage base;
+      if (auto w = g_waiting.find(e.path); w != g_waiting.end()) {
+        base = w->second;
+      } else if (e.kind != JournalEntryKind::kWholeFile) {
+        OnDisk d;
+        std::string why;
+        struct stat st{};
+        const int64_t size = ::lstat(e.path.c_str(), &st) == 0 ? st.st_size : 0;
+        if (!ReadOnDisk(e.path, 0, static_cast<size_t>(size), d, &why)) {
+          failure = Failure(e.path, why);
+          return false;
+        }
+        base.exists = d.exists;
+        base.bytes = std::move(d.bytes);
+      }
+      im = images.emplace(e.path, std::move(base)).first;
+    }
+    ApplyToImage(im->second, e);
+  }
+  return true;
+}
+
+// Writes every waiting file (a file that is to go is removed). A write that fails leaves the
+// rest waiting and the journal in place: its units are whole there.
+JournalResult WriteWaitingFiles() {
+  for (auto w = g_waiting.begin(); w != g_waiting.end();) {
+    const std::string& path = w->first;
+    FileKillPoint();
+    int err = InjectedWriteFailure()  ? ENOSPC
+              : w->second.exists      ? WriteWholeFile(path, w->second.bytes)
+              : ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0
+                                                               : errno;
+    FileKillPoint();
+    if (err) return Failure(path, err);
+    w = g_waiting.erase(w);
+  }
+  return {};
+}
 }  // namespace
 
 // ---- The format --------------------------------------------------------------------------------
@@ -796,21 +909,28 @@ JournalResult CommitJournalUnit() {
     if (JournalResult r = JournalCheckpoint(); !r) return r;
     if (JournalResult r; !TakeImages(unit.entries, unit.before, r)) return r;
   }
+  // The files that wait for the checkpoint take the unit's writes as images; the rest are made
+  // once the unit is in the journal.
+  JournalUnitRecord now;
+  std::map<std::string, WaitingImage> images;
+  if (JournalResult r; !SplitAtCheckpoint(unit, now, images, r)) return r;
   const int64_t before = g_journalSize;
   // A unit undone at start is never made from the journal: it keeps the files as they were,
   // not a second copy of its new bytes.
   JournalResult r = WriteToJournal(UnitBytes(unit, !unit.undoAtStart));
   if (!r) return r;
   bool keep = false;
-  r = ApplyUnit(unit, true, &keep);
+  r = ApplyUnit(now, true, &keep);
   if (!r) {
     // Nothing of the unit stands: it leaves the journal too, or the next start would make it.
     if (keep || !CutJournal(before)) {
       Block("an earlier change could not be finished; it will be completed at the next start");
       r.atNextStart = true;
+      for (auto& [path, im] : images) g_waiting[path] = std::move(im);
     }
     return r;
   }
+  for (auto& [path, im] : images) g_waiting[path] = std::move(im);
   for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
   if (g_actions == 0) (void)JournalCheckpoint();
   return {};
@@ -823,13 +943,15 @@ void JournalReplaceTail(const std::string& path, int64_t offset, const std::stri
 
 void BeginJournalAction() { ++g_actions; }
 
-void EndJournalAction() {
-  if (g_actions > 0 && --g_actions == 0) (void)JournalCheckpoint();
+JournalResult EndJournalAction() {
+  if (g_actions > 0 && --g_actions == 0) return JournalCheckpoint();
+  return {};
 }
 
 JournalResult JournalCheckpoint() {
   if (g_blocked) return Failure(kJournalFile, g_blockReason);
   if (g_journalSize < 0) return {};
+  if (JournalResult r = WriteWaitingFiles(); !r) return r;
   if (g_failCheckpoints) return Failure(".", EIO);
   bool invoices = false;
   for (const std::string& path : g_touched) {
@@ -867,6 +989,7 @@ JournalRecovery RecoverJournal() {
   g_actions = 0;
   g_journalSize = -1;
   g_touched.clear();
+  g_waiting.clear();
   g_blocked = false;
   g_blockReason.clear();
   struct stat st{};
@@ -961,11 +1084,28 @@ bool JournalTakes(const std::string& path) {
 }
 
 bool JournalHolds(const std::string& path) {
-  if (g_unit.depth == 0 || g_unit.entries.empty()) return false;
+  if ((g_unit.depth == 0 || g_unit.entries.empty()) && g_waiting.empty()) return false;
   std::string p = Normal(path);
+  if (g_waiting.count(p)) return true;
+  if (g_unit.depth == 0) return false;
   for (const JournalEntry& e : g_unit.entries)
     if (e.path == p) return true;
   return false;
+}
+
+bool JournalWriteWaiting(const std::string& path, std::string* reason) {
+  if (g_waiting.empty()) return true;
+  auto w = g_waiting.find(Normal(path));
+  if (w == g_waiting.end()) return true;
+  int err = w->second.exists ? WriteWholeFile(w->first, w->second.bytes)
+            : ::unlink(w->first.c_str()) == 0 || errno == ENOENT ? 0
+                                                                 : errno;
+  if (err) {
+    if (reason) *reason = std::strerror(err);
+    return false;
+  }
+  g_waiting.erase(w);
+  return true;
 }
 
 namespace {
