@@ -297,12 +297,10 @@ struct OldImage {
   std::string keptAs;  // kWholeFile: a second name of the old file while its unit is made
 };
 
-bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason) {
-  OnDisk d;
-  struct stat st{};
-  int64_t size = ::lstat(e.path.c_str(), &st) == 0 ? st.st_size : -1;
-  int64_t at = 0;
-  size_t n = 0;
+// The range of a file an entry is about to change: [at, at + n) of a file of the size.
+void RangeOfEntry(const JournalEntry& e, int64_t size, int64_t& at, size_t& n) {
+  at = 0;
+  n = 0;
   switch (e.kind) {
     case JournalEntryKind::kWriteAt:
       at = e.offset;
@@ -316,6 +314,62 @@ bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason) {
       n = size > 0 ? static_cast<size_t>(size) : 0;
       break;
   }
+}
+
+// Takes the old image through a file opened for the entry's write as well, so that the entry
+// is made through the same open (*fd; -1 when the file is missing and the write makes it).
+bool TakeOldImageOpen(const JournalEntry& e, OldImage& o, std::string& reason, int* fd) {
+  *fd = ::open(e.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (*fd < 0) {
+    if (errno == ENOENT) return true;  // missing: o says so
+    reason = errno == ELOOP ? "it is not a regular file" : std::strerror(errno);
+    return false;
+  }
+  struct stat st{};
+  if (::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(*fd);
+    *fd = -1;
+    reason = "it is not a regular file";
+    return false;
+  }
+  int64_t at;
+  size_t n;
+  RangeOfEntry(e, st.st_size, at, n);
+  o.exists = true;
+  o.size = st.st_size;
+  o.at = at;
+  if (at < o.size) n = std::min<size_t>(n, static_cast<size_t>(o.size - at));
+  else n = 0;
+  o.bytes.resize(n);
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(*fd, o.bytes.data() + got, n - got, static_cast<off_t>(at + static_cast<int64_t>(got)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      reason = std::strerror(errno);
+      ::close(*fd);
+      *fd = -1;
+      return false;
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  o.bytes.resize(got);
+  return true;
+}
+
+// What the entry is about to change. An entry that writes into the file (not a whole file, not
+// a removal) opens it once for both, handing the open file on in *fd (-1 otherwise).
+bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason, int* fd) {
+  *fd = -1;
+  const bool removal = e.kind == JournalEntryKind::kReplaceTail && e.offset == 0 && e.bytes.empty();
+  if (e.kind != JournalEntryKind::kWholeFile && !removal) return TakeOldImageOpen(e, o, reason, fd);
+  OnDisk d;
+  struct stat st{};
+  int64_t size = ::lstat(e.path.c_str(), &st) == 0 ? st.st_size : -1;
+  int64_t at;
+  size_t n;
+  RangeOfEntry(e, size, at, n);
   if (!ReadOnDisk(e.path, at, n, d, &reason)) return false;
   o.exists = d.exists;
   o.size = d.size;
@@ -343,12 +397,14 @@ int WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 // Makes the entry's write; 0 or the reason. A whole file is written beside its name and
 // renamed over it, so that it is never seen half written; the flush waits for the checkpoint.
-int ApplyEntry(const JournalEntry& e) {
+// An entry into a file (not a whole file) through an open file `held` (opened for it by
+// TakeOldImage, closed here), or one opened here when it is -1.
+int ApplyEntry(const JournalEntry& e, int held = -1) {
   if (e.kind == JournalEntryKind::kWholeFile) return WriteWholeFile(e.path, e.bytes);
   // A file cut to nothing is removed.
   if (e.kind == JournalEntryKind::kReplaceTail && e.offset == 0 && e.bytes.empty())
     return ::unlink(e.path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
-  int fd = OpenForWriting(e.path);
+  int fd = held >= 0 ? held : OpenForWriting(e.path);
   if (fd < 0) return errno;
   int err = 0;
   if (e.kind == JournalEntryKind::kWriteAt) {
@@ -357,9 +413,10 @@ int ApplyEntry(const JournalEntry& e) {
     struct stat st{};
     int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
     int64_t at = std::min(e.offset, size);
+    const int64_t end = at + static_cast<int64_t>(e.bytes.size());
     err = PwriteAll(fd, e.bytes, at);
-    if (!err && ::ftruncate(fd, static_cast<off_t>(at + static_cast<int64_t>(e.bytes.size()))) != 0)
-      err = errno;
+    // Written up to or past the old end, the file already ends where it should.
+    if (!err && end < size && ::ftruncate(fd, static_cast<off_t>(end)) != 0) err = errno;
   }
   if (::close(fd) != 0 && !err) err = errno;
   return err;
@@ -476,7 +533,8 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
     OldImage o;
     std::string why;
     int err = 0;
-    if (undo && !TakeOldImage(e, o, why)) {
+    int fd = -1;  // the file as opened for the old image, for the write
+    if (undo && !TakeOldImage(e, o, why, &fd)) {
       // Nothing of this entry was written yet.
       JournalResult r = Failure(e.path, why);
       for (size_t k = olds.size(); k-- > 0;)
@@ -485,7 +543,12 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
     }
     if (undo && e.kind == JournalEntryKind::kWholeFile && o.exists) o.keptAs = KeepOldFile(e.path);
     FileKillPoint();
-    err = InjectedWriteFailure() ? ENOSPC : ApplyEntry(e);
+    if (InjectedWriteFailure()) {
+      if (fd >= 0) ::close(fd);
+      err = ENOSPC;
+    } else {
+      err = ApplyEntry(e, fd);
+    }
     FileKillPoint();
     if (err) {
       JournalResult r = Failure(e.path, err);
@@ -541,7 +604,8 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   const std::string bytes = fresh ? HeaderBytes() + unitBytes : unitBytes;
   int err = PwriteAll(fd, bytes, at);
   FileKillPoint();
-  if (!err && ::fsync(fd) != 0) err = errno;
+  // The bytes and the journal's new length: all a start needs to read them back.
+  if (!err && ::fdatasync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   if (!err && fresh) {
     FileKillPoint();
@@ -639,6 +703,26 @@ bool SplitAtCheckpoint(const JournalUnitRecord& unit, JournalUnitRecord& now,
   return true;
 }
 
+// A waiting file written over where it stands. Every unit that made its image is whole in the
+// journal until the checkpoint is done, so a write cut off part-way (a stop, a full disk) is
+// completed by the next start; no second file is made, and its flush is the checkpoint's.
+int WriteInPlace(const std::string& path, const std::string& bytes) {
+  int fd = OpenForWriting(path);
+  if (fd < 0 && errno == ENOENT && FolderOf(path) != ".") {
+    if (::mkdir(FolderOf(path).c_str(), 0755) != 0 && errno != EEXIST) return errno;
+    fd = OpenForWriting(path);
+  }
+  if (fd < 0) return errno;
+  struct stat st{};
+  const int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+  const int64_t end = static_cast<int64_t>(bytes.size());
+  int err = PwriteAll(fd, bytes, 0);
+  FileKillPoint();
+  if (!err && end < size && ::ftruncate(fd, static_cast<off_t>(end)) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  return err;
+}
+
 // Writes every waiting file (a file that is to go is removed). A write that fails leaves the
 // rest waiting and the journal in place: its units are whole there.
 JournalResult WriteWaitingFiles() {
@@ -646,7 +730,7 @@ JournalResult WriteWaitingFiles() {
     const std::string& path = w->first;
     FileKillPoint();
     int err = InjectedWriteFailure()  ? ENOSPC
-              : w->second.exists      ? WriteWholeFile(path, w->second.bytes)
+              : w->second.exists      ? WriteInPlace(path, w->second.bytes)
               : ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0
                                                                : errno;
     FileKillPoint();
@@ -958,7 +1042,8 @@ JournalResult JournalCheckpoint() {
     if (FolderOf(path) != ".") invoices = true;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;  // a file put back as missing
-    int err = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    // The data and what reading it back needs (its size); the folders hold the names.
+    int err = ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
     ::close(fd);
     if (err) return Failure(path, err);
   }
