@@ -453,6 +453,25 @@ TEST(JournalFormat, TheBooksFilesAreTheOnlyPathsAJournalMayName) {
   EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);  // the check value of CRC-32
 }
 
+// The checksum taken eight bytes a step agrees with the bit-by-bit definition at every length
+// and alignment of the tail, over bytes of every value.
+TEST(JournalFormat, TheChecksumIsTheBitByBitCrc32AtEveryLength) {
+  auto bitByBit = [](const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : bytes) {
+      crc ^= ch;
+      for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+  };
+  std::string bytes;
+  for (int n = 0; n <= 300; ++n) {
+    EXPECT_EQ(Crc32(bytes), bitByBit(bytes)) << n;
+    bytes += static_cast<char>((n * 151 + 7) & 0xFF);
+  }
+  EXPECT_EQ(Crc32(""), 0u);
+}
+
 // Killed at every point of a commit (the journal's write, its flush, each file, the
 // checkpoint): the next start finds all of the unit or none of it.
 TEST(JournalRecovery, AKillAtEveryPointOfACommitLeavesAllOrNothing) {
