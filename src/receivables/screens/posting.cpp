@@ -540,6 +540,11 @@ void CreditByAccount(InvoiceDesk d) {
     }
     if (remaining > 0)
       ReportOverpayment(d, in, remaining, lastAccount, lastName, printer, creditKept ? &credit : nullptr);
+    // The end of the batch writes the group files it paid on; one that cannot be written leaves
+    // the batch's postings in the journal, for the next start to complete.
+    if (JournalResult done = action.End(); !done)
+      Notice(c, " The batch payment will be completed at the next start. ",
+             " " + done.path + ": " + done.reason + " ");
     ShowCentred(c, " Credit another account? (Y/N)", kBrightWhiteOnBlack, 24);
     k = WaitKeyOrClick(c);
     if (k == Key::Esc || k == 'N' || k == 'n') break;
