@@ -22,8 +22,8 @@ void ShowHelp(Console& c, int page) {
   ClearArea(c, {1, 1, kScreenRows, kScreenCols}, PrintAttribute(c), 0);
   std::string name = HelpFileName(page);
   if (help.source == HelpSource::kNone) {
-    ShowCentred(c, "Help page " + std::to_string(page) + " (" + name + ") is not available.", 15,
-                12);
+    ShowCentred(c, "Help page " + std::to_string(page) + " (" + name + ") is not available.",
+                kBrightWhiteOnBlack, 12);
   } else {
     LoadScreenImage(c, help.image);
   }
