@@ -763,7 +763,8 @@ void CursesTerminal::Close() {
 void CursesTerminal::Present(const Console& con) {
   State& s = *s_;
   if (!s.open) return;
-  std::copy_n(con.mem.begin(), kCells * 2, s.want.begin());
+  for (int row = 1; row <= kScreenRows; ++row)
+    std::copy_n(RowCells(con, row), kScreenCols * 2, s.want.begin() + (row - 1) * kScreenCols * 2);
   s.wantCursor = CursorShown(con);
   s.wantInsert = InsertCursorShown(con);
   s.wantRow = CursorAt(con).row, s.wantCol = CursorAt(con).col;

@@ -15,8 +15,7 @@ constexpr int kPromptColumn = 48;  // where the press-any-key prompt starts on r
 
 void ShowHelp(Console& c, int page) {
   InterruptedScreen kept = KeepInterruptedScreen(c);
-  SettleScrolls(c);
-  std::array<uint8_t, kTextMemoryBytes> underneath = c.mem;
+  const TextMemory underneath = TextMemoryOf(c);
 
   HelpPage help = FindHelpPage(page);
   SetColour(c, kWhite, kBlack);
@@ -38,7 +37,6 @@ void ShowHelp(Console& c, int page) {
   ShowCursor(c, false);
   PressAnyKey(c);
 
-  SettleScrolls(c);
-  c.mem = underneath;
+  PutBackTextMemory(c, underneath);
   GiveBackInterruptedScreen(c, kept);
 }
