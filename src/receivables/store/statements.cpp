@@ -135,17 +135,33 @@ bool OpenBalances(const char* bytes, StatementForm form, SlotBalances& balances)
   return any;
 }
 
+// n bytes copied with a-z made A-Z, eight at a time: a byte below 128 is a lower-case letter
+// when adding 128 - "a" sets its top bit and adding 128 - "z" - 1 does not (no sum carries into
+// the next byte, the top bits being masked off first).
+void CopyUpperCased(char* to, const char* from, size_t n) {
+  constexpr uint64_t kOnes = ~uint64_t{0} / 255, kHigh = kOnes * 128;
+  size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    uint64_t w;
+    std::memcpy(&w, from + j, 8);
+    const uint64_t low = w & ~kHigh;
+    const uint64_t lower = (low + kOnes * (128 - 'a')) & ~(low + kOnes * (128 - 'z' - 1)) & ~w & kHigh;
+    w ^= lower >> 2;  // the 0x20 bit of each lower-case letter
+    std::memcpy(to + j, &w, 8);
+  }
+  for (; j < n; ++j) {
+    const char ch = from[j];
+    to[j] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+  }
+}
+
 // The customer of a record's bytes: fields 2-6 upper-cased, as ReadRecord gives them; the
 // slots as stored.
 void FillCustomer(StatementCustomer& cu, int number, const char* bytes,
                   const SlotBalances& balances) {
   const RecordSpans& l = Layout();
   cu.record = number;
-  const char* from = bytes + l.headAt;
-  for (size_t k = 0; k < cu.head.size(); ++k) {
-    char ch = from[k];
-    cu.head[k] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-  }
+  CopyUpperCased(cu.head.data(), bytes + l.headAt, cu.head.size());
   std::memcpy(cu.slotFields.data(), bytes + l.slotsAt, cu.slotFields.size());
   for (int s = 0; s < 4; ++s) cu.slots[static_cast<size_t>(s)].balanceValue = balances[s];
 }
@@ -157,6 +173,9 @@ StatementSources CollectStatementSources(int top, StatementForm form,
   top = std::max(top, 0);
   src.at.assign(static_cast<size_t>(top) + 1, 0);
   (void)Layout();
+  // Room for every record at once: the customers are not moved as they come, and the pages of
+  // the room that no customer reaches are never touched.
+  if (!wanted) src.customers.reserve(static_cast<size_t>(top));
   ScanResult scan = WalkRecordRuns(
       1, top,
       [&](int number, std::string_view bytes) {
