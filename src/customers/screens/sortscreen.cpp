@@ -10,6 +10,7 @@
 #include "customers/store/recordscan.h"
 #include "customers/store/recordfile.h"
 #include "customers/store/sorts.h"
+#include "kernels/prefetch.h"
 #include "print/printnotice.h"
 #include "print/printready.h"
 
@@ -52,6 +53,21 @@ void NothingToSort(Console& c) {
   SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
+}
+
+// The records are taken in sorted order, all over the file: the processor is asked for the
+// bytes of the record that many places ahead while the one in hand is listed.
+constexpr int kRecordsAhead = 6;
+constexpr size_t kCacheLine = 64;
+
+void BringInRecord(const RecordFileImage& file, const SortTable& table, int i, int count,
+                   size_t from, size_t bytes) {
+  if (i > count) return;
+  bool inFile = false;
+  std::string_view rec = RecordBytesOfImage(file, table[static_cast<size_t>(i)].record, inFile);
+  if (!inFile) return;
+  for (size_t at = from; at < from + bytes && at < rec.size(); at += kCacheLine)
+    Prefetch(rec.data() + at);
 }
 
 // Record n for the listing and the report, from the file as read once for both, into a record
@@ -118,6 +134,8 @@ void SummaryList(Console& c, SummaryPaper& paper, const SortTable& table, int fi
   KeyWatch watch;
   ZonedLine line{paper.job, {}};
   for (int i = 1; i <= count; ++i) {
+    BringInRecord(file, table, i + kRecordsAhead, count, static_cast<size_t>(FieldOffset(field)),
+                  static_cast<size_t>(FieldWidth(field)));
     int r = table[static_cast<size_t>(i)].record;
     bool inFile = false;
     std::string value = TrimRight(FieldText(RecordBytesOfImage(file, r, inFile), field));
@@ -280,6 +298,7 @@ bool ReportRecords(CustomerDesk d, ReportRun& run, int count, const RecordFileIm
   CustomerRecord rec;
   ZonedLine line{run.job, {}};
   for (int i = 1; i <= count; ++i) {
+    BringInRecord(file, d.db.sortTable, i + kRecordsAhead, count, 0, kRecordBytes);
     int r = d.db.sortTable[static_cast<size_t>(i)].record;
     TakeRecord(file, r, rec);
     InvoiceFigures f = SortedReportFigures(rec);

@@ -342,7 +342,7 @@ TEST(Statements, TheRunScreenComesBackAfterTheNotAllPrintedNotice) {
       PrintBatchStatements(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top);
     }));
     EXPECT_EQ(h.term.Shown(" Not all of it was printed on /dev/full. "), notice);
-    return std::make_pair(h.con.mem, h.Screen());
+    return std::make_pair(TextMemoryOf(h.con), h.Screen());
   };
   const auto whole = run("printed.prn", false);
   const auto failed = run("/dev/full", true);
