@@ -16,6 +16,7 @@
 #include "app/import_check.h"
 #include "console/files.h"
 #include "console/journal.h"
+#include "console/quoted.h"
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
 
@@ -47,55 +48,144 @@ bool StoreImportWrites(const char* path, const std::vector<ImportWrite>& writes,
   return done.ok;
 }
 
+namespace {
+std::string FailureText(const JournalResult& r) {
+  return r.path + ": " + r.reason + (r.atNextStart ? kUndoneAtStart : "");
+}
+
+// The customer import's unit of the journal, a unit written straight to the files: before
+// its first write the journal is given record.dta from the top record on, toprec.dta and the
+// stored records the import replaces, as they are; then the new records go straight to
+// record.dta, a block at a time while the rows are still being checked. Cut off anywhere
+// before it has said it is done, the import is undone by the next start: nothing of it stays,
+// and running it again imports each customer once.
+class CustomerImportUnit {
+ public:
+  // A block of new records, after those stored before it. False with the failure kept (the
+  // unit is then put back).
+  bool StoreBlock(CustomerImportPlan& plan) {
+    if (!Begin(plan, plan.rows)) return false;
+    if (!Write(static_cast<int64_t>(plan.top + plan.handedOn) * kRecordBytes, plan.appended)) return false;
+    plan.appended.clear();
+    return true;
+  }
+
+  // The rest of the plan: the replaced records, the last new ones and the counters; then the
+  // unit made lasting.
+  bool Finish(CustomerImportPlan& plan) {
+    const int count = plan.added;
+    if (!Begin(plan, count + static_cast<int>(plan.updates.size()))) return false;
+    for (const auto& [number, bytes] : plan.updates)
+      if (!Write(static_cast<int64_t>(number - 1) * kRecordBytes, bytes)) return false;
+    if (!plan.appended.empty() &&
+        !Write(static_cast<int64_t>(plan.top + plan.handedOn) * kRecordBytes, plan.appended))
+      return false;
+    if (count > 0) {
+      // The counters as SaveTopRecord writes them, flushed with the records at the end.
+      CustomerDb db;
+      (void)ReadTopRecord(db);
+      db.top = static_cast<int16_t>(plan.top + count);
+      JournalResult r = DirectUnitWholeFile(
+          kTopRecordFile, QuotedLineText({std::to_string(db.top), std::to_string(db.lastInvoice)}));
+      if (!r) return Fail(r);
+    }
+    // Until the journal is gone the next start undoes the import: a flush that fails is the
+    // import failing.
+    if (JournalResult done = FinishDirectUnit(); !done) {
+      error_ = FailureText(done);
+      return false;
+    }
+    return true;
+  }
+
+  // A problem found after blocks were stored: they are taken back. A line for the problems
+  // when that fails.
+  void PutBack(std::vector<std::string>& errors) {
+    if (!begun_) return;
+    begun_ = false;
+    if (JournalResult r = PutBackDirectUnit(); !r) errors.push_back(FailureText(r));
+  }
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  // The unit opened (once) and everything it will write over asked to be saved: record.dta
+  // from the top record on (its length), toprec.dta, and the replaced records not yet saved.
+  bool Begin(const CustomerImportPlan& plan, int customers) {
+    if (!begun_) {
+      // A link, a FIFO or a device in the file's place is never written through.
+      struct stat st{};
+      if (::lstat(kRecordFile, &st) == 0 && !S_ISREG(st.st_mode)) {
+        error_ = std::string(kRecordFile) + ": it is not a regular file";
+        return false;
+      }
+      BeginDirectUnit("import of " + std::to_string(customers) + (customers == 1 ? " customer" : " customers"));
+      DirectUnitSaves(kRecordFile, static_cast<int64_t>(plan.top) * kRecordBytes, -1);
+      DirectUnitSaves(kTopRecordFile, 0, -1);
+      begun_ = true;
+    }
+    for (; updatesSaved_ < plan.updates.size(); ++updatesSaved_)
+      DirectUnitSaves(kRecordFile, static_cast<int64_t>(plan.updates[updatesSaved_].first - 1) * kRecordBytes,
+                      kRecordBytes);
+    if (JournalResult r = SaveDirectUnitImages(); !r) return Fail(r);
+    return true;
+  }
+
+  bool Write(int64_t offset, const std::string& bytes) {
+    JournalResult r = DirectUnitWriteAt(kRecordFile, offset, bytes);
+    return r ? true : Fail(r);
+  }
+
+  // The failure kept, and what was written put back.
+  bool Fail(const JournalResult& r) {
+    error_ = r.path + ": " + r.reason;
+    std::vector<std::string> more;
+    PutBack(more);
+    if (!more.empty()) error_ += kUndoneAtStart;
+    return false;
+  }
+  bool begun_ = false;
+  size_t updatesSaved_ = 0;
+  std::string error_;
+};
+}  // namespace
+
 ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool update) {
+  // 1. Every row checked, the new records stored a block at a time meanwhile (none when only
+  // checking); 2. a problem anywhere: nothing stays; 3. the rest stored and made lasting;
+  // 4. the saved name index, which no longer covers the file, removed.
   ImportReport report;
   ImportProblems problems;
-  CustomerImportPlan plan = PlanCustomerImport(csvText, update, problems);
-  if (!problems.empty()) {
-    report.errors = problems.Lines();
+  CustomerImportUnit unit;
+  CustomerImportPlan plan = PlanCustomerImport(csvText, update, problems, [&](CustomerImportPlan& p) {
+    if (!checkOnly) return unit.StoreBlock(p);
+    p.appended.clear();
+    return true;
+  });
+  if (unit.failed()) {
+    report.errors.push_back(unit.error());
     return report;
   }
-  const int top = plan.top;
+  if (!problems.empty()) {
+    report.errors = problems.Lines();
+    unit.PutBack(report.errors);
+    return report;
+  }
   const int count = plan.added;
   report.imported = count;
   report.updated = static_cast<int>(plan.updates.size());
-  report.firstRecord = count > 0 ? top + 1 : 0;
-  report.lastRecord = count > 0 ? top + count : 0;
+  report.firstRecord = count > 0 ? plan.top + 1 : 0;
+  report.lastRecord = count > 0 ? plan.top + count : 0;
   if (checkOnly || (count == 0 && plan.updates.empty())) {
     report.ok = true;
     return report;
   }
-  std::vector<ImportWrite> writes;
-  for (const auto& [number, bytes] : plan.updates)
-    writes.push_back({static_cast<int64_t>(number - 1) * kRecordBytes, bytes});
-  if (count > 0) writes.push_back({static_cast<int64_t>(top) * kRecordBytes, plan.appended});
-  std::string reason;
-  // The records and the counters are one unit of the journal, undone by the next start when
-  // the import is cut off anywhere before it has said it is done: nothing of it stays, and
-  // running it again imports each customer once.
-  const int customers = count + report.updated;
-  JournalUnit unit("import of " + std::to_string(customers) + (customers == 1 ? " customer" : " customers"));
-  UndoJournalUnitAtStart();
-  if (!StoreImportWrites(kRecordFile, writes, reason)) {
-    report.errors.push_back(std::string(kRecordFile) + ": " + reason);
+  if (!unit.Finish(plan)) {
+    report.errors.push_back(unit.error());
     return report;
   }
-  CustomerDb db;
-  (void)ReadTopRecord(db);
-  db.top = static_cast<int16_t>(top + count);
-  if (count > 0) {
-    if (StoreResult saved = SaveTopRecord(db); !saved) {
-      report.errors.push_back(saved.path + ": " + saved.reason);
-      return report;
-    }
-  }
-  JournalResult done = unit.Commit();
-  if (done) done = MakeImportLasting();
-  if (!done) {
-    report.errors.push_back(done.path + ": " + done.reason + (done.atNextStart ? kUndoneAtStart : ""));
-    return report;
-  }
-  // The saved name index no longer covers the file: the next start rebuilds it.
+  // The next start rebuilds the index.
   if (FileExists(kIndexFile)) (void)RemoveFile(kIndexFile);
   report.ok = true;
   return report;

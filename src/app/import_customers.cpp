@@ -204,8 +204,8 @@ struct FieldParts {
 class CustomerRows {
  public:
   CustomerRows(const CsvRow& header, const std::vector<ColumnUse>& uses, bool update, ImportProblems& problems,
-               CustomerImportPlan& plan)
-      : header_(header), uses_(uses), update_(update), problems_(problems), plan_(plan) {
+               CustomerImportPlan& plan, const std::function<bool(CustomerImportPlan&)>& storeBlock)
+      : header_(header), uses_(uses), update_(update), problems_(problems), plan_(plan), storeBlock_(storeBlock) {
     accountColumn_ = uses_.size();
     for (size_t i = 0; i < uses_.size(); ++i) {
       kinds_.push_back(uses_[i].field > 0 ? KindOf(uses_[i].field) : Kind::kText);
@@ -441,6 +441,12 @@ class CustomerRows {
     if (TrimmedView(FieldBytes(20)).empty()) SetField(20, taxRate_);
     plan_.appended.append(record_, kRecordBytes);
     ++plan_.added;
+    // A full block goes on while nothing is wrong (none would be stored after a problem).
+    if (storeBlock_ && plan_.added - plan_.handedOn >= kImportBlockRecords && problems_.empty()) {
+      const int block = plan_.added - plan_.handedOn;
+      if (!storeBlock_(plan_)) return false;
+      plan_.handedOn += block;
+    }
     return true;
   }
 
@@ -449,6 +455,7 @@ class CustomerRows {
   const bool update_;
   ImportProblems& problems_;
   CustomerImportPlan& plan_;
+  const std::function<bool(CustomerImportPlan&)>& storeBlock_;
   std::vector<Kind> kinds_;
   size_t accountColumn_;
   std::vector<FieldParts> parts_;
@@ -511,7 +518,8 @@ std::vector<std::pair<std::string, std::string>> CustomerHeaderAliases() {
   return out;
 }
 
-CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, ImportProblems& problems) {
+CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, ImportProblems& problems,
+                                      const std::function<bool(CustomerImportPlan&)>& storeBlock) {
   // 1. The stored counts; 2. the file and its header; 3. what the rows are checked against;
   // 4. each row into the plan; 5. the data base's capacity.
   CustomerImportPlan plan;
@@ -521,9 +529,10 @@ CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, I
   std::vector<ColumnUse> uses;
   size_t rows = 0;
   if (!ReadCustomerHeader(csvText, reader, header, uses, rows, problems)) return plan;
-  CustomerRows check(header, uses, update, problems, plan);
+  plan.rows = static_cast<int>(rows - 1);
+  CustomerRows check(header, uses, update, problems, plan, storeBlock);
   if (!check.Prepare(rows)) return plan;
-  plan.appended.reserve((rows - 1) * kRecordBytes);
+  plan.appended.reserve((storeBlock ? std::min<size_t>(rows - 1, kImportBlockRecords) : rows - 1) * kRecordBytes);
   int line = 0;
   std::vector<std::string_view> values;
   while (reader.Next(line, values))

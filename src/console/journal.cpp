@@ -1275,3 +1275,211 @@ int64_t JournalFileSize(const std::string& path) {
   if (!Virtual(Normal(path), 0, 0, size, nullptr, nullptr)) return -1;
   return size;
 }
+
+// ---- A unit written straight to its files --------------------------------------------------------
+
+namespace {
+struct SaveAsked {
+  std::string path;
+  int64_t offset = 0, length = -1;
+};
+struct DirectUnit {
+  bool open = false;
+  bool inJournal = false;  // the journal holds the unit
+  std::string label;
+  std::vector<JournalImage> saved;  // in the journal, in the order taken
+  std::vector<SaveAsked> asked;     // to be saved at the next save
+  std::map<std::string, std::pair<bool, int64_t>> original;  // each file's presence and length
+  std::set<std::string> written;    // the files written
+  int fd = -1;                      // the file last written, kept open for the next write
+  std::string fdPath;
+};
+DirectUnit g_direct;
+
+void CloseDirectFile() {
+  if (g_direct.fd >= 0) ::close(g_direct.fd);
+  g_direct.fd = -1;
+  g_direct.fdPath.clear();
+}
+
+// The bytes asked for as they are now. Every image of a file carries the file as the unit
+// found it (present or not, its length), so that they can be put back in any order.
+bool TakeAskedImage(const SaveAsked& a, JournalImage& im, std::string& reason) {
+  struct stat st{};
+  const int64_t size = ::lstat(a.path.c_str(), &st) == 0 ? st.st_size : -1;
+  const int64_t at = std::min(a.offset, std::max<int64_t>(size, 0));
+  const int64_t end = a.length < 0 ? std::max<int64_t>(size, 0) : std::min(a.offset + a.length, std::max<int64_t>(size, 0));
+  OnDisk d;
+  if (!ReadOnDisk(a.path, at, end > at ? static_cast<size_t>(end - at) : 0, d, &reason)) return false;
+  auto first = g_direct.original.emplace(a.path, std::make_pair(d.exists, d.size)).first->second;
+  im.path = a.path;
+  im.exists = first.first;
+  im.whole = false;
+  im.size = first.second;
+  im.at = at;
+  im.bytes = std::move(d.bytes);
+  return true;
+}
+
+// A journal holding the unit alone, written beside the one there, flushed and renamed over it,
+// then the folder flushed: the journal is at every moment the old one or the new one.
+JournalResult RewriteJournal(const std::string& bytes) {
+  if (InjectedWriteFailure()) return Failure(kJournalFile, ENOSPC);
+  FileKillPoint();
+  std::string tmp = std::string(kJournalFile) + ".tmpXXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return Failure(kJournalFile, errno);
+  FileKillPoint();
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0644 & ~mask);
+  int err = PwriteAll(fd, bytes, 0);
+  if (!err && ::fdatasync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  FileKillPoint();
+  if (!err && ::rename(tmp.c_str(), kJournalFile) != 0) err = errno;
+  if (err) {
+    ::unlink(tmp.c_str());
+    return Failure(kJournalFile, err);
+  }
+  g_journalSize = static_cast<int64_t>(bytes.size());
+  FileKillPoint();
+  err = SyncFolder(".");
+  FileKillPoint();
+  return err ? Failure(".", err) : JournalResult{};
+}
+
+// Flushes each file (those missing were put back as missing) and then the folder.
+JournalResult FlushFiles(const std::set<std::string>& paths) {
+  for (const std::string& path : paths) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    int err = ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
+    ::close(fd);
+    if (err) return Failure(path, err);
+  }
+  int err = SyncFolder(".");
+  return err ? Failure(".", err) : JournalResult{};
+}
+
+JournalResult RemoveDirectJournal() {
+  FileKillPoint();
+  if (::unlink(kJournalFile) != 0 && errno != ENOENT) return Failure(kJournalFile, errno);
+  FileKillPoint();
+  g_journalSize = -1;
+  return {};
+}
+}  // namespace
+
+void BeginDirectUnit(const std::string& label) {
+  CloseDirectFile();
+  g_direct = DirectUnit{};
+  g_direct.open = true;
+  g_direct.label = label;
+}
+
+bool DirectUnitOpen() { return g_direct.open; }
+
+void DirectUnitSaves(const std::string& path, int64_t offset, int64_t length) {
+  if (g_direct.open) g_direct.asked.push_back({Normal(path), std::max<int64_t>(offset, 0), length});
+}
+
+JournalResult SaveDirectUnitImages() {
+  if (!g_direct.open || g_direct.asked.empty()) return {};
+  if (g_blocked) return Failure(kJournalFile, g_blockReason);
+  // Undone alone: the units before it are flushed and gone first.
+  if (!g_direct.inJournal && g_journalSize >= 0)
+    if (JournalResult r = JournalCheckpoint(); !r) return r;
+  JournalUnitRecord unit{g_direct.label, {}, true, g_direct.saved};
+  for (const SaveAsked& a : g_direct.asked) {
+    JournalImage im;
+    std::string why;
+    if (!TakeAskedImage(a, im, why)) return Failure(a.path, why);
+    unit.before.push_back(std::move(im));
+  }
+  const std::string bytes = UnitBytes(unit, false);
+  JournalResult r = g_direct.inJournal ? RewriteJournal(HeaderBytes() + bytes) : WriteToJournal(bytes);
+  if (!r) return r;
+  g_direct.inJournal = true;
+  g_direct.saved = std::move(unit.before);
+  g_direct.asked.clear();
+  return {};
+}
+
+JournalResult DirectUnitWriteAt(const std::string& path, int64_t offset, const std::string& bytes) {
+  if (!g_direct.open) return Failure(path, EINVAL);
+  if (JournalResult r = SaveDirectUnitImages(); !r) return r;
+  const std::string p = Normal(path);
+  if (InjectedWriteFailure()) return Failure(p, ENOSPC);
+  FileKillPoint();
+  if (g_direct.fdPath != p) {
+    CloseDirectFile();
+    int fd = OpenForWriting(p);
+    if (fd < 0) return Failure(p, errno == EINVAL ? std::string("it is not a regular file") : std::strerror(errno));
+    g_direct.fd = fd;
+    g_direct.fdPath = p;
+  }
+  g_direct.written.insert(p);
+  int err = PwriteAll(g_direct.fd, bytes, offset);
+  FileKillPoint();
+  if (err) return Failure(p, err);
+  // On its way to disk now, while the unit goes on, so that the flush at the end waits little.
+  (void)::sync_file_range(g_direct.fd, static_cast<off_t>(offset), static_cast<off_t>(bytes.size()),
+                          SYNC_FILE_RANGE_WRITE);
+  return {};
+}
+
+JournalResult DirectUnitWholeFile(const std::string& path, const std::string& bytes) {
+  if (!g_direct.open) return Failure(path, EINVAL);
+  if (JournalResult r = SaveDirectUnitImages(); !r) return r;
+  const std::string p = Normal(path);
+  if (InjectedWriteFailure()) return Failure(p, ENOSPC);
+  FileKillPoint();
+  if (g_direct.fdPath == p) CloseDirectFile();
+  g_direct.written.insert(p);
+  int err = WriteWholeFile(p, bytes);
+  FileKillPoint();
+  return err ? Failure(p, err) : JournalResult{};
+}
+
+JournalResult FinishDirectUnit() {
+  CloseDirectFile();
+  DirectUnit unit = std::move(g_direct);
+  g_direct = DirectUnit{};
+  if (!unit.inJournal) return {};
+  JournalResult r = g_failCheckpoints ? Failure(".", EIO) : FlushFiles(unit.written);
+  if (r) r = RemoveDirectJournal();
+  if (!r) {
+    // The journal stays: a checkpoint of this run that flushes the files still removes it.
+    g_touched.insert(unit.written.begin(), unit.written.end());
+    r.atNextStart = true;
+  }
+  return r;
+}
+
+JournalResult PutBackDirectUnit() {
+  CloseDirectFile();
+  DirectUnit unit = std::move(g_direct);
+  g_direct = DirectUnit{};
+  if (!unit.inJournal) return {};
+  std::set<std::string> paths;
+  for (size_t k = unit.saved.size(); k-- > 0;) {
+    const JournalImage& im = unit.saved[k];
+    FileKillPoint();
+    int err = g_failPutBacks ? EIO : Restore(im);
+    if (err) {
+      Block("an interrupted change could not be undone; it will be at the next start");
+      JournalResult r = Failure(im.path, err);
+      r.atNextStart = true;
+      return r;
+    }
+    paths.insert(im.path);
+  }
+  JournalResult r = FlushFiles(paths);
+  if (r) r = RemoveDirectJournal();
+  if (!r) {
+    Block("an interrupted change could not be undone; it will be at the next start");
+    r.atNextStart = true;
+  }
+  return r;
+}
