@@ -191,67 +191,92 @@ ImportReport ImportCustomersCsv(const std::string& csvText, bool checkOnly, bool
   return report;
 }
 
-int RunImportCommand(const std::vector<std::string>& args, std::string& usage) {
-  const char* const kUsage = "import takes: customers|stock FILE.csv [--check] [--update]";
+namespace {
+// What the command line asks for.
+struct ImportWords {
   std::string what, file;
   bool check = false, update = false;
+};
+
+// 1. The words after "import": false with the usage text when they are not those it takes.
+bool ReadImportWords(const std::vector<std::string>& args, ImportWords& w, std::string& usage) {
+  const char* const kUsage = "import takes: customers|stock FILE.csv [--check] [--update]";
   for (const std::string& a : args) {
     if (a == "--check" || a == "-n" || a == "--dry-run") {
-      check = true;
+      w.check = true;
     } else if (a == "--update") {
-      update = true;
+      w.update = true;
     } else if (!a.empty() && a[0] == '-') {
-      return usage = "unrecognized option '" + a + "'", 2;
-    } else if (what.empty()) {
-      what = a;
-    } else if (file.empty()) {
-      file = a;
+      return usage = "unrecognized option '" + a + "'", false;
+    } else if (w.what.empty()) {
+      w.what = a;
+    } else if (w.file.empty()) {
+      w.file = a;
     } else {
-      return usage = kUsage, 2;
+      return usage = kUsage, false;
     }
   }
-  if ((what != "customers" && what != "stock") || file.empty()) return usage = kUsage, 2;
-  // A file-size limit makes a write fail (and the import report it) instead of ending the
-  // program half-way.
-  std::signal(SIGXFSZ, SIG_IGN);
-  // What an interrupted run left unfinished is completed or undone before anything is read.
-  for (const std::string& line : RecoverJournal().notice)
-    std::fprintf(stderr, "quillon: %s\n", line.c_str());
-  // One byte more than the limit tells a file over it from one that fills it exactly: a file
-  // over it is refused whole, never cut. The CSV is the user's own file, read through a link.
-  std::string text, reason;
+  if ((w.what != "customers" && w.what != "stock") || w.file.empty()) return usage = kUsage, false;
+  return true;
+}
+
+// 3. The CSV, the user's own file, read through a link. One byte more than the limit tells a
+// file over it from one that fills it exactly: a file over it is refused whole, never cut.
+bool ReadImportFile(const std::string& file, std::string& text) {
+  std::string reason;
   if (!ReadNamedFile(file, text, kImportSizeLimit + 1, &reason)) {
     std::fprintf(stderr, "quillon: cannot read %s: %s\n", file.c_str(), reason.c_str());
-    return 1;
+    return false;
   }
   if (text.size() > kImportSizeLimit) {
     std::fprintf(stderr, "quillon: %s is larger than %zu MiB, the most an import reads; nothing was imported\n",
                  file.c_str(), kImportSizeLimit >> 20);
-    return 1;
+    return false;
   }
-  const bool stock = what == "stock";
-  ImportReport r = stock ? ImportStockCsv(text, check, update) : ImportCustomersCsv(text, check, update);
-  // One line per problem, as the problem reads ("line 3, column 2 (NAME): ..."), then the
-  // closing line once.
+  return true;
+}
+
+// 5. One line per problem, as the problem reads ("line 3, column 2 (NAME): ..."), then the
+// closing line once; or what was imported and updated.
+int ReportImport(const ImportWords& w, const ImportReport& r) {
   for (const std::string& e : r.errors) std::fprintf(stderr, "quillon: %s\n", e.c_str());
   if (!r.ok) {
     std::fprintf(stderr, "quillon: nothing was imported\n");
     return 1;
   }
+  const bool stock = w.what == "stock";
   const char* noun = stock ? "stock item" : "customer";
   std::string done;
   if (r.imported > 0) {
-    done = std::string(check ? "Would import " : "Imported ") + std::to_string(r.imported) + " " + noun +
+    done = std::string(w.check ? "Would import " : "Imported ") + std::to_string(r.imported) + " " + noun +
            (r.imported == 1 ? "" : "s");
     if (!stock) done += " as records " + std::to_string(r.firstRecord) + " to " + std::to_string(r.lastRecord);
   }
   if (r.updated > 0)
-    done += (done.empty() ? std::string(check ? "Would update " : "Updated ")
-                          : std::string(check ? " and update " : " and updated ")) +
+    done += (done.empty() ? std::string(w.check ? "Would update " : "Updated ")
+                          : std::string(w.check ? " and update " : " and updated ")) +
             std::to_string(r.updated) + (done.empty() ? std::string(" ") + noun + (r.updated == 1 ? "" : "s") : "");
   if (done.empty())
-    std::printf("%s holds no %ss to import.\n", file.c_str(), noun);
+    std::printf("%s holds no %ss to import.\n", w.file.c_str(), noun);
   else
     std::printf("%s.\n", done.c_str());
   return 0;
+}
+}  // namespace
+
+int RunImportCommand(const std::vector<std::string>& args, std::string& usage) {
+  // 1. The words; 2. the files made ready; 3. the CSV read; 4. the import; 5. its report.
+  ImportWords w;
+  if (!ReadImportWords(args, w, usage)) return 2;
+  // A file-size limit makes a write fail (and the import report it) instead of ending the
+  // program half-way. What an interrupted run left unfinished is completed or undone before
+  // anything is read.
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (const std::string& line : RecoverJournal().notice)
+    std::fprintf(stderr, "quillon: %s\n", line.c_str());
+  std::string text;
+  if (!ReadImportFile(w.file, text)) return 1;
+  const ImportReport r =
+      w.what == "stock" ? ImportStockCsv(text, w.check, w.update) : ImportCustomersCsv(text, w.check, w.update);
+  return ReportImport(w, r);
 }
