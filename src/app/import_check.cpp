@@ -120,9 +120,10 @@ bool RowFitsHeader(int line, size_t values, size_t columns, ImportProblems& prob
 // ---- Values ----------------------------------------------------------------------------
 
 std::string_view TrimmedView(std::string_view s) {
-  const size_t from = s.find_first_not_of(' ');
-  if (from == std::string_view::npos) return {};
-  return s.substr(from, s.find_last_not_of(' ') + 1 - from);
+  size_t from = 0, to = s.size();
+  while (from < to && s[from] == ' ') ++from;
+  while (to > from && s[to - 1] == ' ') --to;
+  return s.substr(from, to - from);
 }
 
 bool PlainAscii(std::string_view s) {

@@ -261,11 +261,11 @@ class CustomerRows {
     char* at = record_ + kFieldOffsets[f - 1];
     const size_t width = static_cast<size_t>(kFieldWidths[f - 1]);
     const size_t n = std::min(text.size(), width);
-    std::memcpy(at, text.data(), n);
-    std::memset(at + n, ' ', width - n);
-    if (f <= 20)
-      for (size_t k = 0; k < n; ++k)
-        if (at[k] >= 'a' && at[k] <= 'z') at[k] = static_cast<char>(at[k] - 'a' + 'A');
+    for (size_t k = 0; k < n; ++k) {
+      const char c = text[k];
+      at[k] = f <= 20 && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    for (size_t k = n; k < width; ++k) at[k] = ' ';
   }
 
   // 2. Each column's value checked into its field, or into the parts of its field.
@@ -300,6 +300,11 @@ class CustomerRows {
   // The text a field stores: the value in code page 437, in its field's form (dates as
   // mm-dd-yy, tax rates as fractions), no wider than the field.
   bool FillField(int f, Kind kind, const Cell& cell) {
+    // An empty value leaves the field blank, as the row's record begins.
+    if (cell.value.empty()) {
+      given_[static_cast<size_t>(f)] = true;
+      return true;
+    }
     std::string_view text = cell.value;
     if (!PlainAscii(text)) {
       if (!ToCp437Checked(text, converted_, why_)) return Problem(cell, why_);

@@ -55,6 +55,15 @@ CsvParse ParseCsv(const std::string& text) {
 
 // ---- The reader --------------------------------------------------------------------------
 
+namespace {
+// The bytes that may end a plain value.
+constexpr struct PlainValueEnds {
+  bool at[256] = {};
+  constexpr PlainValueEnds() { at[','] = at['\n'] = at['\r'] = true; }
+  constexpr bool operator[](unsigned char c) const { return at[c]; }
+} kEndsPlainValue;
+}  // namespace
+
 CsvReader::CsvReader(std::string_view text) : text_(text) {
   at_ = text_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
@@ -121,11 +130,11 @@ bool CsvReader::ReadRow(std::vector<std::string_view>& values) {
     if (at_ < n && p[at_] == '"') {
       if (!ReadQuoted(values, rowLine)) return false;
     } else {
+      // A plain value ends at a comma, a LF or a CR LF (a CR alone is part of it).
       size_t i = at_;
-      while (i < n) {
-        const char ch = p[i];
-        if (ch == ',' || ch == '\n' || (ch == '\r' && i + 1 < n && p[i + 1] == '\n')) break;
-        ++i;
+      for (;; ++i) {
+        while (i < n && !kEndsPlainValue[static_cast<unsigned char>(p[i])]) ++i;
+        if (i >= n || p[i] != '\r' || (i + 1 < n && p[i + 1] == '\n')) break;
       }
       values.emplace_back(p + at_, i - at_);
       at_ = i;
