@@ -97,19 +97,38 @@ bool CsvReader::Next(int& line, std::vector<std::string_view>& values) {
   return ReadRow(values);
 }
 
+// True when every quote of the line's bytes [from, end) opens a value and closes it before a
+// comma or the line's end, with no quote doubled: the line is then one row, read as written.
+bool CsvReader::SimpleQuotes(size_t from, size_t end) const {
+  const char* p = text_.data();
+  for (size_t i = from; i < end;) {
+    const void* open = std::memchr(p + i, '"', end - i);
+    if (!open) return true;
+    const size_t q = static_cast<size_t>(static_cast<const char*>(open) - p);
+    if (q != from && p[q - 1] != ',') return false;
+    const void* close = std::memchr(p + q + 1, '"', end - q - 1);
+    if (!close) return false;
+    const size_t c = static_cast<size_t>(static_cast<const char*>(close) - p);
+    if (c + 1 != end && p[c + 1] != ',') return false;
+    i = c + 1;
+  }
+  return true;
+}
+
 bool CsvReader::Skip() {
   if (!StartRow()) return false;
-  // A row on one line without a quote, within the limits, is passed over whole; any other
-  // is read value by value.
+  // A row on one line whose quotes are simple, within the limits, is passed over whole; any
+  // other is read value by value.
   const char* p = text_.data();
   const size_t n = text_.size();
   const void* newline = std::memchr(p + at_, '\n', n - at_);
   const size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - p) : n;
   const size_t contentEnd = newline && end > at_ && p[end - 1] == '\r' ? end - 1 : end;
   const size_t bytes = contentEnd - at_;
-  const bool plain = std::memchr(p + at_, '"', bytes) == nullptr && bytes <= kCsvMaxRowBytes &&
+  const bool plain = bytes <= kCsvMaxRowBytes && SimpleQuotes(at_, contentEnd) &&
                      (bytes < kCsvMaxValues ||
-                      static_cast<size_t>(std::count(p + at_, p + contentEnd, ',')) < kCsvMaxValues);
+                      (std::memchr(p + at_, '"', bytes) == nullptr &&
+                       static_cast<size_t>(std::count(p + at_, p + contentEnd, ',')) < kCsvMaxValues));
   if (!plain) return ReadRow(skipped_);
   at_ = newline ? end + 1 : n;
   ++line_;
