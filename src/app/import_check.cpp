@@ -56,21 +56,27 @@ std::string PlaceText(const CellPlace& at) {
 
 // ---- The file --------------------------------------------------------------------------
 
-bool CheckUtf8(const std::string& text, ImportProblems& problems) {
+bool CheckUtf8(const std::string& text, ImportProblems& problems, bool* ascii) {
   const char* p = text.data();
   const size_t n = text.size();
   int decodedLineEnds = 0;  // line ends written in more bytes than one (an overlong form)
+  bool plain = true;        // no byte of 0x80 or more, and no NUL
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
   for (size_t i = 0; i < n;) {
-    // Bytes below 0x80 are characters of their own: eight at a time where they come together.
+    // Bytes below 0x80 are characters of their own: eight at a time where they come together
+    // (a NUL among them found as a byte that borrows when one is taken from each).
     uint64_t eight = 0;
-    if (i + 8 <= n && (std::memcpy(&eight, p + i, 8), (eight & 0x8080808080808080ULL) == 0)) {
+    if (i + 8 <= n && (std::memcpy(&eight, p + i, 8), (eight & kHighs) == 0)) {
+      plain = plain && ((eight - kOnes) & ~eight & kHighs) == 0;
       i += 8;
       continue;
     }
     if (static_cast<unsigned char>(p[i]) < 0x80) {
+      plain = plain && p[i] != '\0';
       ++i;
       continue;
     }
+    plain = false;
     char32_t ch = 0;
     size_t used = DecodeUtf8(text, i, ch);
     if (used == 0) {
@@ -82,6 +88,7 @@ bool CheckUtf8(const std::string& text, ImportProblems& problems) {
     if (ch == '\n') ++decodedLineEnds;
     i += used;
   }
+  if (ascii) *ascii = plain;
   return true;
 }
 

@@ -38,7 +38,9 @@ std::string PlaceText(const CellPlace& at);
 
 // ---- The file --------------------------------------------------------------------------
 // True when the text is UTF-8 throughout; otherwise a problem naming the first line that is not.
-bool CheckUtf8(const std::string& text, ImportProblems& problems);
+// *ascii, when asked for, says whether every byte is an ASCII character other than NUL (each
+// then its own code page 437 form).
+bool CheckUtf8(const std::string& text, ImportProblems& problems, bool* ascii = nullptr);
 // The rows of the CSV, or a problem (an unclosed quote, a row over the reader's limits) and
 // an empty result.
 CsvParse ParseImportCsv(const std::string& text, ImportProblems& problems);

@@ -203,9 +203,12 @@ struct FieldParts {
 // The rows checked one by one into the plan, each into the bytes of the record it stores.
 class CustomerRows {
  public:
-  CustomerRows(const CsvRow& header, const std::vector<ColumnUse>& uses, bool update, ImportProblems& problems,
-               CustomerImportPlan& plan, const std::function<bool(CustomerImportPlan&)>& storeBlock)
-      : header_(header), uses_(uses), update_(update), problems_(problems), plan_(plan), storeBlock_(storeBlock) {
+  // ascii: every byte of the file is an ASCII character other than NUL.
+  CustomerRows(const CsvRow& header, const std::vector<ColumnUse>& uses, bool update, bool ascii,
+               ImportProblems& problems, CustomerImportPlan& plan,
+               const std::function<bool(CustomerImportPlan&)>& storeBlock)
+      : header_(header), uses_(uses), update_(update), ascii_(ascii), problems_(problems), plan_(plan),
+        storeBlock_(storeBlock) {
     accountColumn_ = uses_.size();
     for (size_t i = 0; i < uses_.size(); ++i) {
       kinds_.push_back(uses_[i].field > 0 ? KindOf(uses_[i].field) : Kind::kText);
@@ -306,12 +309,14 @@ class CustomerRows {
       return true;
     }
     std::string_view text = cell.value;
-    if (!PlainAscii(text)) {
+    if (!ascii_ && !PlainAscii(text)) {
       if (!ToCp437Checked(text, converted_, why_)) return Problem(cell, why_);
       text = converted_;
     }
-    const std::string_view t = TrimmedView(text);
-    if (!t.empty() && kind != Kind::kText && !TypedText(kind, t, text, cell)) return false;
+    if (kind != Kind::kText) {
+      const std::string_view t = TrimmedView(text);
+      if (!t.empty() && !TypedText(kind, t, text, cell)) return false;
+    }
     if (static_cast<int>(text.size()) > kFieldWidths[f - 1])
       return Problem(cell, "is " + std::to_string(text.size()) + " characters, the field holds " +
                                std::to_string(kFieldWidths[f - 1]));
@@ -458,6 +463,7 @@ class CustomerRows {
   const CsvRow& header_;
   const std::vector<ColumnUse>& uses_;
   const bool update_;
+  const bool ascii_;
   ImportProblems& problems_;
   CustomerImportPlan& plan_;
   const std::function<bool(CustomerImportPlan&)>& storeBlock_;
@@ -490,8 +496,8 @@ bool ReadStoredCounts(CustomerImportPlan& plan, ImportProblems& problems) {
 // 2. The file UTF-8 throughout and whole as CSV, its rows counted, its header read and its
 // columns known.
 bool ReadCustomerHeader(const std::string& csvText, CsvReader& reader, CsvRow& header, std::vector<ColumnUse>& uses,
-                        size_t& rows, ImportProblems& problems) {
-  if (!CheckUtf8(csvText, problems) || !CheckImportCsvShape(csvText, problems, &rows)) return false;
+                        size_t& rows, bool& ascii, ImportProblems& problems) {
+  if (!CheckUtf8(csvText, problems, &ascii) || !CheckImportCsvShape(csvText, problems, &rows)) return false;
   int line = 0;
   std::vector<std::string_view> values;
   (void)reader.Next(line, values);
@@ -533,9 +539,10 @@ CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, I
   CsvRow header;
   std::vector<ColumnUse> uses;
   size_t rows = 0;
-  if (!ReadCustomerHeader(csvText, reader, header, uses, rows, problems)) return plan;
+  bool ascii = false;
+  if (!ReadCustomerHeader(csvText, reader, header, uses, rows, ascii, problems)) return plan;
   plan.rows = static_cast<int>(rows - 1);
-  CustomerRows check(header, uses, update, problems, plan, storeBlock);
+  CustomerRows check(header, uses, update, ascii, problems, plan, storeBlock);
   if (!check.Prepare(rows)) return plan;
   plan.appended.reserve((storeBlock ? std::min<size_t>(rows - 1, kImportBlockRecords) : rows - 1) * kRecordBytes);
   int line = 0;
