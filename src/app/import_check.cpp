@@ -260,37 +260,28 @@ int DaysInMonth(int year, int month) {
   bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return month == 2 && leap ? 29 : days[month - 1];
 }
-void AppendTwoDigits(std::string& out, int n) {
-  out += static_cast<char>('0' + n / 10);
-  out += static_cast<char>('0' + n % 10);
-}
 }  // namespace
 
 bool ParseImportDate(std::string_view text, std::string& stored) {
   const std::string_view t = TrimmedView(text);
-  int year, month, day;
-  if (t.size() == 8 && t[2] == '-' && t[5] == '-' && DigitsValue(t, 0, 2) >= 0 && DigitsValue(t, 3, 2) >= 0 &&
-      DigitsValue(t, 6, 2) >= 0) {
+  int year = -1, month = -1, day = -1;
+  if (t.size() == 8 && t[2] == '-' && t[5] == '-') {
     month = DigitsValue(t, 0, 2);
     day = DigitsValue(t, 3, 2);
-    int yy = DigitsValue(t, 6, 2);
-    year = yy <= 65 ? 2000 + yy : 1900 + yy;
-  } else if (t.size() == 10 && t[4] == '-' && t[7] == '-' && DigitsValue(t, 0, 4) >= 0 &&
-             DigitsValue(t, 5, 2) >= 0 && DigitsValue(t, 8, 2) >= 0) {
+    const int yy = DigitsValue(t, 6, 2);
+    if (yy >= 0) year = yy <= 65 ? 2000 + yy : 1900 + yy;
+  } else if (t.size() == 10 && t[4] == '-' && t[7] == '-') {
     year = DigitsValue(t, 0, 4);
     month = DigitsValue(t, 5, 2);
     day = DigitsValue(t, 8, 2);
-    if (year < 1966 || year > 2065) return false;
-  } else {
-    return false;
+    if (year >= 0 && (year < 1966 || year > 2065)) return false;
   }
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
-  stored.clear();
-  AppendTwoDigits(stored, month);
-  stored += '-';
-  AppendTwoDigits(stored, day);
-  stored += '-';
-  AppendTwoDigits(stored, year % 100);
+  if (year < 0 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
+  const int yy = year % 100;
+  const char out[8] = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '-',
+                       static_cast<char>('0' + day / 10),   static_cast<char>('0' + day % 10),   '-',
+                       static_cast<char>('0' + yy / 10),    static_cast<char>('0' + yy % 10)};
+  stored.assign(out, sizeof out);
   return true;
 }
 

@@ -259,16 +259,15 @@ class CustomerRows {
   std::string_view FieldBytes(int f) const {
     return std::string_view(record_ + kFieldOffsets[f - 1], static_cast<size_t>(kFieldWidths[f - 1]));
   }
-  // The field's bytes: the text (upper-cased in fields 1-20), blank-padded to its width.
+  // The field's bytes: the text (upper-cased in fields 1-20), cut to its width. The field is
+  // blank before (each is set once in a row's record, which begins blank), so the rest of it
+  // stays blank.
   void SetField(int f, std::string_view text) {
     char* at = record_ + kFieldOffsets[f - 1];
-    const size_t width = static_cast<size_t>(kFieldWidths[f - 1]);
-    const size_t n = std::min(text.size(), width);
-    for (size_t k = 0; k < n; ++k) {
-      const char c = text[k];
-      at[k] = f <= 20 && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    for (size_t k = n; k < width; ++k) at[k] = ' ';
+    const size_t n = std::min(text.size(), static_cast<size_t>(kFieldWidths[f - 1]));
+    std::copy_n(text.data(), n, at);
+    if (f <= 20)
+      for (size_t k = 0; k < n; ++k) at[k] = static_cast<char>(at[k] - ((at[k] >= 'a' && at[k] <= 'z') ? 32 : 0));
   }
 
   // 2. Each column's value checked into its field, or into the parts of its field.
