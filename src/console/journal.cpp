@@ -828,129 +828,177 @@ std::string UnitBytes(const JournalUnitRecord& unit, bool withEntries) {
 
 std::string JournalUnitBytes(const JournalUnitRecord& unit) { return UnitBytes(unit, true); }
 
-JournalReading ReadJournalBytes(const std::string& bytes) {
-  JournalReading rd;
+namespace {
+const char* const kNotOurs = "it is not a Quillon journal";
+
+// 1. The header. False when the reading ends with it: a journal that is not ours (refused), or
+// one cut off before its first unit was whole (torn: made and cut off before that unit, which
+// is written with the header).
+bool ReadJournalHeader(const std::string& bytes, JournalReading& rd) {
   const std::string header = HeaderBytes();
   if (bytes.size() < kHeaderBytes) {
-    // Made and cut off before its header was whole: ours, holding nothing proven.
     if (header.compare(0, bytes.size(), bytes) == 0) {
       rd.torn = true;
-      return rd;
+    } else {
+      rd.ours = false;
+      rd.refusal = kNotOurs;
     }
-    rd.ours = false;
-    rd.refusal = "it is not a Quillon journal";
-    return rd;
+    return false;
   }
   if (bytes.compare(0, 16, header, 0, 16) != 0) {
     rd.ours = false;
-    rd.refusal = "it is not a Quillon journal";
-    return rd;
+    rd.refusal = kNotOurs;
+    return false;
   }
   if (bytes.compare(16, 4, header, 16, 4) != 0) {
     rd.ours = false;
     rd.refusal = "it is written in a form this Quillon does not know";
-    return rd;
+    return false;
   }
-  size_t p = kHeaderBytes;
-  rd.provenBytes = p;
-  // The header is written with the first unit: alone, it is what is left of that unit.
+  rd.provenBytes = kHeaderBytes;
   if (bytes.size() == kHeaderBytes) rd.torn = true;
+  return bytes.size() > kHeaderBytes;
+}
+
+// Where a unit's body lies in the journal and where the next unit begins.
+struct UnitFrame {
+  size_t bodyAt = 0, length = 0, next = 0;
+};
+
+// 2. The frame of the unit at p: "UNIT", the body's length, the body and the commit record that
+// proves it whole (its length again and the body's CRC-32). False when it is cut off or damaged;
+// rd.tornLabel then names it when its label could be read.
+bool ReadUnitFrame(const std::string& bytes, size_t p, JournalReading& rd, UnitFrame& f) {
+  Cursor c{bytes, p, bytes.size()};
+  std::string magic = c.Run(4);
+  if (!c.ok || magic != "UNIT") return false;
+  uint64_t length = c.Number(4);
+  if (!c.ok) return false;
+  // The label, to name what is undone when the rest cannot be proven.
+  {
+    Cursor l{bytes, c.at, bytes.size()};
+    uint64_t n = l.Number(2);
+    std::string label = l.Run(n);
+    if (l.ok && n <= length) rd.tornLabel = ShownLabel(label);
+  }
+  const size_t bodyAt = c.at;
+  if (bytes.size() - bodyAt < length || bytes.size() - bodyAt - length < kCommitBytes) return false;
+  Cursor k{bytes, bodyAt + static_cast<size_t>(length), bytes.size()};
+  std::string done = k.Run(4);
+  uint64_t again = k.Number(4);
+  uint64_t crc = k.Number(4);
+  if (!k.ok || done != "DONE" || again != length ||
+      crc != Crc32(bytes.substr(bodyAt, static_cast<size_t>(length))))
+    return false;
+  f.bodyAt = bodyAt;
+  f.length = static_cast<size_t>(length);
+  f.next = k.at;
+  return true;
+}
+
+// The refusal of a journal naming a path that is not one of the data files.
+std::string OutsideRefusal(const std::string& path) {
+  return "it names " + ShownLabel(path) + ", which is not one of the data files";
+}
+
+// 3a. The entries of a body. False at a path outside the data files (*refusal says so); an
+// entry not in the program's form leaves b not ok.
+bool ReadUnitEntries(Cursor& b, JournalUnitRecord& unit, std::string& refusal) {
+  uint64_t count = b.Number(4);
+  for (uint64_t i = 0; b.ok && i < count; ++i) {
+    JournalEntry e;
+    uint64_t kind = b.Number(1);
+    e.path = b.Run(b.Number(2));
+    uint64_t offset = b.Number(8);
+    e.bytes = b.Run(b.Number(4));
+    if (!b.ok) break;
+    if (kind < 1 || kind > 3 || offset > static_cast<uint64_t>(kLargestOffset)) {
+      b.ok = false;
+      break;
+    }
+    e.kind = static_cast<JournalEntryKind>(kind);
+    e.offset = static_cast<int64_t>(offset);
+    if (!IsJournalPath(e.path)) {
+      refusal = OutsideRefusal(e.path);
+      return false;
+    }
+    unit.entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+// 3b. The images of the files as they were, for a unit undone at start; as 3a.
+bool ReadUnitImages(Cursor& b, JournalUnitRecord& unit, std::string& refusal) {
+  const uint64_t images = unit.undoAtStart ? b.Number(4) : 0;
+  for (uint64_t i = 0; b.ok && i < images; ++i) {
+    JournalImage im;
+    im.path = b.Run(b.Number(2));
+    const uint64_t exists = b.Number(1), whole = b.Number(1);
+    const uint64_t imageSize = b.Number(8), at = b.Number(8);
+    im.bytes = b.Run(b.Number(4));
+    if (!b.ok) break;
+    if (exists > 1 || whole > 1 || (exists == 1 && imageSize > static_cast<uint64_t>(kLargestOffset)) ||
+        at > static_cast<uint64_t>(kLargestOffset)) {
+      b.ok = false;
+      break;
+    }
+    im.exists = exists == 1;
+    im.whole = whole == 1;
+    im.size = im.exists ? static_cast<int64_t>(imageSize) : -1;
+    im.at = static_cast<int64_t>(at);
+    if (!IsJournalPath(im.path)) {
+      refusal = OutsideRefusal(im.path);
+      return false;
+    }
+    unit.before.push_back(std::move(im));
+  }
+  return true;
+}
+
+// 3. A whole unit's body: its label, its flags, its entries and (undone at start) its images.
+// Anything in it that this program would not have written refuses the journal: false, with
+// the refusal.
+bool ReadUnitBody(const std::string& body, JournalUnitRecord& unit, std::string& refusal) {
+  Cursor b{body, 0, body.size()};
+  unit.label = ShownLabel(b.Run(b.Number(2)));
+  const uint64_t flags = b.Number(1);
+  if (flags > 1) b.ok = false;
+  unit.undoAtStart = flags == 1;
+  if (!ReadUnitEntries(b, unit, refusal) || !ReadUnitImages(b, unit, refusal)) return false;
+  if (!b.ok || b.at != body.size()) {
+    refusal = "it is not in the form of a Quillon journal";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+// A journal's bytes read:
+//   1. the header;
+//   2. unit after unit, its frame: one cut off or damaged is torn, and the reading ends there;
+//   3. each whole unit's body, which must be as this program writes it and name the data files
+//      only, or the journal is refused whole.
+JournalReading ReadJournalBytes(const std::string& bytes) {
+  JournalReading rd;
+  if (!ReadJournalHeader(bytes, rd)) return rd;
+  size_t p = kHeaderBytes;
   while (p < bytes.size()) {
-    Cursor c{bytes, p, bytes.size()};
-    std::string magic = c.Run(4);
-    if (!c.ok || magic != "UNIT") {
+    UnitFrame f;
+    if (!ReadUnitFrame(bytes, p, rd, f)) {
       rd.torn = true;
       return rd;
     }
-    uint64_t length = c.Number(4);
-    if (!c.ok) {
-      rd.torn = true;
-      return rd;
-    }
-    // The label, to name what is undone when the rest cannot be proven.
-    {
-      Cursor l{bytes, c.at, bytes.size()};
-      uint64_t n = l.Number(2);
-      std::string label = l.Run(n);
-      if (l.ok && n <= length) rd.tornLabel = ShownLabel(label);
-    }
-    const size_t bodyAt = c.at;
-    if (bytes.size() - bodyAt < length || bytes.size() - bodyAt - length < kCommitBytes) {
-      rd.torn = true;
-      return rd;
-    }
-    const std::string body = bytes.substr(bodyAt, static_cast<size_t>(length));
-    Cursor k{bytes, bodyAt + static_cast<size_t>(length), bytes.size()};
-    std::string done = k.Run(4);
-    uint64_t again = k.Number(4);
-    uint64_t crc = k.Number(4);
-    if (!k.ok || done != "DONE" || again != length || crc != Crc32(body)) {
-      rd.torn = true;
-      return rd;
-    }
-    // A whole unit: anything in it that this program would not have written refuses the lot.
-    Cursor b{body, 0, body.size()};
     JournalUnitRecord unit;
-    unit.label = ShownLabel(b.Run(b.Number(2)));
-    const uint64_t flags = b.Number(1);
-    if (flags > 1) b.ok = false;
-    unit.undoAtStart = flags == 1;
-    uint64_t count = b.Number(4);
-    for (uint64_t i = 0; b.ok && i < count; ++i) {
-      JournalEntry e;
-      uint64_t kind = b.Number(1);
-      e.path = b.Run(b.Number(2));
-      uint64_t offset = b.Number(8);
-      e.bytes = b.Run(b.Number(4));
-      if (!b.ok) break;
-      if (kind < 1 || kind > 3 || offset > static_cast<uint64_t>(kLargestOffset)) {
-        b.ok = false;
-        break;
-      }
-      e.kind = static_cast<JournalEntryKind>(kind);
-      e.offset = static_cast<int64_t>(offset);
-      if (!IsJournalPath(e.path)) {
-        rd = JournalReading{};
-        rd.ours = false;
-        rd.refusal = "it names " + ShownLabel(e.path) + ", which is not one of the data files";
-        return rd;
-      }
-      unit.entries.push_back(std::move(e));
-    }
-    const uint64_t images = unit.undoAtStart ? b.Number(4) : 0;
-    for (uint64_t i = 0; b.ok && i < images; ++i) {
-      JournalImage im;
-      im.path = b.Run(b.Number(2));
-      const uint64_t exists = b.Number(1), whole = b.Number(1);
-      const uint64_t imageSize = b.Number(8), at = b.Number(8);
-      im.bytes = b.Run(b.Number(4));
-      if (!b.ok) break;
-      if (exists > 1 || whole > 1 || (exists == 1 && imageSize > static_cast<uint64_t>(kLargestOffset)) ||
-          at > static_cast<uint64_t>(kLargestOffset)) {
-        b.ok = false;
-        break;
-      }
-      im.exists = exists == 1;
-      im.whole = whole == 1;
-      im.size = im.exists ? static_cast<int64_t>(imageSize) : -1;
-      im.at = static_cast<int64_t>(at);
-      if (!IsJournalPath(im.path)) {
-        rd = JournalReading{};
-        rd.ours = false;
-        rd.refusal = "it names " + ShownLabel(im.path) + ", which is not one of the data files";
-        return rd;
-      }
-      unit.before.push_back(std::move(im));
-    }
-    if (!b.ok || b.at != body.size()) {
+    std::string refusal;
+    if (!ReadUnitBody(bytes.substr(f.bodyAt, f.length), unit, refusal)) {
       rd = JournalReading{};
       rd.ours = false;
-      rd.refusal = "it is not in the form of a Quillon journal";
+      rd.refusal = refusal;
       return rd;
     }
     rd.units.push_back(std::move(unit));
     rd.tornLabel.clear();
-    p = k.at;
+    p = f.next;
     rd.provenBytes = p;
   }
   return rd;
@@ -1079,8 +1127,9 @@ void SetJournalCheckpointFailure(bool on) { g_failCheckpoints = on; }
 
 // ---- Start-up ------------------------------------------------------------------------------------
 
-JournalRecovery RecoverJournal() {
-  JournalRecovery rec;
+namespace {
+// 1. The state of this run as at its start: no unit, no action, no journal of ours.
+void ResetJournalState() {
   g_unit = OpenUnit{};
   g_actions = 0;
   g_journalSize = -1;
@@ -1088,6 +1137,94 @@ JournalRecovery RecoverJournal() {
   g_waiting.clear();
   g_blocked = false;
   g_blockReason.clear();
+}
+
+// 2. The journal's bytes; false with the reason it is refused when it cannot be read whole.
+bool ReadJournalFile(std::string& bytes, std::string& refusal) {
+  int fd = ::open(kJournalFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    refusal = std::string("it cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      refusal = std::string("it cannot be read (") + std::strerror(err) + ")";
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > kJournalReadLimit) {
+      ::close(fd);
+      refusal = "it is far larger than a journal of this program";
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string InterruptedLabel(const std::string& label) {
+  return "An interrupted " + (label.empty() ? std::string("change") : label);
+}
+
+// The notice of a unit that could not be finished, and the block until the next start.
+void KeptForTheNextStart(JournalRecovery& rec, const std::string& sentence, const std::string& block) {
+  rec.failed = true;
+  rec.notice.push_back(sentence);
+  rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
+  Block(block);
+}
+
+// 3a. A unit marked so is undone: each file put back as it was, last first. False (noticed)
+// when one cannot be.
+bool UndoAtStart(const JournalUnitRecord& unit, JournalRecovery& rec) {
+  int err = 0;
+  std::string path;
+  for (size_t k = unit.before.size(); k-- > 0 && !err;) {
+    FileKillPoint();
+    err = InjectedWriteFailure() ? ENOSPC : Restore(unit.before[k]);
+    path = unit.before[k].path;
+  }
+  for (const JournalImage& im : unit.before) g_touched.insert(im.path);
+  if (err) {
+    KeptForTheNextStart(rec, InterruptedLabel(unit.label) + " could not be undone: " + path + ": " +
+                                 std::strerror(err) + ".",
+                        "an interrupted change could not be undone; it will be at the next start");
+    return false;
+  }
+  rec.notice.push_back(InterruptedLabel(unit.label) + " was undone.");
+  return true;
+}
+
+// 3b. Any other unit is completed: its writes made again. False (noticed) when one fails.
+bool CompleteAtStart(const JournalUnitRecord& unit, JournalRecovery& rec) {
+  JournalResult r = ApplyUnit(unit, false, nullptr);
+  if (!r) {
+    KeptForTheNextStart(rec, InterruptedLabel(unit.label) + " could not be completed: " + r.path + ": " +
+                                 r.reason + ".",
+                        "an interrupted change could not be completed; it will be at the next start");
+    return false;
+  }
+  for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
+  rec.notice.push_back(InterruptedLabel(unit.label) + " was completed.");
+  return true;
+}
+}  // namespace
+
+// What a start finds in quillon.jnl dealt with:
+//   1. the run's state reset;
+//   2. the journal read (not a regular file, unreadable or not ours: refused and left);
+//   3. each whole unit completed, or undone when marked so (stopping at one that fails);
+//   4. a torn tail noticed as undone and cut off;
+//   5. the checkpoint: the files flushed and the journal removed.
+JournalRecovery RecoverJournal() {
+  JournalRecovery rec;
+  ResetJournalState();
   struct stat st{};
   if (::lstat(kJournalFile, &st) != 0) return rec;
   rec.found = true;
@@ -1098,77 +1235,24 @@ JournalRecovery RecoverJournal() {
     Block(std::string(kJournalFile) + " is not a journal of this program: move it out of the data folder");
     return rec;
   };
+  // 2.
   if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file");
-  std::string bytes;
-  {
-    int fd = ::open(kJournalFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refuse(std::string("it cannot be read (") + std::strerror(errno) + ")");
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        int err = errno;
-        ::close(fd);
-        return refuse(std::string("it cannot be read (") + std::strerror(err) + ")");
-      }
-      if (n == 0) break;
-      bytes.append(buf, static_cast<size_t>(n));
-      if (bytes.size() > kJournalReadLimit) {
-        ::close(fd);
-        return refuse("it is far larger than a journal of this program");
-      }
-    }
-    ::close(fd);
-  }
+  std::string bytes, refusal;
+  if (!ReadJournalFile(bytes, refusal)) return refuse(refusal);
   JournalReading rd = ReadJournalBytes(bytes);
   if (!rd.ours) return refuse(rd.refusal);
   g_journalSize = static_cast<int64_t>(bytes.size());
-  for (const JournalUnitRecord& unit : rd.units) {
-    if (unit.undoAtStart) {
-      int err = 0;
-      std::string path;
-      for (size_t k = unit.before.size(); k-- > 0 && !err;) {
-        FileKillPoint();
-        err = InjectedWriteFailure() ? ENOSPC : Restore(unit.before[k]);
-        path = unit.before[k].path;
-      }
-      for (const JournalImage& im : unit.before) g_touched.insert(im.path);
-      if (err) {
-        rec.failed = true;
-        rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                             " could not be undone: " + path + ": " + std::strerror(err) + ".");
-        rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
-        Block("an interrupted change could not be undone; it will be at the next start");
-        return rec;
-      }
-      rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                           " was undone.");
-      continue;
-    }
-    JournalResult r = ApplyUnit(unit, false, nullptr);
-    if (!r) {
-      rec.failed = true;
-      rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                           " could not be completed: " + r.path + ": " + r.reason + ".");
-      rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
-      Block("an interrupted change could not be completed; it will be at the next start");
-      return rec;
-    }
-    for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
-    rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                         " was completed.");
-  }
-  if (rd.torn)
-    rec.notice.push_back("An interrupted " + (rd.tornLabel.empty() ? std::string("change") : rd.tornLabel) +
-                         " was undone.");
-  // Later units go after the proven ones, never after a torn tail.
+  // 3.
+  for (const JournalUnitRecord& unit : rd.units)
+    if (!(unit.undoAtStart ? UndoAtStart(unit, rec) : CompleteAtStart(unit, rec))) return rec;
+  // 4. Later units go after the proven ones, never after a torn tail.
+  if (rd.torn) rec.notice.push_back(InterruptedLabel(rd.tornLabel) + " was undone.");
   if (rd.torn && !CutJournal(static_cast<int64_t>(rd.provenBytes))) {
     rec.failed = true;
     Block(std::string(kJournalFile) + " could not be cut back to its whole units");
     return rec;
   }
-  // A checkpoint that fails keeps the journal: its units are completed again at the next start.
+  // 5. A checkpoint that fails keeps the journal: its units are completed again at the next start.
   (void)JournalCheckpoint();
   return rec;
 }
