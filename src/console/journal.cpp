@@ -218,67 +218,82 @@ bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, st
   return true;
 }
 
+// The file as the committed units left it: the waiting image when it waits for the checkpoint,
+// otherwise the file on disk; the bytes of [offset, offset + n) when asked (n = 0: none).
+bool BaseOfVirtual(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
+  auto w = g_waiting.find(path);
+  if (w == g_waiting.end()) return ReadOnDisk(path, offset, n, d, reason);
+  d.exists = w->second.exists;
+  d.size = d.exists ? static_cast<int64_t>(w->second.bytes.size()) : -1;
+  if (n > 0 && d.exists && offset < d.size) d.bytes = w->second.bytes.substr(static_cast<size_t>(offset), n);
+  return true;
+}
+
+// A window [offset, offset + n) of a file, to lay the open unit's entries over.
+struct Window {
+  int64_t offset = 0;
+  size_t n = 0;
+  std::string* buf = nullptr;  // null: only the size is wanted
+
+  void ZeroFrom(int64_t from) {
+    if (!buf) return;
+    for (int64_t i = std::max(from, offset); i < offset + static_cast<int64_t>(n); ++i)
+      (*buf)[static_cast<size_t>(i - offset)] = '\0';
+  }
+  void CopyAt(int64_t at, const std::string& bytes) {
+    if (!buf) return;
+    int64_t lo = std::max(at, offset);
+    int64_t hi = std::min(at + static_cast<int64_t>(bytes.size()), offset + static_cast<int64_t>(n));
+    for (int64_t i = lo; i < hi; ++i)
+      (*buf)[static_cast<size_t>(i - offset)] = bytes[static_cast<size_t>(i - at)];
+  }
+  // The entry laid over the window; size (-1: missing) follows it.
+  void Lay(const JournalEntry& e, int64_t& size) {
+    const int64_t len = static_cast<int64_t>(e.bytes.size());
+    switch (e.kind) {
+      case JournalEntryKind::kWholeFile:
+        ZeroFrom(0);
+        CopyAt(0, e.bytes);
+        size = len;
+        break;
+      case JournalEntryKind::kWriteAt:
+        if (size < 0) size = 0;
+        CopyAt(e.offset, e.bytes);
+        size = std::max(size, e.offset + len);
+        break;
+      case JournalEntryKind::kReplaceTail: {
+        if (e.offset == 0 && e.bytes.empty()) {  // cut to nothing: the file goes
+          ZeroFrom(0);
+          size = -1;
+          break;
+        }
+        if (size < 0) size = 0;
+        int64_t at = std::min(e.offset, size);
+        ZeroFrom(at);
+        CopyAt(at, e.bytes);
+        size = at + len;
+        break;
+      }
+    }
+  }
+};
+
 // The file as the open unit will leave it: its size (-1: missing) and, when asked, the bytes
 // of [offset, offset + n). Bytes at and past the size are kept zero, as a gap written over
 // later reads.
 bool Virtual(const std::string& path, int64_t offset, size_t n, int64_t& size, std::string* out,
              std::string* reason) {
   OnDisk d;
-  if (auto w = g_waiting.find(path); w != g_waiting.end()) {
-    // Written at the checkpoint: the file is what the committed units left, not what is on disk.
-    d.exists = w->second.exists;
-    d.size = d.exists ? static_cast<int64_t>(w->second.bytes.size()) : -1;
-    if (out && d.exists && offset < d.size) d.bytes = w->second.bytes.substr(static_cast<size_t>(offset), n);
-  } else if (!ReadOnDisk(path, offset, out ? n : 0, d, reason)) {
-    return false;
-  }
+  if (!BaseOfVirtual(path, offset, out ? n : 0, d, reason)) return false;
   size = d.exists ? d.size : -1;
   std::string buf;
   if (out) {
     buf.assign(n, '\0');
     std::copy(d.bytes.begin(), d.bytes.end(), buf.begin());
   }
-  auto zeroFrom = [&](int64_t from) {
-    if (!out) return;
-    for (int64_t i = std::max(from, offset); i < offset + static_cast<int64_t>(n); ++i)
-      buf[static_cast<size_t>(i - offset)] = '\0';
-  };
-  auto copyAt = [&](int64_t at, const std::string& bytes) {
-    if (!out) return;
-    int64_t lo = std::max(at, offset);
-    int64_t hi = std::min(at + static_cast<int64_t>(bytes.size()), offset + static_cast<int64_t>(n));
-    for (int64_t i = lo; i < hi; ++i)
-      buf[static_cast<size_t>(i - offset)] = bytes[static_cast<size_t>(i - at)];
-  };
-  for (const JournalEntry& e : g_unit.entries) {
-    if (e.path != path) continue;
-    const int64_t len = static_cast<int64_t>(e.bytes.size());
-    switch (e.kind) {
-      case JournalEntryKind::kWholeFile:
-        zeroFrom(0);
-        copyAt(0, e.bytes);
-        size = len;
-        break;
-      case JournalEntryKind::kWriteAt:
-        if (size < 0) size = 0;
-        copyAt(e.offset, e.bytes);
-        size = std::max(size, e.offset + len);
-        break;
-      case JournalEntryKind::kReplaceTail: {
-        if (e.offset == 0 && e.bytes.empty()) {  // cut to nothing: the file goes
-          zeroFrom(0);
-          size = -1;
-          break;
-        }
-        if (size < 0) size = 0;
-        int64_t at = std::min(e.offset, size);
-        zeroFrom(at);
-        copyAt(at, e.bytes);
-        size = at + len;
-        break;
-      }
-    }
-  }
+  Window window{offset, n, out ? &buf : nullptr};
+  for (const JournalEntry& e : g_unit.entries)
+    if (e.path == path) window.Lay(e, size);
   if (out) {
     int64_t have = size < 0 ? 0 : std::clamp<int64_t>(size - offset, 0, static_cast<int64_t>(n));
     buf.resize(static_cast<size_t>(have));
