@@ -401,8 +401,10 @@ bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const B
 
 // Keeps the overpayment in Credit.act: appended when no posting of the batch has, otherwise
 // the record the last posting left there is made this one (when the fields differ).
+// False with the reason when it is not kept; *atNextStart when it stays in the journal for the
+// next start to complete.
 bool KeepOverpayment(const Overpayment& o, const std::string& typedAccount, const CreditTail* kept,
-                     std::string& reason) {
+                     std::string& reason, bool* atNextStart) {
   const std::string text = OverpaymentText(o);
   if (kept && kept->bytes == text) return true;
   JournalUnit unit("overpayment of account " + typedAccount);
@@ -413,6 +415,7 @@ bool KeepOverpayment(const Overpayment& o, const std::string& typedAccount, cons
   }
   JournalResult done = unit.Commit();
   if (!done) reason = done.path + ": " + done.reason;
+  *atNextStart = done.atNextStart;
   return done.ok;
 }
 
@@ -434,9 +437,13 @@ void ReportOverpayment(InvoiceDesk d, const BatchInputs& in, double remaining,
   ClearScreen(c);
   PrintLine(c, "OVERPAYMENT of " + amount);
   std::string reason;
+  bool atNextStart = false;
   if (!KeepOverpayment({in.date, lastAccount, lastName, in.typedAccount, remaining}, in.typedAccount,
-                       kept, reason)) {
-    Notice(c, " The overpayment could not be kept in " + std::string(kCreditFile) + ". ",
+                       kept, reason, &atNextStart)) {
+    // Writes that could not be put back leave the unit in the journal: the next start keeps it.
+    Notice(c,
+           atNextStart ? " The overpayment will be kept in " + std::string(kCreditFile) + " at the next start. "
+                       : " The overpayment could not be kept in " + std::string(kCreditFile) + ". ",
            " " + reason + " ");
     SetColour(c, kWhite, kBlack);
     ClearScreen(c);
