@@ -292,7 +292,8 @@ int RunDemoCommand(const std::string& dir) {
     }
   }
   if (JournalResult done = stockUnit.Commit(); !done) {
-    std::fprintf(stderr, "quillon: %s: %s\n", done.path.c_str(), done.reason.c_str());
+    std::fprintf(stderr, "quillon: %s: %s%s\n", done.path.c_str(), done.reason.c_str(),
+                 done.atNextStart ? "; the stock will be completed at the next start" : "");
     return 1;
   }
   std::printf("Made a demonstration business in %s: %d customers, %d invoices, %d payments and "
