@@ -107,6 +107,7 @@ struct OpenUnit {
 OpenUnit g_unit;
 int g_actions = 0;
 int64_t g_journalSize = -1;       // our journal's length on disk; -1: there is none
+int g_journalFd = -1;             // our journal, kept open while an action commits unit after unit
 std::set<std::string> g_touched;  // files the units since the last checkpoint wrote
 bool g_blocked = false;           // no unit may be committed
 std::string g_blockReason;
@@ -180,6 +181,22 @@ struct OnDisk {
 
 bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
   d = OnDisk{};
+  if (n == 0) {
+    // Only whether it is there and its size: one look, never through a link in its place.
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return true;
+      if (reason) *reason = std::strerror(errno);
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      if (reason) *reason = "it is not a regular file";
+      return false;
+    }
+    d.exists = true;
+    d.size = st.st_size;
+    return true;
+  }
   // Never through a link in the file's place: its bytes would be kept here from outside.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
@@ -414,7 +431,7 @@ int WriteWholeFile(const std::string& path, const std::string& bytes) {
 // renamed over it, so that it is never seen half written; the flush waits for the checkpoint.
 // An entry into a file (not a whole file) through an open file `held` (opened for it by
 // TakeOldImage, closed here), or one opened here when it is -1.
-int ApplyEntry(const JournalEntry& e, int held = -1) {
+int ApplyEntry(const JournalEntry& e, int held = -1, int64_t heldSize = -1) {
   if (e.kind == JournalEntryKind::kWholeFile) return WriteWholeFile(e.path, e.bytes);
   // A file cut to nothing is removed.
   if (e.kind == JournalEntryKind::kReplaceTail && e.offset == 0 && e.bytes.empty())
@@ -426,7 +443,7 @@ int ApplyEntry(const JournalEntry& e, int held = -1) {
     err = PwriteAll(fd, e.bytes, e.offset);
   } else {
     struct stat st{};
-    int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    int64_t size = held >= 0 && heldSize >= 0 ? heldSize : ::fstat(fd, &st) == 0 ? st.st_size : 0;
     int64_t at = std::min(e.offset, size);
     const int64_t end = at + static_cast<int64_t>(e.bytes.size());
     err = PwriteAll(fd, e.bytes, at);
@@ -562,7 +579,7 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
       if (fd >= 0) ::close(fd);
       err = ENOSPC;
     } else {
-      err = ApplyEntry(e, fd);
+      err = ApplyEntry(e, fd, o.size);
     }
     FileKillPoint();
     if (err) {
@@ -585,8 +602,15 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
 }
 
 // Cuts our journal back to the length it had (removes it when it was made for this unit).
+// Closes the journal kept open for an action.
+void CloseJournalFd() {
+  if (g_journalFd >= 0) ::close(g_journalFd);
+  g_journalFd = -1;
+}
+
 bool CutJournal(int64_t length) {
   if (length <= 0) {
+    CloseJournalFd();
     bool ok = ::unlink(kJournalFile) == 0 || errno == ENOENT;
     if (ok) g_journalSize = -1;
     return ok;
@@ -605,8 +629,12 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   if (InjectedWriteFailure()) return Failure(kJournalFile, ENOSPC);
   FileKillPoint();
   const bool fresh = g_journalSize < 0;
-  int fd = fresh ? ::open(kJournalFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
-                 : ::open(kJournalFile, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fresh) CloseJournalFd();
+  // Inside an action the journal stays open from one unit to the next.
+  int fd = g_journalFd >= 0 ? g_journalFd
+           : fresh          ? ::open(kJournalFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+                            : ::open(kJournalFile, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  g_journalFd = -1;
   if (fd < 0) {
     int err = errno;
     if (fresh && err == EEXIST) {
@@ -621,12 +649,14 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   FileKillPoint();
   // The bytes and the journal's new length: all a start needs to read them back.
   if (!err && ::fdatasync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && g_actions > 0) g_journalFd = fd;
+  else if (::close(fd) != 0 && !err) err = errno;
   if (!err && fresh) {
     FileKillPoint();
     err = SyncFolder(".");
   }
   if (err) {
+    CloseJournalFd();
     if (fresh)
       ::unlink(kJournalFile);
     else
@@ -1128,6 +1158,7 @@ JournalResult JournalCheckpoint() {
   int err = SyncFolder(".");
   if (err) return Failure(".", err);
   FileKillPoint();
+  CloseJournalFd();
   if (::unlink(kJournalFile) != 0 && errno != ENOENT) return Failure(kJournalFile, errno);
   FileKillPoint();
   g_journalSize = -1;
@@ -1145,6 +1176,7 @@ void SetJournalCheckpointFailure(bool on) { g_failCheckpoints = on; }
 namespace {
 // 1. The state of this run as at its start: no unit, no action, no journal of ours.
 void ResetJournalState() {
+  CloseJournalFd();
   g_unit = OpenUnit{};
   g_actions = 0;
   g_journalSize = -1;
