@@ -107,6 +107,7 @@ struct OpenUnit {
 OpenUnit g_unit;
 int g_actions = 0;
 int64_t g_journalSize = -1;       // our journal's length on disk; -1: there is none
+int g_journalFd = -1;             // our journal, kept open while an action commits unit after unit
 std::set<std::string> g_touched;  // files the units since the last checkpoint wrote
 bool g_blocked = false;           // no unit may be committed
 std::string g_blockReason;
@@ -180,6 +181,22 @@ struct OnDisk {
 
 bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
   d = OnDisk{};
+  if (n == 0) {
+    // Only whether it is there and its size: one look, never through a link in its place.
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return true;
+      if (reason) *reason = std::strerror(errno);
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      if (reason) *reason = "it is not a regular file";
+      return false;
+    }
+    d.exists = true;
+    d.size = st.st_size;
+    return true;
+  }
   // Never through a link in the file's place: its bytes would be kept here from outside.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
@@ -218,67 +235,82 @@ bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, st
   return true;
 }
 
+// The file as the committed units left it: the waiting image when it waits for the checkpoint,
+// otherwise the file on disk; the bytes of [offset, offset + n) when asked (n = 0: none).
+bool BaseOfVirtual(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
+  auto w = g_waiting.find(path);
+  if (w == g_waiting.end()) return ReadOnDisk(path, offset, n, d, reason);
+  d.exists = w->second.exists;
+  d.size = d.exists ? static_cast<int64_t>(w->second.bytes.size()) : -1;
+  if (n > 0 && d.exists && offset < d.size) d.bytes = w->second.bytes.substr(static_cast<size_t>(offset), n);
+  return true;
+}
+
+// A window [offset, offset + n) of a file, to lay the open unit's entries over.
+struct Window {
+  int64_t offset = 0;
+  size_t n = 0;
+  std::string* buf = nullptr;  // null: only the size is wanted
+
+  void ZeroFrom(int64_t from) {
+    if (!buf) return;
+    for (int64_t i = std::max(from, offset); i < offset + static_cast<int64_t>(n); ++i)
+      (*buf)[static_cast<size_t>(i - offset)] = '\0';
+  }
+  void CopyAt(int64_t at, const std::string& bytes) {
+    if (!buf) return;
+    int64_t lo = std::max(at, offset);
+    int64_t hi = std::min(at + static_cast<int64_t>(bytes.size()), offset + static_cast<int64_t>(n));
+    for (int64_t i = lo; i < hi; ++i)
+      (*buf)[static_cast<size_t>(i - offset)] = bytes[static_cast<size_t>(i - at)];
+  }
+  // The entry laid over the window; size (-1: missing) follows it.
+  void Lay(const JournalEntry& e, int64_t& size) {
+    const int64_t len = static_cast<int64_t>(e.bytes.size());
+    switch (e.kind) {
+      case JournalEntryKind::kWholeFile:
+        ZeroFrom(0);
+        CopyAt(0, e.bytes);
+        size = len;
+        break;
+      case JournalEntryKind::kWriteAt:
+        if (size < 0) size = 0;
+        CopyAt(e.offset, e.bytes);
+        size = std::max(size, e.offset + len);
+        break;
+      case JournalEntryKind::kReplaceTail: {
+        if (e.offset == 0 && e.bytes.empty()) {  // cut to nothing: the file goes
+          ZeroFrom(0);
+          size = -1;
+          break;
+        }
+        if (size < 0) size = 0;
+        int64_t at = std::min(e.offset, size);
+        ZeroFrom(at);
+        CopyAt(at, e.bytes);
+        size = at + len;
+        break;
+      }
+    }
+  }
+};
+
 // The file as the open unit will leave it: its size (-1: missing) and, when asked, the bytes
 // of [offset, offset + n). Bytes at and past the size are kept zero, as a gap written over
 // later reads.
 bool Virtual(const std::string& path, int64_t offset, size_t n, int64_t& size, std::string* out,
              std::string* reason) {
   OnDisk d;
-  if (auto w = g_waiting.find(path); w != g_waiting.end()) {
-    // Written at the checkpoint: the file is what the committed units left, not what is on disk.
-    d.exists = w->second.exists;
-    d.size = d.exists ? static_cast<int64_t>(w->second.bytes.size()) : -1;
-    if (out && d.exists && offset < d.size) d.bytes = w->second.bytes.substr(static_cast<size_t>(offset), n);
-  } else if (!ReadOnDisk(path, offset, out ? n : 0, d, reason)) {
-    return false;
-  }
+  if (!BaseOfVirtual(path, offset, out ? n : 0, d, reason)) return false;
   size = d.exists ? d.size : -1;
   std::string buf;
   if (out) {
     buf.assign(n, '\0');
     std::copy(d.bytes.begin(), d.bytes.end(), buf.begin());
   }
-  auto zeroFrom = [&](int64_t from) {
-    if (!out) return;
-    for (int64_t i = std::max(from, offset); i < offset + static_cast<int64_t>(n); ++i)
-      buf[static_cast<size_t>(i - offset)] = '\0';
-  };
-  auto copyAt = [&](int64_t at, const std::string& bytes) {
-    if (!out) return;
-    int64_t lo = std::max(at, offset);
-    int64_t hi = std::min(at + static_cast<int64_t>(bytes.size()), offset + static_cast<int64_t>(n));
-    for (int64_t i = lo; i < hi; ++i)
-      buf[static_cast<size_t>(i - offset)] = bytes[static_cast<size_t>(i - at)];
-  };
-  for (const JournalEntry& e : g_unit.entries) {
-    if (e.path != path) continue;
-    const int64_t len = static_cast<int64_t>(e.bytes.size());
-    switch (e.kind) {
-      case JournalEntryKind::kWholeFile:
-        zeroFrom(0);
-        copyAt(0, e.bytes);
-        size = len;
-        break;
-      case JournalEntryKind::kWriteAt:
-        if (size < 0) size = 0;
-        copyAt(e.offset, e.bytes);
-        size = std::max(size, e.offset + len);
-        break;
-      case JournalEntryKind::kReplaceTail: {
-        if (e.offset == 0 && e.bytes.empty()) {  // cut to nothing: the file goes
-          zeroFrom(0);
-          size = -1;
-          break;
-        }
-        if (size < 0) size = 0;
-        int64_t at = std::min(e.offset, size);
-        zeroFrom(at);
-        copyAt(at, e.bytes);
-        size = at + len;
-        break;
-      }
-    }
-  }
+  Window window{offset, n, out ? &buf : nullptr};
+  for (const JournalEntry& e : g_unit.entries)
+    if (e.path == path) window.Lay(e, size);
   if (out) {
     int64_t have = size < 0 ? 0 : std::clamp<int64_t>(size - offset, 0, static_cast<int64_t>(n));
     buf.resize(static_cast<size_t>(have));
@@ -399,7 +431,7 @@ int WriteWholeFile(const std::string& path, const std::string& bytes) {
 // renamed over it, so that it is never seen half written; the flush waits for the checkpoint.
 // An entry into a file (not a whole file) through an open file `held` (opened for it by
 // TakeOldImage, closed here), or one opened here when it is -1.
-int ApplyEntry(const JournalEntry& e, int held = -1) {
+int ApplyEntry(const JournalEntry& e, int held = -1, int64_t heldSize = -1) {
   if (e.kind == JournalEntryKind::kWholeFile) return WriteWholeFile(e.path, e.bytes);
   // A file cut to nothing is removed.
   if (e.kind == JournalEntryKind::kReplaceTail && e.offset == 0 && e.bytes.empty())
@@ -411,7 +443,7 @@ int ApplyEntry(const JournalEntry& e, int held = -1) {
     err = PwriteAll(fd, e.bytes, e.offset);
   } else {
     struct stat st{};
-    int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    int64_t size = held >= 0 && heldSize >= 0 ? heldSize : ::fstat(fd, &st) == 0 ? st.st_size : 0;
     int64_t at = std::min(e.offset, size);
     const int64_t end = at + static_cast<int64_t>(e.bytes.size());
     err = PwriteAll(fd, e.bytes, at);
@@ -547,7 +579,7 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
       if (fd >= 0) ::close(fd);
       err = ENOSPC;
     } else {
-      err = ApplyEntry(e, fd);
+      err = ApplyEntry(e, fd, o.size);
     }
     FileKillPoint();
     if (err) {
@@ -570,8 +602,15 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
 }
 
 // Cuts our journal back to the length it had (removes it when it was made for this unit).
+// Closes the journal kept open for an action.
+void CloseJournalFd() {
+  if (g_journalFd >= 0) ::close(g_journalFd);
+  g_journalFd = -1;
+}
+
 bool CutJournal(int64_t length) {
   if (length <= 0) {
+    CloseJournalFd();
     bool ok = ::unlink(kJournalFile) == 0 || errno == ENOENT;
     if (ok) g_journalSize = -1;
     return ok;
@@ -590,8 +629,12 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   if (InjectedWriteFailure()) return Failure(kJournalFile, ENOSPC);
   FileKillPoint();
   const bool fresh = g_journalSize < 0;
-  int fd = fresh ? ::open(kJournalFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
-                 : ::open(kJournalFile, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fresh) CloseJournalFd();
+  // Inside an action the journal stays open from one unit to the next.
+  int fd = g_journalFd >= 0 ? g_journalFd
+           : fresh          ? ::open(kJournalFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+                            : ::open(kJournalFile, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  g_journalFd = -1;
   if (fd < 0) {
     int err = errno;
     if (fresh && err == EEXIST) {
@@ -606,12 +649,14 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   FileKillPoint();
   // The bytes and the journal's new length: all a start needs to read them back.
   if (!err && ::fdatasync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && g_actions > 0) g_journalFd = fd;
+  else if (::close(fd) != 0 && !err) err = errno;
   if (!err && fresh) {
     FileKillPoint();
     err = SyncFolder(".");
   }
   if (err) {
+    CloseJournalFd();
     if (fresh)
       ::unlink(kJournalFile);
     else
@@ -828,129 +873,177 @@ std::string UnitBytes(const JournalUnitRecord& unit, bool withEntries) {
 
 std::string JournalUnitBytes(const JournalUnitRecord& unit) { return UnitBytes(unit, true); }
 
-JournalReading ReadJournalBytes(const std::string& bytes) {
-  JournalReading rd;
+namespace {
+const char* const kNotOurs = "it is not a Quillon journal";
+
+// 1. The header. False when the reading ends with it: a journal that is not ours (refused), or
+// one cut off before its first unit was whole (torn: made and cut off before that unit, which
+// is written with the header).
+bool ReadJournalHeader(const std::string& bytes, JournalReading& rd) {
   const std::string header = HeaderBytes();
   if (bytes.size() < kHeaderBytes) {
-    // Made and cut off before its header was whole: ours, holding nothing proven.
     if (header.compare(0, bytes.size(), bytes) == 0) {
       rd.torn = true;
-      return rd;
+    } else {
+      rd.ours = false;
+      rd.refusal = kNotOurs;
     }
-    rd.ours = false;
-    rd.refusal = "it is not a Quillon journal";
-    return rd;
+    return false;
   }
   if (bytes.compare(0, 16, header, 0, 16) != 0) {
     rd.ours = false;
-    rd.refusal = "it is not a Quillon journal";
-    return rd;
+    rd.refusal = kNotOurs;
+    return false;
   }
   if (bytes.compare(16, 4, header, 16, 4) != 0) {
     rd.ours = false;
     rd.refusal = "it is written in a form this Quillon does not know";
-    return rd;
+    return false;
   }
-  size_t p = kHeaderBytes;
-  rd.provenBytes = p;
-  // The header is written with the first unit: alone, it is what is left of that unit.
+  rd.provenBytes = kHeaderBytes;
   if (bytes.size() == kHeaderBytes) rd.torn = true;
+  return bytes.size() > kHeaderBytes;
+}
+
+// Where a unit's body lies in the journal and where the next unit begins.
+struct UnitFrame {
+  size_t bodyAt = 0, length = 0, next = 0;
+};
+
+// 2. The frame of the unit at p: "UNIT", the body's length, the body and the commit record that
+// proves it whole (its length again and the body's CRC-32). False when it is cut off or damaged;
+// rd.tornLabel then names it when its label could be read.
+bool ReadUnitFrame(const std::string& bytes, size_t p, JournalReading& rd, UnitFrame& f) {
+  Cursor c{bytes, p, bytes.size()};
+  std::string magic = c.Run(4);
+  if (!c.ok || magic != "UNIT") return false;
+  uint64_t length = c.Number(4);
+  if (!c.ok) return false;
+  // The label, to name what is undone when the rest cannot be proven.
+  {
+    Cursor l{bytes, c.at, bytes.size()};
+    uint64_t n = l.Number(2);
+    std::string label = l.Run(n);
+    if (l.ok && n <= length) rd.tornLabel = ShownLabel(label);
+  }
+  const size_t bodyAt = c.at;
+  if (bytes.size() - bodyAt < length || bytes.size() - bodyAt - length < kCommitBytes) return false;
+  Cursor k{bytes, bodyAt + static_cast<size_t>(length), bytes.size()};
+  std::string done = k.Run(4);
+  uint64_t again = k.Number(4);
+  uint64_t crc = k.Number(4);
+  if (!k.ok || done != "DONE" || again != length ||
+      crc != Crc32(bytes.substr(bodyAt, static_cast<size_t>(length))))
+    return false;
+  f.bodyAt = bodyAt;
+  f.length = static_cast<size_t>(length);
+  f.next = k.at;
+  return true;
+}
+
+// The refusal of a journal naming a path that is not one of the data files.
+std::string OutsideRefusal(const std::string& path) {
+  return "it names " + ShownLabel(path) + ", which is not one of the data files";
+}
+
+// 3a. The entries of a body. False at a path outside the data files (*refusal says so); an
+// entry not in the program's form leaves b not ok.
+bool ReadUnitEntries(Cursor& b, JournalUnitRecord& unit, std::string& refusal) {
+  uint64_t count = b.Number(4);
+  for (uint64_t i = 0; b.ok && i < count; ++i) {
+    JournalEntry e;
+    uint64_t kind = b.Number(1);
+    e.path = b.Run(b.Number(2));
+    uint64_t offset = b.Number(8);
+    e.bytes = b.Run(b.Number(4));
+    if (!b.ok) break;
+    if (kind < 1 || kind > 3 || offset > static_cast<uint64_t>(kLargestOffset)) {
+      b.ok = false;
+      break;
+    }
+    e.kind = static_cast<JournalEntryKind>(kind);
+    e.offset = static_cast<int64_t>(offset);
+    if (!IsJournalPath(e.path)) {
+      refusal = OutsideRefusal(e.path);
+      return false;
+    }
+    unit.entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+// 3b. The images of the files as they were, for a unit undone at start; as 3a.
+bool ReadUnitImages(Cursor& b, JournalUnitRecord& unit, std::string& refusal) {
+  const uint64_t images = unit.undoAtStart ? b.Number(4) : 0;
+  for (uint64_t i = 0; b.ok && i < images; ++i) {
+    JournalImage im;
+    im.path = b.Run(b.Number(2));
+    const uint64_t exists = b.Number(1), whole = b.Number(1);
+    const uint64_t imageSize = b.Number(8), at = b.Number(8);
+    im.bytes = b.Run(b.Number(4));
+    if (!b.ok) break;
+    if (exists > 1 || whole > 1 || (exists == 1 && imageSize > static_cast<uint64_t>(kLargestOffset)) ||
+        at > static_cast<uint64_t>(kLargestOffset)) {
+      b.ok = false;
+      break;
+    }
+    im.exists = exists == 1;
+    im.whole = whole == 1;
+    im.size = im.exists ? static_cast<int64_t>(imageSize) : -1;
+    im.at = static_cast<int64_t>(at);
+    if (!IsJournalPath(im.path)) {
+      refusal = OutsideRefusal(im.path);
+      return false;
+    }
+    unit.before.push_back(std::move(im));
+  }
+  return true;
+}
+
+// 3. A whole unit's body: its label, its flags, its entries and (undone at start) its images.
+// Anything in it that this program would not have written refuses the journal: false, with
+// the refusal.
+bool ReadUnitBody(const std::string& body, JournalUnitRecord& unit, std::string& refusal) {
+  Cursor b{body, 0, body.size()};
+  unit.label = ShownLabel(b.Run(b.Number(2)));
+  const uint64_t flags = b.Number(1);
+  if (flags > 1) b.ok = false;
+  unit.undoAtStart = flags == 1;
+  if (!ReadUnitEntries(b, unit, refusal) || !ReadUnitImages(b, unit, refusal)) return false;
+  if (!b.ok || b.at != body.size()) {
+    refusal = "it is not in the form of a Quillon journal";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+// A journal's bytes read:
+//   1. the header;
+//   2. unit after unit, its frame: one cut off or damaged is torn, and the reading ends there;
+//   3. each whole unit's body, which must be as this program writes it and name the data files
+//      only, or the journal is refused whole.
+JournalReading ReadJournalBytes(const std::string& bytes) {
+  JournalReading rd;
+  if (!ReadJournalHeader(bytes, rd)) return rd;
+  size_t p = kHeaderBytes;
   while (p < bytes.size()) {
-    Cursor c{bytes, p, bytes.size()};
-    std::string magic = c.Run(4);
-    if (!c.ok || magic != "UNIT") {
+    UnitFrame f;
+    if (!ReadUnitFrame(bytes, p, rd, f)) {
       rd.torn = true;
       return rd;
     }
-    uint64_t length = c.Number(4);
-    if (!c.ok) {
-      rd.torn = true;
-      return rd;
-    }
-    // The label, to name what is undone when the rest cannot be proven.
-    {
-      Cursor l{bytes, c.at, bytes.size()};
-      uint64_t n = l.Number(2);
-      std::string label = l.Run(n);
-      if (l.ok && n <= length) rd.tornLabel = ShownLabel(label);
-    }
-    const size_t bodyAt = c.at;
-    if (bytes.size() - bodyAt < length || bytes.size() - bodyAt - length < kCommitBytes) {
-      rd.torn = true;
-      return rd;
-    }
-    const std::string body = bytes.substr(bodyAt, static_cast<size_t>(length));
-    Cursor k{bytes, bodyAt + static_cast<size_t>(length), bytes.size()};
-    std::string done = k.Run(4);
-    uint64_t again = k.Number(4);
-    uint64_t crc = k.Number(4);
-    if (!k.ok || done != "DONE" || again != length || crc != Crc32(body)) {
-      rd.torn = true;
-      return rd;
-    }
-    // A whole unit: anything in it that this program would not have written refuses the lot.
-    Cursor b{body, 0, body.size()};
     JournalUnitRecord unit;
-    unit.label = ShownLabel(b.Run(b.Number(2)));
-    const uint64_t flags = b.Number(1);
-    if (flags > 1) b.ok = false;
-    unit.undoAtStart = flags == 1;
-    uint64_t count = b.Number(4);
-    for (uint64_t i = 0; b.ok && i < count; ++i) {
-      JournalEntry e;
-      uint64_t kind = b.Number(1);
-      e.path = b.Run(b.Number(2));
-      uint64_t offset = b.Number(8);
-      e.bytes = b.Run(b.Number(4));
-      if (!b.ok) break;
-      if (kind < 1 || kind > 3 || offset > static_cast<uint64_t>(kLargestOffset)) {
-        b.ok = false;
-        break;
-      }
-      e.kind = static_cast<JournalEntryKind>(kind);
-      e.offset = static_cast<int64_t>(offset);
-      if (!IsJournalPath(e.path)) {
-        rd = JournalReading{};
-        rd.ours = false;
-        rd.refusal = "it names " + ShownLabel(e.path) + ", which is not one of the data files";
-        return rd;
-      }
-      unit.entries.push_back(std::move(e));
-    }
-    const uint64_t images = unit.undoAtStart ? b.Number(4) : 0;
-    for (uint64_t i = 0; b.ok && i < images; ++i) {
-      JournalImage im;
-      im.path = b.Run(b.Number(2));
-      const uint64_t exists = b.Number(1), whole = b.Number(1);
-      const uint64_t imageSize = b.Number(8), at = b.Number(8);
-      im.bytes = b.Run(b.Number(4));
-      if (!b.ok) break;
-      if (exists > 1 || whole > 1 || (exists == 1 && imageSize > static_cast<uint64_t>(kLargestOffset)) ||
-          at > static_cast<uint64_t>(kLargestOffset)) {
-        b.ok = false;
-        break;
-      }
-      im.exists = exists == 1;
-      im.whole = whole == 1;
-      im.size = im.exists ? static_cast<int64_t>(imageSize) : -1;
-      im.at = static_cast<int64_t>(at);
-      if (!IsJournalPath(im.path)) {
-        rd = JournalReading{};
-        rd.ours = false;
-        rd.refusal = "it names " + ShownLabel(im.path) + ", which is not one of the data files";
-        return rd;
-      }
-      unit.before.push_back(std::move(im));
-    }
-    if (!b.ok || b.at != body.size()) {
+    std::string refusal;
+    if (!ReadUnitBody(bytes.substr(f.bodyAt, f.length), unit, refusal)) {
       rd = JournalReading{};
       rd.ours = false;
-      rd.refusal = "it is not in the form of a Quillon journal";
+      rd.refusal = refusal;
       return rd;
     }
     rd.units.push_back(std::move(unit));
     rd.tornLabel.clear();
-    p = k.at;
+    p = f.next;
     rd.provenBytes = p;
   }
   return rd;
@@ -1065,6 +1158,7 @@ JournalResult JournalCheckpoint() {
   int err = SyncFolder(".");
   if (err) return Failure(".", err);
   FileKillPoint();
+  CloseJournalFd();
   if (::unlink(kJournalFile) != 0 && errno != ENOENT) return Failure(kJournalFile, errno);
   FileKillPoint();
   g_journalSize = -1;
@@ -1079,8 +1173,10 @@ void SetJournalCheckpointFailure(bool on) { g_failCheckpoints = on; }
 
 // ---- Start-up ------------------------------------------------------------------------------------
 
-JournalRecovery RecoverJournal() {
-  JournalRecovery rec;
+namespace {
+// 1. The state of this run as at its start: no unit, no action, no journal of ours.
+void ResetJournalState() {
+  CloseJournalFd();
   g_unit = OpenUnit{};
   g_actions = 0;
   g_journalSize = -1;
@@ -1088,6 +1184,94 @@ JournalRecovery RecoverJournal() {
   g_waiting.clear();
   g_blocked = false;
   g_blockReason.clear();
+}
+
+// 2. The journal's bytes; false with the reason it is refused when it cannot be read whole.
+bool ReadJournalFile(std::string& bytes, std::string& refusal) {
+  int fd = ::open(kJournalFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    refusal = std::string("it cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      refusal = std::string("it cannot be read (") + std::strerror(err) + ")";
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > kJournalReadLimit) {
+      ::close(fd);
+      refusal = "it is far larger than a journal of this program";
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string InterruptedLabel(const std::string& label) {
+  return "An interrupted " + (label.empty() ? std::string("change") : label);
+}
+
+// The notice of a unit that could not be finished, and the block until the next start.
+void KeptForTheNextStart(JournalRecovery& rec, const std::string& sentence, const std::string& block) {
+  rec.failed = true;
+  rec.notice.push_back(sentence);
+  rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
+  Block(block);
+}
+
+// 3a. A unit marked so is undone: each file put back as it was, last first. False (noticed)
+// when one cannot be.
+bool UndoAtStart(const JournalUnitRecord& unit, JournalRecovery& rec) {
+  int err = 0;
+  std::string path;
+  for (size_t k = unit.before.size(); k-- > 0 && !err;) {
+    FileKillPoint();
+    err = InjectedWriteFailure() ? ENOSPC : Restore(unit.before[k]);
+    path = unit.before[k].path;
+  }
+  for (const JournalImage& im : unit.before) g_touched.insert(im.path);
+  if (err) {
+    KeptForTheNextStart(rec, InterruptedLabel(unit.label) + " could not be undone: " + path + ": " +
+                                 std::strerror(err) + ".",
+                        "an interrupted change could not be undone; it will be at the next start");
+    return false;
+  }
+  rec.notice.push_back(InterruptedLabel(unit.label) + " was undone.");
+  return true;
+}
+
+// 3b. Any other unit is completed: its writes made again. False (noticed) when one fails.
+bool CompleteAtStart(const JournalUnitRecord& unit, JournalRecovery& rec) {
+  JournalResult r = ApplyUnit(unit, false, nullptr);
+  if (!r) {
+    KeptForTheNextStart(rec, InterruptedLabel(unit.label) + " could not be completed: " + r.path + ": " +
+                                 r.reason + ".",
+                        "an interrupted change could not be completed; it will be at the next start");
+    return false;
+  }
+  for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
+  rec.notice.push_back(InterruptedLabel(unit.label) + " was completed.");
+  return true;
+}
+}  // namespace
+
+// What a start finds in quillon.jnl dealt with:
+//   1. the run's state reset;
+//   2. the journal read (not a regular file, unreadable or not ours: refused and left);
+//   3. each whole unit completed, or undone when marked so (stopping at one that fails);
+//   4. a torn tail noticed as undone and cut off;
+//   5. the checkpoint: the files flushed and the journal removed.
+JournalRecovery RecoverJournal() {
+  JournalRecovery rec;
+  ResetJournalState();
   struct stat st{};
   if (::lstat(kJournalFile, &st) != 0) return rec;
   rec.found = true;
@@ -1098,77 +1282,24 @@ JournalRecovery RecoverJournal() {
     Block(std::string(kJournalFile) + " is not a journal of this program: move it out of the data folder");
     return rec;
   };
+  // 2.
   if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file");
-  std::string bytes;
-  {
-    int fd = ::open(kJournalFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refuse(std::string("it cannot be read (") + std::strerror(errno) + ")");
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        int err = errno;
-        ::close(fd);
-        return refuse(std::string("it cannot be read (") + std::strerror(err) + ")");
-      }
-      if (n == 0) break;
-      bytes.append(buf, static_cast<size_t>(n));
-      if (bytes.size() > kJournalReadLimit) {
-        ::close(fd);
-        return refuse("it is far larger than a journal of this program");
-      }
-    }
-    ::close(fd);
-  }
+  std::string bytes, refusal;
+  if (!ReadJournalFile(bytes, refusal)) return refuse(refusal);
   JournalReading rd = ReadJournalBytes(bytes);
   if (!rd.ours) return refuse(rd.refusal);
   g_journalSize = static_cast<int64_t>(bytes.size());
-  for (const JournalUnitRecord& unit : rd.units) {
-    if (unit.undoAtStart) {
-      int err = 0;
-      std::string path;
-      for (size_t k = unit.before.size(); k-- > 0 && !err;) {
-        FileKillPoint();
-        err = InjectedWriteFailure() ? ENOSPC : Restore(unit.before[k]);
-        path = unit.before[k].path;
-      }
-      for (const JournalImage& im : unit.before) g_touched.insert(im.path);
-      if (err) {
-        rec.failed = true;
-        rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                             " could not be undone: " + path + ": " + std::strerror(err) + ".");
-        rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
-        Block("an interrupted change could not be undone; it will be at the next start");
-        return rec;
-      }
-      rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                           " was undone.");
-      continue;
-    }
-    JournalResult r = ApplyUnit(unit, false, nullptr);
-    if (!r) {
-      rec.failed = true;
-      rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                           " could not be completed: " + r.path + ": " + r.reason + ".");
-      rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
-      Block("an interrupted change could not be completed; it will be at the next start");
-      return rec;
-    }
-    for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
-    rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                         " was completed.");
-  }
-  if (rd.torn)
-    rec.notice.push_back("An interrupted " + (rd.tornLabel.empty() ? std::string("change") : rd.tornLabel) +
-                         " was undone.");
-  // Later units go after the proven ones, never after a torn tail.
+  // 3.
+  for (const JournalUnitRecord& unit : rd.units)
+    if (!(unit.undoAtStart ? UndoAtStart(unit, rec) : CompleteAtStart(unit, rec))) return rec;
+  // 4. Later units go after the proven ones, never after a torn tail.
+  if (rd.torn) rec.notice.push_back(InterruptedLabel(rd.tornLabel) + " was undone.");
   if (rd.torn && !CutJournal(static_cast<int64_t>(rd.provenBytes))) {
     rec.failed = true;
     Block(std::string(kJournalFile) + " could not be cut back to its whole units");
     return rec;
   }
-  // A checkpoint that fails keeps the journal: its units are completed again at the next start.
+  // 5. A checkpoint that fails keeps the journal: its units are completed again at the next start.
   (void)JournalCheckpoint();
   return rec;
 }
