@@ -1509,8 +1509,6 @@ void BeginDirectUnit(const std::string& label) {
   g_direct.label = label;
 }
 
-bool DirectUnitOpen() { return g_direct.open; }
-
 void DirectUnitSaves(const std::string& path, int64_t offset, int64_t length) {
   if (g_direct.open) g_direct.asked.push_back({Normal(path), std::max<int64_t>(offset, 0), length});
 }

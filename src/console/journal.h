@@ -200,7 +200,6 @@ int64_t JournalFileSize(const std::string& path);  // -1 when the file will be m
 // between, the next start puts the files back, as for any unit marked to be undone at start.
 // No other unit may be open meanwhile.
 void BeginDirectUnit(const std::string& label);
-bool DirectUnitOpen();
 // Asks for the file's bytes from offset, length of them (-1: to its end), and its length, to
 // be kept as they are now: taken and written into the journal at the next save.
 void DirectUnitSaves(const std::string& path, int64_t offset, int64_t length);
