@@ -285,6 +285,11 @@ class CustomerRows {
         good = FillPart(u, cell) && good;
         continue;
       }
+      // An empty value leaves the field blank, as the row's record begins.
+      if (cell.value.empty()) {
+        given_[static_cast<size_t>(u.field)] = true;
+        continue;
+      }
       good = FillField(u.field, kinds_[i], cell) && good;
     }
     return good;
@@ -302,11 +307,6 @@ class CustomerRows {
   // The text a field stores: the value in code page 437, in its field's form (dates as
   // mm-dd-yy, tax rates as fractions), no wider than the field.
   bool FillField(int f, Kind kind, const Cell& cell) {
-    // An empty value leaves the field blank, as the row's record begins.
-    if (cell.value.empty()) {
-      given_[static_cast<size_t>(f)] = true;
-      return true;
-    }
     std::string_view text = cell.value;
     if (!ascii_ && !PlainAscii(text)) {
       if (!ToCp437Checked(text, converted_, why_)) return Problem(cell, why_);
