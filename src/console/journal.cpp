@@ -1468,6 +1468,7 @@ JournalResult RewriteJournal(const std::string& bytes) {
   if (!err && ::fdatasync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   FileKillPoint();
+  CloseJournalFd();  // an open journal would be the one renamed over
   if (!err && ::rename(tmp.c_str(), kJournalFile) != 0) err = errno;
   if (err) {
     ::unlink(tmp.c_str());
@@ -1494,6 +1495,7 @@ JournalResult FlushFiles(const std::set<std::string>& paths) {
 }
 
 JournalResult RemoveDirectJournal() {
+  CloseJournalFd();
   FileKillPoint();
   if (::unlink(kJournalFile) != 0 && errno != ENOENT) return Failure(kJournalFile, errno);
   FileKillPoint();
