@@ -85,10 +85,11 @@ struct JournalUnit {
 };
 
 // An action of several units: the checkpoint waits until the last action ends. Inside an
-// action a file that units write whole is written once, at the checkpoint, as the last of them
-// left it (each unit is in the journal all the same, flushed at its commit); until then reads
-// through the helpers see it as the units left it. Ending the last action gives the checkpoint's
-// result: a failure keeps the journal, so that what was committed is completed at the next start.
+// action the units' writes are made at the checkpoint, a file written whole once, as the last
+// of them left it (each unit is in the journal all the same, flushed at its commit); until then
+// reads through the helpers see the files as the units left them. Ending the last action gives
+// the checkpoint's result: a failure keeps the journal, so that what was committed is completed
+// at the next start.
 void BeginJournalAction();
 JournalResult EndJournalAction();
 struct JournalAction {
