@@ -123,6 +123,13 @@ struct WaitingImage {
 };
 std::map<std::string, WaitingImage> g_waiting;
 std::map<std::string, std::vector<JournalEntry>> g_waitingEntries;
+// The size a file's waiting entries leave it at, over the size it has on disk (-2: not known),
+// so that asking for it again lays no entry.
+struct WaitingSize {
+  int64_t onDisk = -2;
+  int64_t size = -1;
+};
+std::map<std::string, WaitingSize> g_waitingSizes;
 
 JournalResult Failure(const std::string& path, const std::string& reason) {
   JournalResult r;
@@ -312,8 +319,16 @@ bool Virtual(const std::string& path, int64_t offset, size_t n, int64_t& size, s
     std::copy(d.bytes.begin(), d.bytes.end(), buf.begin());
   }
   Window window{offset, n, out ? &buf : nullptr};
-  if (auto w = g_waitingEntries.find(path); w != g_waitingEntries.end())
-    for (const JournalEntry& e : w->second) window.Lay(e, size);
+  if (auto w = g_waitingEntries.find(path); w != g_waitingEntries.end()) {
+    WaitingSize& known = g_waitingSizes[path];
+    if (!out && known.onDisk == size) {
+      size = known.size;
+    } else {
+      known.onDisk = size;
+      for (const JournalEntry& e : w->second) window.Lay(e, size);
+      known.size = size;
+    }
+  }
   for (const JournalEntry& e : g_unit.entries)
     if (e.path == path) window.Lay(e, size);
   if (out) {
@@ -754,9 +769,10 @@ void SplitAtCheckpoint(const JournalUnitRecord& unit, JournalUnitRecord& now, Wa
 
 // The part made the files' waiting state: the unit stands.
 void KeepWaiting(WaitingPart& part) {
-  for (const std::string& path : part.replaced) g_waitingEntries.erase(path);
+  for (const std::string& path : part.replaced) g_waitingEntries.erase(path), g_waitingSizes.erase(path);
   for (auto& [path, im] : part.images) g_waiting[path] = std::move(im);
   for (auto& [path, list] : part.entries) {
+    g_waitingSizes.erase(path);
     std::vector<JournalEntry>& kept = g_waitingEntries[path];
     kept.insert(kept.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
   }
@@ -841,6 +857,7 @@ JournalResult WriteWaitingFiles() {
     int err = InjectedWriteFailure() ? ENOSPC : WriteEntriesInPlace(w->first, w->second);
     FileKillPoint();
     if (err) return Failure(w->first, err);
+    g_waitingSizes.erase(w->first);
     w = g_waitingEntries.erase(w);
   }
   return {};
@@ -1243,6 +1260,7 @@ void ResetJournalState() {
   g_touched.clear();
   g_waiting.clear();
   g_waitingEntries.clear();
+  g_waitingSizes.clear();
   g_blocked = false;
   g_blockReason.clear();
 }
@@ -1393,7 +1411,7 @@ bool JournalWriteWaiting(const std::string& path, std::string* reason) {
     if (!err) g_waiting.erase(w);
   } else if (auto l = g_waitingEntries.find(p); l != g_waitingEntries.end()) {
     err = WriteEntriesInPlace(p, l->second);
-    if (!err) g_waitingEntries.erase(l);
+    if (!err) g_waitingEntries.erase(l), g_waitingSizes.erase(p);
   }
   if (err) {
     if (reason) *reason = std::strerror(err);
