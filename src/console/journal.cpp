@@ -188,24 +188,26 @@ struct OnDisk {
   std::string bytes;  // the range asked for, as far as the file reaches
 };
 
+// Only whether the file is there and its size: one look, never through a link in its place.
+bool SizeOnDisk(const std::string& path, OnDisk& d, std::string* reason) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (reason) *reason = "it is not a regular file";
+    return false;
+  }
+  d.exists = true;
+  d.size = st.st_size;
+  return true;
+}
+
 bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
   d = OnDisk{};
-  if (n == 0) {
-    // Only whether it is there and its size: one look, never through a link in its place.
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT) return true;
-      if (reason) *reason = std::strerror(errno);
-      return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      if (reason) *reason = "it is not a regular file";
-      return false;
-    }
-    d.exists = true;
-    d.size = st.st_size;
-    return true;
-  }
+  if (n == 0) return SizeOnDisk(path, d, reason);
   // Never through a link in the file's place: its bytes would be kept here from outside.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {

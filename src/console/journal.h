@@ -13,7 +13,9 @@
 // committed (Esc, a cancelled entry, a failure, the program stopped) changes nothing on disk.
 //
 // When the user's action ends (a batch payment is one action of many units) a checkpoint
-// flushes each file the units touched, and the folders, and removes the journal.
+// flushes each file the units touched, and the folders, and removes the journal. Inside an
+// action the units' writes wait for that checkpoint and are made there, each file once (the
+// reads see them as they wait); a stop before it has the next start complete every unit.
 //
 // Start-up, before anything else reads the files, replays every unit the journal proves whole
 // and committed (the files then hold all of it) and drops a unit cut off by a crash or damaged
