@@ -114,13 +114,22 @@ std::string g_blockReason;
 bool g_failPutBacks = false;      // for the tests
 bool g_failCheckpoints = false;   // for the tests
 
-// Files that wait for the checkpoint, each as the committed units left it (see
-// "Whole files written at the checkpoint" below).
+// Files that wait for the checkpoint (see "Writes made at the checkpoint" below): a file the
+// committed units wrote whole, as they left it; any other file, the committed units' entries
+// for it in order.
 struct WaitingImage {
   bool exists = false;
   std::string bytes;
 };
 std::map<std::string, WaitingImage> g_waiting;
+std::map<std::string, std::vector<JournalEntry>> g_waitingEntries;
+// The size a file's waiting entries leave it at, over the size it has on disk (-2: not known),
+// so that asking for it again lays no entry.
+struct WaitingSize {
+  int64_t onDisk = -2;
+  int64_t size = -1;
+};
+std::map<std::string, WaitingSize> g_waitingSizes;
 
 JournalResult Failure(const std::string& path, const std::string& reason) {
   JournalResult r;
@@ -179,24 +188,26 @@ struct OnDisk {
   std::string bytes;  // the range asked for, as far as the file reaches
 };
 
+// Only whether the file is there and its size: one look, never through a link in its place.
+bool SizeOnDisk(const std::string& path, OnDisk& d, std::string* reason) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (reason) *reason = "it is not a regular file";
+    return false;
+  }
+  d.exists = true;
+  d.size = st.st_size;
+  return true;
+}
+
 bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
   d = OnDisk{};
-  if (n == 0) {
-    // Only whether it is there and its size: one look, never through a link in its place.
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT) return true;
-      if (reason) *reason = std::strerror(errno);
-      return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      if (reason) *reason = "it is not a regular file";
-      return false;
-    }
-    d.exists = true;
-    d.size = st.st_size;
-    return true;
-  }
+  if (n == 0) return SizeOnDisk(path, d, reason);
   // Never through a link in the file's place: its bytes would be kept here from outside.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
@@ -235,8 +246,9 @@ bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, st
   return true;
 }
 
-// The file as the committed units left it: the waiting image when it waits for the checkpoint,
-// otherwise the file on disk; the bytes of [offset, offset + n) when asked (n = 0: none).
+// The file as the committed units left it when they wrote it whole (its waiting image),
+// otherwise the file on disk (under the entries that wait for it); the bytes of
+// [offset, offset + n) when asked (n = 0: none).
 bool BaseOfVirtual(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
   auto w = g_waiting.find(path);
   if (w == g_waiting.end()) return ReadOnDisk(path, offset, n, d, reason);
@@ -309,6 +321,16 @@ bool Virtual(const std::string& path, int64_t offset, size_t n, int64_t& size, s
     std::copy(d.bytes.begin(), d.bytes.end(), buf.begin());
   }
   Window window{offset, n, out ? &buf : nullptr};
+  if (auto w = g_waitingEntries.find(path); w != g_waitingEntries.end()) {
+    WaitingSize& known = g_waitingSizes[path];
+    if (!out && known.onDisk == size) {
+      size = known.size;
+    } else {
+      known.onDisk = size;
+      for (const JournalEntry& e : w->second) window.Lay(e, size);
+      known.size = size;
+    }
+  }
   for (const JournalEntry& e : g_unit.entries)
     if (e.path == path) window.Lay(e, size);
   if (out) {
@@ -668,13 +690,16 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   return {};
 }
 
-// ---- Whole files written at the checkpoint ---------------------------------------------------
-// Inside an action a file that its units write whole (the group file a batch pays invoice after
-// invoice on) is written once, at the checkpoint, instead of once per unit: each unit is still
-// committed to the journal with the file's new bytes and flushed, so that a stop before the
-// checkpoint has the next start complete it as any unit, but the file's image as the last unit
-// left it waits in memory, and reads through the helpers see it. Once a file waits, every later
-// write of it joins its image, so that no write on disk is ever covered by an older image.
+// ---- Writes made at the checkpoint -------------------------------------------------------------
+// Inside an action (a batch payment: unit after unit, each posting one invoice) the units'
+// writes are made once, at the checkpoint, instead of unit by unit: each unit is still written
+// to the journal and flushed at its commit, so that a stop before the checkpoint has the next
+// start complete it as any unit; the files wait. A file the units write whole (the group file
+// the batch pays invoice after invoice on) waits as an image of it as the last unit left it, and
+// is written once; any other file (record.dta, the month file, Credit.act) waits as the units'
+// entries for it, made in order through one open. Reads through the helpers see the files as
+// the units left them. Once a file waits, every later write of it waits too, so that no write
+// on disk is ever covered by an older one.
 
 // The entry made on the image, as ApplyEntry makes it on the file.
 void ApplyToImage(WaitingImage& im, const JournalEntry& e) {
@@ -701,62 +726,109 @@ void ApplyToImage(WaitingImage& im, const JournalEntry& e) {
   }
 }
 
-// True when a file of the unit waits for the checkpoint: one it writes whole inside an action,
-// or one that waits already. A unit undone at start is made at once (the journal does not hold
-// its new bytes).
+// True when an entry of the unit waits for the checkpoint: every entry inside an action, and
+// any entry for a file that waits already. A unit undone at start is made at once (the journal
+// does not hold its new bytes).
 bool WaitsForCheckpoint(const JournalUnitRecord& unit, const JournalEntry& e) {
   if (unit.undoAtStart) return false;
-  return (g_actions > 0 && e.kind == JournalEntryKind::kWholeFile) || g_waiting.count(e.path) > 0;
+  return g_actions > 0 || g_waiting.count(e.path) > 0 || g_waitingEntries.count(e.path) > 0;
 }
 
-// Splits a unit into the entries to make now and the images of the files that wait, each as
-// the unit leaves it (from its waiting image, or from the file on disk when the unit writes on
-// it before writing it whole). False, with the failure, when a file cannot be read.
-bool SplitAtCheckpoint(const JournalUnitRecord& unit, JournalUnitRecord& now,
-                       std::map<std::string, WaitingImage>& images, JournalResult& failure) {
+// What a unit adds to the files that wait: images (a file written whole, and every later entry
+// for it), entries for the other files, and the files whose waiting entries an image replaces.
+struct WaitingPart {
+  std::map<std::string, WaitingImage> images;
+  std::map<std::string, std::vector<JournalEntry>> entries;
+  std::set<std::string> replaced;
+};
+
+// Splits a unit into the entries to make now and what waits for the checkpoint.
+void SplitAtCheckpoint(const JournalUnitRecord& unit, JournalUnitRecord& now, WaitingPart& part) {
   now.label = unit.label;
   now.entries.clear();
-  std::set<std::string> waiting;
-  for (const JournalEntry& e : unit.entries)
-    if (WaitsForCheckpoint(unit, e)) waiting.insert(e.path);
   for (const JournalEntry& e : unit.entries) {
-    if (!waiting.count(e.path)) {
+    if (!WaitsForCheckpoint(unit, e)) {
       now.entries.push_back(e);
       continue;
     }
-    auto im = images.find(e.path);
-    if (im == images.end()) {
-      WaitingImage base;
-      if (auto w = g_waiting.find(e.path); w != g_waiting.end()) {
-        base = w->second;
-      } else if (e.kind != JournalEntryKind::kWholeFile) {
-        OnDisk d;
-        std::string why;
-        struct stat st{};
-        const int64_t size = ::lstat(e.path.c_str(), &st) == 0 ? st.st_size : 0;
-        if (!ReadOnDisk(e.path, 0, static_cast<size_t>(size), d, &why)) {
-          failure = Failure(e.path, why);
-          return false;
-        }
-        base.exists = d.exists;
-        base.bytes = std::move(d.bytes);
+    auto im = part.images.find(e.path);
+    if (im == part.images.end()) {
+      if (e.kind == JournalEntryKind::kWholeFile) {
+        // Whatever waited for the file before is written over.
+        part.entries.erase(e.path);
+        part.replaced.insert(e.path);
+        im = part.images.emplace(e.path, WaitingImage{}).first;
+      } else if (auto w = g_waiting.find(e.path); w != g_waiting.end()) {
+        im = part.images.emplace(e.path, w->second).first;
+      } else {
+        part.entries[e.path].push_back(e);
+        continue;
       }
-      im = images.emplace(e.path, std::move(base)).first;
     }
     ApplyToImage(im->second, e);
   }
-  return true;
+}
+
+// The part made the files' waiting state: the unit stands.
+void KeepWaiting(WaitingPart& part) {
+  for (const std::string& path : part.replaced) g_waitingEntries.erase(path), g_waitingSizes.erase(path);
+  for (auto& [path, im] : part.images) g_waiting[path] = std::move(im);
+  for (auto& [path, list] : part.entries) {
+    g_waitingSizes.erase(path);
+    std::vector<JournalEntry>& kept = g_waitingEntries[path];
+    kept.insert(kept.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+  }
+}
+
+// Opens a waiting file for its writes, making its folder when it is missing; -1 with errno.
+int OpenWaitingFile(const std::string& path) {
+  int fd = OpenForWriting(path);
+  if (fd < 0 && errno == ENOENT && FolderOf(path) != ".") {
+    if (::mkdir(FolderOf(path).c_str(), 0755) != 0 && errno != EEXIST) return -1;
+    fd = OpenForWriting(path);
+  }
+  return fd;
+}
+
+// A waiting file's entries made in order through one open (a removal closes it; a later entry
+// opens the file again). As for an image, a stop or a failure part-way is completed by the next
+// start from the journal: the entries say where their bytes go, so making them again over some
+// already made gives the same file.
+int WriteEntriesInPlace(const std::string& path, const std::vector<JournalEntry>& entries) {
+  int fd = -1, err = 0;
+  int64_t size = 0;
+  for (const JournalEntry& e : entries) {
+    if (e.kind == JournalEntryKind::kReplaceTail && e.offset == 0 && e.bytes.empty()) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+      continue;
+    }
+    if (fd < 0) {
+      fd = OpenWaitingFile(path);
+      if (fd < 0) return errno;
+      struct stat st{};
+      size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    }
+    const int64_t at = e.kind == JournalEntryKind::kReplaceTail ? std::min(e.offset, size) : e.offset;
+    const int64_t end = at + static_cast<int64_t>(e.bytes.size());
+    err = PwriteAll(fd, e.bytes, at);
+    if (!err && e.kind == JournalEntryKind::kReplaceTail && end < size &&
+        ::ftruncate(fd, static_cast<off_t>(end)) != 0)
+      err = errno;
+    if (err) break;
+    size = e.kind == JournalEntryKind::kReplaceTail ? end : std::max(size, end);
+    FileKillPoint();  // a stop here leaves some of the entries made: the next start makes all
+  }
+  if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+  return err;
 }
 
 // A waiting file written over where it stands. Every unit that made its image is whole in the
 // journal until the checkpoint is done, so a write cut off part-way (a stop, a full disk) is
 // completed by the next start; no second file is made, and its flush is the checkpoint's.
 int WriteInPlace(const std::string& path, const std::string& bytes) {
-  int fd = OpenForWriting(path);
-  if (fd < 0 && errno == ENOENT && FolderOf(path) != ".") {
-    if (::mkdir(FolderOf(path).c_str(), 0755) != 0 && errno != EEXIST) return errno;
-    fd = OpenForWriting(path);
-  }
+  int fd = OpenWaitingFile(path);
   if (fd < 0) return errno;
   struct stat st{};
   const int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
@@ -781,6 +853,14 @@ JournalResult WriteWaitingFiles() {
     FileKillPoint();
     if (err) return Failure(path, err);
     w = g_waiting.erase(w);
+  }
+  for (auto w = g_waitingEntries.begin(); w != g_waitingEntries.end();) {
+    FileKillPoint();
+    int err = InjectedWriteFailure() ? ENOSPC : WriteEntriesInPlace(w->first, w->second);
+    FileKillPoint();
+    if (err) return Failure(w->first, err);
+    g_waitingSizes.erase(w->first);
+    w = g_waitingEntries.erase(w);
   }
   return {};
 }
@@ -1097,11 +1177,10 @@ JournalResult CommitJournalUnit() {
     if (JournalResult r = JournalCheckpoint(); !r) return r;
     if (JournalResult r; !TakeImages(unit.entries, unit.before, r)) return r;
   }
-  // The files that wait for the checkpoint take the unit's writes as images; the rest are made
-  // once the unit is in the journal.
+  // What waits for the checkpoint is kept aside; the rest is made once the unit is in the journal.
   JournalUnitRecord now;
-  std::map<std::string, WaitingImage> images;
-  if (JournalResult r; !SplitAtCheckpoint(unit, now, images, r)) return r;
+  WaitingPart waiting;
+  SplitAtCheckpoint(unit, now, waiting);
   const int64_t before = g_journalSize;
   // A unit undone at start is never made from the journal: it keeps the files as they were,
   // not a second copy of its new bytes.
@@ -1114,11 +1193,11 @@ JournalResult CommitJournalUnit() {
     if (keep || !CutJournal(before)) {
       Block("an earlier change could not be finished; it will be completed at the next start");
       r.atNextStart = true;
-      for (auto& [path, im] : images) g_waiting[path] = std::move(im);
+      KeepWaiting(waiting);
     }
     return r;
   }
-  for (auto& [path, im] : images) g_waiting[path] = std::move(im);
+  KeepWaiting(waiting);
   for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
   if (g_actions == 0) (void)JournalCheckpoint();
   return {};
@@ -1182,6 +1261,8 @@ void ResetJournalState() {
   g_journalSize = -1;
   g_touched.clear();
   g_waiting.clear();
+  g_waitingEntries.clear();
+  g_waitingSizes.clear();
   g_blocked = false;
   g_blockReason.clear();
 }
@@ -1311,9 +1392,10 @@ bool JournalTakes(const std::string& path) {
 }
 
 bool JournalHolds(const std::string& path) {
-  if ((g_unit.depth == 0 || g_unit.entries.empty()) && g_waiting.empty()) return false;
+  if ((g_unit.depth == 0 || g_unit.entries.empty()) && g_waiting.empty() && g_waitingEntries.empty())
+    return false;
   std::string p = Normal(path);
-  if (g_waiting.count(p)) return true;
+  if (g_waiting.count(p) || g_waitingEntries.count(p)) return true;
   if (g_unit.depth == 0) return false;
   for (const JournalEntry& e : g_unit.entries)
     if (e.path == p) return true;
@@ -1321,17 +1403,22 @@ bool JournalHolds(const std::string& path) {
 }
 
 bool JournalWriteWaiting(const std::string& path, std::string* reason) {
-  if (g_waiting.empty()) return true;
-  auto w = g_waiting.find(Normal(path));
-  if (w == g_waiting.end()) return true;
-  int err = w->second.exists ? WriteWholeFile(w->first, w->second.bytes)
-            : ::unlink(w->first.c_str()) == 0 || errno == ENOENT ? 0
-                                                                 : errno;
+  if (g_waiting.empty() && g_waitingEntries.empty()) return true;
+  const std::string p = Normal(path);
+  int err = 0;
+  if (auto w = g_waiting.find(p); w != g_waiting.end()) {
+    err = w->second.exists ? WriteWholeFile(p, w->second.bytes)
+          : ::unlink(p.c_str()) == 0 || errno == ENOENT ? 0
+                                                        : errno;
+    if (!err) g_waiting.erase(w);
+  } else if (auto l = g_waitingEntries.find(p); l != g_waitingEntries.end()) {
+    err = WriteEntriesInPlace(p, l->second);
+    if (!err) g_waitingEntries.erase(l), g_waitingSizes.erase(p);
+  }
   if (err) {
     if (reason) *reason = std::strerror(err);
     return false;
   }
-  g_waiting.erase(w);
   return true;
 }
 

@@ -13,7 +13,9 @@
 // committed (Esc, a cancelled entry, a failure, the program stopped) changes nothing on disk.
 //
 // When the user's action ends (a batch payment is one action of many units) a checkpoint
-// flushes each file the units touched, and the folders, and removes the journal.
+// flushes each file the units touched, and the folders, and removes the journal. Inside an
+// action the units' writes wait for that checkpoint and are made there, each file once (the
+// reads see them as they wait); a stop before it has the next start complete every unit.
 //
 // Start-up, before anything else reads the files, replays every unit the journal proves whole
 // and committed (the files then hold all of it) and drops a unit cut off by a crash or damaged
@@ -85,10 +87,11 @@ struct JournalUnit {
 };
 
 // An action of several units: the checkpoint waits until the last action ends. Inside an
-// action a file that units write whole is written once, at the checkpoint, as the last of them
-// left it (each unit is in the journal all the same, flushed at its commit); until then reads
-// through the helpers see it as the units left it. Ending the last action gives the checkpoint's
-// result: a failure keeps the journal, so that what was committed is completed at the next start.
+// action the units' writes are made at the checkpoint, a file written whole once, as the last
+// of them left it (each unit is in the journal all the same, flushed at its commit); until then
+// reads through the helpers see the files as the units left them. Ending the last action gives
+// the checkpoint's result: a failure keeps the journal, so that what was committed is completed
+// at the next start.
 void BeginJournalAction();
 JournalResult EndJournalAction();
 struct JournalAction {

@@ -90,6 +90,23 @@ std::vector<std::string> GroupFilesInOrder() {
 
 std::vector<std::string> GroupFileItems(const std::string& bytes) { return ParseQuotedValues(bytes); }
 
+namespace {
+// The items of the group file last read by ReadInvoice or StoreInvoice, with its bytes: storing
+// an invoice just read (a payment posted on it) reads the same bytes again and takes its items
+// from here instead of parsing them a second time.
+const std::vector<std::string>& ItemsOfGroupFile(const std::string& bytes) {
+  static std::string lastBytes;
+  static std::vector<std::string> lastItems;
+  static bool held = false;
+  if (!held || bytes != lastBytes) {
+    lastItems = GroupFileItems(bytes);
+    lastBytes = bytes;
+    held = true;
+  }
+  return lastItems;
+}
+}  // namespace
+
 InvoiceReadOutcome ParseInvoiceBlock(const std::vector<std::string>& items,
                                      const std::string& numberText, Invoice& out) {
   const std::string marker = StartMarker(numberText);
@@ -268,7 +285,7 @@ bool GroupFileBytes(const Invoice& inv, const std::string& path, std::string& by
   bytes = InvoiceBlockText(inv);
   std::string old, why;
   if (ReadWholeFile(path, old, kWholeFileLimit, &why)) {
-    std::vector<std::string> others = ItemsOfOtherInvoices(GroupFileItems(old), inv.numberText);
+    std::vector<std::string> others = ItemsOfOtherInvoices(ItemsOfGroupFile(old), inv.numberText);
     if (!others.empty()) bytes += QuotedLineText(others);
     return true;
   }
@@ -353,6 +370,6 @@ InvoiceReadResult ReadInvoice(int32_t number, Invoice& out) {
                                              : InvoiceReadOutcome::kNoGroupFile;
     return result;
   }
-  result.outcome = ParseInvoiceBlock(GroupFileItems(bytes), std::to_string(number), out);
+  result.outcome = ParseInvoiceBlock(ItemsOfGroupFile(bytes), std::to_string(number), out);
   return result;
 }

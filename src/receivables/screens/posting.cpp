@@ -401,10 +401,8 @@ bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const B
 
 // Keeps the overpayment in Credit.act: appended when no posting of the batch has, otherwise
 // the record the last posting left there is made this one (when the fields differ).
-// False with the reason when it is not kept; *atNextStart when it stays in the journal for the
-// next start to complete.
 bool KeepOverpayment(const Overpayment& o, const std::string& typedAccount, const CreditTail* kept,
-                     std::string& reason, bool* atNextStart) {
+                     std::string& reason) {
   const std::string text = OverpaymentText(o);
   if (kept && kept->bytes == text) return true;
   JournalUnit unit("overpayment of account " + typedAccount);
@@ -415,7 +413,6 @@ bool KeepOverpayment(const Overpayment& o, const std::string& typedAccount, cons
   }
   JournalResult done = unit.Commit();
   if (!done) reason = done.path + ": " + done.reason;
-  *atNextStart = done.atNextStart;
   return done.ok;
 }
 
@@ -437,13 +434,9 @@ void ReportOverpayment(InvoiceDesk d, const BatchInputs& in, double remaining,
   ClearScreen(c);
   PrintLine(c, "OVERPAYMENT of " + amount);
   std::string reason;
-  bool atNextStart = false;
   if (!KeepOverpayment({in.date, lastAccount, lastName, in.typedAccount, remaining}, in.typedAccount,
-                       kept, reason, &atNextStart)) {
-    // Writes that could not be put back leave the unit in the journal: the next start keeps it.
-    Notice(c,
-           atNextStart ? " The overpayment will be kept in " + std::string(kCreditFile) + " at the next start. "
-                       : " The overpayment could not be kept in " + std::string(kCreditFile) + ". ",
+                       kept, reason)) {
+    Notice(c, " The overpayment could not be kept in " + std::string(kCreditFile) + ". ",
            " " + reason + " ");
     SetColour(c, kWhite, kBlack);
     ClearScreen(c);
@@ -578,7 +571,7 @@ void PayAccount(InvoiceDesk d, const BatchInputs& in, BatchWalk& w) {
 }
 
 // 5-7 for one account, as one action of the journal: its postings are units of their own,
-// each flushed as it is made; the group files they change are written at the action's end.
+// each flushed to the journal as it is made; the files are written at the action's end.
 void CreditOneAccount(InvoiceDesk d, const BatchInputs& in, OverpaymentPrinter& printer) {
   Console& c = d.con;
   JournalAction action;
@@ -590,8 +583,8 @@ void CreditOneAccount(InvoiceDesk d, const BatchInputs& in, OverpaymentPrinter& 
   if (w.remaining > 0)
     ReportOverpayment(d, in, w.remaining, w.lastAccount, w.lastName, printer,
                       w.creditKept ? &w.credit : nullptr);
-  // 7. The end of the action writes the group files the batch paid on; one that cannot be
-  // written leaves the batch's postings in the journal, for the next start to complete.
+  // 7. The end of the action writes what the postings changed (each group file once); a file
+  // that cannot be written leaves the batch's postings in the journal, for the next start.
   if (JournalResult done = action.End(); !done)
     Notice(c, " The batch payment will be completed at the next start. ",
            " " + done.path + ": " + done.reason + " ");

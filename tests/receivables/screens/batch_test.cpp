@@ -211,22 +211,22 @@ TEST(BatchPayment, AnInvoiceOfAnotherRecordIsPassedOver) {
   EXPECT_NE(h.folder.Read("Credit.act").find("10"), std::string::npos);
 }
 
-// The overpayment's write fails and Credit.act cannot be put back either: the unit stays in the
-// journal, the screen says the next start keeps the overpayment (not that it was not kept), and
-// the next start does.
-TEST(BatchPayment, AnOverpaymentThatCannotBePutBackIsKeptAtTheNextStart) {
+// The batch's writes are made at its end; there Credit.act cannot be written: the overpayment
+// is whole in the journal, the screen says the batch will be completed at the next start, and
+// the next start keeps the overpayment.
+TEST(BatchPayment, AnOverpaymentNotWrittenAtTheEndIsKeptAtTheNextStart) {
   BatchHarness h;
   h.Batch("05-04-95", "4444", "12.50", "cash");  // nobody's account: all of it is an overpayment
-  h.term.Key(Key::Enter).Key(Key::Enter);         // the notices
+  h.term.Key(Key::Enter);                         // the notice
   h.term.Key('n');
   SetWriteFailureAfter(1);  // the journal is written, Credit.act is not
-  SetJournalPutBackFailure(true);
   const bool returned = h.Go();
-  SetJournalPutBackFailure(false);
   SetWriteFailureAfter(-1);
   ASSERT_TRUE(returned);
-  EXPECT_TRUE(h.term.Shown(" The overpayment will be kept in Credit.act at the next start. "));
+  EXPECT_TRUE(h.term.Shown(" The batch payment will be completed at the next start. "));
+  EXPECT_TRUE(h.term.Shown(" Credit.act: No space left on device "));
   EXPECT_FALSE(h.term.Shown(" The overpayment could not be kept"));
+  EXPECT_FALSE(h.folder.Exists("Credit.act"));
   ASSERT_TRUE(h.folder.Exists("quillon.jnl"));
   JournalRecovery rec = RecoverJournal();
   ASSERT_EQ(rec.notice.size(), 1u);
