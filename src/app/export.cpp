@@ -1,8 +1,10 @@
 // quillon export: CSV of the customers, invoices, stock and ledger, read from the data files.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/csvio.h"
+#include "app/csvio_text.h"
 #include "console/cp437.h"
 #include "console/csv.h"
 #include "console/files.h"
@@ -12,9 +14,11 @@
 #include "customers/store/recordfile.h"
 #include "customers/store/recordscan.h"
 #include "invoicing/store/groupfile.h"
+#include "invoicing/store/groupfile_views.h"
 #include "invoicing/store/invoice.h"
 #include "invoicing/store/totals.h"
 #include "receivables/store/monthfile.h"
+#include "receivables/store/monthfile_views.h"
 #include "stock/store/stockindex.h"
 #include "stock/store/stockitem.h"
 
@@ -30,32 +34,6 @@ const char* const kSlotColumns[5] = {"INVOICE", "DATE", "TOTAL", "BALANCE DUE", 
 // The field numbers of the five slot columns of slot s (0-3): number, date, total, balance due,
 // sales tax.
 int SlotField(int s, int column) { return column < 4 ? 21 + s * 4 + column : 37 + s; }
-
-// A stored text as a CSV value: trailing blanks and NULs gone, code page 437 as UTF-8.
-std::string CsvText(std::string_view stored) {
-  size_t end = stored.size();
-  while (end > 0 && (stored[end - 1] == ' ' || stored[end - 1] == '\0')) --end;
-  size_t start = 0;
-  while (start < end && stored[start] == ' ') ++start;
-  return Utf8FromCp437(stored.substr(start, end - start));
-}
-
-// An amount text as a plain decimal with its cents ("" stays "").
-std::string CsvAmount(const std::string& text) {
-  if (text.find_first_not_of(' ') == std::string::npos) return "";
-  return PlainDecimalText(RoundToPlaces(NumberValue(text), 2));
-}
-
-// A date of the form mm-dd-yy as yyyy-mm-dd, two-digit years 00-65 as 20yy and 66-99 as
-// 19yy; any other text as it is.
-std::string IsoDateText(const std::string& text) {
-  auto digits = [&](size_t at) {
-    return std::isdigit(static_cast<unsigned char>(text[at])) && std::isdigit(static_cast<unsigned char>(text[at + 1]));
-  };
-  if (text.size() != 8 || !digits(0) || text[2] != '-' || !digits(3) || text[5] != '-' || !digits(6)) return text;
-  int yy = std::stoi(text.substr(6, 2));
-  return std::string(yy <= 65 ? "20" : "19") + text.substr(6, 2) + "-" + text.substr(0, 2) + "-" + text.substr(3, 2);
-}
 
 // A stored date as the CSV gives it.
 std::string CsvDate(std::string_view stored, bool isoDates) {
@@ -112,6 +90,28 @@ bool CustomersCsv(std::string& csv, std::string& error, bool isoDates) {
   return r.ok;
 }
 
+namespace {
+// One entry's row: the month label (as a CSV value), then the entry's nine texts.
+void AddLedgerRow(std::string& csv, CsvRowBuffer& row, const std::string& label,
+                  const std::string_view* v, bool isoDates) {
+  size_t bound = label.size() + 2;
+  for (int k = 0; k < kLedgerValues; ++k) bound += CsvValueBound(v[k].size()) + 1;
+  char* w = row.Begin(bound);
+  std::memcpy(w, label.data(), label.size());
+  w += label.size();
+  *w++ = ',';
+  w = PutCsvDate(w, v[kLedgerDate], true, isoDates);
+  for (int k : {kLedgerAccount, kLedgerAmount, kLedgerMethod, kLedgerInvoice, kLedgerRecord,
+                kLedgerNonTaxable, kLedgerTaxable, kLedgerTax}) {
+    *w++ = ',';
+    w = k == kLedgerAmount || k >= kLedgerNonTaxable ? PutCsvAmount(w, v[k]) : PutCsvText(w, v[k], true);
+  }
+  *w++ = '\r';
+  *w++ = '\n';
+  row.AddTo(csv, w);
+}
+}  // namespace
+
 bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, bool isoDates) {
   csv = CsvRowText({"MONTH", "DATE", "ACCOUNT #", "AMOUNT", "METHOD OR REASON", "INVOICE",
                     "RECORD", "NON-TAXABLE", "TAXABLE", "SALES TAX"});
@@ -121,28 +121,19 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, b
   } else {
     files.push_back(month);
   }
+  std::string bytes, label;
+  std::vector<std::string_view> values;
+  CsvRowBuffer row;
   for (const std::string& name : files) {
-    std::string bytes;
     if (!ReadWholeFile(name, bytes)) {
       error = name + ": cannot be read";
       return false;
     }
-    // Each row straight into the text, value by value, as CsvRowText would join them.
-    std::string label;
+    label.clear();
     AppendCsvValue(label, MonthLabel(name));
-    LedgerEntryReader entries(bytes);
-    LedgerEntry e;
-    csv.reserve(csv.size() + bytes.size());
-    while (entries.Next(e)) {
-      csv += label;
-      for (const std::string& v : {CsvDate(e.date, isoDates), CsvText(e.account), CsvAmount(e.amount),
-                                   CsvText(e.method), CsvText(e.invoice), CsvText(e.record),
-                                   CsvAmount(e.nonTaxable), CsvAmount(e.taxable), CsvAmount(e.tax)}) {
-        csv += ',';
-        AppendCsvValue(csv, v);
-      }
-      csv += "\r\n";
-    }
+    const size_t entries = LedgerEntryViews(bytes, values);
+    csv.reserve(csv.size() + bytes.size() + entries * 16);
+    for (size_t i = 0; i < entries; ++i) AddLedgerRow(csv, row, label, &values[i * kLedgerValues], isoDates);
   }
   return true;
 }
@@ -171,111 +162,302 @@ bool StockCsv(std::string& csv, std::string& error, bool isoDates) {
   return true;
 }
 
+namespace {
+// The customers' account numbers as CSV values, by record number.
+struct AccountValues {
+  std::string text;            // the values one after another
+  std::vector<uint32_t> ends;  // where the value of record n ends: ends[n - 1]
+  // The value of record n; none for a record the file does not hold whole.
+  std::string_view Of(long n) const {
+    if (n < 1 || n > static_cast<long>(ends.size())) return {};
+    const size_t from = n == 1 ? 0 : ends[static_cast<size_t>(n - 2)];
+    return std::string_view(text).substr(from, ends[static_cast<size_t>(n - 1)] - from);
+  }
+};
+
+// Field 2 of every record held whole in record.dta (up to the last record number), read a
+// megabyte at a time. None at all when the file cannot be read: the invoices then show no
+// account numbers.
+void ReadAccountValues(AccountValues& accounts) {
+  constexpr size_t kRecordsARead = 1365;
+  accounts = AccountValues{};
+  std::string chunk;
+  CsvRowBuffer value;
+  int64_t offset = 0;
+  while (accounts.ends.size() < static_cast<size_t>(kMaxRecords)) {
+    const size_t records = std::min(kRecordsARead, static_cast<size_t>(kMaxRecords) - accounts.ends.size());
+    if (!ReadAt(kRecordFile, offset, records * kRecordBytes, chunk)) {
+      accounts = AccountValues{};
+      return;
+    }
+    const size_t whole = chunk.size() / kRecordBytes;
+    if (whole == 0) break;
+    for (size_t r = 0; r < whole; ++r) {
+      const std::string_view field = RawField(std::string_view(chunk).substr(r * kRecordBytes, kRecordBytes), 2);
+      char* begin = value.Begin(CsvValueBound(field.size()));
+      value.AddTo(accounts.text, PutCsvText(begin, field));
+      accounts.ends.push_back(static_cast<uint32_t>(accounts.text.size()));
+    }
+    offset += static_cast<int64_t>(whole * kRecordBytes);
+  }
+}
+
+// Where one invoice's rows are in a text, and its number.
+struct InvoiceSpan {
+  long number = 0;
+  size_t from = 0, to = 0;
+};
+
+// What the invoices CSV is made with, kept from group file to group file so that their
+// buffers are made once.
+struct InvoiceCsvWork {
+  InvoiceCsvWork(std::string& out, bool iso) : csv(out), isoDates(iso), headerEnd(out.size()) {}
+  std::string& csv;
+  bool isoDates;
+  size_t headerEnd;                     // the header row ends there
+  AccountValues accounts;
+  std::string bytes;                    // the group file being read
+  std::vector<std::string_view> items;  // its items
+  std::vector<std::pair<std::string_view, size_t>> firstBlock;  // of each start marker
+  InvoiceBlockView inv;                 // the invoice being written
+  std::string head, tail;               // the values each of its rows begins and ends with
+  CsvRowBuffer row;                     // where a row is built
+  std::string fileText;                 // the rows of the file's invoices, as read
+  std::vector<InvoiceSpan> fileSpans;   // each invoice's rows in fileText
+  std::vector<InvoiceSpan> spans;       // each invoice's rows in csv
+  bool inOrder = true;                  // spans are in the order of their numbers
+};
+
+bool IsBlankText(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool HasNonTaxMark(std::string_view s) { return s.find('*') != std::string_view::npos; }
+
+// The six values every row of the invoice begins with, each followed by its comma: number,
+// date, record, the customer's account number (from the record the invoice is filed under),
+// name and company name.
+void SetInvoiceHead(InvoiceCsvWork& w) {
+  const InvoiceBlockView& inv = w.inv;
+  const std::string_view account = w.accounts.Of(RoundToInteger(NumberValue(inv.recordText)));
+  size_t bound = 0;
+  for (std::string_view v : {inv.numberText, inv.header[0], inv.recordText, account, inv.header[1], inv.header[2]})
+    bound += CsvValueBound(v.size()) + 1;
+  char* p = w.row.Begin(bound);
+  char* const begin = p;
+  p = PutCsvValue(p, inv.numberText);
+  *p++ = ',';
+  p = PutCsvDate(p, inv.header[0], true, w.isoDates);
+  *p++ = ',';
+  p = PutCsvTrimmed(p, inv.recordText, true);
+  *p++ = ',';
+  std::memcpy(p, account.data(), account.size());
+  p += account.size();
+  *p++ = ',';
+  p = PutCsvText(p, inv.header[1], true);
+  *p++ = ',';
+  p = PutCsvText(p, inv.header[2], true);
+  *p++ = ',';
+  w.head.assign(begin, p);
+}
+
+// The five values every row ends with, each after its comma, and the row's end: sub-total,
+// sales tax, total, amount paid and the balance due, which follows from the total and the
+// amount paid that the file keeps.
+void SetInvoiceTail(InvoiceCsvWork& w) {
+  const InvoiceBlockView& inv = w.inv;
+  char* p = w.row.Begin(5 * CsvValueBound(0) + 8);
+  char* const begin = p;
+  for (std::string_view amount : {inv.subtotalText, inv.salesTaxText, inv.totalText, inv.amountPaidText}) {
+    *p++ = ',';
+    p = PutCsvAmount(p, amount);
+  }
+  *p++ = ',';
+  const std::string balance = PlainDecimalText(
+      RoundToPlaces(RoundToPlaces(NumberValue(inv.totalText), 2) - NumberValue(inv.amountPaidText), 2));
+  std::memcpy(p, balance.data(), balance.size());
+  p += balance.size();
+  *p++ = '\r';
+  *p++ = '\n';
+  w.tail.assign(begin, p);
+}
+
+// One row of the invoice: its six values, the kind of line, quantity, item number,
+// description, unit price and amount (the last four as written by the caller between the
+// commas it is given), whether it is taxable, and its five closing values.
+class InvoiceRow {
+ public:
+  InvoiceRow(InvoiceCsvWork& w, std::string_view kind, size_t bound) : w_(w) {
+    p_ = w.row.Begin(w.head.size() + kind.size() + bound + w.tail.size() + 16);
+    Put(w.head);
+    Put(kind);
+    *p_++ = ',';
+  }
+  char*& At() { return p_; }
+  void Put(std::string_view s) {
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+  }
+  void End(bool taxable) {
+    Put(taxable ? ",yes" : ",no");
+    Put(w_.tail);
+    w_.row.AddTo(w_.fileText, p_);
+  }
+
+ private:
+  InvoiceCsvWork& w_;
+  char* p_;
+};
+
+// The row of a code item in use.
+void AddCodeItemRow(InvoiceCsvWork& w, const CodeItemView& ci) {
+  size_t bound = 0;
+  for (std::string_view v : {ci.quantity, ci.itemNumber, ci.description, ci.unitPrice})
+    bound += CsvValueBound(v.size()) + 1;
+  // The line's extension, held in single precision as the invoice's sums hold it.
+  const std::string extension =
+      PlainDecimalText(static_cast<float>(NumberValue(ci.quantity) * NumberValue(ci.unitPrice)));
+  InvoiceRow row(w, "code item", bound + extension.size());
+  char*& p = row.At();
+  p = PutCsvText(p, ci.quantity, true);
+  *p++ = ',';
+  p = PutCsvText(p, ci.itemNumber, true);
+  *p++ = ',';
+  p = PutCsvText(p, ci.description, true);
+  *p++ = ',';
+  p = PutCsvAmount(p, ci.unitPrice);
+  *p++ = ',';
+  row.Put(extension);
+  row.End(!HasNonTaxMark(ci.itemNumber));
+}
+
+// The row of a charge of the header: its description (none for the other charges) and its
+// amount.
+void AddChargeRow(InvoiceCsvWork& w, std::string_view kind, const std::string_view* description,
+                  std::string_view amount) {
+  InvoiceRow row(w, kind, CsvValueBound(description ? description->size() : 0) + CsvValueBound(amount.size()));
+  char*& p = row.At();
+  if (description) {
+    row.Put(",,");
+    p = PutCsvText(p, *description, true);
+    row.Put(",,");
+  } else {
+    row.Put(",,,,");
+  }
+  p = PutCsvAmount(p, amount);
+  row.End(!HasNonTaxMark(amount));
+}
+
+// The invoice's rows into the file's text:
+//   1. the values every row begins and ends with;
+//   2. a row for each code item in use, for the other charges and for each charge;
+//   3. for an invoice with none of them, one row with its totals.
+void AddInvoiceRows(InvoiceCsvWork& w) {
+  const InvoiceBlockView& inv = w.inv;
+  SetInvoiceHead(w);
+  SetInvoiceTail(w);
+  const size_t before = w.fileText.size();
+  const int lines = LinesInUse(inv);
+  for (int l = 0; l < lines; ++l) AddCodeItemRow(w, inv.items[l]);
+  if (!IsBlankText(inv.header[5])) AddChargeRow(w, "other charges", nullptr, inv.header[5]);
+  for (int k = 8; k <= 16; k += 2) {
+    const std::string_view description = inv.header[k - 2], amount = inv.header[k - 1];
+    if (IsBlankText(amount) && IsBlankText(description)) continue;
+    AddChargeRow(w, "charge", &description, amount);
+  }
+  if (w.fileText.size() == before) {
+    InvoiceRow row(w, "", 8);
+    row.Put(",,,,");
+    row.End(true);
+  }
+}
+
+// The first item of the block a start marker names: a number's start marker names the first
+// block of that number in the file, as a read of the invoice finds it.
+size_t FirstBlockOf(InvoiceCsvWork& w, size_t i) {
+  const std::string_view marker = w.items[i];
+  for (const auto& [seen, at] : w.firstBlock)
+    if (seen == marker) return at;
+  w.firstBlock.push_back({marker, i});
+  return i;
+}
+
+// One group file's invoices into the CSV:
+//   1. the file's items;
+//   2. the rows of each invoice that is whole in it, in the order of their start markers;
+//   3. the invoices in the order of their numbers (those of one number as they came).
+bool AddGroupFileRows(InvoiceCsvWork& w, const std::string& path, std::string& error) {
+  if (!ReadWholeFile(path, w.bytes)) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  GroupFileItemViews(w.bytes, w.items);
+  w.firstBlock.clear();
+  w.fileText.clear();
+  w.fileSpans.clear();
+  for (size_t i = 0; i < w.items.size(); ++i) {
+    if (!IsInvoiceStartItem(w.items[i])) continue;
+    if (ParseInvoiceBlockViewAt(w.items, FirstBlockOf(w, i), w.inv) != InvoiceReadOutcome::kFound)
+      continue;
+    const size_t from = w.fileText.size();
+    AddInvoiceRows(w);
+    w.fileSpans.push_back({w.inv.number, from, w.fileText.size()});
+  }
+  std::stable_sort(w.fileSpans.begin(), w.fileSpans.end(),
+                   [](const InvoiceSpan& a, const InvoiceSpan& b) { return a.number < b.number; });
+  for (const InvoiceSpan& s : w.fileSpans) {
+    if (!w.spans.empty() && w.spans.back().number > s.number) w.inOrder = false;
+    const size_t at = w.csv.size();
+    w.csv.append(w.fileText, s.from, s.to - s.from);
+    w.spans.push_back({s.number, at, w.csv.size()});
+  }
+  return true;
+}
+
+// The invoices in the order of their numbers, those of one number in the order the files gave
+// them, when the group files did not already give them so (damaged or moved files).
+void PutInvoicesInOrder(InvoiceCsvWork& w) {
+  if (w.inOrder) return;
+  std::stable_sort(w.spans.begin(), w.spans.end(),
+                   [](const InvoiceSpan& a, const InvoiceSpan& b) { return a.number < b.number; });
+  std::string sorted(w.csv, 0, w.headerEnd);
+  sorted.reserve(w.csv.size());
+  for (const InvoiceSpan& s : w.spans) sorted.append(w.csv, s.from, s.to - s.from);
+  w.csv.swap(sorted);
+}
+}  // namespace
+
+namespace {
+// Room in the text for what the files not yet read will add, judged by what the files read
+// so far gave, made before the text would run out of room: the text then grows a few times,
+// not by doubling from the start, each time copying all of it.
+void MakeRoomForTheRest(std::string& csv, size_t filesDone, size_t files) {
+  if (csv.capacity() - csv.size() >= (1u << 20) || filesDone >= files) return;
+  const size_t perFile = csv.size() / filesDone + 1;
+  csv.reserve(csv.size() + perFile * (files - filesDone) + perFile * files / 16 + (1u << 20));
+}
+}  // namespace
+
+// The invoices CSV, a row for each line and charge of every invoice whole in its group file,
+// the invoices in the order of their numbers:
+//   1. the header row;
+//   2. the record file read once, for the customers' account numbers;
+//   3. the group files in the order of their numbers, each one's invoices in order of number;
+//   4. the whole text put in order of number when the files did not give it so.
 bool InvoicesCsv(std::string& csv, std::string& error, bool isoDates) {
   csv = CsvRowText({"INVOICE", "DATE", "RECORD", "ACCOUNT #", "NAME", "COMPANY NAME", "LINE",
                     "QUANTITY", "ITEM NUMBER", "DESCRIPTION", "UNIT PRICE", "AMOUNT", "TAXABLE",
                     "SUB-TOTAL", "SALES TAX", "TOTAL", "AMOUNT PAID", "BALANCE DUE"});
-  // Each invoice's rows as text, by invoice number; the rows of one invoice stay together in
-  // their order.
-  std::vector<std::pair<long, std::string>> invoices;
   if (IsSymbolicLink(kInvoiceFolderName)) {
     error = std::string(kInvoiceFolderName) + ": it is a link, not a folder";
     return false;
   }
+  InvoiceCsvWork work(csv, isoDates);
   // The records the invoices are filed under come in no order: the file is read once.
-  RecordFileImage records;
-  std::string recordsError;
-  if (!ReadRecordFileImage(records, recordsError)) records = RecordFileImage{};
-  Invoice inv;
-  std::string headText, tailText;
-  std::vector<std::pair<std::string_view, size_t>> firstBlock;  // of each start marker
-  size_t total = csv.size();
-  for (const std::string& path : GroupFilesInOrder()) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-      error = path + ": cannot be read";
-      return false;
-    }
-    std::vector<std::string> items = GroupFileItems(bytes);
-    firstBlock.clear();
-    for (size_t i = 0; i < items.size(); ++i) {
-      const std::string& item = items[i];
-      if (item.size() < 2 || item[0] != '\xFF' || !std::isdigit(static_cast<unsigned char>(item[1])))
-        continue;
-      // A number's start marker names the first block of that number in the file, as a read
-      // of the invoice finds it.
-      size_t start = i;
-      auto seen = std::find_if(firstBlock.begin(), firstBlock.end(),
-                               [&](const auto& f) { return f.first == item; });
-      if (seen != firstBlock.end()) {
-        start = seen->second;
-      } else {
-        firstBlock.push_back({item, i});
-      }
-      if (ParseInvoiceBlockAt(items, start, inv) != InvoiceReadOutcome::kFound) continue;
-      // The customer's account number, from the record the invoice is filed under.
-      std::string account;
-      bool inFile = false;
-      long recno = RoundToInteger(NumberValue(inv.recordText));
-      if (recno >= 1 && recno <= kMaxRecords) {
-        std::string_view recordBytes = RecordBytesOfImage(records, static_cast<int>(recno), inFile);
-        if (inFile) account = CsvText(RawField(recordBytes, 2));
-      }
-      // The file keeps the total and the amount paid; the balance due follows from them.
-      std::string balance = PlainDecimalText(
-          RoundToPlaces(RoundToPlaces(NumberValue(inv.totalText), 2) - NumberValue(inv.amountPaidText), 2));
-      // Every row of the invoice begins with the same six values and ends with the same five.
-      headText.clear();
-      for (const std::string& v : {inv.numberText, CsvDate(inv.header[0], isoDates), Trim(inv.recordText),
-                                   account, CsvText(inv.header[1]), CsvText(inv.header[2])}) {
-        AppendCsvValue(headText, v);
-        headText += ',';
-      }
-      tailText.clear();
-      for (const std::string& v : {CsvAmount(inv.subtotalText), CsvAmount(inv.salesTaxText),
-                                   CsvAmount(inv.totalText), CsvAmount(inv.amountPaidText), balance}) {
-        tailText += ',';
-        AppendCsvValue(tailText, v);
-      }
-      tailText += "\r\n";
-      std::string text;
-      auto add = [&](const std::string& kind, const std::string& qty, const std::string& itemNo,
-                     const std::string& desc, const std::string& price, const std::string& amount,
-                     bool taxable) {
-        text += headText;
-        for (const std::string* v : {&kind, &qty, &itemNo, &desc, &price, &amount}) {
-          AppendCsvValue(text, *v);
-          text += ',';
-        }
-        text += taxable ? "yes" : "no";
-        text += tailText;
-      };
-      int lines = LinesInUse(inv);
-      for (int l = 0; l < lines; ++l) {
-        const CodeItem& ci = inv.items[l];
-        double price = NumberValue(ci.unitPrice);
-        add("code item", CsvText(ci.quantity), CsvText(ci.itemNumber), CsvText(ci.description),
-            CsvAmount(ci.unitPrice), PlainDecimalText(LineExtension(ci, price)),
-            !HasNonTaxMark(ci.itemNumber));
-      }
-      if (!Trim(inv.header[5]).empty())
-        add("other charges", "", "", "", "", CsvAmount(inv.header[5]), !HasNonTaxMark(inv.header[5]));
-      for (int k = 8; k <= 16; k += 2) {
-        const std::string& amount = inv.header[k - 1];
-        if (Trim(amount).empty() && Trim(inv.header[k - 2]).empty()) continue;
-        add("charge", "", "", CsvText(inv.header[k - 2]), "", CsvAmount(amount),
-            !HasNonTaxMark(amount));
-      }
-      // An invoice with no lines still shows, with its totals.
-      if (text.empty()) add("", "", "", "", "", "", true);
-      total += text.size();
-      invoices.push_back({inv.number, std::move(text)});
-    }
+  ReadAccountValues(work.accounts);
+  const std::vector<std::string> files = GroupFilesInOrder();
+  for (size_t f = 0; f < files.size(); ++f) {
+    if (!AddGroupFileRows(work, files[f], error)) return false;
+    MakeRoomForTheRest(csv, f + 1, files.size());
   }
-  std::stable_sort(invoices.begin(), invoices.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  csv.reserve(total);
-  for (const auto& r : invoices) csv += r.second;
+  PutInvoicesInOrder(work);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -422,4 +423,33 @@ TEST(CsvImport, AFileSizeLimitIsAReportedFailureAndNothingIsImported) {
   EXPECT_EQ(folder.Read("record.dta"), GoldenRecordFile());
   EXPECT_EQ(folder.Read("toprec.dta"), "\"4\"\"100004\"\r\n");
   EXPECT_FALSE(folder.Exists("quillon.jnl"));
+}
+
+// Invoices come out in the order of their numbers wherever they are filed: a group file that
+// holds another group's invoice, the stored block first, and a number's second block (a read
+// finds the first).
+TEST(CsvExport, InvoicesComeInTheOrderOfTheirNumbers) {
+  TempFolder folder;
+  WriteGoldenBase(folder);
+  auto block = [](const std::string& number, const std::string& date) {
+    Invoice inv;
+    inv.numberText = number;
+    inv.header[0] = date;
+    inv.recordText = "1";
+    inv.totalText = "1";
+    return InvoiceBlockText(inv);
+  };
+  std::filesystem::create_directory("invoice");
+  folder.Write("invoice/100001", block("100012", "01-01-95") + block("100002", "01-02-95") +
+                                     block("100002", "01-09-95"));
+  folder.Write("invoice/100011", block("100011", "01-03-95"));
+  std::string csv, error;
+  ASSERT_TRUE(InvoicesCsv(csv, error)) << error;
+  CsvParse p = ParseCsv(csv);
+  ASSERT_TRUE(p.ok) << p.error;
+  std::vector<std::string> order;
+  for (size_t r = 1; r < p.rows.size(); ++r) order.push_back(p.rows[r].values[0] + " " + p.rows[r].values[1]);
+  EXPECT_EQ(order, (std::vector<std::string>{"100002 01-02-95", "100002 01-02-95", "100011 01-03-95",
+                                             "100012 01-01-95"}));
+  EXPECT_EQ(p.rows[1].values[3], "32001");  // the account number of record 1
 }

@@ -1,0 +1,78 @@
+#include "invoicing/store/groupfile_views.h"
+
+#include <algorithm>
+
+#include "console/format.h"
+#include "console/quoted_views.h"
+
+namespace {
+// Takes the next item, or false at the end of the items.
+struct ItemViewReader {
+  const std::vector<std::string_view>& items;
+  size_t next;
+  bool Take(std::string_view& out) {
+    if (next >= items.size()) return false;
+    out = items[next++];
+    return true;
+  }
+  bool Skip(size_t n) {
+    if (items.size() - next < n) return false;
+    next += n;
+    return true;
+  }
+};
+
+// The count a block gives: its value rounded, -1 when it is outside 0..limit.
+int CountOf(std::string_view text, int limit) {
+  long n = RoundToInteger(NumberValue(text));
+  return n >= 0 && n <= limit ? static_cast<int>(n) : -1;
+}
+}  // namespace
+
+void GroupFileItemViews(std::string_view bytes, std::vector<std::string_view>& items) {
+  QuotedValueViews(bytes, items);
+}
+
+bool IsInvoiceStartItem(std::string_view item) {
+  return item.size() >= 2 && item[0] == '\xFF' && item[1] >= '0' && item[1] <= '9';
+}
+
+InvoiceReadOutcome ParseInvoiceBlockViewAt(const std::vector<std::string_view>& items,
+                                           size_t start, InvoiceBlockView& inv) {
+  inv = InvoiceBlockView{};
+  if (start >= items.size() || items[start].empty()) return InvoiceReadOutcome::kNotInFile;
+  inv.numberText = items[start].substr(1);
+  inv.number = static_cast<int32_t>(RoundToInteger(NumberValue(inv.numberText)));
+  ItemViewReader r{items, start + 1};
+  for (int k = 1; k <= kHeaderFields; ++k) {
+    std::string_view& f = inv.header[k - 1];
+    if (!r.Take(f)) return InvoiceReadOutcome::kNotInFile;
+    f = f.substr(0, static_cast<size_t>(HeaderFieldWidth(k)));
+  }
+  std::string_view itemCountText, transactionCountText;
+  if (!r.Take(inv.recordText) || !r.Take(inv.subtotalText) || !r.Take(inv.salesTaxText) ||
+      !r.Take(inv.totalText) || !r.Take(inv.amountPaidText) || !r.Take(itemCountText))
+    return InvoiceReadOutcome::kNotInFile;
+  int lines = CountOf(itemCountText, kMaxCodeItems);
+  if (lines < 0) return InvoiceReadOutcome::kDamaged;
+  inv.itemCount = lines;
+  for (int i = 0; i < lines; ++i) {
+    CodeItemView& c = inv.items[i];
+    if (!r.Take(c.quantity) || !r.Take(c.itemNumber) || !r.Take(c.description) ||
+        !r.Take(c.unitPrice))
+      return InvoiceReadOutcome::kNotInFile;
+  }
+  if (!r.Take(transactionCountText)) return InvoiceReadOutcome::kNotInFile;
+  int transactions = CountOf(transactionCountText, kMaxTransactions);
+  if (transactions < 0) return InvoiceReadOutcome::kDamaged;
+  inv.transactionCount = transactions;
+  if (!r.Skip(static_cast<size_t>(transactions) * 4)) return InvoiceReadOutcome::kNotInFile;
+  return InvoiceReadOutcome::kFound;
+}
+
+int LinesInUse(const InvoiceBlockView& inv) {
+  int n = 0;
+  while (n < inv.itemCount && !(inv.items[n].itemNumber.empty() && inv.items[n].quantity.empty()))
+    ++n;
+  return n;
+}
