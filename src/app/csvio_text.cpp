@@ -1,7 +1,6 @@
 #include "app/csvio_text.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstring>
 
 #include "console/cp437.h"
@@ -19,13 +18,20 @@ std::string_view Trimmed(std::string_view s) {
   return s.substr(start, end - start);
 }
 
-// True when the text is its own CSV value and its own UTF-8: printable ASCII without a comma
-// or a double quote (a 127 is not printable, so a text that has one takes the long way).
-bool IsPlainAscii(std::string_view s) {
-  for (char ch : s) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    if (b < 0x20 || b >= 0x7F || ch == ',' || ch == '"') return false;
+// The bytes that are their own CSV value and their own UTF-8: printable ASCII but a comma
+// and a double quote (a 127 is not printable, so a text that has one takes the long way).
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int b = 0x20; b < 0x7F; ++b) plain[b] = b != ',' && b != '"';
   }
+};
+constexpr PlainBytes kPlain;
+bool IsPlain(char ch) { return kPlain.plain[static_cast<unsigned char>(ch)]; }
+
+bool IsPlainAscii(std::string_view s) {
+  for (char ch : s)
+    if (!IsPlain(ch)) return false;
   return true;
 }
 
@@ -48,32 +54,42 @@ bool IsDateForm(std::string_view t) {
   return t.size() == 8 && digits(0) && t[2] == '-' && digits(3) && t[5] == '-' && digits(6);
 }
 
-// The cents of an amount text of the usual form (blanks, an optional minus, at most twelve
-// digits with at most two after an optional point, blanks), whose value rounded to cents is
-// exactly those digits: false for any other text.
-bool PlainCents(std::string_view t, bool& negative, unsigned long long& cents) {
+// An amount text of the usual form (blanks, an optional minus, one to twelve digits with at
+// most two after an optional point, blanks) laid out at w as PlainDecimalText lays out its
+// value rounded to cents, which is exactly those digits: the sign (none on a zero), the whole
+// units without leading zeros, the point and two digits. Null for any other text.
+char* PutPlainCents(char* w, std::string_view t) {
   size_t i = 0, n = t.size();
   while (i < n && t[i] == ' ') ++i;
   while (n > i && t[n - 1] == ' ') --n;
-  negative = i < n && t[i] == '-';
+  const bool negative = i < n && t[i] == '-';
   if (negative) ++i;
-  unsigned long long whole = 0;
-  int digits = 0, places = 0;
-  bool point = false;
-  for (; i < n; ++i) {
-    const char ch = t[i];
-    if (ch >= '0' && ch <= '9') {
-      if (++digits > 12 || (point && ++places > 2)) return false;
-      whole = whole * 10 + static_cast<unsigned>(ch - '0');
-    } else if (ch == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  size_t wholeEnd = i;
+  while (wholeEnd < n && t[wholeEnd] >= '0' && t[wholeEnd] <= '9') ++wholeEnd;
+  size_t places = 0;
+  if (wholeEnd < n) {
+    if (t[wholeEnd] != '.') return nullptr;
+    places = n - wholeEnd - 1;
+    if (places > 2) return nullptr;
+    for (size_t k = wholeEnd + 1; k < n; ++k)
+      if (t[k] < '0' || t[k] > '9') return nullptr;
   }
-  if (digits == 0) return false;
-  cents = places == 2 ? whole : places == 1 ? whole * 10 : whole * 100;
-  return true;
+  const size_t digits = wholeEnd - i + places;
+  if (digits == 0 || digits > 12) return nullptr;
+  size_t lead = i;
+  while (lead < wholeEnd && t[lead] == '0') ++lead;
+  const char d1 = places >= 1 ? t[wholeEnd + 1] : '0', d2 = places == 2 ? t[wholeEnd + 2] : '0';
+  if (negative && (lead < wholeEnd || d1 != '0' || d2 != '0')) *w++ = '-';
+  if (lead == wholeEnd) {
+    *w++ = '0';
+  } else {
+    std::memcpy(w, t.data() + lead, wholeEnd - lead);
+    w += wholeEnd - lead;
+  }
+  *w++ = '.';
+  *w++ = d1;
+  *w++ = d2;
+  return w;
 }
 }  // namespace
 
@@ -96,8 +112,13 @@ char* PutCsvValue(char* w, std::string_view value) {
 
 char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes) {
   const std::string_view t = Trimmed(stored);
-  if (IsPlainAscii(t)) return Put(w, t);
-  return PutCsvValue(w, CsvText(t, delsAreQuotes));
+  // Copied as it is checked; a text that is not plain is written again the long way.
+  char* o = w;
+  for (char ch : t) {
+    if (!IsPlain(ch)) return PutCsvValue(w, CsvText(t, delsAreQuotes));
+    *o++ = ch;
+  }
+  return o;
 }
 
 char* PutCsvDate(char* w, std::string_view stored, bool delsAreQuotes, bool isoDates) {
@@ -118,18 +139,8 @@ char* PutCsvDate(char* w, std::string_view stored, bool delsAreQuotes, bool isoD
 
 char* PutCsvAmount(char* w, std::string_view stored) {
   if (stored.find_first_not_of(' ') == std::string_view::npos) return w;
-  bool negative = false;
-  unsigned long long cents = 0;
-  if (!PlainCents(stored, negative, cents))
-    return Put(w, PlainDecimalText(RoundToPlaces(NumberValue(stored), 2)));
-  // Laid out as PlainDecimalText lays out its cents: the sign, the whole units, the point and
-  // two digits (no sign on a zero).
-  if (negative && cents != 0) *w++ = '-';
-  w = std::to_chars(w, w + 20, cents / 100).ptr;
-  *w++ = '.';
-  *w++ = static_cast<char>('0' + cents % 100 / 10);
-  *w++ = static_cast<char>('0' + cents % 10);
-  return w;
+  if (char* end = PutPlainCents(w, stored)) return end;
+  return Put(w, PlainDecimalText(RoundToPlaces(NumberValue(stored), 2)));
 }
 
 char* PutCsvTrimmed(char* w, std::string_view stored, bool delsAreQuotes) {

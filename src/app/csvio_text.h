@@ -3,9 +3,10 @@
 // buffer of its own, value after value with a comma between them and CR LF at its end, and
 // added to the CSV whole; most stored texts are plain ASCII and are copied in as they are.
 #pragma once
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // A stored text with trailing blanks and NULs and leading blanks gone, as UTF-8. With
 // delsAreQuotes a 127 in it is read as the double quote it stands for in the quoted-value
@@ -32,18 +33,31 @@ char* PutCsvTrimmed(char* w, std::string_view stored, bool delsAreQuotes);
 // A text as it is (quoted where needed).
 char* PutCsvValue(char* w, std::string_view value);
 
-// Where a row is built: room for at least `bound` bytes at Begin().
-class CsvRowBuffer {
+// The CSV being written: values are put straight into the string's own bytes, with room
+// made first for as many as a row may take. The string is as long as what was written once
+// the writer is done with it (at Finish, or when the writer goes).
+class CsvOut {
  public:
-  char* Begin(size_t bound) {
-    if (bytes_.size() < bound) bytes_.resize(bound);
-    return bytes_.data();
+  explicit CsvOut(std::string& text) : text_(text), used_(text.size()) {}
+  ~CsvOut() { Finish(); }
+  CsvOut(const CsvOut&) = delete;
+  CsvOut& operator=(const CsvOut&) = delete;
+  // Where the next bytes go, with room for at least bound of them.
+  char* Room(size_t bound) {
+    if (text_.size() - used_ < bound) text_.resize(used_ + std::max<size_t>(bound, 1u << 16));
+    return text_.data() + used_;
   }
-  // The row written from Begin() to end, added to out.
-  void AddTo(std::string& out, const char* end) const {
-    out.append(bytes_.data(), static_cast<size_t>(end - bytes_.data()));
+  // The bytes up to end (from the last Room) are written.
+  void Wrote(const char* end) { used_ = static_cast<size_t>(end - text_.data()); }
+  void Put(std::string_view s) { Wrote(Put(Room(s.size()), s)); }
+  static char* Put(char* w, std::string_view s) {
+    std::memcpy(w, s.data(), s.size());
+    return w + s.size();
   }
+  size_t size() const { return used_; }
+  void Finish() { text_.resize(used_); }
 
  private:
-  std::vector<char> bytes_;
+  std::string& text_;
+  size_t used_;
 };

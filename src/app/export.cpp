@@ -1,5 +1,9 @@
 // quillon export: CSV of the customers, invoices, stock and ledger, read from the data files.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -50,6 +54,40 @@ bool WriteOutput(const std::string& csv, const std::string& outPath) {
   return WriteNamedFile(outPath, csv);
 }
 
+namespace {
+// The export's CSV into the file at outPath, replacing it whole: written to a temporary beside
+// it and renamed over it, so that no reader ever finds half a file and a failed write leaves
+// the file as it was. Standard output, a FIFO or a device take the bytes as WriteOutput gives
+// them. The file is not synced to the disk as the data files are: it is made again from them
+// at any time, and they are left as they were.
+bool WriteExportOutput(const std::string& csv, const std::string& outPath) {
+  struct stat st{};
+  if (outPath.empty() || outPath == "-" ||
+      (::lstat(outPath.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))))
+    return WriteOutput(csv, outPath);
+  if (InjectedWriteFailure()) return false;
+  std::string tmp = outPath + ".tmpXXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  FileKillPoint();
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0644 & ~mask) == 0;
+  for (size_t done = 0; ok && done < csv.size();) {
+    const ssize_t n = ::write(fd, csv.data() + done, csv.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  FileKillPoint();
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && std::rename(tmp.c_str(), outPath.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  FileKillPoint();
+  return ok;
+}
+}  // namespace
+
 bool IsDataFileName(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
   std::string lower;
@@ -92,23 +130,28 @@ bool CustomersCsv(std::string& csv, std::string& error, bool isoDates) {
 
 namespace {
 // One entry's row: the month label (as a CSV value), then the entry's nine texts.
-void AddLedgerRow(std::string& csv, CsvRowBuffer& row, const std::string& label,
-                  const std::string_view* v, bool isoDates) {
-  size_t bound = label.size() + 2;
-  for (int k = 0; k < kLedgerValues; ++k) bound += CsvValueBound(v[k].size()) + 1;
-  char* w = row.Begin(bound);
-  std::memcpy(w, label.data(), label.size());
-  w += label.size();
+void AddLedgerRow(CsvOut& out, const std::string& label, const LedgerEntryView& v, bool isoDates) {
+  size_t stored = 0;
+  for (std::string_view value : v) stored += value.size();
+  char* w = out.Room(label.size() + CsvValueBound(stored) + kLedgerValues * CsvValueBound(0) + 2);
+  w = CsvOut::Put(w, label);
   *w++ = ',';
   w = PutCsvDate(w, v[kLedgerDate], true, isoDates);
-  for (int k : {kLedgerAccount, kLedgerAmount, kLedgerMethod, kLedgerInvoice, kLedgerRecord,
-                kLedgerNonTaxable, kLedgerTaxable, kLedgerTax}) {
+  *w++ = ',';
+  w = PutCsvText(w, v[kLedgerAccount], true);
+  *w++ = ',';
+  w = PutCsvAmount(w, v[kLedgerAmount]);
+  for (int k : {kLedgerMethod, kLedgerInvoice, kLedgerRecord}) {
     *w++ = ',';
-    w = k == kLedgerAmount || k >= kLedgerNonTaxable ? PutCsvAmount(w, v[k]) : PutCsvText(w, v[k], true);
+    w = PutCsvText(w, v[k], true);
+  }
+  for (int k : {kLedgerNonTaxable, kLedgerTaxable, kLedgerTax}) {
+    *w++ = ',';
+    w = PutCsvAmount(w, v[k]);
   }
   *w++ = '\r';
   *w++ = '\n';
-  row.AddTo(csv, w);
+  out.Wrote(w);
 }
 }  // namespace
 
@@ -121,9 +164,12 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, b
   } else {
     files.push_back(month);
   }
+  // A month's rows take about as many bytes as its entries do in the file.
+  int64_t total = 0;
+  for (const std::string& name : files) total += std::max<int64_t>(FileSize(name), 0);
+  csv.reserve(csv.size() + static_cast<size_t>(total + total / 8));
   std::string bytes, label;
-  std::vector<std::string_view> values;
-  CsvRowBuffer row;
+  CsvOut out(csv);
   for (const std::string& name : files) {
     if (!ReadWholeFile(name, bytes)) {
       error = name + ": cannot be read";
@@ -131,9 +177,9 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, b
     }
     label.clear();
     AppendCsvValue(label, MonthLabel(name));
-    const size_t entries = LedgerEntryViews(bytes, values);
-    csv.reserve(csv.size() + bytes.size() + entries * 16);
-    for (size_t i = 0; i < entries; ++i) AddLedgerRow(csv, row, label, &values[i * kLedgerValues], isoDates);
+    LedgerEntryViewReader entries(bytes);
+    LedgerEntryView e;
+    while (entries.Next(e)) AddLedgerRow(out, label, e, isoDates);
   }
   return true;
 }
@@ -182,11 +228,12 @@ void ReadAccountValues(AccountValues& accounts) {
   constexpr size_t kRecordsARead = 1365;
   accounts = AccountValues{};
   std::string chunk;
-  CsvRowBuffer value;
+  CsvOut values(accounts.text);
   int64_t offset = 0;
   while (accounts.ends.size() < static_cast<size_t>(kMaxRecords)) {
     const size_t records = std::min(kRecordsARead, static_cast<size_t>(kMaxRecords) - accounts.ends.size());
     if (!ReadAt(kRecordFile, offset, records * kRecordBytes, chunk)) {
+      values.Finish();
       accounts = AccountValues{};
       return;
     }
@@ -194,9 +241,8 @@ void ReadAccountValues(AccountValues& accounts) {
     if (whole == 0) break;
     for (size_t r = 0; r < whole; ++r) {
       const std::string_view field = RawField(std::string_view(chunk).substr(r * kRecordBytes, kRecordBytes), 2);
-      char* begin = value.Begin(CsvValueBound(field.size()));
-      value.AddTo(accounts.text, PutCsvText(begin, field));
-      accounts.ends.push_back(static_cast<uint32_t>(accounts.text.size()));
+      values.Wrote(PutCsvText(values.Room(CsvValueBound(field.size())), field));
+      accounts.ends.push_back(static_cast<uint32_t>(values.size()));
     }
     offset += static_cast<int64_t>(whole * kRecordBytes);
   }
@@ -221,8 +267,8 @@ struct InvoiceCsvWork {
   std::vector<std::pair<std::string_view, size_t>> firstBlock;  // of each start marker
   InvoiceBlockView inv;                 // the invoice being written
   std::string head, tail;               // the values each of its rows begins and ends with
-  CsvRowBuffer row;                     // where a row is built
   std::string fileText;                 // the rows of the file's invoices, as read
+  CsvOut* fileOut = nullptr;            // writing them
   std::vector<InvoiceSpan> fileSpans;   // each invoice's rows in fileText
   std::vector<InvoiceSpan> spans;       // each invoice's rows in csv
   bool inOrder = true;                  // spans are in the order of their numbers
@@ -240,9 +286,9 @@ void SetInvoiceHead(InvoiceCsvWork& w) {
   size_t bound = 0;
   for (std::string_view v : {inv.numberText, inv.header[0], inv.recordText, account, inv.header[1], inv.header[2]})
     bound += CsvValueBound(v.size()) + 1;
-  char* p = w.row.Begin(bound);
-  char* const begin = p;
-  p = PutCsvValue(p, inv.numberText);
+  w.head.resize(bound);
+  char* const begin = w.head.data();
+  char* p = PutCsvValue(begin, inv.numberText);
   *p++ = ',';
   p = PutCsvDate(p, inv.header[0], true, w.isoDates);
   *p++ = ',';
@@ -255,7 +301,7 @@ void SetInvoiceHead(InvoiceCsvWork& w) {
   *p++ = ',';
   p = PutCsvText(p, inv.header[2], true);
   *p++ = ',';
-  w.head.assign(begin, p);
+  w.head.resize(static_cast<size_t>(p - begin));
 }
 
 // The five values every row ends with, each after its comma, and the row's end: sub-total,
@@ -263,8 +309,9 @@ void SetInvoiceHead(InvoiceCsvWork& w) {
 // amount paid that the file keeps.
 void SetInvoiceTail(InvoiceCsvWork& w) {
   const InvoiceBlockView& inv = w.inv;
-  char* p = w.row.Begin(5 * CsvValueBound(0) + 8);
-  char* const begin = p;
+  w.tail.resize(5 * CsvValueBound(0) + 8);
+  char* const begin = w.tail.data();
+  char* p = begin;
   for (std::string_view amount : {inv.subtotalText, inv.salesTaxText, inv.totalText, inv.amountPaidText}) {
     *p++ = ',';
     p = PutCsvAmount(p, amount);
@@ -276,7 +323,7 @@ void SetInvoiceTail(InvoiceCsvWork& w) {
   p += balance.size();
   *p++ = '\r';
   *p++ = '\n';
-  w.tail.assign(begin, p);
+  w.tail.resize(static_cast<size_t>(p - begin));
 }
 
 // One row of the invoice: its six values, the kind of line, quantity, item number,
@@ -285,7 +332,7 @@ void SetInvoiceTail(InvoiceCsvWork& w) {
 class InvoiceRow {
  public:
   InvoiceRow(InvoiceCsvWork& w, std::string_view kind, size_t bound) : w_(w) {
-    p_ = w.row.Begin(w.head.size() + kind.size() + bound + w.tail.size() + 16);
+    p_ = w.fileOut->Room(w.head.size() + kind.size() + bound + w.tail.size() + 16);
     Put(w.head);
     Put(kind);
     *p_++ = ',';
@@ -298,7 +345,7 @@ class InvoiceRow {
   void End(bool taxable) {
     Put(taxable ? ",yes" : ",no");
     Put(w_.tail);
-    w_.row.AddTo(w_.fileText, p_);
+    w_.fileOut->Wrote(p_);
   }
 
  private:
@@ -353,7 +400,7 @@ void AddInvoiceRows(InvoiceCsvWork& w) {
   const InvoiceBlockView& inv = w.inv;
   SetInvoiceHead(w);
   SetInvoiceTail(w);
-  const size_t before = w.fileText.size();
+  const size_t before = w.fileOut->size();
   const int lines = LinesInUse(inv);
   for (int l = 0; l < lines; ++l) AddCodeItemRow(w, inv.items[l]);
   if (!IsBlankText(inv.header[5])) AddChargeRow(w, "other charges", nullptr, inv.header[5]);
@@ -362,7 +409,7 @@ void AddInvoiceRows(InvoiceCsvWork& w) {
     if (IsBlankText(amount) && IsBlankText(description)) continue;
     AddChargeRow(w, "charge", &description, amount);
   }
-  if (w.fileText.size() == before) {
+  if (w.fileOut->size() == before) {
     InvoiceRow row(w, "", 8);
     row.Put(",,,,");
     row.End(true);
@@ -392,13 +439,18 @@ bool AddGroupFileRows(InvoiceCsvWork& w, const std::string& path, std::string& e
   w.firstBlock.clear();
   w.fileText.clear();
   w.fileSpans.clear();
-  for (size_t i = 0; i < w.items.size(); ++i) {
-    if (!IsInvoiceStartItem(w.items[i])) continue;
-    if (ParseInvoiceBlockViewAt(w.items, FirstBlockOf(w, i), w.inv) != InvoiceReadOutcome::kFound)
-      continue;
-    const size_t from = w.fileText.size();
-    AddInvoiceRows(w);
-    w.fileSpans.push_back({w.inv.number, from, w.fileText.size()});
+  {
+    CsvOut out(w.fileText);
+    w.fileOut = &out;
+    for (size_t i = 0; i < w.items.size(); ++i) {
+      if (!IsInvoiceStartItem(w.items[i])) continue;
+      if (ParseInvoiceBlockViewAt(w.items, FirstBlockOf(w, i), w.inv) != InvoiceReadOutcome::kFound)
+        continue;
+      const size_t from = out.size();
+      AddInvoiceRows(w);
+      w.fileSpans.push_back({w.inv.number, from, out.size()});
+    }
+    w.fileOut = nullptr;
   }
   std::stable_sort(w.fileSpans.begin(), w.fileSpans.end(),
                    [](const InvoiceSpan& a, const InvoiceSpan& b) { return a.number < b.number; });
@@ -510,7 +562,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::string& usage) {
     std::fprintf(stderr, "quillon: %s\n", error.c_str());
     return 1;
   }
-  if (!WriteOutput(csv, out)) {
+  if (!WriteExportOutput(csv, out)) {
     std::fprintf(stderr, "quillon: cannot write %s\n", out.empty() ? "the output" : out.c_str());
     return 1;
   }

@@ -5,6 +5,61 @@
 #include <string_view>
 #include <vector>
 
-// Every value of the bytes in order into values (cleared first); the views point into bytes,
-// which must outlive them. A 127 in a value stands for a double quote, as in the files.
+// The values one at a time; the bytes must outlive the reader and the views.
+class QuotedViewReader {
+ public:
+  explicit QuotedViewReader(std::string_view bytes) : bytes_(bytes) {}
+  // The next value into value; false at the end of the bytes. A 127 in a value stands for a
+  // double quote, as in the files.
+  inline bool Next(std::string_view& value);
+
+ private:
+  static bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+  static bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+  std::string_view bytes_;
+  size_t pos_ = 0;  // where the next value is looked for
+};
+
+// Every value of the bytes in order into values (cleared first).
 void QuotedValueViews(std::string_view bytes, std::vector<std::string_view>& values);
+
+// One pass over the bytes, line by line. A quoted value runs to its closing quote (an
+// unclosed one to the end of its line) and may be followed by blanks and one comma; an
+// unquoted one ends at a comma or the line's end, its trailing blanks left off. A line ends at
+// CR LF, CR or LF. (Here, so that a reader taking many values a file has it inline.)
+bool QuotedViewReader::Next(std::string_view& value) {
+  const char* b = bytes_.data();
+  const size_t n = bytes_.size();
+  size_t p = pos_;
+  for (;;) {
+    while (p < n && IsBlank(b[p])) ++p;
+    if (p >= n) {
+      pos_ = p;
+      return false;
+    }
+    if (!IsLineEnd(b[p])) break;
+    if (b[p] == '\r') ++p;
+    if (p < n && b[p] == '\n') ++p;
+  }
+  if (b[p] == '"') {
+    size_t close = p + 1;
+    while (close < n && b[close] != '"' && !IsLineEnd(b[close])) ++close;
+    value = std::string_view(b + p + 1, close - p - 1);
+    if (close >= n || b[close] != '"') {
+      pos_ = close;  // unclosed: the line ends here
+      return true;
+    }
+    p = close + 1;
+    while (p < n && IsBlank(b[p])) ++p;
+    if (p < n && b[p] == ',') ++p;
+    pos_ = p;
+    return true;
+  }
+  size_t comma = p;
+  while (comma < n && b[comma] != ',' && !IsLineEnd(b[comma])) ++comma;
+  size_t last = comma;
+  while (last > p && IsBlank(b[last - 1])) --last;
+  value = std::string_view(b + p, last - p);
+  pos_ = comma < n && b[comma] == ',' ? comma + 1 : comma;
+  return true;
+}
