@@ -35,6 +35,22 @@ bool IsPlainAscii(std::string_view s) {
   return true;
 }
 
+// A printable ASCII text (a 127 in it read as a double quote with delsAreQuotes) quoted, its
+// quotes doubled, as AppendCsvValue quotes a value with a comma or a quote in it: its UTF-8
+// is itself. Null for a text with any other byte.
+char* PutQuotedAscii(char* w, std::string_view t, bool delsAreQuotes) {
+  char* o = w;
+  *o++ = '"';
+  for (char ch : t) {
+    if (ch == '\x7f' && delsAreQuotes) ch = '"';
+    if (!IsPlain(ch) && ch != ',' && ch != '"') return nullptr;
+    if (ch == '"') *o++ = '"';
+    *o++ = ch;
+  }
+  *o++ = '"';
+  return o;
+}
+
 char* Put(char* w, std::string_view s) {
   std::memcpy(w, s.data(), s.size());
   return w + s.size();
@@ -105,17 +121,33 @@ std::string IsoDateText(const std::string& text) {
 }
 
 char* PutCsvValue(char* w, std::string_view value) {
-  std::string quoted;
-  AppendCsvValue(quoted, value);
-  return Put(w, quoted);
+  // The rules of AppendCsvValue: quoted when the value holds a comma, a double quote or a line
+  // end, or begins with a byte order mark (so that no reader takes it for the file's own).
+  bool plain = value.substr(0, 3) != "\xEF\xBB\xBF";
+  for (size_t i = 0; plain && i < value.size(); ++i) {
+    const char ch = value[i];
+    plain = ch != ',' && ch != '"' && ch != '\r' && ch != '\n';
+  }
+  if (plain) return Put(w, value);
+  *w++ = '"';
+  for (char ch : value) {
+    if (ch == '"') *w++ = '"';
+    *w++ = ch;
+  }
+  *w++ = '"';
+  return w;
 }
 
 char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes) {
   const std::string_view t = Trimmed(stored);
-  // Copied as it is checked; a text that is not plain is written again the long way.
+  // Copied as it is checked; a text that is not plain is written again: quoted when it is
+  // ASCII with a comma or a quote, the long way when it is anything else.
   char* o = w;
   for (char ch : t) {
-    if (!IsPlain(ch)) return PutCsvValue(w, CsvText(t, delsAreQuotes));
+    if (!IsPlain(ch)) {
+      if (char* end = PutQuotedAscii(w, t, delsAreQuotes)) return end;
+      return PutCsvValue(w, CsvText(t, delsAreQuotes));
+    }
     *o++ = ch;
   }
   return o;

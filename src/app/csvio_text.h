@@ -55,7 +55,11 @@ class CsvOut {
     return w + s.size();
   }
   size_t size() const { return used_; }
+  const char* data() const { return text_.data(); }
   void Finish() { text_.resize(used_); }
+  // Writing again from the start, the string's bytes kept for it (a text made and used over
+  // and over, never finished).
+  void Restart() { used_ = 0; }
 
  private:
   std::string& text_;

@@ -254,6 +254,18 @@ struct InvoiceSpan {
   size_t from = 0, to = 0;
 };
 
+// A short text written in place, its bytes kept from one to the next.
+struct HeldText {
+  std::string bytes;
+  size_t size = 0;
+  char* Room(size_t bound) {
+    if (bytes.size() < bound) bytes.resize(bound);
+    return bytes.data();
+  }
+  void Wrote(const char* end) { size = static_cast<size_t>(end - bytes.data()); }
+  std::string_view view() const { return std::string_view(bytes.data(), size); }
+};
+
 // What the invoices CSV is made with, kept from group file to group file so that their
 // buffers are made once.
 struct InvoiceCsvWork {
@@ -266,9 +278,9 @@ struct InvoiceCsvWork {
   std::vector<std::string_view> items;  // its items
   std::vector<std::pair<std::string_view, size_t>> firstBlock;  // of each start marker
   InvoiceBlockView inv;                 // the invoice being written
-  std::string head, tail;               // the values each of its rows begins and ends with
+  HeldText head, tail;                  // the values each of its rows begins and ends with
   std::string fileText;                 // the rows of the file's invoices, as read
-  CsvOut* fileOut = nullptr;            // writing them
+  CsvOut fileOut{fileText};             // writing them
   std::vector<InvoiceSpan> fileSpans;   // each invoice's rows in fileText
   std::vector<InvoiceSpan> spans;       // each invoice's rows in csv
   bool inOrder = true;                  // spans are in the order of their numbers
@@ -286,9 +298,7 @@ void SetInvoiceHead(InvoiceCsvWork& w) {
   size_t bound = 0;
   for (std::string_view v : {inv.numberText, inv.header[0], inv.recordText, account, inv.header[1], inv.header[2]})
     bound += CsvValueBound(v.size()) + 1;
-  w.head.resize(bound);
-  char* const begin = w.head.data();
-  char* p = PutCsvValue(begin, inv.numberText);
+  char* p = PutCsvValue(w.head.Room(bound), inv.numberText);
   *p++ = ',';
   p = PutCsvDate(p, inv.header[0], true, w.isoDates);
   *p++ = ',';
@@ -301,7 +311,7 @@ void SetInvoiceHead(InvoiceCsvWork& w) {
   *p++ = ',';
   p = PutCsvText(p, inv.header[2], true);
   *p++ = ',';
-  w.head.resize(static_cast<size_t>(p - begin));
+  w.head.Wrote(p);
 }
 
 // The five values every row ends with, each after its comma, and the row's end: sub-total,
@@ -309,9 +319,7 @@ void SetInvoiceHead(InvoiceCsvWork& w) {
 // amount paid that the file keeps.
 void SetInvoiceTail(InvoiceCsvWork& w) {
   const InvoiceBlockView& inv = w.inv;
-  w.tail.resize(5 * CsvValueBound(0) + 8);
-  char* const begin = w.tail.data();
-  char* p = begin;
+  char* p = w.tail.Room(5 * CsvValueBound(0) + 8);
   for (std::string_view amount : {inv.subtotalText, inv.salesTaxText, inv.totalText, inv.amountPaidText}) {
     *p++ = ',';
     p = PutCsvAmount(p, amount);
@@ -323,7 +331,7 @@ void SetInvoiceTail(InvoiceCsvWork& w) {
   p += balance.size();
   *p++ = '\r';
   *p++ = '\n';
-  w.tail.resize(static_cast<size_t>(p - begin));
+  w.tail.Wrote(p);
 }
 
 // One row of the invoice: its six values, the kind of line, quantity, item number,
@@ -332,8 +340,8 @@ void SetInvoiceTail(InvoiceCsvWork& w) {
 class InvoiceRow {
  public:
   InvoiceRow(InvoiceCsvWork& w, std::string_view kind, size_t bound) : w_(w) {
-    p_ = w.fileOut->Room(w.head.size() + kind.size() + bound + w.tail.size() + 16);
-    Put(w.head);
+    p_ = w.fileOut.Room(w.head.size + kind.size() + bound + w.tail.size + 16);
+    Put(w.head.view());
     Put(kind);
     *p_++ = ',';
   }
@@ -344,8 +352,8 @@ class InvoiceRow {
   }
   void End(bool taxable) {
     Put(taxable ? ",yes" : ",no");
-    Put(w_.tail);
-    w_.fileOut->Wrote(p_);
+    Put(w_.tail.view());
+    w_.fileOut.Wrote(p_);
   }
 
  private:
@@ -400,7 +408,7 @@ void AddInvoiceRows(InvoiceCsvWork& w) {
   const InvoiceBlockView& inv = w.inv;
   SetInvoiceHead(w);
   SetInvoiceTail(w);
-  const size_t before = w.fileOut->size();
+  const size_t before = w.fileOut.size();
   const int lines = LinesInUse(inv);
   for (int l = 0; l < lines; ++l) AddCodeItemRow(w, inv.items[l]);
   if (!IsBlankText(inv.header[5])) AddChargeRow(w, "other charges", nullptr, inv.header[5]);
@@ -409,7 +417,7 @@ void AddInvoiceRows(InvoiceCsvWork& w) {
     if (IsBlankText(amount) && IsBlankText(description)) continue;
     AddChargeRow(w, "charge", &description, amount);
   }
-  if (w.fileOut->size() == before) {
+  if (w.fileOut.size() == before) {
     InvoiceRow row(w, "", 8);
     row.Put(",,,,");
     row.End(true);
@@ -437,27 +445,22 @@ bool AddGroupFileRows(InvoiceCsvWork& w, const std::string& path, std::string& e
   }
   GroupFileItemViews(w.bytes, w.items);
   w.firstBlock.clear();
-  w.fileText.clear();
+  w.fileOut.Restart();
   w.fileSpans.clear();
-  {
-    CsvOut out(w.fileText);
-    w.fileOut = &out;
-    for (size_t i = 0; i < w.items.size(); ++i) {
-      if (!IsInvoiceStartItem(w.items[i])) continue;
-      if (ParseInvoiceBlockViewAt(w.items, FirstBlockOf(w, i), w.inv) != InvoiceReadOutcome::kFound)
-        continue;
-      const size_t from = out.size();
-      AddInvoiceRows(w);
-      w.fileSpans.push_back({w.inv.number, from, out.size()});
-    }
-    w.fileOut = nullptr;
+  for (size_t i = 0; i < w.items.size(); ++i) {
+    if (!IsInvoiceStartItem(w.items[i])) continue;
+    if (ParseInvoiceBlockViewAt(w.items, FirstBlockOf(w, i), w.inv) != InvoiceReadOutcome::kFound)
+      continue;
+    const size_t from = w.fileOut.size();
+    AddInvoiceRows(w);
+    w.fileSpans.push_back({w.inv.number, from, w.fileOut.size()});
   }
   std::stable_sort(w.fileSpans.begin(), w.fileSpans.end(),
                    [](const InvoiceSpan& a, const InvoiceSpan& b) { return a.number < b.number; });
   for (const InvoiceSpan& s : w.fileSpans) {
     if (!w.spans.empty() && w.spans.back().number > s.number) w.inOrder = false;
     const size_t at = w.csv.size();
-    w.csv.append(w.fileText, s.from, s.to - s.from);
+    w.csv.append(w.fileOut.data() + s.from, s.to - s.from);
     w.spans.push_back({s.number, at, w.csv.size()});
   }
   return true;
