@@ -51,9 +51,14 @@ char* PutQuotedAscii(char* w, std::string_view t, bool delsAreQuotes) {
   return o;
 }
 
+// Most values are a few bytes: copied byte by byte rather than through a call.
 char* Put(char* w, std::string_view s) {
-  std::memcpy(w, s.data(), s.size());
-  return w + s.size();
+  if (s.size() > 16) {
+    std::memcpy(w, s.data(), s.size());
+    return w + s.size();
+  }
+  for (char ch : s) *w++ = ch;
+  return w;
 }
 
 // The text as a string, a 127 in it read as a double quote when asked.
@@ -73,12 +78,14 @@ bool IsDateForm(std::string_view t) {
 // An amount text of the usual form (blanks, an optional minus, one to twelve digits with at
 // most two after an optional point, blanks) laid out at w as PlainDecimalText lays out its
 // value rounded to cents, which is exactly those digits: the sign (none on a zero), the whole
-// units without leading zeros, the point and two digits. Null for any other text.
+// units without leading zeros, the point and two digits. Blanks alone give nothing. Null for
+// any other text.
 char* PutPlainCents(char* w, std::string_view t) {
   size_t i = 0, n = t.size();
   while (i < n && t[i] == ' ') ++i;
-  while (n > i && t[n - 1] == ' ') --n;
-  const bool negative = i < n && t[i] == '-';
+  if (i == n) return w;
+  while (t[n - 1] == ' ') --n;
+  const bool negative = t[i] == '-';
   if (negative) ++i;
   size_t wholeEnd = i;
   while (wholeEnd < n && t[wholeEnd] >= '0' && t[wholeEnd] <= '9') ++wholeEnd;
@@ -154,24 +161,21 @@ char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes) {
 }
 
 char* PutCsvDate(char* w, std::string_view stored, bool delsAreQuotes, bool isoDates) {
+  if (!isoDates) return PutCsvText(w, stored, delsAreQuotes);
   const std::string_view t = Trimmed(stored);
   if (!IsPlainAscii(t)) {
     std::string text = CsvText(t, delsAreQuotes);
     return PutCsvValue(w, isoDates ? IsoDateText(text) : text);
   }
-  if (!isoDates || !IsDateForm(t)) return Put(w, t);
+  if (!IsDateForm(t)) return Put(w, t);
   const bool twentieth = (t[6] - '0') * 10 + (t[7] - '0') > 65;
-  w = Put(w, twentieth ? "19" : "20");
-  w = Put(w, t.substr(6, 2));
-  *w++ = '-';
-  w = Put(w, t.substr(0, 2));
-  *w++ = '-';
-  return Put(w, t.substr(3, 2));
+  const char iso[10] = {twentieth ? '1' : '2', twentieth ? '9' : '0', t[6], t[7], '-', t[0], t[1], '-', t[3], t[4]};
+  return Put(w, std::string_view(iso, sizeof iso));
 }
 
 char* PutCsvAmount(char* w, std::string_view stored) {
-  if (stored.find_first_not_of(' ') == std::string_view::npos) return w;
   if (char* end = PutPlainCents(w, stored)) return end;
+  if (stored.find_first_not_of(' ') == std::string_view::npos) return w;
   return Put(w, PlainDecimalText(RoundToPlaces(NumberValue(stored), 2)));
 }
 

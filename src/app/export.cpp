@@ -294,7 +294,7 @@ bool HasNonTaxMark(std::string_view s) { return s.find('*') != std::string_view:
 // name and company name.
 void SetInvoiceHead(InvoiceCsvWork& w) {
   const InvoiceBlockView& inv = w.inv;
-  const std::string_view account = w.accounts.Of(RoundToInteger(NumberValue(inv.recordText)));
+  const std::string_view account = w.accounts.Of(RoundToInteger(BlockNumberValue(inv.recordText)));
   size_t bound = 0;
   for (std::string_view v : {inv.numberText, inv.header[0], inv.recordText, account, inv.header[1], inv.header[2]})
     bound += CsvValueBound(v.size()) + 1;
@@ -326,7 +326,7 @@ void SetInvoiceTail(InvoiceCsvWork& w) {
   }
   *p++ = ',';
   const std::string balance = PlainDecimalText(
-      RoundToPlaces(RoundToPlaces(NumberValue(inv.totalText), 2) - NumberValue(inv.amountPaidText), 2));
+      RoundToPlaces(RoundToPlaces(BlockNumberValue(inv.totalText), 2) - BlockNumberValue(inv.amountPaidText), 2));
   std::memcpy(p, balance.data(), balance.size());
   p += balance.size();
   *p++ = '\r';
@@ -368,7 +368,7 @@ void AddCodeItemRow(InvoiceCsvWork& w, const CodeItemView& ci) {
     bound += CsvValueBound(v.size()) + 1;
   // The line's extension, held in single precision as the invoice's sums hold it.
   const std::string extension =
-      PlainDecimalText(static_cast<float>(NumberValue(ci.quantity) * NumberValue(ci.unitPrice)));
+      PlainDecimalText(static_cast<float>(BlockNumberValue(ci.quantity) * BlockNumberValue(ci.unitPrice)));
   InvoiceRow row(w, "code item", bound + extension.size());
   char*& p = row.At();
   p = PutCsvText(p, ci.quantity, true);

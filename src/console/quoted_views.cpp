@@ -1,8 +1,15 @@
 #include "console/quoted_views.h"
 
+size_t QuotedViewReader::QuoteOrLineEnd(const char* b, size_t p, size_t n) {
+  while (p < n && b[p] != '"' && !IsLineEnd(b[p])) ++p;
+  return p;
+}
+
 void QuotedValueViews(std::string_view bytes, std::vector<std::string_view>& values) {
   values.clear();
-  QuotedViewReader reader(bytes);
+  const char* b = bytes.data();
+  const size_t n = bytes.size();
+  size_t p = 0;
   std::string_view v;
-  while (reader.Next(v)) values.push_back(v);
+  while (QuotedViewReader::Take(b, n, p, v)) values.push_back(v);
 }

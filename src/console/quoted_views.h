@@ -11,11 +11,29 @@ class QuotedViewReader {
   explicit QuotedViewReader(std::string_view bytes) : bytes_(bytes) {}
   // The next value into value; false at the end of the bytes. A 127 in a value stands for a
   // double quote, as in the files.
-  inline bool Next(std::string_view& value);
+  bool Next(std::string_view& value) { return Take(bytes_.data(), bytes_.size(), pos_, value); }
+  // The next count values into values; false when the bytes end first (the values then taken
+  // are gone by, as with Next).
+  bool Next(std::string_view* values, size_t count) {
+    const char* b = bytes_.data();
+    const size_t n = bytes_.size();
+    size_t p = pos_;
+    bool whole = true;
+    for (size_t k = 0; k < count && whole; ++k) whole = Take(b, n, p, values[k]);
+    pos_ = p;
+    return whole;
+  }
+
+  // The value that the bytes b[0, n) hold from b[p] on into value, p then past it; false at
+  // their end.
+  [[gnu::always_inline]] static inline bool Take(const char* b, size_t n, size_t& p, std::string_view& value);
 
  private:
   static bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
   static bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+  // Where the first double quote, CR or LF at or after b[p] is, or n.
+  static size_t QuoteOrLineEnd(const char* b, size_t p, size_t n);
+
   std::string_view bytes_;
   size_t pos_ = 0;  // where the next value is looked for
 };
@@ -27,32 +45,24 @@ void QuotedValueViews(std::string_view bytes, std::vector<std::string_view>& val
 // unclosed one to the end of its line) and may be followed by blanks and one comma; an
 // unquoted one ends at a comma or the line's end, its trailing blanks left off. A line ends at
 // CR LF, CR or LF. (Here, so that a reader taking many values a file has it inline.)
-bool QuotedViewReader::Next(std::string_view& value) {
-  const char* b = bytes_.data();
-  const size_t n = bytes_.size();
-  size_t p = pos_;
+bool QuotedViewReader::Take(const char* b, size_t n, size_t& p, std::string_view& value) {
   for (;;) {
     while (p < n && IsBlank(b[p])) ++p;
-    if (p >= n) {
-      pos_ = p;
-      return false;
-    }
+    if (p >= n) return false;
     if (!IsLineEnd(b[p])) break;
     if (b[p] == '\r') ++p;
     if (p < n && b[p] == '\n') ++p;
   }
   if (b[p] == '"') {
-    size_t close = p + 1;
-    while (close < n && b[close] != '"' && !IsLineEnd(b[close])) ++close;
+    const size_t close = QuoteOrLineEnd(b, p + 1, n);
     value = std::string_view(b + p + 1, close - p - 1);
     if (close >= n || b[close] != '"') {
-      pos_ = close;  // unclosed: the line ends here
+      p = close;  // unclosed: the line ends here
       return true;
     }
     p = close + 1;
     while (p < n && IsBlank(b[p])) ++p;
     if (p < n && b[p] == ',') ++p;
-    pos_ = p;
     return true;
   }
   size_t comma = p;
@@ -60,6 +70,6 @@ bool QuotedViewReader::Next(std::string_view& value) {
   size_t last = comma;
   while (last > p && IsBlank(b[last - 1])) --last;
   value = std::string_view(b + p, last - p);
-  pos_ = comma < n && b[comma] == ',' ? comma + 1 : comma;
+  p = comma < n && b[comma] == ',' ? comma + 1 : comma;
   return true;
 }

@@ -19,11 +19,7 @@ class LedgerEntryViewReader {
  public:
   explicit LedgerEntryViewReader(std::string_view bytes) : values_(bytes) {}
   // The next whole entry into e; false at the end (or at a last entry that is not whole).
-  bool Next(LedgerEntryView& e) {
-    for (std::string_view& v : e)
-      if (!values_.Next(v)) return false;
-    return true;
-  }
+  bool Next(LedgerEntryView& e) { return values_.Next(e.data(), e.size()); }
 
  private:
   QuotedViewReader values_;
