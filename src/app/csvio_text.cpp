@@ -103,12 +103,8 @@ char* PutPlainCents(char* w, std::string_view t) {
   while (lead < wholeEnd && t[lead] == '0') ++lead;
   const char d1 = places >= 1 ? t[wholeEnd + 1] : '0', d2 = places == 2 ? t[wholeEnd + 2] : '0';
   if (negative && (lead < wholeEnd || d1 != '0' || d2 != '0')) *w++ = '-';
-  if (lead == wholeEnd) {
-    *w++ = '0';
-  } else {
-    std::memcpy(w, t.data() + lead, wholeEnd - lead);
-    w += wholeEnd - lead;
-  }
+  if (lead == wholeEnd) *w++ = '0';
+  for (size_t k = lead; k < wholeEnd; ++k) *w++ = t[k];
   *w++ = '.';
   *w++ = d1;
   *w++ = d2;
@@ -146,18 +142,27 @@ char* PutCsvValue(char* w, std::string_view value) {
 }
 
 char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes) {
-  const std::string_view t = Trimmed(stored);
-  // Copied as it is checked; a text that is not plain is written again: quoted when it is
-  // ASCII with a comma or a quote, the long way when it is anything else.
+  // Copied as it is checked, leading blanks left out and the trailing blanks and NULs dropped
+  // at the end; a text that is not plain is written again: quoted when it is ASCII with a
+  // comma or a quote, the long way when it is anything else.
+  const size_t n = stored.size();
+  size_t i = 0;
+  while (i < n && stored[i] == ' ') ++i;
   char* o = w;
-  for (char ch : t) {
-    if (!IsPlain(ch)) {
-      if (char* end = PutQuotedAscii(w, t, delsAreQuotes)) return end;
-      return PutCsvValue(w, CsvText(t, delsAreQuotes));
+  char* kept = w;  // the end of the last byte that is not a blank
+  for (; i < n; ++i) {
+    const char ch = stored[i];
+    if (IsPlain(ch)) {
+      *o++ = ch;
+      if (ch != ' ') kept = o;
+      continue;
     }
-    *o++ = ch;
+    if (ch == '\0' && Trimmed(stored.substr(i)).empty()) break;
+    const std::string_view t = Trimmed(stored);
+    if (char* end = PutQuotedAscii(w, t, delsAreQuotes)) return end;
+    return PutCsvValue(w, CsvText(t, delsAreQuotes));
   }
-  return o;
+  return kept;
 }
 
 char* PutCsvDate(char* w, std::string_view stored, bool delsAreQuotes, bool isoDates) {

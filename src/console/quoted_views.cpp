@@ -1,7 +1,16 @@
 #include "console/quoted_views.h"
 
+namespace {
+// The bytes that end a quoted value: its closing quote, or a line end.
+struct QuotedValueEnds {
+  bool ends[256] = {};
+  constexpr QuotedValueEnds() { ends['"'] = ends['\r'] = ends['\n'] = true; }
+};
+constexpr QuotedValueEnds kEnds;
+}  // namespace
+
 size_t QuotedViewReader::QuoteOrLineEnd(const char* b, size_t p, size_t n) {
-  while (p < n && b[p] != '"' && !IsLineEnd(b[p])) ++p;
+  while (p < n && !kEnds.ends[static_cast<unsigned char>(b[p])]) ++p;
   return p;
 }
 

@@ -46,30 +46,35 @@ void QuotedValueViews(std::string_view bytes, std::vector<std::string_view>& val
 // unquoted one ends at a comma or the line's end, its trailing blanks left off. A line ends at
 // CR LF, CR or LF. (Here, so that a reader taking many values a file has it inline.)
 bool QuotedViewReader::Take(const char* b, size_t n, size_t& p, std::string_view& value) {
+  // Blanks and line ends before the value (the quote that opens it is the usual next byte).
   for (;;) {
-    while (p < n && IsBlank(b[p])) ++p;
     if (p >= n) return false;
-    if (!IsLineEnd(b[p])) break;
-    if (b[p] == '\r') ++p;
-    if (p < n && b[p] == '\n') ++p;
-  }
-  if (b[p] == '"') {
-    const size_t close = QuoteOrLineEnd(b, p + 1, n);
-    value = std::string_view(b + p + 1, close - p - 1);
-    if (close >= n || b[close] != '"') {
-      p = close;  // unclosed: the line ends here
+    const char c = b[p];
+    if (c == '"') break;
+    if (IsBlank(c) || c == '\n') {
+      ++p;
+    } else if (c == '\r') {
+      ++p;
+      if (p < n && b[p] == '\n') ++p;
+    } else {
+      // An unquoted value, to a comma or the line's end.
+      size_t comma = p;
+      while (comma < n && b[comma] != ',' && !IsLineEnd(b[comma])) ++comma;
+      size_t last = comma;
+      while (last > p && IsBlank(b[last - 1])) --last;
+      value = std::string_view(b + p, last - p);
+      p = comma < n && b[comma] == ',' ? comma + 1 : comma;
       return true;
     }
-    p = close + 1;
-    while (p < n && IsBlank(b[p])) ++p;
-    if (p < n && b[p] == ',') ++p;
+  }
+  const size_t close = QuoteOrLineEnd(b, p + 1, n);
+  value = std::string_view(b + p + 1, close - p - 1);
+  if (close >= n || b[close] != '"') {
+    p = close;  // unclosed: the line ends here
     return true;
   }
-  size_t comma = p;
-  while (comma < n && b[comma] != ',' && !IsLineEnd(b[comma])) ++comma;
-  size_t last = comma;
-  while (last > p && IsBlank(b[last - 1])) --last;
-  value = std::string_view(b + p, last - p);
-  p = comma < n && b[comma] == ',' ? comma + 1 : comma;
+  p = close + 1;
+  while (p < n && IsBlank(b[p])) ++p;
+  if (p < n && b[p] == ',') ++p;
   return true;
 }
