@@ -11,7 +11,9 @@
 // A pop-up saves the whole screen when it opens and restores it when it closes.
 static void BM_SaveRestoreFullScreen(benchmark::State& state) {
   Console con;
-  for (size_t i = 0; i < con.mem.size(); ++i) con.mem[i] = static_cast<uint8_t>(i * 7);
+  TextMemory pattern;
+  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(i * 7);
+  PutBackTextMemory(con, pattern);
   CellBuffer saved;
   for (auto _ : state) {
     SaveArea(con, {1, 1, 25, 80}, saved);

@@ -51,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[at] >= 0xF0) term.Key(kExtended[data[at] - 0xF0]);
     else if (data[at] != 0) term.Key(data[at]);
   }
-  for (size_t i = 0; i < con.mem.size(); ++i) con.mem[i] = static_cast<uint8_t>(i * 7 + 3);
-  const auto before = con.mem;
+  TextMemory pattern;
+  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(i * 7 + 3);
+  PutBackTextMemory(con, pattern);
+  const auto before = TextMemoryOf(con);
   const std::string given = date;
   Locate(con, kRow, kCol);
   int exitCode = -1;
@@ -62,11 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     returned = true;
   } catch (const ScriptEnded&) {
   }
+  const TextMemory& now = TextMemoryOf(con);
   for (int r = 1; r <= kScreenRows; ++r)
     for (int col = 1; col <= kScreenCols; ++col) {
       if (r == kRow && col >= kCol && col < kCol + 8) continue;
       size_t off = static_cast<size_t>(((r - 1) * kScreenCols + col - 1) * 2);
-      Require(con.mem[off] == before[off] && con.mem[off + 1] == before[off + 1],
+      Require(now[off] == before[off] && now[off + 1] == before[off + 1],
               "the date field wrote outside its cells");
     }
   if (!returned) return 0;

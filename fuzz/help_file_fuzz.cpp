@@ -23,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Console con;
   ScriptedTerminal term;
   UseScript(con, term, "x");
-  con.mem.fill(0x41);
-  std::array<uint8_t, kTextMemoryBytes> before = con.mem;
+  TextMemory filled;
+  filled.fill(0x41);
+  PutBackTextMemory(con, filled);
+  std::array<uint8_t, kTextMemoryBytes> before = TextMemoryOf(con);
   ShowHelp(con, 5);
-  Require(con.mem == before, "the screen under the help page not given back");
+  Require(TextMemoryOf(con) == before, "the screen under the help page not given back");
   return 0;
 }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(image.size() == 7 + static_cast<size_t>(kTextMemoryBytes),
             "a screen image is not 16 391 bytes");
     Console again;
-    Require(LoadScreenImage(again, image) && again.mem == con.mem,
+    Require(LoadScreenImage(again, image) && TextMemoryOf(again) == TextMemoryOf(con),
             "a saved screen image does not load back the same");
   }
   PutFile("quillon.bsv", bytes);

@@ -246,80 +246,98 @@ void CheckLeftOvers(Lines& out) {
     }
   }
 }
-}  // namespace
-
-std::vector<std::string> CheckDataFolder() {
-  Lines out;
+// What the check has read: the customer records and the invoices of the group files.
+struct CheckedFiles {
   std::vector<CustomerRecord> records;
   std::vector<bool> vacant;
-  bool recordsRead = ReadCustomerRecords(records, vacant, out);
+  bool recordsRead = false;
+  int inFile = 0;  // records in the file
+  std::set<long> unreadGroups;
+  std::map<long, StoredInvoice> invoices;
+  // An invoice of a group file that cannot be read may well be there.
+  bool Unknown(long n) const {
+    return unreadGroups.count(GroupNumber(static_cast<int32_t>(n))) > 0;
+  }
+};
+
+// The payments and debits the month files hold for each invoice.
+struct LedgerSums {
+  Lines lines;  // what is wrong with the month files, said after the invoices
+  std::map<long, double> byInvoice;
+  bool read = true;  // every month file could be read
+};
+
+// The record file, the stock file and the group files read.
+void ReadCheckedFiles(CheckedFiles& f, Lines& out) {
+  f.recordsRead = ReadCustomerRecords(f.records, f.vacant, out);
   CheckWholeRecords(kRecordFile, kRecordBytes, out);
   // Nothing else in the stock file can disagree with the other files: it is read only to be
   // sure that the program can read it.
   std::string stock;
-  ReadDataFile(kStockFile, stock, out,
-               static_cast<size_t>(kStockCapacity) * kStockRecordBytes);
+  ReadDataFile(kStockFile, stock, out, static_cast<size_t>(kStockCapacity) * kStockRecordBytes);
   CheckWholeRecords(kStockFile, kStockRecordBytes, out);
+  f.invoices = ReadGroupFiles(f.unreadGroups, out);
+  f.inFile = static_cast<int>(f.records.size()) - 1;
+}
 
-  std::set<long> unreadGroups;
-  std::map<long, StoredInvoice> invoices = ReadGroupFiles(unreadGroups, out);
-  // An invoice of a group file that cannot be read may well be there.
-  auto unknown = [&](long n) {
-    return unreadGroups.count(GroupNumber(static_cast<int32_t>(n))) > 0;
-  };
-
-  // The slots of every customer in use, in record order.
+// The slots of every customer in use, in record order, each against its invoice; the slots
+// that hold each invoice.
+std::map<long, std::vector<SlotPlace>> CheckAllSlots(CheckedFiles& f, Lines& out) {
   std::map<long, std::vector<SlotPlace>> places;
-  const int inFile = static_cast<int>(records.size()) - 1;
-  for (int r = 1; recordsRead && r <= inFile; ++r) {
-    if (vacant[r]) continue;
+  for (int r = 1; f.recordsRead && r <= f.inFile; ++r) {
+    if (f.vacant[r]) continue;
     for (int s = 1; s <= kInvoiceSlots; ++s) {
-      if (IsSlotVacant(records[r], s)) continue;
+      if (IsSlotVacant(f.records[r], s)) continue;
       SlotPlace p{r, s};
-      InvoiceSlot slot = GetInvoiceSlot(records[r], s);
+      InvoiceSlot slot = GetInvoiceSlot(f.records[r], s);
       long n = RoundToInteger(NumberValue(slot.number));
       places[n].push_back(p);
-      auto it = invoices.find(n);
-      if (it == invoices.end() && unknown(n)) continue;
-      if (it == invoices.end()) {
+      auto it = f.invoices.find(n);
+      if (it == f.invoices.end() && f.Unknown(n)) continue;
+      if (it == f.invoices.end()) {
         out.push_back(PlaceText(p) + ": invoice " + Trim(slot.number) + " is in no group file");
         continue;
       }
-      CheckSlot(p, records[r], it->second, out);
+      CheckSlot(p, f.records[r], it->second, out);
     }
   }
+  return places;
+}
 
-  // The payments and debits the month files hold for each invoice.
-  Lines ledgerLines;
-  std::map<long, double> ledger;
-  bool ledgerRead = true;  // every month file could be read
+LedgerSums ReadLedgerSums(const CheckedFiles& f) {
+  LedgerSums l;
   for (const std::string& name : MonthFilesInOrder()) {
     std::string bytes;
-    const size_t said = ledgerLines.size();
-    if (!ReadDataFile(name, bytes, ledgerLines)) {
-      if (ledgerLines.size() > said) ledgerRead = false;
+    const size_t said = l.lines.size();
+    if (!ReadDataFile(name, bytes, l.lines)) {
+      if (l.lines.size() > said) l.read = false;
       continue;
     }
     std::vector<LedgerEntry> entries = ParseLedgerEntries(bytes);
     for (const LedgerEntry& e : entries) {
       long n = RoundToInteger(NumberValue(e.invoice));
-      if (!invoices.count(n) && unknown(n)) continue;
-      if (!invoices.count(n)) {
-        ledgerLines.push_back(name + ": an entry for invoice " + Trim(e.invoice) +
-                              ", which is in no group file");
+      if (!f.invoices.count(n) && f.Unknown(n)) continue;
+      if (!f.invoices.count(n)) {
+        l.lines.push_back(name + ": an entry for invoice " + Trim(e.invoice) +
+                          ", which is in no group file");
         continue;
       }
-      ledger[n] += MakeLedgerItem(e).amount;  // to the cent, as the ledger lists it
+      l.byInvoice[n] += MakeLedgerItem(e).amount;  // to the cent, as the ledger lists it
     }
     if (entries.size() * 9 != ParseQuotedValues(bytes).size())
-      ledgerLines.push_back(name + ": ends inside an entry");
+      l.lines.push_back(name + ": ends inside an entry");
   }
+  return l;
+}
 
-  for (auto& [n, stored] : invoices) {
+// Each invoice: in one slot, no more and no fewer, and its own figures agreeing.
+void CheckEveryInvoice(CheckedFiles& f, std::map<long, std::vector<SlotPlace>>& places,
+                       LedgerSums& ledger, Lines& out) {
+  for (auto& [n, stored] : f.invoices) {
     const std::vector<SlotPlace>& at = places[n];
     long owner = RoundToInteger(NumberValue(stored.inv.recordText));
-    bool ownerInFile = owner >= 1 && owner <= inFile;
-    if (recordsRead && at.empty() && !(ownerInFile && vacant[owner]))
+    bool ownerInFile = owner >= 1 && owner <= f.inFile;
+    if (f.recordsRead && at.empty() && !(ownerInFile && f.vacant[owner]))
       out.push_back("invoice " + stored.inv.numberText + " of record " +
                     Trim(stored.inv.recordText) + " is in no slot");
     if (at.size() > 1) {
@@ -331,11 +349,23 @@ std::vector<std::string> CheckDataFolder() {
     }
     // The tax rate of the customer whose slot holds it, else of the record it names.
     std::string rate;
-    if (!at.empty()) rate = Field(records[at[0].record], 20);
-    else if (ownerInFile) rate = Field(records[owner], 20);
-    CheckInvoiceSums(stored, rate, ledgerRead ? &ledger[n] : nullptr, out);
+    if (!at.empty()) rate = Field(f.records[at[0].record], 20);
+    else if (ownerInFile) rate = Field(f.records[owner], 20);
+    CheckInvoiceSums(stored, rate, ledger.read ? &ledger.byInvoice[n] : nullptr, out);
   }
-  out.insert(out.end(), ledgerLines.begin(), ledgerLines.end());
+}
+}  // namespace
+
+// 1. the files read; 2. the slots against their invoices; 3. the month files read; 4. each
+// invoice checked; 5. what is wrong with the month files; 6. what an interrupted run left.
+std::vector<std::string> CheckDataFolder() {
+  Lines out;
+  CheckedFiles f;
+  ReadCheckedFiles(f, out);
+  std::map<long, std::vector<SlotPlace>> places = CheckAllSlots(f, out);
+  LedgerSums ledger = ReadLedgerSums(f);
+  CheckEveryInvoice(f, places, ledger, out);
+  out.insert(out.end(), ledger.lines.begin(), ledger.lines.end());
   CheckLeftOvers(out);
   return out;
 }

@@ -16,32 +16,88 @@
 
 const char* const kVersionText = "Quillon 5.7";
 
+namespace {
+bool IsDataOption(const std::string& w) {
+  return w == "--data" || w == "-d" || w.rfind("--data=", 0) == 0;
+}
+
+// The folder the --data option at words[i] names: after its "=", or the next word (i then
+// moves on to it). False with cl.error when there is no next word.
+bool DataOptionFolder(const std::vector<std::string>& words, size_t& i, CommandLine& cl,
+                      std::string& named) {
+  const std::string& w = words[i];
+  if (w.rfind("--data=", 0) == 0) {
+    named = w.substr(7);
+    return true;
+  }
+  if (i + 1 >= words.size()) {
+    cl.error = "option '" + w + "' requires an argument";
+    return false;
+  }
+  named = words[++i];
+  return true;
+}
+
+// The subcommand reads its own words, but the data folder may be named anywhere on the line,
+// before or after the subcommand: after it, once and not empty.
+bool TakeDataOptionAfterCommand(const std::vector<std::string>& words, size_t& i,
+                                CommandLine& cl) {
+  std::string named;
+  if (!DataOptionFolder(words, i, cl, named)) return false;
+  if (named.empty()) {
+    cl.error = "option '--data' requires an argument";
+    return false;
+  }
+  if (!cl.dataDir.empty()) {
+    cl.error = cl.command + " takes one data folder";
+    return false;
+  }
+  cl.dataDir = named;
+  return true;
+}
+
+// A word before the subcommand: an option (until "--"), the /B switch, or the subcommand.
+// False with cl.error when it is none of these.
+bool TakeWordBeforeCommand(const std::vector<std::string>& words, size_t& i, bool& optionsEnded,
+                           CommandLine& cl) {
+  const std::string& w = words[i];
+  if (!optionsEnded && w == "--") {
+    optionsEnded = true;
+  } else if (!optionsEnded && (w == "--help" || w == "-h")) {
+    cl.help = true;
+  } else if (!optionsEnded && IsDataOption(w)) {
+    const bool joined = w.rfind("--data=", 0) == 0;
+    if (!DataOptionFolder(words, i, cl, cl.dataDir)) return false;
+    if (joined && cl.dataDir.empty()) {
+      cl.error = "option '--data' requires an argument";
+      return false;
+    }
+  } else if (!optionsEnded && (w == "--version" || w == "-V")) {
+    cl.version = true;
+  } else if (w == "/B" || w == "/b") {
+    cl.switches += (cl.switches.empty() ? "" : " ") + w;
+  } else if (!optionsEnded && w.size() > 1 && w[0] == '-') {
+    cl.error = (w.rfind("--", 0) == 0 ? "unrecognized option '" : "invalid option '") + w + "'";
+    return false;
+  } else if (w == "export" || w == "import" || w == "demo" || w == "check" ||
+             IsDocumentCommand(w)) {
+    cl.command = w;
+  } else {
+    cl.error = "unknown command or argument '" + w + "'";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& cl) {
   bool optionsEnded = false;
   bool subcommandEnded = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
-    // The subcommand reads its own words, but the data folder may be named anywhere on the
-    // line, before or after the subcommand (check reads its own).
-    if (!cl.command.empty() && cl.command != "check" && !subcommandEnded &&
-        (w == "--data" || w == "-d" || w.rfind("--data=", 0) == 0)) {
-      std::string named = w.rfind("--data=", 0) == 0 ? w.substr(7) : "";
-      if (named.empty() && w.rfind("--data=", 0) != 0) {
-        if (i + 1 >= words.size()) {
-          cl.error = "option '" + w + "' requires an argument";
-          return false;
-        }
-        named = words[++i];
-      }
-      if (named.empty()) {
-        cl.error = "option '--data' requires an argument";
-        return false;
-      }
-      if (!cl.dataDir.empty()) {
-        cl.error = cl.command + " takes one data folder";
-        return false;
-      }
-      cl.dataDir = named;
+    // (check reads its own --data.)
+    if (!cl.command.empty() && cl.command != "check" && !subcommandEnded && IsDataOption(w)) {
+      if (!TakeDataOptionAfterCommand(words, i, cl)) return false;
       continue;
     }
     if (!cl.command.empty()) {
@@ -49,36 +105,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& cl) {
       cl.args.push_back(w);
       continue;
     }
-    if (!optionsEnded && w == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (w == "--help" || w == "-h")) {
-      cl.help = true;
-    } else if (!optionsEnded && (w == "--version" || w == "-V")) {
-      cl.version = true;
-    } else if (!optionsEnded && (w == "--data" || w == "-d")) {
-      if (i + 1 >= words.size()) {
-        cl.error = "option '" + w + "' requires an argument";
-        return false;
-      }
-      cl.dataDir = words[++i];
-    } else if (!optionsEnded && w.rfind("--data=", 0) == 0) {
-      cl.dataDir = w.substr(7);
-      if (cl.dataDir.empty()) {
-        cl.error = "option '--data' requires an argument";
-        return false;
-      }
-    } else if (w == "/B" || w == "/b") {
-      cl.switches += (cl.switches.empty() ? "" : " ") + w;
-    } else if (!optionsEnded && w.size() > 1 && w[0] == '-') {
-      cl.error = (w.rfind("--", 0) == 0 ? "unrecognized option '" : "invalid option '") + w + "'";
-      return false;
-    } else if (w == "export" || w == "import" || w == "demo" || w == "check" ||
-               IsDocumentCommand(w)) {
-      cl.command = w;
-    } else {
-      cl.error = "unknown command or argument '" + w + "'";
-      return false;
-    }
+    if (!TakeWordBeforeCommand(words, i, optionsEnded, cl)) return false;
   }
   return true;
 }
@@ -212,13 +239,11 @@ int UsageError(const std::string& what) {
 }
 }  // namespace
 
-bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status) {
-  std::vector<std::string> words(argv + 1, argv + argc);
-  CommandLine cl;
-  if (!ParseCommandLine(words, cl)) {
-    *status = UsageError(cl.error);
-    return true;
-  }
+namespace {
+// What needs no data folder entered: the help, the version, the demonstration, and the
+// check (which only reads and takes no lock, so it may run beside the screens). True with
+// *status when the line asked for one of these.
+bool RunWithoutDataFolder(const CommandLine& cl, int* status) {
   if (cl.help) {
     std::fputs(UsageText().c_str(), stdout);
     *status = FinishOutput(0);
@@ -235,7 +260,6 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     *status = RunDemoCommand(cl.args[0]);
     return true;
   }
-  // A check only reads: it takes no lock, so it may run beside the screens.
   if (cl.command == "check") {
     std::string usage;
     *status = RunCheckCommand(cl.dataDir, cl.args, usage);
@@ -243,41 +267,57 @@ bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status
     *status = FinishOutput(*status);
     return true;
   }
+  return false;
+}
+
+// The data folder entered and held for the run. An export and the documents only read, and
+// may run beside the screens; a journal left by a run that was cut off means the files may
+// hold half a piece of work until the next start finishes it: they are not read then.
+// Everything else takes the folder's lock. False with *status when the run cannot go on.
+bool EnterDataFolder(CommandLine& cl, int* status) {
   AnchorFileNames(cl);
   if (!cl.dataDir.empty() && chdir(cl.dataDir.c_str()) != 0) {
     std::fprintf(stderr, "quillon: cannot use the data folder %s: %s\n", cl.dataDir.c_str(),
                  std::strerror(errno));
     *status = 1;
+    return false;
+  }
+  if (cl.command != "export" && !IsDocumentCommand(cl.command)) return LockDataFolder(status);
+  if (FileSize(kJournalFile) < 0) return true;
+  std::fprintf(stderr,
+               "quillon: %s holds a piece of work that is not finished; start Quillon on "
+               "the data folder to finish it, then %s again\n",
+               kJournalFile, cl.command.c_str());
+  *status = 1;
+  return false;
+}
+
+// A document, an export or an import, and the status it ends with: 2 for words it does not
+// understand, 1 when what it printed did not reach the standard output.
+int RunSubcommand(const CommandLine& cl) {
+  std::string usage;
+  int status = IsDocumentCommand(cl.command) ? RunDocumentCommand(cl.command, cl.args, usage)
+               : cl.command == "export"      ? RunExportCommand(cl.args, usage)
+                                             : RunImportCommand(cl.args, usage);
+  if (!usage.empty()) status = UsageError(usage);
+  if (status == 0) status = FinishOutput(status);
+  return status;
+}
+}  // namespace
+
+// 1. the words parsed; 2. what needs no data folder; 3. the data folder entered and held;
+// 4. the subcommand, or else the screens.
+bool HandleCommandLine(int argc, char** argv, std::string* switches, int* status) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  CommandLine cl;
+  if (!ParseCommandLine(words, cl)) {
+    *status = UsageError(cl.error);
     return true;
   }
-  // An export and the documents only read, and may run beside the screens. A journal left
-  // by a run that was cut off means the files may hold half a piece of work until the next
-  // start finishes it: they are not read then.
-  if (cl.command == "export" || IsDocumentCommand(cl.command)) {
-    if (FileSize(kJournalFile) >= 0) {
-      std::fprintf(stderr,
-                   "quillon: %s holds a piece of work that is not finished; start Quillon on "
-                   "the data folder to finish it, then %s again\n",
-                   kJournalFile, cl.command.c_str());
-      *status = 1;
-      return true;
-    }
-  } else if (!LockDataFolder(status)) {
-    return true;
-  }
-  if (IsDocumentCommand(cl.command)) {
-    std::string usage;
-    *status = RunDocumentCommand(cl.command, cl.args, usage);
-    if (!usage.empty()) *status = UsageError(usage);
-    if (*status == 0) *status = FinishOutput(*status);
-    return true;
-  }
-  if (cl.command == "export" || cl.command == "import") {
-    std::string usage;
-    *status = cl.command == "export" ? RunExportCommand(cl.args, usage)
-                                     : RunImportCommand(cl.args, usage);
-    if (!usage.empty()) *status = UsageError(usage);
-    if (*status == 0) *status = FinishOutput(*status);
+  if (RunWithoutDataFolder(cl, status)) return true;
+  if (!EnterDataFolder(cl, status)) return true;
+  if (!cl.command.empty()) {
+    *status = RunSubcommand(cl);
     return true;
   }
   *switches = cl.switches;

@@ -165,28 +165,32 @@ bool WriteDemoSettings(std::string& error) {
   return ok;
 }
 
-int RunDemoCommand(const std::string& dir) {
+namespace {
+constexpr int kDemoCustomers = 40;
+
+// What the demonstration wrote, for the closing line.
+struct DemoCounts {
+  int invoices = 0, postings = 0;
+};
+
+// A new or empty folder made and entered. False, with the message, when it cannot be.
+bool EnterNewFolder(const std::string& dir, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  // The folder the command was given in is the one it returns to.
-  const BackToFolder back;
   if (fs::exists(dir, ec) && (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))) {
-    std::fprintf(stderr, "quillon: %s already holds files; the demonstration needs a new folder\n",
-                 dir.c_str());
-    return 1;
+    error = dir + " already holds files; the demonstration needs a new folder";
+    return false;
   }
   fs::create_directories(dir, ec);
   if (ec || chdir(dir.c_str()) != 0) {
-    std::fprintf(stderr, "quillon: cannot make the folder %s: %s\n", dir.c_str(),
-                 ec ? ec.message().c_str() : "cannot enter it");
-    return 1;
+    error = "cannot make the folder " + dir + ": " + (ec ? ec.message() : "cannot enter it");
+    return false;
   }
-  std::string error;
-  if (!WriteDemoSettings(error)) {
-    std::fprintf(stderr, "quillon: %s\n", error.c_str());
-    return 1;
-  }
+  return true;
+}
 
+// The stock list as the shop holds it before any invoice.
+std::vector<StockItem> DemoStockItems() {
   std::vector<StockItem> stock;
   for (const DemoStock& d : kStock) {
     StockItem item;
@@ -201,103 +205,124 @@ int RunDemoCommand(const std::string& dir) {
     item.onHand = static_cast<int16_t>(d.onHand);
     stock.push_back(item);
   }
+  return stock;
+}
 
-  constexpr int kCustomers = 40;
-  CustomerDb db;
-  int invoices = 0, postings = 0;
+// The lines, extra charges and delivery of invoice k of customer n, taken from the stock.
+void FillDemoInvoice(Invoice& inv, int n, int k, std::vector<StockItem>& stock) {
+  int lines = 1 + (n + k) % 4;
+  for (int i = 0; i < lines; ++i) {
+    // Goods that have run out give way to the next item of the list.
+    int pick = (n * 11 + k * 7 + i * 5) % kStockCount;
+    int qty = 0;
+    for (int tries = 0; tries < kStockCount; ++tries, pick = (pick + 1) % kStockCount) {
+      qty = IsServiceCode(stock[pick]) ? 1 + (n + i) % 3 : 1 + (n * i + k) % 5;
+      if (IsServiceCode(stock[pick]) || stock[pick].onHand >= qty) break;
+    }
+    StockItem& item = stock[pick];
+    CodeItem& line = inv.items[i];
+    line.quantity = std::to_string(qty);
+    line.itemNumber = TrimRight(item.itemNumber);
+    line.description = TrimRight(item.description);
+    line.unitPrice = TrimLeft(SingleNumberText(item.unitPrice));
+    item.onHand = static_cast<int16_t>(item.onHand - qty);
+    item.usageQty += static_cast<float>(qty);
+  }
+  inv.itemCount = static_cast<int16_t>(lines);
+  if ((n + k) % 5 == 0) {
+    inv.header[6] = "DISPOSAL OF OLD FIXTURES";
+    inv.header[7] = "15.00";
+  }
+  if ((n + k) % 6 == 0) inv.header[5] = "12.50*";  // delivery, not taxed
+}
+
+// Older invoices are mostly paid, some in part; a few are left open to age.
+bool PayDemoInvoice(InvoiceState& st, CustomerRecord& rec, int n, int k, int age,
+                    int32_t& counter, DemoCounts& counts, std::string& error) {
+  double total = RoundToPlaces(st.invoice.sums.total, 2);
+  int paidAfter = age > 10 ? age - 7 - (n % 5) : -1;
+  if (paidAfter <= 0 || (n + k) % 4 == 0) return true;
+  double amount = (n + k) % 3 == 0 ? RoundToPlaces(total / 2, 2) : total;
+  bool ok = Post(st, rec, n, counter, false, amount, DateDaysAgo(paidAfter),
+                 (n % 2 ? "CHECK " + std::to_string(1000 + n * 10 + k) : std::string("CASH")),
+                 error);
+  ++counts.postings;
+  // Now and then the cheque of a paid invoice comes back and the bank charges a fee.
+  if (ok && amount == total && (n + k) % 7 == 0 && paidAfter > 3) {
+    ok = Post(st, rec, n, counter, true, 25.00, DateDaysAgo(paidAfter - 2), "RETURNED CHECK FEE",
+              error);
+    ++counts.postings;
+  }
+  return ok;
+}
+
+// Customer n with none to four invoices, their payments and debits, and the record written.
+bool WriteDemoCustomer(int n, CustomerDb& db, std::vector<StockItem>& stock, DemoCounts& counts,
+                       std::string& error) {
   // The ages of invoices, from this week back to five months.
-  const int kAges[] = {4, 12, 26, 41, 55, 68, 84, 97, 115, 138, 150};
-  for (int n = 1; n <= kCustomers; ++n) {
-    CustomerRecord rec = DemoCustomer(n);
-    int count = n % 10 == 0 ? 0 : 1 + (n * 7) % 3 + (n % 9 == 0 ? 1 : 0);  // 0 to 4 invoices
-    for (int k = 0; k < count; ++k) {
-      InvoiceState st;
-      if (NewInvoiceNumber(db.lastInvoice, st.invoice) == 0) break;
-      st.flags.newInvoice = true;
-      Invoice& inv = st.invoice;
-      inv.slot = static_cast<int16_t>(FindFreeInvoiceSlot(rec));
-      if (inv.slot == 0) break;
-      int age = kAges[(n * 3 + k * 5) % 11];
-      inv.header[0] = DateDaysAgo(age);
-      for (int f = 2; f <= 5; ++f) inv.header[f - 1] = "*";
-      int lines = 1 + (n + k) % 4;
-      for (int i = 0; i < lines; ++i) {
-        // Goods that have run out give way to the next item of the list.
-        int pick = (n * 11 + k * 7 + i * 5) % kStockCount;
-        int qty = 0;
-        for (int tries = 0; tries < kStockCount; ++tries, pick = (pick + 1) % kStockCount) {
-          qty = IsServiceCode(stock[pick]) ? 1 + (n + i) % 3 : 1 + (n * i + k) % 5;
-          if (IsServiceCode(stock[pick]) || stock[pick].onHand >= qty) break;
-        }
-        StockItem& item = stock[pick];
-        CodeItem& line = inv.items[i];
-        line.quantity = std::to_string(qty);
-        line.itemNumber = TrimRight(item.itemNumber);
-        line.description = TrimRight(item.description);
-        line.unitPrice = TrimLeft(SingleNumberText(item.unitPrice));
-        item.onHand = static_cast<int16_t>(item.onHand - qty);
-        item.usageQty += static_cast<float>(qty);
-      }
-      inv.itemCount = static_cast<int16_t>(lines);
-      if ((n + k) % 5 == 0) {
-        inv.header[6] = "DISPOSAL OF OLD FIXTURES";
-        inv.header[7] = "15.00";
-      }
-      if ((n + k) % 6 == 0) inv.header[5] = "12.50*";  // delivery, not taxed
-      InvoiceStoreResult r = StoreInvoice(st, rec, n, db.lastInvoice);
-      if (!r.stored()) {
-        std::fprintf(stderr, "quillon: %s: %s\n", r.path.c_str(), r.reason.c_str());
-        return 1;
-      }
-      ++invoices;
-      // Older invoices are mostly paid, some in part; a few are left open to age.
-      double total = RoundToPlaces(inv.sums.total, 2);
-      int paidAfter = age > 10 ? age - 7 - (n % 5) : -1;
-      bool ok = true;
-      if (paidAfter > 0 && (n + k) % 4 != 0) {
-        double amount = (n + k) % 3 == 0 ? RoundToPlaces(total / 2, 2) : total;
-        ok = Post(st, rec, n, db.lastInvoice, false, amount, DateDaysAgo(paidAfter),
-                  (n % 2 ? "CHECK " + std::to_string(1000 + n * 10 + k) : std::string("CASH")),
-                  error);
-        ++postings;
-        // Now and then the cheque of a paid invoice comes back and the bank charges a fee.
-        if (ok && amount == total && (n + k) % 7 == 0 && paidAfter > 3) {
-          ok = Post(st, rec, n, db.lastInvoice, true, 25.00, DateDaysAgo(paidAfter - 2),
-                    "RETURNED CHECK FEE", error);
-          ++postings;
-        }
-      }
-      if (!ok) {
-        std::fprintf(stderr, "quillon: %s\n", error.c_str());
-        return 1;
-      }
-    }
-    if (!WriteAt(kRecordFile, static_cast<int64_t>(n - 1) * kRecordBytes, PackRecord(rec))) {
-      std::fprintf(stderr, "quillon: %s cannot be written\n", kRecordFile);
-      return 1;
-    }
+  static const int kAges[] = {4, 12, 26, 41, 55, 68, 84, 97, 115, 138, 150};
+  CustomerRecord rec = DemoCustomer(n);
+  int count = n % 10 == 0 ? 0 : 1 + (n * 7) % 3 + (n % 9 == 0 ? 1 : 0);  // 0 to 4 invoices
+  for (int k = 0; k < count; ++k) {
+    InvoiceState st;
+    if (NewInvoiceNumber(db.lastInvoice, st.invoice) == 0) break;
+    st.flags.newInvoice = true;
+    Invoice& inv = st.invoice;
+    inv.slot = static_cast<int16_t>(FindFreeInvoiceSlot(rec));
+    if (inv.slot == 0) break;
+    int age = kAges[(n * 3 + k * 5) % 11];
+    inv.header[0] = DateDaysAgo(age);
+    for (int f = 2; f <= 5; ++f) inv.header[f - 1] = "*";
+    FillDemoInvoice(inv, n, k, stock);
+    InvoiceStoreResult r = StoreInvoice(st, rec, n, db.lastInvoice);
+    if (!r.stored()) return error = r.path + ": " + r.reason, false;
+    ++counts.invoices;
+    if (!PayDemoInvoice(st, rec, n, k, age, db.lastInvoice, counts, error)) return false;
   }
-  db.top = kCustomers;
-  if (!SaveTopRecord(db)) {
-    std::fprintf(stderr, "quillon: %s cannot be written\n", kTopRecordFile);
-    return 1;
-  }
-  // The stock file as one unit of the journal: one flush for all its records.
+  if (!WriteAt(kRecordFile, static_cast<int64_t>(n - 1) * kRecordBytes, PackRecord(rec)))
+    return error = std::string(kRecordFile) + " cannot be written", false;
+  return true;
+}
+
+// The stock file as one unit of the journal: one flush for all its records.
+bool WriteDemoStock(const std::vector<StockItem>& stock, std::string& error) {
   JournalUnit stockUnit("demonstration stock");
   for (int i = 0; i < kStockCount; ++i) {
     StockFileResult w = WriteStockRecord("", i + 1, stock[i]);
-    if (!w) {
-      std::fprintf(stderr, "quillon: %s: %s\n", w.path.c_str(), w.reason.c_str());
-      return 1;
-    }
+    if (!w) return error = w.path + ": " + w.reason, false;
   }
-  if (JournalResult done = stockUnit.Commit(); !done) {
-    std::fprintf(stderr, "quillon: %s: %s\n", done.path.c_str(), done.reason.c_str());
+  if (JournalResult done = stockUnit.Commit(); !done)
+    return error = done.path + ": " + done.reason, false;
+  return true;
+}
+
+// 1. the settings files; 2. the customers with their invoices and postings, taking goods
+// from the stock list; 3. the top record; 4. the stock file.
+bool WriteDemoBusiness(DemoCounts& counts, std::string& error) {
+  if (!WriteDemoSettings(error)) return false;
+  std::vector<StockItem> stock = DemoStockItems();
+  CustomerDb db;
+  for (int n = 1; n <= kDemoCustomers; ++n)
+    if (!WriteDemoCustomer(n, db, stock, counts, error)) return false;
+  db.top = kDemoCustomers;
+  if (!SaveTopRecord(db)) return error = std::string(kTopRecordFile) + " cannot be written", false;
+  return WriteDemoStock(stock, error);
+}
+}  // namespace
+
+int RunDemoCommand(const std::string& dir) {
+  // The folder the command was given in is the one it returns to.
+  const BackToFolder back;
+  std::string error;
+  DemoCounts counts;
+  if (!EnterNewFolder(dir, error) || !WriteDemoBusiness(counts, error)) {
+    std::fprintf(stderr, "quillon: %s\n", error.c_str());
     return 1;
   }
   std::printf("Made a demonstration business in %s: %d customers, %d invoices, %d payments and "
               "debits, %d stock items.\nStart it with: quillon --data %s\n(the editing security "
               "code is the default one until it is changed in the Utils menu)\n",
-              dir.c_str(), kCustomers, invoices, postings, kStockCount, dir.c_str());
+              dir.c_str(), kDemoCustomers, counts.invoices, counts.postings, kStockCount,
+              dir.c_str());
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/csv.h"
@@ -40,25 +41,35 @@ bool CheckUtf8(const std::string& text, ImportProblems& problems);
 // The rows of the CSV, or a problem (an unclosed quote, a row over the reader's limits) and
 // an empty result.
 CsvParse ParseImportCsv(const std::string& text, ImportProblems& problems);
+// The same check of the file's form without keeping its rows (a CsvReader reads them then):
+// true when it reads whole and holds a header, with the rows counted in *rows.
+bool CheckImportCsvShape(const std::string& text, ImportProblems& problems, size_t* rows = nullptr);
 
-// True when the row has a value for each column of the header; a problem otherwise.
-bool RowFitsHeader(const CsvRecord& row, size_t columns, ImportProblems& problems);
+// True when the row of the line has a value for each column of the header; a problem otherwise.
+bool RowFitsHeader(int line, size_t values, size_t columns, ImportProblems& problems);
 
 // ---- Values ----------------------------------------------------------------------------
 // The value in code page 437; false, with why naming the first character that has no form
 // there ("U+20AC EURO SIGN has no code page 437 form"), when it cannot be stored.
-bool ToCp437Checked(const std::string& utf8, std::string& out, std::string& why);
+bool ToCp437Checked(std::string_view utf8, std::string& out, std::string& why);
+// True when the text holds nothing but ASCII characters other than NUL (its own code page 437
+// form).
+bool PlainAscii(std::string_view text);
+// The text without the blanks at either end.
+std::string_view TrimmedView(std::string_view text);
 // A decimal number: optional sign, digits with at most one point; blanks around it allowed.
-bool ParseDecimal(const std::string& text, double& value);
-// A whole number (optional sign, digits).
-bool ParseWhole(const std::string& text, long long& value);
+bool ParseDecimal(std::string_view text, double& value);
+// The same check without the value.
+bool IsDecimal(std::string_view text);
+// A whole number (optional sign, up to 18 characters).
+bool ParseWhole(std::string_view text, long long& value);
 // A date as mm-dd-yy or yyyy-mm-dd (years 1966-2065, which two digits name unambiguously),
 // a day that exists; its stored form mm-dd-yy in stored.
-bool ParseImportDate(const std::string& text, std::string& stored);
+bool ParseImportDate(std::string_view text, std::string& stored);
 // A tax rate as a fraction from 0 to 1 ("0.06", ".0725") or a percentage with "%" ("6%",
 // "7.25 %"); its stored form in stored: a fraction as given (blanks trimmed), a percentage as
 // its fraction without the zero before the point (".06", ".0725", "1").
-bool ParseTaxRate(const std::string& text, std::string& stored);
+bool ParseTaxRate(std::string_view text, std::string& stored);
 // The problems of a header: the names no column answers to, and those of a column named twice.
 void AddHeaderProblems(const std::vector<std::string>& unknown, const std::vector<std::string>& twice,
                        ImportProblems& problems);

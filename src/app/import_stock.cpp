@@ -161,7 +161,7 @@ StockPlan PlanStockImport(const std::string& csvText, bool update, ImportProblem
   for (size_t r = 1; r < parsed.rows.size(); ++r) {
     const CsvRecord& row = parsed.rows[r];
     const std::string where = "line " + std::to_string(row.line) + ": ";
-    if (!RowFitsHeader(row, columns.size(), problems)) continue;
+    if (!RowFitsHeader(row.line, row.values.size(), columns.size(), problems)) continue;
     StockItem item;
     bool good = true, anything = false;
     size_t itemColumn = 0;

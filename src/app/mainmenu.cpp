@@ -89,7 +89,7 @@ void PaintMainScreen(Program& prog) {
   ClearScreen(c);
   for (int r = 1; r <= kScreenRows; ++r)
     PutTextAt(c, std::string(kScreenCols, '\xB0'), r, 1, prog.settings.backgroundAttr);
-  int status = MakeAttribute(7, ChosenScreenPairs(c).statusBg);
+  int status = MakeAttribute(kWhite, ChosenScreenPairs(c).statusBg);
   PutTextAt(c,
             " Then use <crsr keys> to highlight option... And press <Enter> to select. ", 24,
             4, status);

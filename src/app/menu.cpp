@@ -6,6 +6,7 @@
 
 #include "console/clock.h"
 #include "console/keys.h"
+#include "console/palette.h"
 
 namespace {
 const char kHotLetters[] = "LCSOIAUNRE";
@@ -90,8 +91,8 @@ void OpenBox(Console& c, const MenuTable& m, int col, Box& b) {
   for (int r = 1; r <= b.count; ++r) PaintItem(c, m, col, b, r, false);
   PutTextAt(c, "\xC0" + std::string(b.width + 2, '\xC4') + "\xD9", b.bottom, b.left,
             MenuColour(c, 1));
-  if (b.right + 2 < kScreenCols) FillAttribute(c, {3, b.right + 1, b.bottom + 1, b.right + 2}, 8);
-  FillAttribute(c, {b.bottom + 1, b.left + 2, b.bottom + 1, b.right}, 8);
+  if (b.right + 2 < kScreenCols) FillAttribute(c, {3, b.right + 1, b.bottom + 1, b.right + 2}, kGreyOnBlack);
+  FillAttribute(c, {b.bottom + 1, b.left + 2, b.bottom + 1, b.right}, kGreyOnBlack);
   ShowPointer(c);
   b.open = true;
 }
@@ -128,148 +129,189 @@ int MenuTitleColumn(const MenuTable& menu, int column) {
   return start;
 }
 
-void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
-  ShowCursor(c, false);
+namespace {
+// An open pull-down menu: the table, where the user is, and what is drawn.
+struct MenuRun {
+  MenuRun(Console& con, const MenuTable& menu, MenuState& state) : c(con), m(menu), st(state) {}
+  Console& c;
+  const MenuTable& m;
+  MenuState& st;
   CellBuffer barSaved;
-  SaveArea(c, {1, 1, 1, kScreenCols}, barSaved);
-  PaintBar(c, m);
-  SetPointerLimits(c, 1, 1, kScreenRows, kScreenCols);
-
   Box box;
   int shownColumn = -1;
   int highlighted = 0;
-  bool pending = false;
+  bool pending = false;  // a left press waits for its release
   int lastRow = -1, lastCol = -1;
+};
+
+// The current column's title lit and its box opened, on the first selectable item when the
+// current one cannot be chosen.
+void ShowColumn(MenuRun& r) {
+  MenuState& st = r.st;
+  CloseBox(r.c, r.box);
+  if (r.shownColumn >= 0) PaintTitle(r.c, r.m, r.shownColumn, false);
+  st.column = std::clamp(st.column, 0, kMenuColumns - 1);
+  PaintTitle(r.c, r.m, st.column, true);
+  r.box = Measure(r.m, st.column);
+  if (!Selectable(r.m, st.column, st.row) || st.row > r.box.count)
+    st.row = FirstSelectable(r.m, st.column, r.box.count);
+  OpenBox(r.c, r.m, st.column, r.box);
+  r.shownColumn = st.column;
+  r.highlighted = 0;
+}
+
+void HighlightRow(MenuRun& r) {
+  if (r.highlighted == r.st.row) return;
+  PaintItem(r.c, r.m, r.st.column, r.box, r.highlighted, false);
+  PaintItem(r.c, r.m, r.st.column, r.box, r.st.row, true);
+  r.highlighted = r.st.row;
+}
+
+// The box closed, the bar given back, and the key that ended the menu kept.
+void FinishMenu(MenuRun& r, const std::string& key) {
+  CloseBox(r.c, r.box);
+  RestoreArea(r.c, {1, 1, 1, kScreenCols}, r.barSaved);
+  r.st.key = key;
+}
+
+void ShowDateAndTime(Console& c) {
+  PutTextAt(c, DateText(c.clock), 22, 2, kKeepAttributes);
+  PutTextAt(c, " ", 22, 71, kKeepAttributes);
+  PutTextAt(c, TimeText(c.clock), 22, 72, kKeepAttributes);
+}
+
+// The arrows, Home, End and Alt+letter (a scan code `scan`).
+void TakeMoveKey(MenuRun& r, int scan, bool alt) {
+  MenuState& st = r.st;
+  const Box& box = r.box;
+  if (scan == 72 || scan == 80) {
+    if (box.selectable) {
+      int row = st.row;
+      for (int n = 0; n < box.count; ++n) {
+        row = scan == 72 ? (row <= 1 ? box.count : row - 1) : (row >= box.count ? 1 : row + 1);
+        if (Selectable(r.m, st.column, row)) break;
+      }
+      st.row = row;
+    }
+  } else if (scan == 71) {
+    st.row = FirstSelectable(r.m, st.column, box.count);
+  } else if (scan == 79) {
+    st.row = LastSelectable(r.m, st.column, box.count);
+  } else if (scan == 75 || scan == 77) {
+    st.column = scan == 75 ? (st.column == 0 ? 10 : st.column - 1)
+                           : (st.column == 10 ? 0 : st.column + 1);
+    st.row = 0;
+    ShowColumn(r);
+  } else if (alt) {
+    int pos = scan >= 120 ? scan - 119 : scan;
+    char ch = pos >= 1 && pos <= static_cast<int>(sizeof kKeyboardRows) - 1
+                  ? kKeyboardRows[pos - 1]
+                  : ' ';
+    const char* hot = ch != ' ' ? std::strchr(kHotLetters, ch) : nullptr;
+    st.column = hot ? static_cast<int>(hot - kHotLetters) + 1 : 0;
+    st.row = 0;
+    ShowColumn(r);
+  }
+}
+
+// A letter: the next selectable item that starts with it.
+void TakeLetter(MenuRun& r, int k) {
+  MenuState& st = r.st;
+  char ch = static_cast<char>(std::toupper(k));
+  int row = st.row;
+  for (int n = 0; n < r.box.count; ++n) {
+    row = row >= r.box.count ? 1 : row + 1;
+    if (Selectable(r.m, st.column, row) && r.m.text[row][st.column][0] == ch) {
+      st.row = row;
+      break;
+    }
+  }
+}
+
+// The mouse since the last look: a right press leaves the menu, a left press or drag moves
+// to the item or title under the pointer, and its release there chooses. True when the menu
+// is finished.
+bool TakeMouse(MenuRun& r) {
+  Console& c = r.c;
+  MenuState& st = r.st;
+  int buttons, presses, rightPresses, x, y;
+  ReadMousePresses(c, 2, buttons, rightPresses, x, y);
+  if (rightPresses > 0 || (buttons & 2)) {
+    // The release is waited for, but a terminal that never reports it cannot hold the menu:
+    // a key or any other mouse report ends the wait as well.
+    if (MouseNow(c).buttons & 2) AwaitEvent(c, -1);
+    FinishMenu(r, "\x1b");
+    return true;
+  }
+  ReadMousePresses(c, 1, buttons, presses, x, y);
+  if (presses == 0) ReadMouse(c, x, y, buttons);
+  int mrow = MouseCellRow(y), mcol = MouseCellCol(x);
+  bool moved = mrow != r.lastRow || mcol != r.lastCol;
+  r.lastRow = mrow, r.lastCol = mcol;
+  // A press counts even when the button is up again by now.
+  if (presses > 0 || ((buttons & 1) && moved)) {
+    int item = ItemAt(r.box, mrow, mcol);
+    if (item > 0) {
+      if (Selectable(r.m, st.column, item)) st.row = item;
+    } else if (mrow == 1 && TitleAt(r.m, mcol) >= 0) {
+      int t = TitleAt(r.m, mcol);
+      st.column = t;
+      st.row = 0;
+      if (t != r.shownColumn) ShowColumn(r);
+    } else {
+      st.row = 0;
+    }
+    r.pending = true;
+  }
+  if (!(MouseNow(c).buttons & 1) && r.pending) {
+    ReadMouse(c, x, y, buttons);
+    mrow = MouseCellRow(y), mcol = MouseCellCol(x);
+    r.pending = false;
+    if (ItemAt(r.box, mrow, mcol) > 0 && st.row > 0) {
+      FinishMenu(r, "\r");
+      return true;
+    }
+    if (mrow == 1 && TitleAt(r.m, mcol) >= 0) {
+      if (!r.box.selectable) {
+        FinishMenu(r, "\r");
+        return true;
+      }
+      st.row = FirstSelectable(r.m, st.column, r.box.count);
+    }
+  }
+  return false;
+}
+}  // namespace
+
+// 1. the bar saved and painted, the current column opened; then until Enter, Esc or a mouse
+// choice: 2. the highlight, the date and the time shown; 3. a wait for a key, a mouse report
+// or the next second; 4. the key taken; 5. the mouse taken.
+void PullDownMenu(Console& c, const MenuTable& m, MenuState& st) {
+  ShowCursor(c, false);
+  MenuRun r{c, m, st};
+  SaveArea(c, {1, 1, 1, kScreenCols}, r.barSaved);
+  PaintBar(c, m);
+  SetPointerLimits(c, 1, 1, kScreenRows, kScreenCols);
   st.key.clear();
-
-  auto showColumn = [&]() {
-    CloseBox(c, box);
-    if (shownColumn >= 0) PaintTitle(c, m, shownColumn, false);
-    st.column = std::clamp(st.column, 0, kMenuColumns - 1);
-    PaintTitle(c, m, st.column, true);
-    box = Measure(m, st.column);
-    if (!Selectable(m, st.column, st.row) || st.row > box.count)
-      st.row = FirstSelectable(m, st.column, box.count);
-    OpenBox(c, m, st.column, box);
-    shownColumn = st.column;
-    highlighted = 0;
-  };
-  auto highlight = [&]() {
-    if (highlighted == st.row) return;
-    PaintItem(c, m, st.column, box, highlighted, false);
-    PaintItem(c, m, st.column, box, st.row, true);
-    highlighted = st.row;
-  };
-  auto finish = [&](const std::string& key) {
-    CloseBox(c, box);
-    RestoreArea(c, {1, 1, 1, kScreenCols}, barSaved);
-    st.key = key;
-  };
-
-  showColumn();
+  ShowColumn(r);
   for (;;) {
-    highlight();
-    PutTextAt(c, DateText(c.clock), 22, 2, 255);
-    PutTextAt(c, " ", 22, 71, 255);
-    PutTextAt(c, TimeText(c.clock), 22, 72, 255);
+    HighlightRow(r);
+    ShowDateAndTime(c);
     // Nothing to do until a key, a mouse report or the clock's next second: the menu sleeps
     // till then instead of polling the terminal.
     if (KeyBufferEmpty(c)) AwaitEvent(c, SecondsToNextSecond(c.clock));
     // The Alt state is sampled with the key itself: a terminal reports Alt+letter as one key.
     int k = KeyBufferEmpty(c) ? 0 : InkeyCode(c);
     bool alt = LastKeyAlt(c);
-
     if (k == 13 || k == 27) {
-      finish(std::string(1, static_cast<char>(k)));
+      FinishMenu(r, std::string(1, static_cast<char>(k)));
       return;
     }
     if (k < 0) {
-      int scan = -k;
-      if (scan == 72 || scan == 80) {
-        if (box.selectable) {
-          int r = st.row;
-          for (int n = 0; n < box.count; ++n) {
-            r = scan == 72 ? (r <= 1 ? box.count : r - 1) : (r >= box.count ? 1 : r + 1);
-            if (Selectable(m, st.column, r)) break;
-          }
-          st.row = r;
-        }
-      } else if (scan == 71) {
-        st.row = FirstSelectable(m, st.column, box.count);
-      } else if (scan == 79) {
-        st.row = LastSelectable(m, st.column, box.count);
-      } else if (scan == 75 || scan == 77) {
-        st.column = scan == 75 ? (st.column == 0 ? 10 : st.column - 1)
-                               : (st.column == 10 ? 0 : st.column + 1);
-        st.row = 0;
-        showColumn();
-      } else if (alt) {
-        int pos = scan >= 120 ? scan - 119 : scan;
-        char ch = pos >= 1 && pos <= static_cast<int>(sizeof kKeyboardRows) - 1
-                      ? kKeyboardRows[pos - 1]
-                      : ' ';
-        const char* hot = ch != ' ' ? std::strchr(kHotLetters, ch) : nullptr;
-        st.column = hot ? static_cast<int>(hot - kHotLetters) + 1 : 0;
-        st.row = 0;
-        showColumn();
-      }
-    } else if (k > 0 && k < 256 && k != '-' && box.selectable) {
-      char ch = static_cast<char>(std::toupper(k));
-      int r = st.row;
-      for (int n = 0; n < box.count; ++n) {
-        r = r >= box.count ? 1 : r + 1;
-        if (Selectable(m, st.column, r) && m.text[r][st.column][0] == ch) {
-          st.row = r;
-          break;
-        }
-      }
+      TakeMoveKey(r, -k, alt);
+    } else if (k > 0 && k < 256 && k != '-' && r.box.selectable) {
+      TakeLetter(r, k);
     }
-
-    if (!MousePresent(c)) continue;
-    int buttons, presses, rightPresses, x, y;
-    ReadMousePresses(c, 2, buttons, rightPresses, x, y);
-    if (rightPresses > 0 || (buttons & 2)) {
-      // The release is waited for, but a terminal that never reports it cannot hold the menu:
-      // a key or any other mouse report ends the wait as well.
-      if (MouseNow(c).buttons & 2) AwaitEvent(c, -1);
-      finish("\x1b");
-      return;
-    }
-    ReadMousePresses(c, 1, buttons, presses, x, y);
-    if (presses == 0) ReadMouse(c, x, y, buttons);
-    int mrow = MouseCellRow(y), mcol = MouseCellCol(x);
-    bool moved = mrow != lastRow || mcol != lastCol;
-    lastRow = mrow, lastCol = mcol;
-    // A press counts even when the button is up again by now.
-    if (presses > 0 || ((buttons & 1) && moved)) {
-      int item = ItemAt(box, mrow, mcol);
-      if (item > 0) {
-        if (Selectable(m, st.column, item)) st.row = item;
-      } else if (mrow == 1 && TitleAt(m, mcol) >= 0) {
-        int t = TitleAt(m, mcol);
-        st.column = t;
-        st.row = 0;
-        if (t != shownColumn) showColumn();
-      } else {
-        st.row = 0;
-      }
-      pending = true;
-    }
-    if (!(MouseNow(c).buttons & 1) && pending) {
-      ReadMouse(c, x, y, buttons);
-      mrow = MouseCellRow(y), mcol = MouseCellCol(x);
-      pending = false;
-      if (ItemAt(box, mrow, mcol) > 0 && st.row > 0) {
-        finish("\r");
-        return;
-      }
-      if (mrow == 1 && TitleAt(m, mcol) >= 0) {
-        if (!box.selectable) {
-          finish("\r");
-          return;
-        }
-        st.row = FirstSelectable(m, st.column, box.count);
-      }
-    }
+    if (MousePresent(c) && TakeMouse(r)) return;
   }
 }

@@ -99,11 +99,20 @@ bool RunStartup(Program& prog) {
     return false;
   }
   // A run broken off between writing a temporary and renaming it over its file left the
-  // temporary behind; the file itself is whole (old or new).
-  // The invoice folder is listed once, for this and for the check of the invoice counter.
+  // temporary behind; the file itself is whole (old or new). It may also have stored an
+  // invoice without saving the counter after it.
+  // Exit and an orderly stop save the counters and then the name index file, which start-up
+  // takes away once it has loaded it: with that file there and nothing in the journal, the run
+  // before ended in order. Only after a run that did not is the invoice folder (a file for
+  // every ten invoices) listed, once, for its temporaries and for the check of the invoice
+  // counter; otherwise that check looks at the groups from the counter's on.
+  const bool endedInOrder = !journal.found && IndexFilePresent();
   RemoveStaleTemporaries(".");
-  const FolderListing invoiceFolder = ListFolder(kInvoiceFolder);
-  RemoveStaleTemporaries(kInvoiceFolder, invoiceFolder);
+  FolderListing invoiceFolder;
+  if (!endedInOrder) {
+    invoiceFolder = ListFolder(kInvoiceFolder);
+    RemoveStaleTemporaries(kInvoiceFolder, invoiceFolder);
+  }
   int capacity = RecordCapacityFromMemory();        // 1: record capacity from free memory
   ShowCapacity(prog, capacity);
   SizeCustomerTables(prog.db, capacity);            // 2: the tables sized by the capacity
@@ -125,7 +134,8 @@ bool RunStartup(Program& prog) {
   LoadColourFile(prog);                             // 11: colordef.dat
   ShowStartScreen(c);                               // 12: the start screen
   LoadCompanyHeaderFile(prog);                      // 13: cohead.dta
-  LoadTopRecord(c, prog.db, &invoiceFolder);        // 14: toprec.dta
+  LoadTopRecord(c, prog.db, endedInOrder ? nullptr : &invoiceFolder,  // 14: toprec.dta
+                endedInOrder ? InvoiceLook::kFromCounter : InvoiceLook::kWholeFolder);
   StartNameIndex(c, prog.db, [&] {                  // 15: the name index, with taxdef.dat
     LoadTaxRateFile(prog);                          //     when the base holds records
   });

@@ -36,7 +36,7 @@ std::string HiddenLine(Console& c, int row, int col) {
 
 bool AskCurrentCode(Program& prog, const std::string& prompt, int row, int col) {
   Console& c = prog.con;
-  ShowCentred(c, prompt, 15, 12);
+  ShowCentred(c, prompt, kBrightWhiteOnBlack, 12);
   std::string typed = HiddenLine(c, row, col);
   bool ok = SecurityCodeMatches(prog.settings, typed);
   WipeText(typed);
@@ -136,12 +136,12 @@ void SecurityCodeDialog(Program& prog) {
   bool ok = AskCurrentCode(prog, " Please enter current security code? ", 13, 37);
   if (!ok) return;
   ClearScreen(c);
-  ShowCentred(c, " Enter New Code ( 15 characters maximum) ", 15, 12);
+  ShowCentred(c, " Enter New Code ( 15 characters maximum) ", kBrightWhiteOnBlack, 12);
   std::string code = HiddenLine(c, 16, 36);
   if (code.size() > kSecurityCodeMax) {
     WipeText(code);
     PlayEffect(c, 1);
-    ShowCentred(c, " The code is longer than 15 characters - the old code stays. ", 15, 18);
+    ShowCentred(c, " The code is longer than 15 characters - the old code stays. ", kBrightWhiteOnBlack, 18);
     PressAnyKey(c);
     return;
   }
@@ -149,7 +149,7 @@ void SecurityCodeDialog(Program& prog) {
   WipeText(code);
   if (digest.empty()) {
     PlayEffect(c, 1);
-    ShowCentred(c, " The code could not be stored - the old code stays. ", 15, 18);
+    ShowCentred(c, " The code could not be stored - the old code stays. ", kBrightWhiteOnBlack, 18);
     PressAnyKey(c);
     return;
   }
@@ -159,7 +159,7 @@ void SecurityCodeDialog(Program& prog) {
     // The file and the code in force must not disagree: keep the old one.
     prog.settings.securityCode = old;
     PlayEffect(c, 1);
-    ShowCentred(c, " dontread.dta could not be written - the old code stays. ", 15, 18);
+    ShowCentred(c, " dontread.dta could not be written - the old code stays. ", kBrightWhiteOnBlack, 18);
     PressAnyKey(c);
   }
 }
@@ -168,12 +168,12 @@ void FormsLengthDialog(Program& prog) {
   Console& c = prog.con;
   Settings& s = prog.settings;
   ClearScreen(c);
-  ShowCentred(c, " How many inches long? - Standard is 11", 15, 12);
+  ShowCentred(c, " How many inches long? - Standard is 11", kBrightWhiteOnBlack, 12);
   Locate(c, 13, 1);
   s.formsLength = static_cast<int>(RoundToInteger(NumberValue(TypedLine(c)))) * 6;
   if (s.formsLength <= 0) s.formsLength = 66;
   ClearScreen(c);
-  ShowCentred(c, " Are you using a Hewlett Packard laser printer? ", 15, 12);
+  ShowCentred(c, " Are you using a Hewlett Packard laser printer? ", kBrightWhiteOnBlack, 12);
   Locate(c, 18, 34);
   int answer = YesNoPrompt(c);
   if (answer == kYes) s.laserFlag = -1;
@@ -255,8 +255,8 @@ void RunCompanyHeaderDialog(Program& prog) {
   Settings& s = prog.settings;
   ClearScreen(c);
   for (int n = 1; n <= 4; ++n) PrintLine(c, HeaderLine(s, n));
-  ShowCentred(c, " (E)dit or (N)ew Co. header?  (Press 'E' or 'N') ", 15, 12);
-  ShowCentred(c, " Press <Esc> for main menu. ", 15, 14);
+  ShowCentred(c, " (E)dit or (N)ew Co. header?  (Press 'E' or 'N') ", kBrightWhiteOnBlack, 12);
+  ShowCentred(c, " Press <Esc> for main menu. ", kBrightWhiteOnBlack, 14);
   std::string key = UpperCase(WaitKeyText(c));
   if (key == "N") {
     ClearScreen(c);

@@ -1,5 +1,10 @@
 // Date, time and the 18.2-per-second tick. The real clock reads the system and sleeps; the
 // test clock is virtual: it stands still until a pause moves it, and its date is pinned.
+//
+// A clock is a plain record, not part of the screen's guarded state: any values of its fields
+// make a working clock, so there is nothing to keep in step. The console holds one (the
+// screens' waits and dates read it), and the commands that print documents without a screen,
+// and every print job, take one of their own.
 #pragma once
 #include <string>
 

@@ -1,5 +1,8 @@
 #include "console/csv.h"
 
+#include <algorithm>
+#include <cstring>
+
 void AppendCsvValue(std::string& out, std::string_view v) {
   // A value that begins with a byte order mark is quoted, so that no reader takes the mark
   // for the file's own.
@@ -32,80 +35,162 @@ std::string CsvRowText(const CsvRow& values) {
 
 CsvParse ParseCsv(const std::string& text) {
   CsvParse result;
-  size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-  int line = 1;
-  const size_t n = text.size();
-  while (i < n) {
+  CsvReader reader(text);
+  std::vector<std::string_view> values;
+  int line = 0;
+  while (reader.Next(line, values)) {
     CsvRecord row;
     row.line = line;
-    // An empty line holds no row.
-    if (text[i] == '\n' || (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')) {
-      i += text[i] == '\r' ? 2 : 1;
-      ++line;
-      continue;
-    }
-    const size_t rowStart = i;
-    bool rowEnded = false;
-    while (!rowEnded) {
-      std::string value;
-      if (i < n && text[i] == '"') {
-        ++i;
-        bool closed = false;
-        while (i < n) {
-          char ch = text[i];
-          if (ch == '"') {
-            if (i + 1 < n && text[i + 1] == '"') {
-              value += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            closed = true;
-            break;
-          }
-          if (ch == '\n') ++line;
-          value += ch;
-          ++i;
-        }
-        if (!closed) {
-          result.ok = false;
-          result.error = "line " + std::to_string(row.line) + ": a quoted value is not closed";
-          return result;
-        }
-        bool rowEnd = i < n && (text[i] == '\n' || (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n'));
-        if (i < n && text[i] != ',' && !rowEnd) {
-          result.ok = false;
-          result.error = "line " + std::to_string(line) + ": text after a closing quote";
-          return result;
-        }
-      } else {
-        while (i < n && text[i] != ',' && text[i] != '\n' &&
-               !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')) {
-          value += text[i];
-          ++i;
-        }
-      }
-      row.values.push_back(value);
-      if (row.values.size() > kCsvMaxValues || i - rowStart > kCsvMaxRowBytes) {
-        result.ok = false;
-        result.error = "line " + std::to_string(row.line) +
-                       (row.values.size() > kCsvMaxValues
-                            ? ": the row has more than " + std::to_string(kCsvMaxValues) + " values, the limit of a row"
-                            : ": the row is longer than " + std::to_string(kCsvMaxRowBytes) + " bytes, the limit of a row");
-        result.rows.clear();
-        return result;
-      }
-      if (i >= n) {
-        rowEnded = true;
-      } else if (text[i] == ',') {
-        ++i;
-      } else {
-        i += text[i] == '\r' ? 2 : 1;
-        ++line;
-        rowEnded = true;
-      }
-    }
+    row.values.assign(values.begin(), values.end());
     result.rows.push_back(std::move(row));
   }
+  if (reader.failed()) {
+    result.ok = false;
+    result.error = reader.error();
+    // A row over a limit leaves no rows; a quoting error leaves the rows before it.
+    if (reader.overLimit()) result.rows.clear();
+  }
   return result;
+}
+
+// ---- The reader --------------------------------------------------------------------------
+
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+  at_ = text_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
+bool CsvReader::RowEndsAt(size_t i) const {
+  return text_[i] == '\n' || (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n');
+}
+
+bool CsvReader::Fail(int line, const std::string& reason, bool limit) {
+  error_ = "line " + std::to_string(line) + ": " + reason;
+  overLimit_ = limit;
+  return false;
+}
+
+// Passes the empty lines before the next row (an empty line holds no row); false at the end of
+// the text and after an error.
+bool CsvReader::StartRow() {
+  if (failed()) return false;
+  const size_t n = text_.size();
+  while (at_ < n && RowEndsAt(at_)) {
+    at_ += text_[at_] == '\r' ? 2 : 1;
+    ++line_;
+  }
+  return at_ < n;
+}
+
+bool CsvReader::Next(int& line, std::vector<std::string_view>& values) {
+  values.clear();
+  if (!StartRow()) return false;
+  line = line_;
+  return ReadRow(values);
+}
+
+bool CsvReader::Skip() {
+  if (!StartRow()) return false;
+  // A row on one line without a quote, within the limits, is passed over whole; any other
+  // is read value by value.
+  const char* p = text_.data();
+  const size_t n = text_.size();
+  const void* newline = std::memchr(p + at_, '\n', n - at_);
+  const size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - p) : n;
+  const size_t contentEnd = newline && end > at_ && p[end - 1] == '\r' ? end - 1 : end;
+  const size_t bytes = contentEnd - at_;
+  const bool plain = std::memchr(p + at_, '"', bytes) == nullptr && bytes <= kCsvMaxRowBytes &&
+                     (bytes < kCsvMaxValues ||
+                      static_cast<size_t>(std::count(p + at_, p + contentEnd, ',')) < kCsvMaxValues);
+  if (!plain) return ReadRow(skipped_);
+  at_ = newline ? end + 1 : n;
+  ++line_;
+  return true;
+}
+
+// The values of the row that begins at at_, up to and past its end. The steps of each value:
+// 1. the value, quoted or plain; 2. the row's limits; 3. the comma to the next value, or the
+// row's end.
+bool CsvReader::ReadRow(std::vector<std::string_view>& values) {
+  values.clear();
+  unquoted_.clear();
+  unquotedValues_.clear();
+  const int rowLine = line_;
+  const size_t rowStart = at_, n = text_.size();
+  const char* p = text_.data();
+  for (;;) {
+    if (at_ < n && p[at_] == '"') {
+      if (!ReadQuoted(values, rowLine)) return false;
+    } else {
+      size_t i = at_;
+      while (i < n) {
+        const char ch = p[i];
+        if (ch == ',' || ch == '\n' || (ch == '\r' && i + 1 < n && p[i + 1] == '\n')) break;
+        ++i;
+      }
+      values.emplace_back(p + at_, i - at_);
+      at_ = i;
+    }
+    if (values.size() > kCsvMaxValues)
+      return Fail(rowLine, "the row has more than " + std::to_string(kCsvMaxValues) + " values, the limit of a row",
+                  true);
+    if (at_ - rowStart > kCsvMaxRowBytes)
+      return Fail(rowLine, "the row is longer than " + std::to_string(kCsvMaxRowBytes) + " bytes, the limit of a row",
+                  true);
+    if (at_ >= n) break;
+    if (p[at_] == ',') {
+      ++at_;
+      continue;
+    }
+    at_ += p[at_] == '\r' ? 2 : 1;
+    ++line_;
+    break;
+  }
+  const std::string_view copies(unquoted_);
+  for (const Unquoted& u : unquotedValues_) values[u.value] = copies.substr(u.from, u.length);
+  return true;
+}
+
+// A quoted value at at_: up to its closing quote, its doubled quotes made single and its line
+// ends counted; then a comma, the row's end or the end of the text must follow.
+bool CsvReader::ReadQuoted(std::vector<std::string_view>& values, int rowLine) {
+  const char* p = text_.data();
+  const size_t n = text_.size();
+  const size_t from = at_ + 1;
+  const size_t copyFrom = unquoted_.size();
+  bool doubled = false;
+  for (size_t i = from;;) {
+    const void* quote = std::memchr(p + i, '"', n - i);
+    if (!quote) return Fail(rowLine, "a quoted value is not closed", false);
+    const size_t q = static_cast<size_t>(static_cast<const char*>(quote) - p);
+    line_ += static_cast<int>(std::count(p + i, p + q, '\n'));
+    if (q + 1 < n && p[q + 1] == '"') {
+      unquoted_.append(p + i, q + 1 - i);  // the text up to the quote, and one quote
+      doubled = true;
+      i = q + 2;
+      continue;
+    }
+    if (doubled) {
+      unquoted_.append(p + i, q - i);
+      unquotedValues_.push_back({values.size(), copyFrom, unquoted_.size() - copyFrom});
+      values.emplace_back();
+    } else {
+      values.emplace_back(p + from, q - from);
+    }
+    at_ = q + 1;
+    break;
+  }
+  if (at_ < n && p[at_] != ',' && !RowEndsAt(at_)) return Fail(line_, "text after a closing quote", false);
+  return true;
+}
+
+CsvShape CheckCsvShape(std::string_view text) {
+  CsvShape shape;
+  CsvReader reader(text);
+  while (reader.Skip()) ++shape.rows;
+  if (reader.failed()) {
+    shape.ok = false;
+    shape.error = reader.error();
+    shape.overLimit = reader.overLimit();
+  }
+  return shape;
 }

@@ -519,13 +519,12 @@ CursesTerminal::CursesTerminal() : s_(std::make_unique<State>()) {}
 
 CursesTerminal::~CursesTerminal() { Close(); }
 
-bool CursesTerminal::Open(std::string& why) {
-  State& s = *s_;
-  if (s.open) return true;
-  if (g_openTerminal) {
-    why = "the terminal is already in use";
-    return false;
-  }
+namespace {
+// The steps of CursesTerminal::Open, in order.
+
+// A terminal on both ends and a UTF-8 character type; the shell's terminal settings kept to
+// give back. False, with why, when the program cannot run here.
+bool CheckTerminalAndLocale(std::string& why) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     why = "Quillon must be run in a terminal";
     return false;
@@ -542,6 +541,11 @@ bool CursesTerminal::Open(std::string& why) {
     why = std::string("cannot read the terminal settings: ") + std::strerror(errno);
     return false;
   }
+  return true;
+}
+
+// The pipe a signal handler writes to, to wake a key wait.
+bool OpenWakePipe(State& s, std::string& why) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) {
     why = std::string("cannot set up input: ") + std::strerror(errno);
@@ -553,33 +557,46 @@ bool CursesTerminal::Open(std::string& why) {
   }
   s.wakeRead = pipeFds[0], s.wakeWrite = pipeFds[1];
   g_rescue.wakeWrite = s.wakeWrite;
-  // Our handlers go in first, so curses leaves these signals to us.
-  InstallSignals();
+  return true;
+}
 
+// Undoes InstallSignals and OpenWakePipe when the terminal cannot be used after all.
+void UndoSignalsAndPipe(State& s) {
+  RemoveSignals();
+  close(s.wakeRead), close(s.wakeWrite);
+  s.wakeRead = s.wakeWrite = g_rescue.wakeWrite = -1;
+}
+
+std::string TermName() {
+  const char* term = std::getenv("TERM");
+  return term ? term : "";
+}
+
+// Curses on the terminal, which must be able to place the cursor.
+bool StartCurses(State& s, std::string& why) {
   s.screen = newterm(nullptr, stdout, stdin);
   if (!s.screen) {
-    const char* term = std::getenv("TERM");
-    why = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"";
-    RemoveSignals();
-    close(s.wakeRead), close(s.wakeWrite);
-    s.wakeRead = s.wakeWrite = g_rescue.wakeWrite = -1;
+    why = "cannot use the terminal type \"" + TermName() + "\"";
+    UndoSignalsAndPipe(s);
     return false;
   }
   set_term(s.screen);
   if (Capability("cup").empty()) {
     // A terminal that cannot place the cursor cannot show a screen of cells.
-    const char* term = std::getenv("TERM");
-    why = std::string("the terminal type \"") + (term ? term : "") +
+    why = "the terminal type \"" + TermName() +
           "\" cannot place the cursor; Quillon needs a full-screen terminal";
     endwin();
     delscreen(s.screen);
     s.screen = nullptr;
     tcsetattr(STDIN_FILENO, TCSANOW, &g_rescue.shellModes);
-    RemoveSignals();
-    close(s.wakeRead), close(s.wakeWrite);
-    s.wakeRead = s.wakeWrite = g_rescue.wakeWrite = -1;
+    UndoSignalsAndPipe(s);
     return false;
   }
+  return true;
+}
+
+// Raw keys, no echo, no cursor; the program's terminal settings kept to take them again.
+void SetProgramModes() {
   raw();
   noecho();
   nonl();
@@ -590,7 +607,10 @@ bool CursesTerminal::Open(std::string& why) {
   scrollok(stdscr, FALSE);
   curs_set(0);
   tcgetattr(STDIN_FILENO, &g_rescue.programModes);
+}
 
+// Colours, the capability strings the painting sends, and a glyph for every character.
+void ReadCapabilities(State& s) {
   s.colour = has_colors();
   if (s.colour) {
     start_color();
@@ -616,9 +636,11 @@ bool CursesTerminal::Open(std::string& why) {
     wchar_t w = static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(i)));
     s.glyph[i] = wcwidth(w) == 1 ? w : L'?';
   }
+}
 
-  const char* term = std::getenv("TERM");
-  std::string t = term ? term : "";
+// Whether the mouse is reported, and how the cursor's shape is set and given back.
+void ChooseMouseAndCursorShape(State& s) {
+  const std::string t = TermName();
   bool xtermLike = t.find("xterm") != std::string::npos || t.find("screen") != std::string::npos ||
                    t.find("tmux") != std::string::npos || t.find("rxvt") != std::string::npos;
   s.mouse = xtermLike || !Capability("kmous").empty();
@@ -632,8 +654,10 @@ bool CursesTerminal::Open(std::string& why) {
   // DECSCUSR 0 gives back the user's own cursor shape (terminfo's Se forces a steady block).
   if (s.shapeCap.find(" q") != std::string::npos) s.shapeReset = "\033[0 q";
   if (!s.shapeCap.empty() && s.shapeReset.empty()) s.shapeReset = "\033[0 q";
+}
 
-  // The terminal's own key strings, beside the built-in readings.
+// The terminal's own key strings, beside the built-in readings.
+void LoadKeyStrings(State& s) {
   static const struct {
     const char* cap;
     int key;
@@ -649,9 +673,11 @@ bool CursesTerminal::Open(std::string& why) {
   s.parser = KeyParser{};
   s.parser.pending.reserve(sizeof s.readBuf * 4);  // grows in place: no copy of old input left
   for (const auto& k : kKeyCaps) AddKeySequence(s.parser, Capability(k.cap), k.key);
+}
 
-  // What puts the terminal back (with a CAN first, to end any sequence cut off mid-way) and
-  // what takes it again after a stop.
+// What puts the terminal back (with a CAN first, to end any sequence cut off mid-way) and
+// what takes it again after a stop.
+void PrepareLeaveAndEnter(const State& s) {
   g_rescue.leaveLen = g_rescue.enterLen = 0;
   auto addLeave = [](const std::string& x) {
     AppendTo(g_rescue.leave, g_rescue.leaveLen, sizeof g_rescue.leave, x);
@@ -668,14 +694,18 @@ bool CursesTerminal::Open(std::string& why) {
   addEnter(Capability("smcup"));
   addEnter(Capability("civis"));
   if (s.mouse) addEnter(kMouseOn);
+}
 
+// A clear screen, the mouse on, and the terminal marked open for the signal handlers and the
+// exit.
+void ShowOpened(State& s, CursesTerminal* term) {
   erase();
   refresh();
   if (s.mouse) WriteAll(STDOUT_FILENO, kMouseOn, sizeof kMouseOn - 1);
   s.open = true;
   s.drawnValid = false;
   s.shownCursor = 0;
-  g_openTerminal = this;
+  g_openTerminal = term;
   g_rescue.resized = 0;
   g_rescue.continued = 0;
   g_rescue.active = 1;
@@ -683,6 +713,30 @@ bool CursesTerminal::Open(std::string& why) {
     std::atexit(AtExitClose);
     g_atexitSet = true;
   }
+}
+}  // namespace
+
+// 1. the terminal and the locale; 2. the wake pipe and the signals (ours go in first, so
+// curses leaves these signals to us); 3. curses; 4. the program's modes; 5. what the terminal
+// can do; 6. the mouse and the cursor shape; 7. the key strings; 8. what leaves and takes the
+// terminal again; 9. the terminal shown and marked open.
+bool CursesTerminal::Open(std::string& why) {
+  State& s = *s_;
+  if (s.open) return true;
+  if (g_openTerminal) {
+    why = "the terminal is already in use";
+    return false;
+  }
+  if (!CheckTerminalAndLocale(why)) return false;
+  if (!OpenWakePipe(s, why)) return false;
+  InstallSignals();
+  if (!StartCurses(s, why)) return false;
+  SetProgramModes();
+  ReadCapabilities(s);
+  ChooseMouseAndCursorShape(s);
+  LoadKeyStrings(s);
+  PrepareLeaveAndEnter(s);
+  ShowOpened(s, this);
   return true;
 }
 
@@ -709,7 +763,8 @@ void CursesTerminal::Close() {
 void CursesTerminal::Present(const Console& con) {
   State& s = *s_;
   if (!s.open) return;
-  std::copy_n(con.mem.begin(), kCells * 2, s.want.begin());
+  for (int row = 1; row <= kScreenRows; ++row)
+    std::copy_n(RowCells(con, row), kScreenCols * 2, s.want.begin() + (row - 1) * kScreenCols * 2);
   s.wantCursor = CursorShown(con);
   s.wantInsert = InsertCursorShown(con);
   s.wantRow = CursorAt(con).row, s.wantCol = CursorAt(con).col;

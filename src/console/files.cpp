@@ -168,6 +168,7 @@ bool ReadNamedFile(const std::string& path, std::string& bytes, size_t limit,
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
   if (JournalTakes(path)) return JournalKeepWholeFile(path, bytes, reason);
+  if (!JournalWriteWaiting(path, reason)) return false;
   if (InjectedFailure()) return Fail(reason, ENOSPC);
   FileStep();
   // A fresh, unique name: a file that happens to be called like the temporary is never
@@ -211,6 +212,7 @@ bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
              std::string* reason) {
   if (offset < 0) return Fail(reason, EINVAL);
   if (JournalTakes(path)) return JournalKeepWriteAt(path, offset, bytes, reason);
+  if (!JournalWriteWaiting(path, reason)) return false;
   if (InjectedFailure()) return Fail(reason, ENOSPC);
   FileStep();
   int fd = OpenRegular(path, O_WRONLY | O_CREAT, reason);
@@ -263,6 +265,7 @@ bool IsSymbolicLink(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path, std::string* reason) {
+  if (!JournalWriteWaiting(path, reason)) return false;
   FileStep();
   bool ok = ::unlink(path.c_str()) == 0 ? true : Fail(reason, errno);
   FileStep();
@@ -281,6 +284,7 @@ long FileWritesTaken() { return g_writesTaken; }
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* reason) {
   auto fail = [&](int err) { return Fail(reason, err); };
   if (JournalTakes(path)) return JournalKeepAppend(path, bytes, reason);
+  if (!JournalWriteWaiting(path, reason)) return false;
   if (InjectedFailure()) return fail(ENOSPC);
   FileStep();
   // Opened without waiting, so that a FIFO in the file's place cannot hold the program, and

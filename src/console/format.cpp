@@ -118,13 +118,24 @@ std::string DecimalDigits(double value, int places) {
 
 std::string NumberText(int16_t value) { return NumberText(static_cast<int32_t>(value)); }
 
-std::string NumberItem(int32_t value) { return NumberText(value) + " "; }
+namespace {
+// The number text of a whole number, with `tail` after it, laid out in one buffer.
+std::string WholeNumberText(int32_t value, std::string_view tail) {
+  char buf[24];
+  const long long v = value;
+  buf[0] = v < 0 ? '-' : ' ';
+  char* w = std::to_chars(buf + 1, buf + 12, static_cast<unsigned long long>(v < 0 ? -v : v)).ptr;
+  std::string out;
+  out.reserve(static_cast<size_t>(w - buf) + tail.size());
+  out.append(buf, static_cast<size_t>(w - buf)).append(tail);
+  return out;
+}
+}  // namespace
+
+std::string NumberItem(int32_t value) { return WholeNumberText(value, " "); }
 std::string NumberItem(double value) { return NumberText(value) + " "; }
 
-std::string NumberText(int32_t value) {
-  long long v = value;
-  return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v);
-}
+std::string NumberText(int32_t value) { return WholeNumberText(value, {}); }
 
 std::string NumberText(double value) {
   std::string out;
@@ -199,39 +210,33 @@ double NumberValue(std::string_view text) {
   static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const size_t n = text.size();
-  size_t i = 0;
-  auto skip = [&] {
-    while (i < n && IsSkipped(text[i])) ++i;
-  };
-  skip();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && IsSkipped(*p)) ++p;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   unsigned long long whole = 0;
   int significant = 0, places = 0;
   bool digits = false, point = false;
-  for (;;) {
-    skip();
-    if (i >= n) break;
-    char ch = text[i];
-    if (ch >= '0' && ch <= '9') {
+  // Blanks are skipped anywhere among the digits; any other character ends the number.
+  for (; p < end; ++p) {
+    const char ch = *p;
+    const unsigned digit = static_cast<unsigned>(ch - '0');
+    if (digit <= 9) {
       digits = true;
-      if (whole != 0 || ch != '0') {
+      if (whole != 0 || digit != 0) {
         if (++significant > 15) return NumberValueRead(text);
-        whole = whole * 10 + static_cast<unsigned>(ch - '0');
+        whole = whole * 10 + digit;
       }
-      if (point) ++places;
-      ++i;
+      places += point ? 1 : 0;
     } else if (ch == '.' && !point) {
       point = true;
-      ++i;
-    } else {
+    } else if (!IsSkipped(ch)) {
       break;
     }
   }
   if (!digits) return 0;
-  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd'))
-    return NumberValueRead(text);
+  if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) return NumberValueRead(text);
   if (places > 22) return NumberValueRead(text);
   double v = static_cast<double>(whole) / kTens[places];
   return negative ? -v : v;
@@ -313,89 +318,118 @@ std::string FormatNumber(std::string_view tmpl, double value) {
   return out;
 }
 
-void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
-  // Find the numeric field: an optional "$$", then "#"s, then optionally "." and "#"s.
-  size_t start = std::string_view::npos;
-  for (size_t i = 0; i < tmpl.size(); ++i) {
-    if (tmpl[i] == '#' || (tmpl[i] == '.' && i + 1 < tmpl.size() && tmpl[i + 1] == '#')) {
-      start = i;
-      break;
-    }
-  }
-  if (start == std::string_view::npos) {
-    out += tmpl;
-    return;
-  }
-  bool floating = start >= 2 && tmpl.compare(start - 2, 2, "$$") == 0;
-  size_t fieldStart = floating ? start - 2 : start;
-  size_t i = start;
-  int intPos = 0, decimals = 0;
-  bool point = false;
-  while (i < tmpl.size() && tmpl[i] == '#') ++intPos, ++i;
-  if (i < tmpl.size() && tmpl[i] == '.') {
-    point = true;
-    ++i;
-    while (i < tmpl.size() && tmpl[i] == '#') ++decimals, ++i;
-  }
-  size_t fieldEnd = i;
-  int positions = intPos + (floating ? 2 : 0);
+namespace {
+// The numeric field of a number template: an optional "$$", then "#"s, then optionally "."
+// and "#"s; the text before and after it is copied as it stands.
+struct NumberField {
+  size_t fieldStart = 0, fieldEnd = 0;  // the field, "$$" included
+  int intPos = 0, decimals = 0;         // the "#"s before and after the point
+  bool point = false, floating = false;  // a point; a floating "$$"
+  int Positions() const { return intPos + (floating ? 2 : 0); }
+};
 
-  if (!std::isfinite(value)) {
-    // Beyond any field: the overflow mark and what the value is.
-    out += tmpl.substr(0, fieldStart);
-    out += '%';
-    out += std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
-    out += tmpl.substr(fieldEnd);
-    return;
+// False when the template has no field: no "#" at all.
+bool FindNumberField(std::string_view tmpl, NumberField& f) {
+  // The field starts at the first "#", or at the point just before it.
+  size_t start = tmpl.find('#');
+  if (start == std::string_view::npos) return false;
+  if (start > 0 && tmpl[start - 1] == '.') --start;
+  f.floating = start >= 2 && tmpl.compare(start - 2, 2, "$$") == 0;
+  f.fieldStart = f.floating ? start - 2 : start;
+  size_t i = start;
+  while (i < tmpl.size() && tmpl[i] == '#') ++f.intPos, ++i;
+  if (i < tmpl.size() && tmpl[i] == '.') {
+    f.point = true;
+    ++i;
+    while (i < tmpl.size() && tmpl[i] == '#') ++f.decimals, ++i;
   }
-  // The integer part and the decimals of the rounded value ("1234" and "50").
+  f.fieldEnd = i;
+  return true;
+}
+
+// The rounded value's integer part and decimals ("1234" and "50"), in the buffers given or
+// in `slow` when the full decimal rounding is needed.
+struct RoundedParts {
   char intBuf[24], fracBuf[8];
   std::string slow;
   std::string_view intPart, fracDigits;
-  bool negative;
+  bool negative = false;
+};
+
+void RoundForField(double value, int decimals, RoundedParts& r) {
   unsigned long long units;
   if (QuickUnits(value, decimals, units)) {
     static constexpr unsigned long long kTens[] = {1, 10, 100, 1000, 10000};
     unsigned long long whole = units / kTens[decimals], part = units % kTens[decimals];
-    auto res = std::to_chars(intBuf, intBuf + sizeof intBuf, whole);
-    intPart = std::string_view(intBuf, static_cast<size_t>(res.ptr - intBuf));
-    for (int d = decimals - 1; d >= 0; --d, part /= 10) fracBuf[d] = static_cast<char>('0' + part % 10);
-    fracDigits = std::string_view(fracBuf, static_cast<size_t>(decimals));
-    negative = value < 0 && units != 0;
-  } else {
-    slow = DecimalDigits(value, decimals);  // "1234.50"
-    size_t dotAt = slow.find('.');
-    intPart = std::string_view(slow).substr(0, dotAt);
-    if (dotAt != std::string::npos) fracDigits = std::string_view(slow).substr(dotAt + 1);
-    negative = value < 0 && slow.find_first_not_of("0.") != std::string::npos;
+    auto res = std::to_chars(r.intBuf, r.intBuf + sizeof r.intBuf, whole);
+    r.intPart = std::string_view(r.intBuf, static_cast<size_t>(res.ptr - r.intBuf));
+    for (int d = decimals - 1; d >= 0; --d, part /= 10)
+      r.fracBuf[d] = static_cast<char>('0' + part % 10);
+    r.fracDigits = std::string_view(r.fracBuf, static_cast<size_t>(decimals));
+    r.negative = value < 0 && units != 0;
+    return;
   }
-  if (intPart == "0" && intPos == 0) intPart = {};
-  size_t lead = intPart.size() + (floating ? 1 : 0) + (negative ? 1 : 0);
+  r.slow = DecimalDigits(value, decimals);  // "1234.50"
+  size_t dotAt = r.slow.find('.');
+  r.intPart = std::string_view(r.slow).substr(0, dotAt);
+  if (dotAt != std::string::npos) r.fracDigits = std::string_view(r.slow).substr(dotAt + 1);
+  r.negative = value < 0 && r.slow.find_first_not_of("0.") != std::string::npos;
+}
+
+// The field laid out: blanks to its width (or "%" when the figure is wider), the sign, the
+// floating "$", the digits, the point and the decimals.
+void AppendField(std::string& out, const NumberField& nf, RoundedParts& r) {
+  if (r.intPart == "0" && nf.intPos == 0) r.intPart = {};
+  const size_t positions = static_cast<size_t>(nf.Positions());
+  size_t lead = r.intPart.size() + (nf.floating ? 1 : 0) + (r.negative ? 1 : 0);
   // The field is laid out in a buffer of its own and added in one piece.
   char field[64];
   std::string longField;
-  const size_t need = std::max(lead + 1, static_cast<size_t>(positions)) + 1 + fracDigits.size();
+  const size_t need = std::max(lead + 1, positions) + 1 + r.fracDigits.size();
   char* f = need <= sizeof field ? field : (longField.resize(need), longField.data());
   char* w = f;
-  if (static_cast<int>(lead) > positions) {
+  if (lead > positions) {
     *w++ = '%';
   } else {
-    std::memset(w, ' ', static_cast<size_t>(positions) - lead);
-    w += static_cast<size_t>(positions) - lead;
+    std::memset(w, ' ', positions - lead);
+    w += positions - lead;
   }
-  if (negative) *w++ = '-';
-  if (floating) *w++ = '$';
+  if (r.negative) *w++ = '-';
+  if (nf.floating) *w++ = '$';
   // (An empty part may have no bytes at all to copy from.)
-  if (!intPart.empty()) std::memcpy(w, intPart.data(), intPart.size());
-  w += intPart.size();
-  if (point) {
+  if (!r.intPart.empty()) std::memcpy(w, r.intPart.data(), r.intPart.size());
+  w += r.intPart.size();
+  if (nf.point) {
     *w++ = '.';
-    if (!fracDigits.empty()) std::memcpy(w, fracDigits.data(), fracDigits.size());
-    w += fracDigits.size();
+    if (!r.fracDigits.empty()) std::memcpy(w, r.fracDigits.data(), r.fracDigits.size());
+    w += r.fracDigits.size();
   }
-  out += tmpl.substr(0, fieldStart);
   out.append(f, static_cast<size_t>(w - f));
-  out += tmpl.substr(fieldEnd);
+}
+}  // namespace
+
+// 1. the field in the template (FindNumberField); none: the template as it stands
+// 2. a value beyond any field: the overflow mark and what the value is
+// 3. the value rounded to the field's decimals (RoundForField)
+// 4. the text before the field, the field (AppendField), the text after it
+void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
+  NumberField nf;
+  if (!FindNumberField(tmpl, nf)) {
+    out += tmpl;
+    return;
+  }
+  if (!std::isfinite(value)) {
+    out += tmpl.substr(0, nf.fieldStart);
+    out += '%';
+    out += std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    out += tmpl.substr(nf.fieldEnd);
+    return;
+  }
+  RoundedParts r;
+  RoundForField(value, nf.decimals, r);
+  out += tmpl.substr(0, nf.fieldStart);
+  AppendField(out, nf, r);
+  out += tmpl.substr(nf.fieldEnd);
 }
 
 std::string MoneyText(double amount) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "console/files.h"
@@ -111,6 +112,14 @@ bool g_blocked = false;           // no unit may be committed
 std::string g_blockReason;
 bool g_failPutBacks = false;      // for the tests
 bool g_failCheckpoints = false;   // for the tests
+
+// Files that wait for the checkpoint, each as the committed units left it (see
+// "Whole files written at the checkpoint" below).
+struct WaitingImage {
+  bool exists = false;
+  std::string bytes;
+};
+std::map<std::string, WaitingImage> g_waiting;
 
 JournalResult Failure(const std::string& path, const std::string& reason) {
   JournalResult r;
@@ -215,7 +224,14 @@ bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, st
 bool Virtual(const std::string& path, int64_t offset, size_t n, int64_t& size, std::string* out,
              std::string* reason) {
   OnDisk d;
-  if (!ReadOnDisk(path, offset, out ? n : 0, d, reason)) return false;
+  if (auto w = g_waiting.find(path); w != g_waiting.end()) {
+    // Written at the checkpoint: the file is what the committed units left, not what is on disk.
+    d.exists = w->second.exists;
+    d.size = d.exists ? static_cast<int64_t>(w->second.bytes.size()) : -1;
+    if (out && d.exists && offset < d.size) d.bytes = w->second.bytes.substr(static_cast<size_t>(offset), n);
+  } else if (!ReadOnDisk(path, offset, out ? n : 0, d, reason)) {
+    return false;
+  }
   size = d.exists ? d.size : -1;
   std::string buf;
   if (out) {
@@ -281,12 +297,10 @@ struct OldImage {
   std::string keptAs;  // kWholeFile: a second name of the old file while its unit is made
 };
 
-bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason) {
-  OnDisk d;
-  struct stat st{};
-  int64_t size = ::lstat(e.path.c_str(), &st) == 0 ? st.st_size : -1;
-  int64_t at = 0;
-  size_t n = 0;
+// The range of a file an entry is about to change: [at, at + n) of a file of the size.
+void RangeOfEntry(const JournalEntry& e, int64_t size, int64_t& at, size_t& n) {
+  at = 0;
+  n = 0;
   switch (e.kind) {
     case JournalEntryKind::kWriteAt:
       at = e.offset;
@@ -300,6 +314,62 @@ bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason) {
       n = size > 0 ? static_cast<size_t>(size) : 0;
       break;
   }
+}
+
+// Takes the old image through a file opened for the entry's write as well, so that the entry
+// is made through the same open (*fd; -1 when the file is missing and the write makes it).
+bool TakeOldImageOpen(const JournalEntry& e, OldImage& o, std::string& reason, int* fd) {
+  *fd = ::open(e.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (*fd < 0) {
+    if (errno == ENOENT) return true;  // missing: o says so
+    reason = errno == ELOOP ? "it is not a regular file" : std::strerror(errno);
+    return false;
+  }
+  struct stat st{};
+  if (::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(*fd);
+    *fd = -1;
+    reason = "it is not a regular file";
+    return false;
+  }
+  int64_t at;
+  size_t n;
+  RangeOfEntry(e, st.st_size, at, n);
+  o.exists = true;
+  o.size = st.st_size;
+  o.at = at;
+  if (at < o.size) n = std::min<size_t>(n, static_cast<size_t>(o.size - at));
+  else n = 0;
+  o.bytes.resize(n);
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(*fd, o.bytes.data() + got, n - got, static_cast<off_t>(at + static_cast<int64_t>(got)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      reason = std::strerror(errno);
+      ::close(*fd);
+      *fd = -1;
+      return false;
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  o.bytes.resize(got);
+  return true;
+}
+
+// What the entry is about to change. An entry that writes into the file (not a whole file, not
+// a removal) opens it once for both, handing the open file on in *fd (-1 otherwise).
+bool TakeOldImage(const JournalEntry& e, OldImage& o, std::string& reason, int* fd) {
+  *fd = -1;
+  const bool removal = e.kind == JournalEntryKind::kReplaceTail && e.offset == 0 && e.bytes.empty();
+  if (e.kind != JournalEntryKind::kWholeFile && !removal) return TakeOldImageOpen(e, o, reason, fd);
+  OnDisk d;
+  struct stat st{};
+  int64_t size = ::lstat(e.path.c_str(), &st) == 0 ? st.st_size : -1;
+  int64_t at;
+  size_t n;
+  RangeOfEntry(e, size, at, n);
   if (!ReadOnDisk(e.path, at, n, d, &reason)) return false;
   o.exists = d.exists;
   o.size = d.size;
@@ -327,12 +397,14 @@ int WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 // Makes the entry's write; 0 or the reason. A whole file is written beside its name and
 // renamed over it, so that it is never seen half written; the flush waits for the checkpoint.
-int ApplyEntry(const JournalEntry& e) {
+// An entry into a file (not a whole file) through an open file `held` (opened for it by
+// TakeOldImage, closed here), or one opened here when it is -1.
+int ApplyEntry(const JournalEntry& e, int held = -1) {
   if (e.kind == JournalEntryKind::kWholeFile) return WriteWholeFile(e.path, e.bytes);
   // A file cut to nothing is removed.
   if (e.kind == JournalEntryKind::kReplaceTail && e.offset == 0 && e.bytes.empty())
     return ::unlink(e.path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
-  int fd = OpenForWriting(e.path);
+  int fd = held >= 0 ? held : OpenForWriting(e.path);
   if (fd < 0) return errno;
   int err = 0;
   if (e.kind == JournalEntryKind::kWriteAt) {
@@ -341,9 +413,10 @@ int ApplyEntry(const JournalEntry& e) {
     struct stat st{};
     int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
     int64_t at = std::min(e.offset, size);
+    const int64_t end = at + static_cast<int64_t>(e.bytes.size());
     err = PwriteAll(fd, e.bytes, at);
-    if (!err && ::ftruncate(fd, static_cast<off_t>(at + static_cast<int64_t>(e.bytes.size()))) != 0)
-      err = errno;
+    // Written up to or past the old end, the file already ends where it should.
+    if (!err && end < size && ::ftruncate(fd, static_cast<off_t>(end)) != 0) err = errno;
   }
   if (::close(fd) != 0 && !err) err = errno;
   return err;
@@ -460,7 +533,8 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
     OldImage o;
     std::string why;
     int err = 0;
-    if (undo && !TakeOldImage(e, o, why)) {
+    int fd = -1;  // the file as opened for the old image, for the write
+    if (undo && !TakeOldImage(e, o, why, &fd)) {
       // Nothing of this entry was written yet.
       JournalResult r = Failure(e.path, why);
       for (size_t k = olds.size(); k-- > 0;)
@@ -469,7 +543,12 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
     }
     if (undo && e.kind == JournalEntryKind::kWholeFile && o.exists) o.keptAs = KeepOldFile(e.path);
     FileKillPoint();
-    err = InjectedWriteFailure() ? ENOSPC : ApplyEntry(e);
+    if (InjectedWriteFailure()) {
+      if (fd >= 0) ::close(fd);
+      err = ENOSPC;
+    } else {
+      err = ApplyEntry(e, fd);
+    }
     FileKillPoint();
     if (err) {
       JournalResult r = Failure(e.path, err);
@@ -525,7 +604,8 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   const std::string bytes = fresh ? HeaderBytes() + unitBytes : unitBytes;
   int err = PwriteAll(fd, bytes, at);
   FileKillPoint();
-  if (!err && ::fsync(fd) != 0) err = errno;
+  // The bytes and the journal's new length: all a start needs to read them back.
+  if (!err && ::fdatasync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   if (!err && fresh) {
     FileKillPoint();
@@ -542,22 +622,150 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   g_journalSize = at + static_cast<int64_t>(bytes.size());
   return {};
 }
+
+// ---- Whole files written at the checkpoint ---------------------------------------------------
+// Inside an action a file that its units write whole (the group file a batch pays invoice after
+// invoice on) is written once, at the checkpoint, instead of once per unit: each unit is still
+// committed to the journal with the file's new bytes and flushed, so that a stop before the
+// checkpoint has the next start complete it as any unit, but the file's image as the last unit
+// left it waits in memory, and reads through the helpers see it. Once a file waits, every later
+// write of it joins its image, so that no write on disk is ever covered by an older image.
+
+// The entry made on the image, as ApplyEntry makes it on the file.
+void ApplyToImage(WaitingImage& im, const JournalEntry& e) {
+  const size_t at = static_cast<size_t>(e.offset);
+  switch (e.kind) {
+    case JournalEntryKind::kWholeFile:
+      im.exists = true;
+      im.bytes = e.bytes;
+      break;
+    case JournalEntryKind::kWriteAt:
+      im.exists = true;
+      if (im.bytes.size() < at + e.bytes.size()) im.bytes.resize(at + e.bytes.size(), '\0');
+      im.bytes.replace(at, e.bytes.size(), e.bytes);
+      break;
+    case JournalEntryKind::kReplaceTail:
+      if (e.offset == 0 && e.bytes.empty()) {  // cut to nothing: the file goes
+        im = WaitingImage{};
+        break;
+      }
+      im.exists = true;
+      im.bytes.resize(std::min(at, im.bytes.size()));
+      im.bytes += e.bytes;
+      break;
+  }
+}
+
+// True when a file of the unit waits for the checkpoint: one it writes whole inside an action,
+// or one that waits already. A unit undone at start is made at once (the journal does not hold
+// its new bytes).
+bool WaitsForCheckpoint(const JournalUnitRecord& unit, const JournalEntry& e) {
+  if (unit.undoAtStart) return false;
+  return (g_actions > 0 && e.kind == JournalEntryKind::kWholeFile) || g_waiting.count(e.path) > 0;
+}
+
+// Splits a unit into the entries to make now and the images of the files that wait, each as
+// the unit leaves it (from its waiting image, or from the file on disk when the unit writes on
+// it before writing it whole). False, with the failure, when a file cannot be read.
+bool SplitAtCheckpoint(const JournalUnitRecord& unit, JournalUnitRecord& now,
+                       std::map<std::string, WaitingImage>& images, JournalResult& failure) {
+  now.label = unit.label;
+  now.entries.clear();
+  std::set<std::string> waiting;
+  for (const JournalEntry& e : unit.entries)
+    if (WaitsForCheckpoint(unit, e)) waiting.insert(e.path);
+  for (const JournalEntry& e : unit.entries) {
+    if (!waiting.count(e.path)) {
+      now.entries.push_back(e);
+      continue;
+    }
+    auto im = images.find(e.path);
+    if (im == images.end()) {
+      WaitingImage base;
+      if (auto w = g_waiting.find(e.path); w != g_waiting.end()) {
+        base = w->second;
+      } else if (e.kind != JournalEntryKind::kWholeFile) {
+        OnDisk d;
+        std::string why;
+        struct stat st{};
+        const int64_t size = ::lstat(e.path.c_str(), &st) == 0 ? st.st_size : 0;
+        if (!ReadOnDisk(e.path, 0, static_cast<size_t>(size), d, &why)) {
+          failure = Failure(e.path, why);
+          return false;
+        }
+        base.exists = d.exists;
+        base.bytes = std::move(d.bytes);
+      }
+      im = images.emplace(e.path, std::move(base)).first;
+    }
+    ApplyToImage(im->second, e);
+  }
+  return true;
+}
+
+// A waiting file written over where it stands. Every unit that made its image is whole in the
+// journal until the checkpoint is done, so a write cut off part-way (a stop, a full disk) is
+// completed by the next start; no second file is made, and its flush is the checkpoint's.
+int WriteInPlace(const std::string& path, const std::string& bytes) {
+  int fd = OpenForWriting(path);
+  if (fd < 0 && errno == ENOENT && FolderOf(path) != ".") {
+    if (::mkdir(FolderOf(path).c_str(), 0755) != 0 && errno != EEXIST) return errno;
+    fd = OpenForWriting(path);
+  }
+  if (fd < 0) return errno;
+  struct stat st{};
+  const int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+  const int64_t end = static_cast<int64_t>(bytes.size());
+  int err = PwriteAll(fd, bytes, 0);
+  FileKillPoint();
+  if (!err && end < size && ::ftruncate(fd, static_cast<off_t>(end)) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  return err;
+}
+
+// Writes every waiting file (a file that is to go is removed). A write that fails leaves the
+// rest waiting and the journal in place: its units are whole there.
+JournalResult WriteWaitingFiles() {
+  for (auto w = g_waiting.begin(); w != g_waiting.end();) {
+    const std::string& path = w->first;
+    FileKillPoint();
+    int err = InjectedWriteFailure()  ? ENOSPC
+              : w->second.exists      ? WriteInPlace(path, w->second.bytes)
+              : ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0
+                                                               : errno;
+    FileKillPoint();
+    if (err) return Failure(path, err);
+    w = g_waiting.erase(w);
+  }
+  return {};
+}
 }  // namespace
 
 // ---- The format --------------------------------------------------------------------------------
 
+// The CRC-32 of zlib and PNG (reflected, polynomial 0xEDB88320), eight bytes a step: table k
+// gives the remainder of a byte followed by k zero bytes, so eight look-ups fold in eight bytes.
 uint32_t Crc32(const std::string& bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+  static const std::array<std::array<uint32_t, 256>, 8> tables = [] {
+    std::array<std::array<uint32_t, 256>, 8> t{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (uint32_t i = 0; i < 256; ++i)
+      for (size_t k = 1; k < 8; ++k) t[k][i] = t[0][t[k - 1][i] & 0xFF] ^ (t[k - 1][i] >> 8);
     return t;
   }();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t n = bytes.size();
   uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char ch : bytes) crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
+  for (; n >= 8; p += 8, n -= 8) {
+    const uint32_t lo = crc ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+    crc = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^
+          tables[4][lo >> 24] ^ tables[3][p[4]] ^ tables[2][p[5]] ^ tables[1][p[6]] ^ tables[0][p[7]];
+  }
+  for (; n > 0; ++p, --n) crc = tables[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
@@ -796,21 +1004,28 @@ JournalResult CommitJournalUnit() {
     if (JournalResult r = JournalCheckpoint(); !r) return r;
     if (JournalResult r; !TakeImages(unit.entries, unit.before, r)) return r;
   }
+  // The files that wait for the checkpoint take the unit's writes as images; the rest are made
+  // once the unit is in the journal.
+  JournalUnitRecord now;
+  std::map<std::string, WaitingImage> images;
+  if (JournalResult r; !SplitAtCheckpoint(unit, now, images, r)) return r;
   const int64_t before = g_journalSize;
   // A unit undone at start is never made from the journal: it keeps the files as they were,
   // not a second copy of its new bytes.
   JournalResult r = WriteToJournal(UnitBytes(unit, !unit.undoAtStart));
   if (!r) return r;
   bool keep = false;
-  r = ApplyUnit(unit, true, &keep);
+  r = ApplyUnit(now, true, &keep);
   if (!r) {
     // Nothing of the unit stands: it leaves the journal too, or the next start would make it.
     if (keep || !CutJournal(before)) {
       Block("an earlier change could not be finished; it will be completed at the next start");
       r.atNextStart = true;
+      for (auto& [path, im] : images) g_waiting[path] = std::move(im);
     }
     return r;
   }
+  for (auto& [path, im] : images) g_waiting[path] = std::move(im);
   for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
   if (g_actions == 0) (void)JournalCheckpoint();
   return {};
@@ -823,20 +1038,23 @@ void JournalReplaceTail(const std::string& path, int64_t offset, const std::stri
 
 void BeginJournalAction() { ++g_actions; }
 
-void EndJournalAction() {
-  if (g_actions > 0 && --g_actions == 0) (void)JournalCheckpoint();
+JournalResult EndJournalAction() {
+  if (g_actions > 0 && --g_actions == 0) return JournalCheckpoint();
+  return {};
 }
 
 JournalResult JournalCheckpoint() {
   if (g_blocked) return Failure(kJournalFile, g_blockReason);
   if (g_journalSize < 0) return {};
+  if (JournalResult r = WriteWaitingFiles(); !r) return r;
   if (g_failCheckpoints) return Failure(".", EIO);
   bool invoices = false;
   for (const std::string& path : g_touched) {
     if (FolderOf(path) != ".") invoices = true;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;  // a file put back as missing
-    int err = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    // The data and what reading it back needs (its size); the folders hold the names.
+    int err = ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
     ::close(fd);
     if (err) return Failure(path, err);
   }
@@ -867,6 +1085,7 @@ JournalRecovery RecoverJournal() {
   g_actions = 0;
   g_journalSize = -1;
   g_touched.clear();
+  g_waiting.clear();
   g_blocked = false;
   g_blockReason.clear();
   struct stat st{};
@@ -961,11 +1180,28 @@ bool JournalTakes(const std::string& path) {
 }
 
 bool JournalHolds(const std::string& path) {
-  if (g_unit.depth == 0 || g_unit.entries.empty()) return false;
+  if ((g_unit.depth == 0 || g_unit.entries.empty()) && g_waiting.empty()) return false;
   std::string p = Normal(path);
+  if (g_waiting.count(p)) return true;
+  if (g_unit.depth == 0) return false;
   for (const JournalEntry& e : g_unit.entries)
     if (e.path == p) return true;
   return false;
+}
+
+bool JournalWriteWaiting(const std::string& path, std::string* reason) {
+  if (g_waiting.empty()) return true;
+  auto w = g_waiting.find(Normal(path));
+  if (w == g_waiting.end()) return true;
+  int err = w->second.exists ? WriteWholeFile(w->first, w->second.bytes)
+            : ::unlink(w->first.c_str()) == 0 || errno == ENOENT ? 0
+                                                                 : errno;
+  if (err) {
+    if (reason) *reason = std::strerror(err);
+    return false;
+  }
+  g_waiting.erase(w);
+  return true;
 }
 
 namespace {

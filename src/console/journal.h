@@ -84,14 +84,26 @@ struct JournalUnit {
   bool open = true;
 };
 
-// An action of several units: the checkpoint waits until the last action ends.
+// An action of several units: the checkpoint waits until the last action ends. Inside an
+// action a file that units write whole is written once, at the checkpoint, as the last of them
+// left it (each unit is in the journal all the same, flushed at its commit); until then reads
+// through the helpers see it as the units left it. Ending the last action gives the checkpoint's
+// result: a failure keeps the journal, so that what was committed is completed at the next start.
 void BeginJournalAction();
-void EndJournalAction();
+JournalResult EndJournalAction();
 struct JournalAction {
   JournalAction() { BeginJournalAction(); }
-  ~JournalAction() { EndJournalAction(); }
+  ~JournalAction() {
+    if (open) (void)EndJournalAction();
+  }
+  // Ends the action before its scope does.
+  [[nodiscard]] JournalResult End() {
+    open = false;
+    return EndJournalAction();
+  }
   JournalAction(const JournalAction&) = delete;
   JournalAction& operator=(const JournalAction&) = delete;
+  bool open = true;
 };
 
 // Flushes every file the committed units touched and the folders that hold them, then
@@ -174,3 +186,6 @@ bool JournalReadAt(const std::string& path, int64_t offset, size_t n, std::strin
 bool JournalReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
                           std::string* reason);
 int64_t JournalFileSize(const std::string& path);  // -1 when the file will be missing
+// Before a write outside a unit: a file of the books that waits for the checkpoint is written
+// first, so that its image cannot later cover the write. False, with the reason, when it fails.
+[[nodiscard]] bool JournalWriteWaiting(const std::string& path, std::string* reason);

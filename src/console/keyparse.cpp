@@ -150,6 +150,37 @@ void X10Mouse(KeyParser& p, Events& out, unsigned char cb, unsigned char cx, uns
   MouseEvent(out, TermEvent::MouseDown, p.x10Button, row, col);
 }
 
+// The key a whole control sequence without prefix or intermediates names, by its final
+// byte: its parameters give the key and the Ctrl and Alt held with it.
+void PushCsiKey(Events& out, char final, const std::string& params, const std::vector<int>& v,
+                bool alt) {
+  int mod = Param(v, 1, 1);
+  bool a = alt || ModAlt(mod);
+  switch (final) {
+    case '~':
+      PushKey(out, TildeKey(Param(v, 0, 0)), ModCtrl(mod), a);
+      break;
+    case '^':  // rxvt: Ctrl held
+    case '@':  // rxvt: Ctrl and Shift held
+      PushKey(out, TildeKey(Param(v, 0, 0)), true, a);
+      break;
+    case '$':  // rxvt: Shift held
+      PushKey(out, TildeKey(Param(v, 0, 0)), false, a);
+      break;
+    case 'Z':
+      PushKey(out, Key::ShiftTab, false, a);
+      break;
+    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift and an arrow
+      if (params.empty()) PushKey(out, LetterKey(static_cast<char>(final - 'a' + 'A')), false, a);
+      break;
+    default:
+      // Esc [ A, Esc [ 1;5D ...; a first number other than 1 is something else (a cursor
+      // position report, say) and is dropped.
+      if (Param(v, 0, 1) == 1) PushKey(out, LetterKey(final), ModCtrl(mod), a);
+      break;
+  }
+}
+
 // A control sequence (Esc [ ...) starting at s[i]. Returns the bytes it takes from i.
 size_t ParseCsi(KeyParser& p, const std::string& s, size_t i, bool paused, bool alt,
                 Events& out) {
@@ -206,31 +237,7 @@ size_t ParseCsi(KeyParser& p, const std::string& s, size_t i, bool paused, bool 
     return used;
   }
   if (prefix != 0 || intermediates) return used;
-  int mod = Param(v, 1, 1);
-  bool a = alt || ModAlt(mod);
-  switch (final) {
-    case '~':
-      PushKey(out, TildeKey(Param(v, 0, 0)), ModCtrl(mod), a);
-      break;
-    case '^':  // rxvt: Ctrl held
-    case '@':  // rxvt: Ctrl and Shift held
-      PushKey(out, TildeKey(Param(v, 0, 0)), true, a);
-      break;
-    case '$':  // rxvt: Shift held
-      PushKey(out, TildeKey(Param(v, 0, 0)), false, a);
-      break;
-    case 'Z':
-      PushKey(out, Key::ShiftTab, false, a);
-      break;
-    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift and an arrow
-      if (params.empty()) PushKey(out, LetterKey(static_cast<char>(final - 'a' + 'A')), false, a);
-      break;
-    default:
-      // Esc [ A, Esc [ 1;5D ...; a first number other than 1 is something else (a cursor
-      // position report, say) and is dropped.
-      if (Param(v, 0, 1) == 1) PushKey(out, LetterKey(final), ModCtrl(mod), a);
-      break;
-  }
+  PushCsiKey(out, final, params, v, alt);
   return used;
 }
 

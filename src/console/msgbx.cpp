@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int kMaxBoxLines = 23;
-constexpr int kShadowAttr = 8;
+constexpr int kShadowAttr = kGreyOnBlack;
 // Widest box whose frame and two-column shadow still fit on the 80 columns.
 constexpr int kMaxBoxWidth = 74;
 

@@ -27,6 +27,10 @@ constexpr uint8_t kBlueOnBlack = PaletteAttribute(kBlue, kBlack);
 constexpr uint8_t kRedOnWhite = PaletteAttribute(kRed, kWhite);
 constexpr uint8_t kBlinkingGreenOnBlack = PaletteAttribute(kBlinking + kGreen, kBlack);
 constexpr uint8_t kBlinkingBrightGreenOnBlack = PaletteAttribute(kBlinking + kBrightGreen, kBlack);
+constexpr uint8_t kBlackOnBlack = PaletteAttribute(kBlack, kBlack);  // typed text kept unseen
+
+// Given as the attribute of a text or a frame: the cells keep the attributes they have.
+constexpr int kKeepAttributes = 255;
 
 // The text modes of the display (Console::videoMode).
 enum VideoMode { kColourTextMode = 3, kMonoTextMode = 7 };

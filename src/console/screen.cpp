@@ -13,7 +13,20 @@
 #include "console/format.h"
 #include "console/terminal.h"
 
+// The cell procedures' way to text memory and the pending scrolls.
+struct ScreenCells {
+  static TextMemory& Mem(Console& c) { return c.mem; }
+  static const TextMemory& Mem(const Console& c) { return c.mem; }
+  static PendingScrolls& Scrolls(Console& c) { return c.scrolls; }
+  static const PendingScrolls& Scrolls(const Console& c) { return c.scrolls; }
+};
+
 namespace {
+TextMemory& MemOf(Console& c) { return ScreenCells::Mem(c); }
+const TextMemory& MemOf(const Console& c) { return ScreenCells::Mem(c); }
+PendingScrolls& ScrollsOf(Console& c) { return ScreenCells::Scrolls(c); }
+const PendingScrolls& ScrollsOf(const Console& c) { return ScreenCells::Scrolls(c); }
+
 int PageOf(int page) { return page < 0 ? 0 : (page & 3); }
 
 bool InScreen(int row, int col) {
@@ -34,18 +47,18 @@ const uint8_t* RingRow(const PendingScrolls& s, long long n) {
 // The 160 bytes of a row as the screen shows it, pending scrolls included.
 const uint8_t* RowBytes(const Console& c, int row, int page) {
   int pg = PageOf(page);
-  const PendingScrolls& s = c.scrolls;
+  const PendingScrolls& s = ScrollsOf(c);
   if (pg != 0 || s.count == 0 || row < s.top || row > s.bottom)
-    return &c.mem[CellOffset(row, 1, pg)];
+    return &MemOf(c)[CellOffset(row, 1, pg)];
   long long h = BandHeight(s), j = row - s.top;
   if (s.count >= h) return RingRow(s, s.count - h + j);
-  if (j < h - s.count) return &c.mem[CellOffset(static_cast<int>(row + s.count), 1, 0)];
+  if (j < h - s.count) return &MemOf(c)[CellOffset(static_cast<int>(row + s.count), 1, 0)];
   return RingRow(s, j - (h - s.count));
 }
 
 // The band scrolls up by one row: a fresh blank row in the current colours opens at its foot.
 void ScrollBandUp(Console& c) {
-  PendingScrolls& s = c.scrolls;
+  PendingScrolls& s = ScrollsOf(c);
   const ScrollBand band = CurrentScrollBand(c);
   if (s.count > 0 && (s.top != band.top || s.bottom != band.bottom)) SettleScrolls(c);
   if (s.count == 0) {
@@ -64,47 +77,54 @@ void ScrollBandUp(Console& c) {
   std::memcpy(&s.rows[static_cast<size_t>(s.newest) * kRowBytes], s.blank.data(), kRowBytes);
 }
 
-// How many of the n characters come before the first CR or LF: eight at a time while none of
-// them is either.
-size_t UpToLineEnd(const char* p, size_t n) {
+// True when one of the eight bytes of w is a CR or an LF.
+bool HasLineEnd(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  size_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + j, 8);
-    const uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
-    if (((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs)) break;
-  }
-  for (; j < n; ++j)
-    if (p[j] == '\r' || p[j] == '\n') break;
-  return j;
+  const uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+  return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
 }
 
-// Characters and their attribute into run cells: four at a time as one 8-byte word of
-// character, attribute, character, ... where the byte order allows, the rest one by one.
-void PutCells(uint8_t* cell, const char* from, size_t run, uint8_t attr) {
+// Four characters (the low half of w) as four cells of character, attribute, ...
+uint64_t FourCells(uint64_t w, uint64_t attrs) {
+  w &= 0xFFFFFFFFULL;
+  w = (w | (w << 16)) & 0x0000FFFF0000FFFFULL;
+  w = (w | (w << 8)) & 0x00FF00FF00FF00FFULL;
+  return w | attrs;
+}
+
+// Up to `room` characters into cells from `cell` on, in `attr` (255 keeps the attributes on
+// the screen), stopping before the first CR or LF: the scan and the writing go together,
+// eight characters at a time where the byte order allows. Returns how many were written.
+size_t PutRun(uint8_t* cell, const char* from, size_t room, uint8_t attr) {
   size_t j = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    const uint64_t attrs = 0x0100010001000100ULL * attr;
-    for (; j + 4 <= run; j += 4) {
-      uint32_t four;
-      std::memcpy(&four, from + j, 4);
-      uint64_t w = four;
-      w = (w | (w << 16)) & 0x0000FFFF0000FFFFULL;
-      w = (w | (w << 8)) & 0x00FF00FF00FF00FFULL;
-      w |= attrs;
-      std::memcpy(cell + 2 * j, &w, 8);
+    if (attr != 255) {
+      const uint64_t attrs = 0x0100010001000100ULL * attr;
+      for (; j + 8 <= room; j += 8) {
+        uint64_t w;
+        std::memcpy(&w, from + j, 8);
+        if (HasLineEnd(w)) break;
+        const uint64_t lo = FourCells(w, attrs), hi = FourCells(w >> 32, attrs);
+        std::memcpy(cell + 2 * j, &lo, 8);
+        std::memcpy(cell + 2 * j + 8, &hi, 8);
+      }
     }
   }
-  for (; j < run; ++j) cell[2 * j] = static_cast<uint8_t>(from[j]), cell[2 * j + 1] = attr;
+  for (; j < room; ++j) {
+    const char ch = from[j];
+    if (ch == '\r' || ch == '\n') break;
+    cell[2 * j] = static_cast<uint8_t>(ch);
+    if (attr != 255) cell[2 * j + 1] = attr;
+  }
+  return j;
 }
 
 void SetCell(Console& c, int row, int col, uint8_t ch, int attr, int page) {
   if (!InScreen(row, col)) return;
   SettleScrolls(c);
   int off = CellOffset(row, col, PageOf(page));
-  c.mem[off] = ch;
-  if (attr != 255 && attr != -1) c.mem[off + 1] = static_cast<uint8_t>(attr);
+  MemOf(c)[off] = ch;
+  if (attr != 255 && attr != -1) MemOf(c)[off + 1] = static_cast<uint8_t>(attr);
 }
 
 // Clamps a rectangle to the screen; false when nothing of it is left.
@@ -116,10 +136,10 @@ bool Clamp(int& top, int& left, int& bottom, int& right) {
 }  // namespace
 
 void SettleScrolls(Console& c) {
-  PendingScrolls& s = c.scrolls;
+  PendingScrolls& s = ScrollsOf(c);
   if (s.count == 0) return;
   long long h = BandHeight(s);
-  uint8_t* band = &c.mem[CellOffset(s.top, 1, 0)];
+  uint8_t* band = &MemOf(c)[CellOffset(s.top, 1, 0)];
   if (s.count < h) {
     long long k = s.count;
     std::memmove(band, band + k * kRowBytes, static_cast<size_t>((h - k) * kRowBytes));
@@ -130,6 +150,20 @@ void SettleScrolls(Console& c) {
       std::memcpy(band + j * kRowBytes, RingRow(s, s.count - h + j), kRowBytes);
   }
   s.count = 0;
+}
+
+const TextMemory& TextMemoryOf(Console& c) {
+  SettleScrolls(c);
+  return c.mem;
+}
+
+void PutBackTextMemory(Console& c, const TextMemory& kept) {
+  c.scrolls.count = 0;
+  c.mem = kept;
+}
+
+const uint8_t* RowCells(const Console& c, int row, int page) {
+  return RowBytes(c, std::clamp(row, 1, kScreenRows), page);
 }
 
 bool MessageBoxShown(const Console& c) { return c.boxShown; }
@@ -209,39 +243,27 @@ void NewLine(Console& c) {
   }
 }
 
+inline uint8_t* CursorCell(Console& c) {
+  // The band's last row is the newest row of the ring while scrolls are pending.
+  if (ScrollsOf(c).count > 0 && c.row == ScrollsOf(c).bottom)
+    return &ScrollsOf(c).rows[static_cast<size_t>(ScrollsOf(c).newest) * kRowBytes] + (c.col - 1) * 2;
+  SettleScrolls(c);
+  return &MemOf(c)[CellOffset(c.row, c.col, 0)];
+}
+
 void Print(Console& c, std::string_view text) {
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const char ch = text[i];
-    if (ch == '\r' || ch == '\n') {
-      NewLine(c);
-      ++i;
-      continue;
-    }
+  const char* from = text.data();
+  size_t left = text.size();
+  while (left > 0) {
     // The characters up to the next line end that fit on the cursor's row, written at once.
-    uint8_t* cell;
-    if (c.scrolls.count > 0 && c.row == c.scrolls.bottom) {
-      // The band's last row is the newest row of the ring while scrolls are pending.
-      cell = &c.scrolls.rows[static_cast<size_t>(c.scrolls.newest) * kRowBytes] + (c.col - 1) * 2;
-    } else {
-      SettleScrolls(c);
-      cell = &c.mem[CellOffset(c.row, c.col, 0)];
-    }
-    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1), n - i);
-    const char* from = text.data() + i;
-    const uint8_t attr = c.attr;
-    const size_t run = UpToLineEnd(from, room);
-    if (attr == 255) {  // 255 keeps the attributes on the screen
-      for (size_t j = 0; j < run; ++j) cell[2 * j] = static_cast<uint8_t>(from[j]);
-    } else {
-      PutCells(cell, from, run, attr);
-    }
-    i += run;
-    const int last = c.col + static_cast<int>(run) - 1;
-    if (last < kScreenCols) {
-      c.col = last + 1;
-    } else {
+    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1), left);
+    const size_t run = PutRun(CursorCell(c), from, room, c.attr);
+    from += run, left -= run;
+    c.col += static_cast<int>(run);
+    if (run < room) {  // a CR or an LF
+      NewLine(c);
+      ++from, --left;
+    } else if (c.col > kScreenCols) {
       NewLine(c);
     }
   }
@@ -265,8 +287,10 @@ void NextPrintZone(Console& c) {
     NewLine(c);
     return;
   }
+  // The blanks up to the zone stay on the cursor's row.
   static constexpr char kBlanks[] = "              ";  // a zone's width
-  if (c.col < next) Print(c, std::string_view(kBlanks, static_cast<size_t>(next - c.col)));
+  PutRun(CursorCell(c), kBlanks, static_cast<size_t>(next - c.col), c.attr);
+  c.col = next;
 }
 
 void SetScrollBand(Console& c, int top, int bottom) {
@@ -368,7 +392,7 @@ void FillAttribute(Console& c, Rect area, int attr, int page) {
   SettleScrolls(c);
   for (int row = top; row <= bottom; ++row)
     for (int col = left; col <= right; ++col)
-      c.mem[CellOffset(row, col, PageOf(page)) + 1] = static_cast<uint8_t>(attr);
+      MemOf(c)[CellOffset(row, col, PageOf(page)) + 1] = static_cast<uint8_t>(attr);
 }
 
 void ClearArea(Console& c, Rect area, int attr, int page) {
@@ -377,7 +401,7 @@ void ClearArea(Console& c, Rect area, int attr, int page) {
   SettleScrolls(c);
   const bool keep = attr == 255 || attr == -1;
   for (int row = top; row <= bottom; ++row) {
-    uint8_t* cell = &c.mem[CellOffset(row, left, PageOf(page))];
+    uint8_t* cell = &MemOf(c)[CellOffset(row, left, PageOf(page))];
     for (int col = left; col <= right; ++col, cell += 2) {
       cell[0] = ' ';
       if (!keep) cell[1] = static_cast<uint8_t>(attr);
@@ -403,7 +427,7 @@ void RestoreArea(Console& c, Rect area, const CellBuffer& buffer, int page) {
   SettleScrolls(c);
   size_t i = 0;
   for (int row = top; row <= bottom; ++row) {
-    uint8_t* p = &c.mem[CellOffset(row, left, PageOf(page))];
+    uint8_t* p = &MemOf(c)[CellOffset(row, left, PageOf(page))];
     for (int col = left; col <= right && i < buffer.size(); ++col, p += 2, ++i) {
       p[0] = static_cast<uint8_t>(buffer[i] & 0xFF);
       p[1] = static_cast<uint8_t>(buffer[i] >> 8);
@@ -417,7 +441,7 @@ void ScrollArea(Console& c, Rect area, int cells, ScrollDirection dir, int page)
   SettleScrolls(c);
   int pg = PageOf(page);
   int height = bottom - top + 1, width = right - left + 1;
-  auto at = [&](int r, int col) -> uint8_t* { return &c.mem[CellOffset(r, col, pg)]; };
+  auto at = [&](int r, int col) -> uint8_t* { return &MemOf(c)[CellOffset(r, col, pg)]; };
   auto blank = [&](int r, int col) { at(r, col)[0] = ' ', at(r, col)[1] = PrintAttribute(c); };
   auto copy = [&](int r, int col, int fr, int fc) {
     at(r, col)[0] = at(fr, fc)[0], at(r, col)[1] = at(fr, fc)[1];
@@ -455,8 +479,8 @@ std::vector<uint8_t> ScreenImageBytes(const Console& c) {
   out.push_back(seg & 0xFF), out.push_back(seg >> 8);
   out.push_back(0), out.push_back(0);
   out.push_back(kTextMemoryBytes & 0xFF), out.push_back(kTextMemoryBytes >> 8);
-  out.insert(out.end(), c.mem.begin(), c.mem.end());
-  for (int row = 1; row <= kScreenRows && c.scrolls.count > 0; ++row)
+  out.insert(out.end(), MemOf(c).begin(), MemOf(c).end());
+  for (int row = 1; row <= kScreenRows && ScrollsOf(c).count > 0; ++row)
     std::memcpy(&out[7 + CellOffset(row, 1, 0)], RowBytes(c, row, 0), kRowBytes);
   return out;
 }
@@ -466,7 +490,7 @@ bool LoadScreenImage(Console& c, const std::vector<uint8_t>& bytes) {
   size_t length = bytes[5] | (bytes[6] << 8);
   size_t n = std::min({length, bytes.size() - 7, static_cast<size_t>(kTextMemoryBytes)});
   SettleScrolls(c);
-  std::copy_n(bytes.begin() + 7, n, c.mem.begin());
+  std::copy_n(bytes.begin() + 7, n, MemOf(c).begin());
   return true;
 }
 

@@ -106,12 +106,23 @@ struct KeyBufferState {
 
 // The screen's state. What is not public is read and changed only through the procedures
 // below that name it.
+using TextMemory = std::array<uint8_t, kTextMemoryBytes>;
+
 struct Console {
-  std::array<uint8_t, kTextMemoryBytes> mem{};  // call SettleScrolls before using it directly
-  PendingScrolls scrolls;
   Clock clock;
 
  private:
+  // Text memory, and the scrolls of the scroll band not yet moved into it. Only the cell
+  // procedures of screen.cpp (ScreenCells) touch them; everything else reads and writes the
+  // cells through the procedures below.
+  TextMemory mem{};
+  PendingScrolls scrolls;
+  friend struct ScreenCells;
+  friend void SettleScrolls(Console& c);
+  friend const TextMemory& TextMemoryOf(Console& c);
+  friend void PutBackTextMemory(Console& c, const TextMemory& kept);
+  friend const uint8_t* RowCells(const Console& c, int row, int page);
+
   // The cursor.
   int row = 1, col = 1;
   bool cursorVisible = false;
@@ -126,6 +137,7 @@ struct Console {
   friend void NewLine(Console& c);
   friend void Print(Console& c, std::string_view text);
   friend void NextPrintZone(Console& c);
+  friend uint8_t* CursorCell(Console& c);  // the cursor's cell in text memory or the ring
   friend void ShowCursor(Console& c, bool visible);
   friend void PutText(Console& c, const std::string& text, int attr, int page);
 
@@ -332,8 +344,16 @@ bool SoundOn(const Console& c);
 void SetSoundOn(Console& c, bool on);
 
 // Puts the band's pending scrolls into text memory (every operation here does it when it
-// needs to; code that reads or copies `mem` itself calls it first).
+// needs to).
 void SettleScrolls(Console& c);
+// The whole text memory, the pending scrolls put in place first: what a pop-up keeps to give
+// the screen back, what a test compares.
+const TextMemory& TextMemoryOf(Console& c);
+// Text memory replaced whole by one kept before (pending scrolls dropped with it).
+void PutBackTextMemory(Console& c, const TextMemory& kept);
+// The 160 bytes of a row (character, attribute, ...) as the screen shows it, pending scrolls
+// included: what a terminal sends.
+const uint8_t* RowCells(const Console& c, int row, int page = 0);
 
 // The terminal that shows the screen and brings the keys (none at first).
 Terminal* TerminalOf(const Console& c);

@@ -7,6 +7,7 @@
 #include "console/devices.h"
 #include "console/format.h"
 #include "console/keys.h"
+#include "console/palette.h"
 
 namespace {
 constexpr char kPlaceholder = '\xDF';  // the upper half block of the line prompt
@@ -54,6 +55,104 @@ struct Field {
 };
 }  // namespace
 
+namespace {
+// Ctrl-Left: to the start of the word before the cursor.
+void WordLeft(Field& f) {
+  if (f.p <= 1) return;
+  int q = f.p;
+  if (f.At(q - 1) == ' ') {
+    while (q > 1 && f.At(q - 1) == ' ') --q;
+  }
+  while (q > 1 && f.At(q - 1) != ' ') --q;
+  f.p = q;
+}
+
+// Ctrl-Right: to the start of the next word, if there is one.
+void WordRight(Field& f) {
+  int q = f.p;
+  while (q <= f.n && f.At(q) != ' ') ++q;
+  while (q <= f.n && f.At(q) == ' ') ++q;
+  if (q <= f.n) f.p = q;
+}
+
+// Ctrl-End: the text from the cursor on erased.
+void EraseToEnd(Field& f) {
+  if (f.p > f.n) return;
+  for (int i = f.p; i <= f.n; ++i) f.work[static_cast<size_t>(i - 1)] = ' ';
+  f.RewriteFrom(f.p);
+  f.n = f.p - 1;
+}
+
+// A key with a scan code (`given` is the text the field opened with, for Alt-R); true when
+// it leaves the field.
+bool TakeFieldScanKey(Field& f, int k, const std::string& given, int& exitCode) {
+  switch (k) {
+    case Key::ShiftTab:
+    case Key::Up: exitCode = kFieldPrevious; return true;
+    case Key::Left:
+      if (f.p == 1) {
+        exitCode = kFieldPrevious;
+        return true;
+      }
+      --f.p;
+      return false;
+    case Key::Right: ++f.p; return false;
+    case Key::Home: f.p = 1; return false;
+    case Key::End: f.p = f.n + 1; return false;
+    case Key::Down: return true;
+    case Key::Ins:
+      if (f.insert) {
+        f.SetInsert(false);
+      } else if (f.p <= f.n && f.n < f.width) {
+        f.SetInsert(true);
+      }
+      return false;
+    case Key::Del: f.DeleteAtCursor(); return false;
+    case Key::CtrlLeft: WordLeft(f); return false;
+    case Key::CtrlRight: WordRight(f); return false;
+    case Key::CtrlEnd: EraseToEnd(f); return false;
+    case Key::AltC: f.Start(""); return false;
+    case Key::AltR: f.Start(given); return false;
+    default: return false;  // F2 and the other function keys do nothing here
+  }
+}
+
+// A control character; true when it leaves the field.
+bool TakeFieldControlKey(Field& f, int k, int& exitCode) {
+  if (k == Key::Backspace && f.p > 1) {
+    --f.p;
+    f.DeleteAtCursor();
+  } else if (k == Key::Tab || k == Key::Enter) {
+    return true;
+  } else if (k == Key::Esc) {
+    exitCode = kFieldEscape;
+    return true;
+  }
+  return false;
+}
+
+// A character typed at the cursor, inserted or over what is there; true when the field is
+// full and so left.
+bool TypeIntoField(Field& f, char ch) {
+  int old = f.p;
+  if (f.insert) {
+    f.work.insert(static_cast<size_t>(old - 1), 1, ch);
+    f.work.resize(static_cast<size_t>(f.width));  // the last character falls off
+    ++f.n;
+    f.RewriteFrom(old);
+    f.p = old + 1;
+    return f.n == f.width;
+  }
+  f.work[static_cast<size_t>(old - 1)] = ch;
+  PutTextAt(f.c, std::string(1, ch), f.row, f.CellCol(old), f.attribute);
+  f.p = old + 1;
+  if (old > f.n) f.n = old;
+  return f.n == f.width && f.p > f.n;
+}
+}  // namespace
+
+// Until the field is left: 1. a key read (a click is Enter, F9 the mark key); 2. a scan key,
+// a control character or a character taken; the mark key ends the field at once.
 void TextField(Console& c, std::string& text, int width, const TextFieldOptions& options,
                int& exitCode, int attribute) {
   const bool digitsOnly = options.digitsOnly, upperCase = options.upperCase;
@@ -66,9 +165,8 @@ void TextField(Console& c, std::string& text, int width, const TextFieldOptions&
   Field f{c, CursorAt(c).row, CursorAt(c).col, width, attribute, {}};
   f.Start(given);
   bool star = false;
-  bool done = false;
   bool first = true;
-  while (!done) {
+  for (;;) {
     if (f.p > f.n && f.insert) f.SetInsert(false);
     if (f.p > width) break;  // the field was left to the right
     f.Place();
@@ -79,72 +177,11 @@ void TextField(Console& c, std::string& text, int width, const TextFieldOptions&
     if (k >= Key::MouseLeft) k = Key::Enter;
     if (k == Key::F9) k = '*';
     if (k < 0) {
-      switch (k) {
-        case Key::ShiftTab:
-        case Key::Up:
-          exitCode = kFieldPrevious;
-          done = true;
-          break;
-        case Key::Left:
-          if (f.p == 1) {
-            exitCode = kFieldPrevious;
-            done = true;
-          } else {
-            --f.p;
-          }
-          break;
-        case Key::Right: ++f.p; break;
-        case Key::Home: f.p = 1; break;
-        case Key::End: f.p = f.n + 1; break;
-        case Key::Down: done = true; break;
-        case Key::Ins:
-          if (f.insert) {
-            f.SetInsert(false);
-          } else if (f.p <= f.n && f.n < width) {
-            f.SetInsert(true);
-          }
-          break;
-        case Key::Del: f.DeleteAtCursor(); break;
-        case Key::CtrlLeft:
-          if (f.p > 1) {
-            int q = f.p;
-            if (f.At(q - 1) == ' ') {
-              while (q > 1 && f.At(q - 1) == ' ') --q;
-            }
-            while (q > 1 && f.At(q - 1) != ' ') --q;
-            f.p = q;
-          }
-          break;
-        case Key::CtrlRight: {
-          int q = f.p;
-          while (q <= f.n && f.At(q) != ' ') ++q;
-          while (q <= f.n && f.At(q) == ' ') ++q;
-          if (q <= f.n) f.p = q;
-          break;
-        }
-        case Key::CtrlEnd:
-          if (f.p <= f.n) {
-            for (int i = f.p; i <= f.n; ++i) f.work[static_cast<size_t>(i - 1)] = ' ';
-            f.RewriteFrom(f.p);
-            f.n = f.p - 1;
-          }
-          break;
-        case Key::AltC: f.Start(""); break;
-        case Key::AltR: f.Start(given); break;
-        default: break;  // F2 and the other function keys do nothing here
-      }
+      if (TakeFieldScanKey(f, k, given, exitCode)) break;
       continue;
     }
     if (k < 32) {
-      if (k == Key::Backspace && f.p > 1) {
-        --f.p;
-        f.DeleteAtCursor();
-      } else if (k == Key::Tab || k == Key::Enter) {
-        done = true;
-      } else if (k == Key::Esc) {
-        exitCode = kFieldEscape;
-        done = true;
-      }
+      if (TakeFieldControlKey(f, k, exitCode)) break;
       continue;
     }
     char ch = static_cast<char>(k);
@@ -160,21 +197,7 @@ void TextField(Console& c, std::string& text, int width, const TextFieldOptions&
       star = true;
       break;
     }
-    int old = f.p;
-    if (f.insert) {
-      f.work.insert(static_cast<size_t>(old - 1), 1, ch);
-      f.work.resize(static_cast<size_t>(width));  // the last character falls off
-      ++f.n;
-      f.RewriteFrom(old);
-      f.p = old + 1;
-      if (f.n == width) break;
-    } else {
-      f.work[static_cast<size_t>(old - 1)] = ch;
-      PutTextAt(c, std::string(1, ch), f.row, f.CellCol(old), attribute);
-      f.p = old + 1;
-      if (old > f.n) f.n = old;
-      if (f.n == width && f.p > f.n) break;
-    }
+    if (TypeIntoField(f, ch)) break;
   }
   f.SetInsert(false);
   f.Place();
@@ -191,80 +214,103 @@ void RowMessage(Console& c, const std::string& message) {
   PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
   PutTextAt(c, message, 24, 5, PrintAttribute(c));
 }
+
+// What a key did to the line prompt.
+enum class PromptStep { kGoOn, kRestart, kAccepted };
+
+// The line prompt being typed: where, how wide, and what it takes.
+struct Prompt {
+  Console& c;
+  int row, col, width;
+  bool yesNo, numbersOnly;
+  std::string typed;
+};
+
+// Y or N typed into a yes/no prompt, accepted with Enter (any other key starts again).
+PromptStep TakeYesOrNo(Prompt& pr, unsigned char ch) {
+  Console& c = pr.c;
+  if (std::string("YyNn").find(static_cast<char>(ch)) == std::string::npos) {
+    RowMessage(c, "MUST BE 'Y' OR 'N' ONLY");
+    return PromptStep::kRestart;
+  }
+  PutTextAt(c, std::string(1, static_cast<char>(ch)), pr.row, pr.col, PrintAttribute(c));
+  Locate(c, pr.row, pr.col + 1);
+  RowMessage(c, "PRESS <RETURN> TO EXECUTE...ANY OTHER KEY TO RE-DO");
+  Locate(c, pr.row, pr.col + 1);
+  if (WaitKeyText(c) == "\r") {
+    pr.typed.assign(1, static_cast<char>(ch));
+    return PromptStep::kAccepted;
+  }
+  PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
+  return PromptStep::kRestart;  // the placeholder goes back with the new start
+}
+
+// One key (as text) on the prompt.
+PromptStep TakePromptKey(Prompt& pr, const std::string& k) {
+  static const std::string kNumeric = "-/.,()0123456789";
+  Console& c = pr.c;
+  const size_t full = static_cast<size_t>(pr.width);
+  bool extended = IsExtended(k);
+  unsigned char ch = static_cast<unsigned char>(k[0]);
+  if (!extended && ch == Key::Esc) {
+    PutTextAt(c, Spaces(pr.width), pr.row, pr.col, PrintAttribute(c));
+    return PromptStep::kRestart;
+  }
+  if (!extended && ch == Key::Enter) {
+    if (!pr.yesNo) return PromptStep::kAccepted;
+    RowMessage(c, "MUST BE 'Y' OR 'N' ONLY");
+    return PromptStep::kRestart;
+  }
+  if (!pr.yesNo && pr.typed.size() >= full && (extended || ch != Key::Backspace)) {
+    RowMessage(c, "CANNOT ACCEPT ADDITIONAL INPUT");
+    Locate(c, pr.row, pr.col + pr.width);
+    return PromptStep::kGoOn;
+  }
+  if (!extended && ch == Key::Backspace) {
+    if (!pr.typed.empty()) {
+      pr.typed.pop_back();
+      int cell = pr.col + static_cast<int>(pr.typed.size());
+      PutTextAt(c, std::string(1, kPlaceholder), pr.row, cell, PrintAttribute(c));
+      Locate(c, pr.row, cell);
+    }
+    return PromptStep::kGoOn;
+  }
+  // extended keys and the other control characters are ignored
+  if (extended || ch < 32) return PromptStep::kGoOn;
+  if (pr.numbersOnly && kNumeric.find(static_cast<char>(ch)) == std::string::npos) {
+    RowMessage(c, "NUMERIC DATA AND PUNCTUATION ONLY");
+    return PromptStep::kRestart;
+  }
+  if (pr.yesNo) return TakeYesOrNo(pr, ch);
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
+  pr.typed += static_cast<char>(ch);
+  PutTextAt(c, std::string(1, static_cast<char>(ch)), pr.row,
+            pr.col + static_cast<int>(pr.typed.size()) - 1, PrintAttribute(c));
+  Locate(c, pr.row, pr.col + static_cast<int>(pr.typed.size()));
+  return PromptStep::kGoOn;
+}
 }  // namespace
 
+// Until a line is accepted: 1. the placeholders shown; 2. keys taken until one accepts the
+// line or starts it again.
 void LinePrompt(Console& c, int row, int col, int width, const LinePromptOptions& options,
                 std::string& result) {
-  const bool yesNo = options.yesNo, numbersOnly = options.numbersOnly;
-  static const std::string kNumeric = "-/.,()0123456789";
   result.clear();
-  if (yesNo) width = 1;
+  if (options.yesNo) width = 1;
   if (width < 0) width = 0;
-  const size_t full = static_cast<size_t>(width);
-  std::string typed;
+  Prompt pr{c, row, col, width, options.yesNo, options.numbersOnly, {}};
   ShowCursor(c, true);
-  bool accepted = false;
-  while (!accepted) {
-    typed.clear();
-    PutTextAt(c, std::string(full, kPlaceholder), row, col, PrintAttribute(c));
+  PromptStep step = PromptStep::kRestart;
+  while (step != PromptStep::kAccepted) {
+    pr.typed.clear();
+    PutTextAt(c, std::string(static_cast<size_t>(width), kPlaceholder), row, col,
+              PrintAttribute(c));
     Locate(c, row, col);
-    bool restart = false;
-    while (!restart && !accepted) {
-      std::string k = WaitKeyText(c);
-      bool extended = IsExtended(k);
-      unsigned char ch = static_cast<unsigned char>(k[0]);
-      if (!extended && ch == Key::Esc) {
-        PutTextAt(c, Spaces(width), row, col, PrintAttribute(c));
-        restart = true;
-      } else if (!extended && ch == Key::Enter) {
-        if (yesNo) {
-          RowMessage(c, "MUST BE 'Y' OR 'N' ONLY");
-          restart = true;
-        } else {
-          accepted = true;
-        }
-      } else if (!yesNo && typed.size() >= full && (extended || ch != Key::Backspace)) {
-        RowMessage(c, "CANNOT ACCEPT ADDITIONAL INPUT");
-        Locate(c, row, col + width);
-      } else if (!extended && ch == Key::Backspace) {
-        if (!typed.empty()) {
-          typed.pop_back();
-          int cell = col + static_cast<int>(typed.size());
-          PutTextAt(c, std::string(1, kPlaceholder), row, cell, PrintAttribute(c));
-          Locate(c, row, cell);
-        }
-      } else if (extended || ch < 32) {
-        // extended keys and the other control characters are ignored
-      } else if (numbersOnly && kNumeric.find(static_cast<char>(ch)) == std::string::npos) {
-        RowMessage(c, "NUMERIC DATA AND PUNCTUATION ONLY");
-        restart = true;
-      } else if (yesNo) {
-        if (std::string("YyNn").find(static_cast<char>(ch)) == std::string::npos) {
-          RowMessage(c, "MUST BE 'Y' OR 'N' ONLY");
-          restart = true;
-          continue;
-        }
-        PutTextAt(c, std::string(1, static_cast<char>(ch)), row, col, PrintAttribute(c));
-        Locate(c, row, col + 1);
-        RowMessage(c, "PRESS <RETURN> TO EXECUTE...ANY OTHER KEY TO RE-DO");
-        Locate(c, row, col + 1);
-        if (WaitKeyText(c) == "\r") {
-          typed.assign(1, static_cast<char>(ch));
-          accepted = true;
-        } else {
-          PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
-          restart = true;  // the placeholder goes back with the new start
-        }
-      } else {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
-        typed += static_cast<char>(ch);
-        PutTextAt(c, std::string(1, static_cast<char>(ch)), row,
-                  col + static_cast<int>(typed.size()) - 1, PrintAttribute(c));
-        Locate(c, row, col + static_cast<int>(typed.size()));
-      }
-    }
+    do {
+      step = TakePromptKey(pr, WaitKeyText(c));
+    } while (step == PromptStep::kGoOn);
   }
-  result = typed;
+  result = pr.typed;
   PutTextAt(c, Spaces(63), 24, 5, PrintAttribute(c));
   PutTextAt(c, Spaces(width), row, col, PrintAttribute(c));
   PrintAt(c, row, col, result);
@@ -275,24 +321,57 @@ void LinePrompt(Console& c, int row, int col, int width, const LinePromptOptions
 // The line entry and the value entry.
 
 namespace {
+// What Esc does to a typed line: erases it to be typed again, or ends the entry.
+enum class EscKey { kErasesLine, kEndsEntry };
+
+// A line being typed and echoed from the cursor, and the cell each character is shown in.
+struct TypedLine {
+  Console& c;
+  const EntryOptions& opts;
+  std::string& line;
+  std::vector<std::pair<int, int>> cells;
+};
+
+// The last character taken back (its byte wiped) and its cell blanked.
+void EraseLastTyped(TypedLine& t) {
+  t.line.back() = '\0';
+  t.line.pop_back();
+  auto [r, col] = t.cells.back();
+  t.cells.pop_back();
+  PutTextAt(t.c, " ", r, col, t.opts.hidden ? kBlackOnBlack : PrintAttribute(t.c));
+  Locate(t.c, r, col);  // a row scrolled off the band's top is shown at the screen's top
+}
+
+// A character added to the line and echoed (a blank for a hidden line or a tab).
+void EchoTyped(TypedLine& t, unsigned char ch) {
+  Console& c = t.c;
+  t.cells.emplace_back(CursorAt(c).row, CursorAt(c).col);
+  // A character in the last cell of the band's last row scrolls the band, and what was typed
+  // so far moves up with it.
+  const ScrollBand band = CurrentScrollBand(c);
+  if (CursorAt(c).col == kScreenCols && CursorAt(c).row == band.bottom) {
+    for (auto& cell : t.cells)
+      if (cell.first >= band.top && cell.first <= band.bottom) --cell.first;
+  }
+  t.line += static_cast<char>(ch);
+  char shown = (t.opts.hidden || ch == Key::Tab) ? ' ' : static_cast<char>(ch);
+  uint8_t attr = PrintAttribute(c);
+  if (t.opts.hidden) SetPrintAttribute(c, kBlackOnBlack);
+  Print(c, std::string(1, shown));
+  SetPrintAttribute(c, attr);
+}
+
 // Reads one typed line into line, echoed from the cursor. The buffers are reserved up front so
-// that a hidden code is never left behind in memory a growing string gave up. With escapes,
-// Esc ends the entry (false, the line emptied) instead of erasing the line.
-bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool escapes = false) {
+// that a hidden code is never left behind in memory a growing string gave up. When Esc ends
+// the entry it comes back false, the line emptied.
+bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line,
+                   EscKey esc = EscKey::kErasesLine) {
   line.clear();
   line.reserve(kLineEntryMax + 1);
-  std::vector<std::pair<int, int>> cells;  // where each typed character is shown
-  cells.reserve(kLineEntryMax + 1);
+  TypedLine t{c, opts, line, {}};
+  t.cells.reserve(kLineEntryMax + 1);
   const bool wasVisible = CursorShown(c);
   ShowCursor(c, true);
-  auto eraseLast = [&] {
-    line.back() = '\0';
-    line.pop_back();
-    auto [r, col] = cells.back();
-    cells.pop_back();
-    PutTextAt(c, " ", r, col, opts.hidden ? 0 : PrintAttribute(c));
-    Locate(c, r, col);  // a row scrolled off the band's top is shown at the screen's top
-  };
   for (;;) {
     std::string k = WaitKeyText(c);
     if (IsExtended(k)) continue;
@@ -300,12 +379,12 @@ bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool
     k.assign(k.size(), '\0');
     if (ch == Key::Enter) break;
     if (ch == Key::Backspace) {
-      if (!line.empty()) eraseLast();
+      if (!line.empty()) EraseLastTyped(t);
       continue;
     }
     if (ch == Key::Esc) {  // the line is erased and typed again from its start
-      while (!line.empty()) eraseLast();
-      if (!escapes) continue;
+      while (!line.empty()) EraseLastTyped(t);
+      if (esc == EscKey::kErasesLine) continue;
       ShowCursor(c, wasVisible);
       if (opts.hidden) WipeKeyMemory(c);
       return false;
@@ -318,20 +397,7 @@ bool ReadTypedLine(Console& c, const EntryOptions& opts, std::string& line, bool
       DiscardTypeAhead(c);
       continue;
     }
-    cells.emplace_back(CursorAt(c).row, CursorAt(c).col);
-    // A character in the last cell of the band's last row scrolls the band, and what was typed
-    // so far moves up with it.
-    const ScrollBand band = CurrentScrollBand(c);
-    if (CursorAt(c).col == kScreenCols && CursorAt(c).row == band.bottom) {
-      for (auto& cell : cells)
-        if (cell.first >= band.top && cell.first <= band.bottom) --cell.first;
-    }
-    line += static_cast<char>(ch);
-    char shown = (opts.hidden || ch == Key::Tab) ? ' ' : static_cast<char>(ch);
-    uint8_t attr = PrintAttribute(c);
-    if (opts.hidden) SetPrintAttribute(c, 0);
-    Print(c, std::string(1, shown));
-    SetPrintAttribute(c, attr);
+    EchoTyped(t, ch);
   }
   if (!opts.staysOnLine) NewLine(c);
   ShowCursor(c, wasVisible);
@@ -375,7 +441,7 @@ std::string LineEntry(Console& c, const std::string& prompt, const EntryOptions&
 bool LineEntryOrEscape(Console& c, const std::string& prompt, std::string& line,
                        const EntryOptions& opts) {
   Print(c, prompt);
-  return ReadTypedLine(c, opts, line, true);
+  return ReadTypedLine(c, opts, line, EscKey::kEndsEntry);
 }
 
 std::string ValueEntry(Console& c, const std::string& prompt, const EntryOptions& opts) {

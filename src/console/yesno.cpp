@@ -4,11 +4,12 @@
 
 #include "console/devices.h"
 #include "console/keys.h"
+#include "console/palette.h"
 
 int YesNoPrompt(Console& c) {
   ShowCursor(c, false);
   int r = CursorAt(c).row, col = CursorAt(c).col;
-  DrawFrame(c, {r - 1, col - 1, r + 1, col + 14}, 2, 5);
+  DrawFrame(c, {r - 1, col - 1, r + 1, col + 14}, 2, PaletteAttribute(kMagenta, kBlack));
   PutTextAt(c, " (Y)es / (N)o ", r, col, PrintAttribute(c));
   for (;;) {
     ShowPointer(c);

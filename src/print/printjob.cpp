@@ -145,6 +145,8 @@ bool OpenPrintJob(PrintJob& job, const std::string& what, int formsLength, int l
     job.f = std::fopen(job.destination.c_str(), "ab");
     if (!job.f) Fail(job, job.destination + ": " + ErrnoText(errno));
   }
+  // A block's room at once, so that a long job does not grow it step by step.
+  if (job.f) job.pending.reserve(kPrintBlock + 256);
   return !job.failed;
 }
 
@@ -264,9 +266,21 @@ void SendPageLengthCommand(PrintJob& job, int pageLines) {
 }
 
 void PrintJobLine(PrintJob& job, std::string_view text) {
-  PrintJobText(job, text);
-  PrintJobText(job, "\r\n");
+  static constexpr std::string_view kLineEnd = "\r\n";
   ++job.line;
+  if (job.kind == PrintDestinationKind::kPdf) {
+    job.collected.append(text).append(kLineEnd);
+    return;
+  }
+  if (!job.f || text.size() + kLineEnd.size() >= kPrintBlock) {
+    PrintJobText(job, text);
+    PrintJobText(job, kLineEnd);
+    return;
+  }
+  // The line and its end go into the block together.
+  HandOverHeld(job);  // held lines printed before go first
+  job.pending.append(text).append(kLineEnd);
+  if (job.pending.size() >= kPrintBlock) HandOverPending(job);
 }
 
 void PrintJobLines(PrintJob& job, std::string_view linesWithEnds, int count) {

@@ -42,7 +42,7 @@ struct MenuRun : Harness {
   Seen Pass(const std::function<void(ScriptedTerminal&)>& keys) {
     keys(term);
     Run([&] { MainMenuPass(prog); });
-    Seen seen{con.mem,          CursorAt(con).row,      CursorAt(con).col,
+    Seen seen{TextMemoryOf(con),          CursorAt(con).row,      CursorAt(con).col,
               CursorShown(con), InsertCursorShown(con), PrintAttribute(con)};
     // The menu keeps the time of day on row 22 up to date, and the free memory on row 21 is
     // the system's: both may move while a pop-up is open.

@@ -76,6 +76,33 @@ TEST(Startup, ABaseWithRecordsReadsTheTaxRateAndRebuildsAMissingIndex) {
   EXPECT_EQ(h.prog.db.index[1].key[0], 'S');
 }
 
+// After a run that ended in order (its index file is there to load), an invoice counter saved
+// behind the invoice files is still put right, and the index is loaded, not rebuilt.
+TEST(Startup, AfterAnOrderlyEndACounterBehindTheInvoicesIsPutRight) {
+  Harness h;
+  {
+    CustomerDb db;
+    SizeCustomerTables(db, 100);
+    db.current = 1;
+    db.record = CustomerRecord{};
+    Field(db.record, 3) = "SMITH";
+    ASSERT_TRUE(WriteRecord(db));
+    ASSERT_TRUE(SaveIndexFile(db));
+  }
+  h.folder.Write("toprec.dta", "\"1\"\"100010\"\r\n");
+  h.folder.Write("invoice/100001", "\"\xFF" "100010\"\r\n");
+  h.folder.Write("invoice/100011", "\"\xFF" "100011\"\r\n");
+  h.folder.Write("cohead.dta", "\"Shop\"\r\n");
+  h.term.keepScreens = true;
+  h.term.Key('x');
+  EXPECT_FALSE(h.Run([&] { RunStartup(h.prog); }));
+  EXPECT_EQ(h.prog.db.lastInvoice, 100011);
+  EXPECT_EQ(h.folder.Read("toprec.dta"), "\"1\"\"100011\"\r\n");
+  EXPECT_FALSE(h.term.Shown(" Customer Index Does Not Exist. "));
+  EXPECT_FALSE(h.folder.Exists("nameindx.dat"));
+  EXPECT_EQ(h.prog.db.index[1].key[0], 'S');
+}
+
 TEST(Startup, MonochromeSwitchSelectsTheMonochromeMenuColours) {
   for (const char* sw : {"/B", "/b"}) {
     Harness h;

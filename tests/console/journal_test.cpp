@@ -255,6 +255,97 @@ TEST(JournalUnit, AnActionKeepsItsUnitsInTheJournalUntilItEnds) {
   EXPECT_FALSE(folder.Exists("Credit.act"));
 }
 
+namespace {
+// Three units of an action, each rewriting the group file whole and appending to the month
+// file, committed; the action is left open. The reads through the helpers see the last group.
+void CommitThreeGroupRewrites(const TempFolder& folder) {
+  for (const char* group : {"GROUP 1", "GROUP 2", "GROUP 3"}) {
+    BeginJournalUnit(std::string("batch payment, ") + group);
+    ASSERT_TRUE(WriteFileAtomic("invoice/100031", group));
+    ASSERT_TRUE(AppendToFile("0395.dat", "E"));
+    ASSERT_TRUE(CommitJournalUnit());
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile("invoice/100031", bytes));
+    EXPECT_EQ(bytes, group);
+    EXPECT_EQ(FileSize("invoice/100031"), 7);
+  }
+  // Each unit is in the journal; the month file took its appends, the group file waits.
+  EXPECT_EQ(ReadJournalBytes(folder.Read("quillon.jnl")).units.size(), 3u);
+  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nEEE");
+  EXPECT_EQ(folder.Read("invoice/100031"), "OLD GROUP");
+}
+
+void ExpectNoTemporaries(const TempFolder& folder) {
+  for (const char* sub : {".", "invoice"})
+    for (const auto& e : fs::directory_iterator(folder.path() / sub))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+}  // namespace
+
+// Inside an action a file its units write whole is written once, at the end, as the last unit
+// left it; a later write of it, in a unit or outside one, goes on top of that image.
+TEST(JournalUnit, AFileAnActionWritesWholeIsWrittenOnceAtItsEnd) {
+  TempFolder folder;
+  PutOldFiles(folder);
+  JournalAction action;
+  ASSERT_NO_FATAL_FAILURE(CommitThreeGroupRewrites(folder));
+  // A record write on the waiting file joins its image.
+  BeginJournalUnit("payment on invoice 100031");
+  ASSERT_TRUE(WriteAt("invoice/100031", 0, "g"));
+  ASSERT_TRUE(CommitJournalUnit());
+  EXPECT_EQ(folder.Read("invoice/100031"), "OLD GROUP");
+  const long writes = FileWritesTaken();
+  JournalResult r = action.End();
+  EXPECT_TRUE(r) << r.path << ": " << r.reason;
+  EXPECT_EQ(FileWritesTaken() - writes, 1);  // the group file, once
+  EXPECT_EQ(folder.Read("invoice/100031"), "gROUP 3");
+  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nEEE");
+  EXPECT_FALSE(folder.Exists("quillon.jnl"));
+  ExpectNoTemporaries(folder);
+
+  // A write outside a unit while the file waits: the image first, then the write.
+  JournalAction second;
+  BeginJournalUnit("batch payment");
+  ASSERT_TRUE(WriteFileAtomic("invoice/100031", "GROUP 4"));
+  ASSERT_TRUE(CommitJournalUnit());
+  ASSERT_TRUE(WriteAt("invoice/100031", 6, "5"));
+  EXPECT_EQ(folder.Read("invoice/100031"), "GROUP 5");
+  EXPECT_TRUE(second.End());
+  EXPECT_EQ(folder.Read("invoice/100031"), "GROUP 5");
+}
+
+// Stopped before the action's end, or with the end's write failing, the units are whole in the
+// journal: the next start completes them all.
+TEST(JournalRecovery, AnActionStoppedBeforeItsFilesAreWrittenIsCompletedAtTheNextStart) {
+  for (bool endFails : {false, true}) {
+    TempFolder folder;
+    PutOldFiles(folder);
+    {
+      JournalAction action;
+      ASSERT_NO_FATAL_FAILURE(CommitThreeGroupRewrites(folder));
+      if (endFails) {
+        SetWriteFailureAfter(0);
+        JournalResult r = action.End();
+        SetWriteFailureAfter(-1);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.path, "invoice/100031");
+        EXPECT_TRUE(folder.Exists("quillon.jnl"));
+        // The run goes on seeing the files as its units left them.
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile("invoice/100031", bytes));
+        EXPECT_EQ(bytes, "GROUP 3");
+      }
+      JournalRecovery rec = RecoverJournal();  // the next start, the action cut off
+      ASSERT_EQ(rec.notice.size(), 3u) << endFails;
+      EXPECT_EQ(rec.notice[2], "An interrupted batch payment, GROUP 3 was completed.");
+    }
+    EXPECT_EQ(folder.Read("invoice/100031"), "GROUP 3") << endFails;
+    EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nEEE") << endFails;
+    EXPECT_FALSE(folder.Exists("quillon.jnl")) << endFails;
+    ExpectNoTemporaries(folder);
+  }
+}
+
 // The journal a killed run leaves: every unit it proves whole is completed, a torn one after
 // them is undone (it was never written to the files), and the notice says which.
 TEST(JournalRecovery, WholeUnitsAreCompletedAndATornTailIsUndone) {
@@ -360,6 +451,25 @@ TEST(JournalFormat, TheBooksFilesAreTheOnlyPathsAJournalMayName) {
                          "invoice/100001/x", "./record.dta", "record.dta/"})
     EXPECT_FALSE(IsJournalPath(no)) << no;
   EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);  // the check value of CRC-32
+}
+
+// The checksum taken eight bytes a step agrees with the bit-by-bit definition at every length
+// and alignment of the tail, over bytes of every value.
+TEST(JournalFormat, TheChecksumIsTheBitByBitCrc32AtEveryLength) {
+  auto bitByBit = [](const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : bytes) {
+      crc ^= ch;
+      for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+  };
+  std::string bytes;
+  for (int n = 0; n <= 300; ++n) {
+    EXPECT_EQ(Crc32(bytes), bitByBit(bytes)) << n;
+    bytes += static_cast<char>((n * 151 + 7) & 0xFF);
+  }
+  EXPECT_EQ(Crc32(""), 0u);
 }
 
 // Killed at every point of a commit (the journal's write, its flush, each file, the

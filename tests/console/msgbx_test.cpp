@@ -73,7 +73,7 @@ TEST(MessageBox, BoxShadowAndExactRestore) {
   Harness h;
   Console& c = h.con;
   FillPattern(c);
-  const auto before = c.mem;
+  const auto before = TextMemoryOf(c);
   const std::string text =
       "The printer on the second floor is out of paper again, so please load a new ream "
       "before printing now";
@@ -109,16 +109,16 @@ TEST(MessageBox, BoxShadowAndExactRestore) {
 
   MessageBox(c, "", 40);
   EXPECT_FALSE(MessageBoxShown(c));
-  EXPECT_TRUE(c.mem == before);
+  EXPECT_TRUE(TextMemoryOf(c) == before);
   MessageBox(c, "", 40);  // nothing shown: nothing happens
-  EXPECT_TRUE(c.mem == before);
+  EXPECT_TRUE(TextMemoryOf(c) == before);
 }
 
 TEST(MessageBox, ASecondBoxReplacesTheFirstAndTheScreenStillComesBack) {
   Harness h;
   Console& c = h.con;
   FillPattern(c);
-  const auto before = c.mem;
+  const auto before = TextMemoryOf(c);
   Locate(c, 3, 1);
   MessageBox(c, "first box, a long one that takes two lines here", 30);
   Locate(c, 4, 1);
@@ -126,26 +126,26 @@ TEST(MessageBox, ASecondBoxReplacesTheFirstAndTheScreenStillComesBack) {
   EXPECT_EQ(h.Text(4, 23, 2), "\xC9\xCD");
   EXPECT_EQ(CharAt(c, 3, 23), before[CellOffset(3, 23)]);  // the first box is gone
   MessageBox(c, "", 30);
-  EXPECT_TRUE(c.mem == before);
+  EXPECT_TRUE(TextMemoryOf(c) == before);
 }
 
 TEST(MessageBox, NearTheBottomRowItStaysOnScreenAndRestores) {
   Harness h;
   Console& c = h.con;
   FillPattern(c);
-  const auto before = c.mem;
+  const auto before = TextMemoryOf(c);
   Locate(c, 22, 1);
   MessageBox(c, "one two three four five six seven eight nine ten", 10);
   EXPECT_EQ(h.Text(22, 33, 1), "\xC9");
   MessageBox(c, "", 10);
-  EXPECT_TRUE(c.mem == before);
+  EXPECT_TRUE(TextMemoryOf(c) == before);
 }
 
 TEST(MessageBox, APopUpWithItsOwnBoxLeavesTheInterruptedBoxRemovable) {
   Harness h;
   Console& c = h.con;
   FillPattern(c);
-  const auto before = c.mem;
+  const auto before = TextMemoryOf(c);
   Locate(c, 5, 1);
   MessageBox(c, "DIALING 555-0101...Please wait...", 40);
   SetTrap(c, kTrapF8, [&] {
@@ -161,5 +161,5 @@ TEST(MessageBox, APopUpWithItsOwnBoxLeavesTheInterruptedBoxRemovable) {
   ASSERT_TRUE(h.Run([&] { WaitKeyText(c); }));
   EXPECT_TRUE(MessageBoxShown(c));
   MessageBox(c, "", 40);
-  EXPECT_TRUE(c.mem == before);
+  EXPECT_TRUE(TextMemoryOf(c) == before);
 }

@@ -9,14 +9,15 @@
 
 namespace {
 // The cells of the shown page that differ between two copies of text memory.
-int CellsChanged(const std::array<uint8_t, kTextMemoryBytes>& a, const Console& c, int top,
+int CellsChanged(const std::array<uint8_t, kTextMemoryBytes>& a, Console& c, int top,
                  int left, int bottom, int right) {
+  const TextMemory& now = TextMemoryOf(c);
   int n = 0;
   for (int r = 1; r <= kScreenRows; ++r)
     for (int col = 1; col <= kScreenCols; ++col) {
       bool inside = r >= top && r <= bottom && col >= left && col <= right;
       int off = CellOffset(r, col);
-      if (!inside && (a[off] != c.mem[off] || a[off + 1] != c.mem[off + 1])) ++n;
+      if (!inside && (a[off] != now[off] || a[off + 1] != now[off + 1])) ++n;
     }
   return n;
 }
@@ -36,7 +37,7 @@ TEST(DrawFrame, StylesPutTheirCornersAndSidesAndLeaveTheInside) {
     Harness h;
     Console& c = h.con;
     FillPattern(c);
-    const auto before = c.mem;
+    const auto before = TextMemoryOf(c);
     DrawFrame(c, {3, 5, 8, 20}, k.style, 0x1E);
     EXPECT_EQ(CharAt(c, 3, 5), k.tl) << k.style;
     EXPECT_EQ(CharAt(c, 3, 20), k.tr) << k.style;
@@ -51,7 +52,7 @@ TEST(DrawFrame, StylesPutTheirCornersAndSidesAndLeaveTheInside) {
     EXPECT_EQ(CellsChanged(before, c, 3, 5, 8, 20), 0) << k.style;
     for (int r = 4; r <= 7; ++r)
       for (int col = 6; col <= 19; ++col)
-        ASSERT_EQ(c.mem[CellOffset(r, col)], before[CellOffset(r, col)]) << k.style;
+        ASSERT_EQ(TextMemoryOf(c)[CellOffset(r, col)], before[CellOffset(r, col)]) << k.style;
   }
 }
 
@@ -59,7 +60,7 @@ TEST(DrawFrame, Attribute255KeepsTheColoursAndAPageArgumentDrawsThere) {
   Harness h;
   Console& c = h.con;
   FillPattern(c);
-  const auto before = c.mem;
+  const auto before = TextMemoryOf(c);
   DrawFrame(c, {2, 2, 4, 4}, 1, 255);
   EXPECT_EQ(CharAt(c, 2, 2), 218);
   EXPECT_EQ(AttrAt(c, 2, 2), before[CellOffset(2, 2) + 1]);
@@ -72,7 +73,7 @@ TEST(FillAndClear, FillAttributeKeepsCharactersAndClearArea255KeepsAttributes) {
   Harness h;
   Console& c = h.con;
   FillPattern(c);
-  const auto before = c.mem;
+  const auto before = TextMemoryOf(c);
   FillAttribute(c, {5, 10, 6, 12}, 0x4F);
   EXPECT_EQ(CellsChanged(before, c, 5, 10, 6, 12), 0);
   for (int r = 5; r <= 6; ++r)
@@ -95,7 +96,7 @@ TEST(SaveRestore, RoundTripAndTheCellLayout) {
   Harness h;
   Console& c = h.con;
   FillPattern(c);
-  const auto before = c.mem;
+  const auto before = TextMemoryOf(c);
   CellBuffer saved;
   SaveArea(c, {4, 70, 6, 80}, saved);
   ASSERT_EQ(saved.size(), 33u);
@@ -123,7 +124,7 @@ TEST(ScrollArea, MovesTheContentAndBlanksWhatIsUncovered) {
     Console& c = h.con;
     FillPattern(c);
     SetColour(c, kWhite, kBlue);
-    const auto before = c.mem;
+    const auto before = TextMemoryOf(c);
     ScrollArea(c, {top, left, bottom, right}, 2, k.dir);
     for (int r = top; r <= bottom; ++r)
       for (int col = left; col <= right; ++col) {
@@ -156,7 +157,7 @@ TEST(PutTextAt, WritesWithoutMovingTheCursorAnd255KeepsAttributes) {
   Harness h;
   Console& c = h.con;
   FillPattern(c);
-  const auto before = c.mem;
+  const auto before = TextMemoryOf(c);
   Locate(c, 2, 2);
   PutTextAt(c, "Hello", 7, 10, 255);
   EXPECT_EQ(h.Text(7, 10, 5), "Hello");
@@ -256,14 +257,14 @@ TEST(ScreenImage, SaveWritesTheHeaderAndAllOfTextMemory) {
   std::string bytes = h.folder.Read("shot.bsv");
   ASSERT_EQ(bytes.size(), 16391u);
   EXPECT_EQ(bytes.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7));
-  EXPECT_EQ(bytes.substr(7), std::string(h.con.mem.begin(), h.con.mem.end()));
+  EXPECT_EQ(bytes.substr(7), std::string(TextMemoryOf(h.con).begin(), TextMemoryOf(h.con).end()));
   SetVideoMode(h.con, 7);
   EXPECT_EQ(ScreenImageBytes(h.con)[2], 0xB0);
 
-  const auto saved = h.con.mem;
-  h.con.mem.fill(0);
+  const auto saved = TextMemoryOf(h.con);
+  PutBackTextMemory(h.con, TextMemory{});
   ASSERT_TRUE(LoadScreenImageFile(h.con, "shot.bsv"));
-  EXPECT_TRUE(h.con.mem == saved);
+  EXPECT_TRUE(TextMemoryOf(h.con) == saved);
   EXPECT_FALSE(LoadScreenImageFile(h.con, "missing.bsv"));
 }
 
@@ -290,16 +291,18 @@ TEST(ScreenImage, LoadTakesWhatTheFileHoldsAndNeverMore) {
   };
   for (const Case& k : cases) {
     Harness h;
-    h.con.mem.fill(0x55);
+    TextMemory filled;
+    filled.fill(0x55);
+    PutBackTextMemory(h.con, filled);
     {
       std::ofstream out("image.bsv", std::ios::binary);
       out.write(reinterpret_cast<const char*>(k.bytes.data()),
                 static_cast<std::streamsize>(k.bytes.size()));
     }
     EXPECT_EQ(LoadScreenImageFile(h.con, "image.bsv"), k.loads) << k.name;
-    for (size_t i = 0; i < h.con.mem.size(); ++i) {
+    for (size_t i = 0; i < TextMemoryOf(h.con).size(); ++i) {
       uint8_t want = i < k.copied ? static_cast<uint8_t>('a' + i % 26) : 0x55;
-      ASSERT_EQ(h.con.mem[i], want) << k.name << " at " << i;
+      ASSERT_EQ(TextMemoryOf(h.con)[i], want) << k.name << " at " << i;
     }
   }
 }
@@ -341,7 +344,7 @@ TEST(CursorPrinting, PendingScrollsReadAsIfEveryLineHadScrolled) {
     EXPECT_EQ(a, b) << what;
     EXPECT_EQ(ScreenImageBytes(pending.con), ScreenImageBytes(each.con)) << what;
     Flush(pending.con);
-    EXPECT_TRUE(pending.con.mem == each.con.mem) << what;
+    EXPECT_TRUE(TextMemoryOf(pending.con) == TextMemoryOf(each.con)) << what;
     EXPECT_EQ(CursorAt(pending.con).row, CursorAt(each.con).row) << what;
   }
 }
@@ -373,7 +376,7 @@ TEST(CursorPrinting, AWholeTextEndsAsItsCharactersPrintedOneByOne) {
               << length << " " << end << " " << col;
           SettleScrolls(whole.con);
           SettleScrolls(single.con);
-          EXPECT_TRUE(whole.con.mem == single.con.mem)
+          EXPECT_TRUE(TextMemoryOf(whole.con) == TextMemoryOf(single.con))
               << "length " << length << ", line end at " << end << ", column " << col
               << ", attribute " << attr;
         }

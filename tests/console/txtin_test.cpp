@@ -506,9 +506,9 @@ TEST(LineEntry, HiddenCodeNeverReachesTextMemory) {
     EXPECT_EQ(CharAt(h.con, 18, 35 + i), ' ');
     EXPECT_EQ(AttrAt(h.con, 18, 35 + i), 0);
   }
-  for (size_t i = 0; i < h.con.mem.size(); i += 2)
-    EXPECT_TRUE(h.con.mem[i] != 'K' && h.con.mem[i] != 'q' && h.con.mem[i] != '9' &&
-                h.con.mem[i] != 'Q');
+  const TextMemory& mem = TextMemoryOf(h.con);
+  for (size_t i = 0; i < mem.size(); i += 2)
+    EXPECT_TRUE(mem[i] != 'K' && mem[i] != 'q' && mem[i] != '9' && mem[i] != 'Q');
   WipeText(code);
   EXPECT_TRUE(code.empty());
 }

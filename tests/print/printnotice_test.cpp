@@ -111,12 +111,12 @@ TEST(ShowPrintResult, TheScreenUnderANoticeComesBackAsItWas) {
     SetScrollBand(h.con, 3, 23);
     SetColour(h.con, kYellow, kBlue);
     Locate(h.con, 17, 9);
-    const auto before = h.con.mem;
+    const auto before = TextMemoryOf(h.con);
     h.term.Type("x");
     ASSERT_TRUE(h.Run([&] { notice(h.con); }));
     ASSERT_FALSE(h.term.screens.empty());
     EXPECT_NE(h.term.screens.back().find("\xDA"), std::string::npos) << "the frame was shown";
-    EXPECT_TRUE(h.con.mem == before) << h.Screen();
+    EXPECT_TRUE(TextMemoryOf(h.con) == before) << h.Screen();
     EXPECT_EQ(CursorAt(h.con).row, 17);
     EXPECT_EQ(CursorAt(h.con).col, 9);
     EXPECT_EQ(PrintAttribute(h.con), MakeAttribute(14, 1));

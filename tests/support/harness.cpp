@@ -70,8 +70,10 @@ std::string Harness::Text(int row, int col, int n) const {
 }
 
 void FillPattern(Console& c) {
+  TextMemory pattern{};
   for (int i = 0; i < kTextMemoryBytes / 2; ++i) {
-    c.mem[2 * i] = static_cast<uint8_t>(33 + i % 90);
-    c.mem[2 * i + 1] = static_cast<uint8_t>(i * 7 + 1);
+    pattern[2 * i] = static_cast<uint8_t>(33 + i % 90);
+    pattern[2 * i + 1] = static_cast<uint8_t>(i * 7 + 1);
   }
+  PutBackTextMemory(c, pattern);
 }

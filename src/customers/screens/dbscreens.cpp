@@ -136,8 +136,9 @@ void RebuildIndex(Console& c, CustomerDb& db) {
   RebuildIndexFromRecords(db);
 }
 
-void LoadTopRecord(Console& c, CustomerDb& db, const FolderListing* invoiceFolder) {
-  CounterCheck check = CheckCounters(db, invoiceFolder);
+void LoadTopRecord(Console& c, CustomerDb& db, const FolderListing* invoiceFolder,
+                   InvoiceLook look) {
+  CounterCheck check = CheckCounters(db, invoiceFolder, look);
   if (!check.recovered) return;
   ShowCountersRecovered(c, db);
   if (!check.saved) ShowCountersFailure(c, check.saved);

@@ -7,6 +7,7 @@
 #include "console/datafolder.h"
 #include "console/screen.h"
 #include "customers/store/custdb.h"
+#include "customers/store/dbstartup.h"
 
 // " Error - ... " centred on row 14 in black on white, the file and the reason on row 16, the
 // error sound, then the press-any-key wait.
@@ -41,7 +42,8 @@ bool SaveIndex(Console& c, CustomerDb& db);
 void RebuildIndex(Console& c, CustomerDb& db);
 // Reads toprec.dta and puts it right from the data files when it lags behind them; a
 // recovery shows " Record and invoice counters recovered from the data files. " for 3 s.
-void LoadTopRecord(Console& c, CustomerDb& db, const FolderListing* invoiceFolder = nullptr);
+void LoadTopRecord(Console& c, CustomerDb& db, const FolderListing* invoiceFolder = nullptr,
+                   InvoiceLook look = InvoiceLook::kWholeFolder);
 // Start-up of the name index: marks the entries vacant; an empty data base shows
 // " NO RECORDS CURRENTLY INDEXED... " for 1 s; otherwise runs beforeLoad (may be empty), then
 // loads and deletes nameindx.dat, or, when it is missing, shows " Customer Index Does Not

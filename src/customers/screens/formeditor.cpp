@@ -45,136 +45,164 @@ AccountCheck CheckAccount(FormAccountCheck& check, const std::string& accountFie
   }
   return AccountCheck::Passed;
 }
+
+// The form being edited: its fields, and the cell the cursor is on.
+struct FormEdit {
+  Console& c;
+  const FormTable& form;
+  std::vector<std::string>& fields;
+  int count;    // fields on the form
+  int lastRow;  // the row of the last field
+  int row, col;
+
+  int Index() const { return row - form.topRow; }  // 0-based field under the cursor
+  int Width() const { return form.widths[static_cast<size_t>(Index())]; }
+  int LastCol() const { return form.leftCol + std::max(Width(), 1) - 1; }
+  std::string& Here() { return fields[static_cast<size_t>(Index())]; }
+  void Show() { ShowField(c, Here(), Width(), row, form.leftCol); }
+  void NextRow() {
+    row = row == lastRow ? form.topRow : row + 1;
+    col = form.leftCol;
+  }
+  // The character under the cursor taken out, the field closing up behind it.
+  void DeleteAtCursor() {
+    PadToWidth(Here(), Width());
+    Here().erase(static_cast<size_t>(col - form.leftCol), 1);
+    Here().push_back(' ');
+    Show();
+  }
+};
+
+// What the ACCOUNT # test came to, on leaving the account row of a new record.
+enum class AccountStep { kGoOn, kTypeAgain, kDuplicate };
+
+// An account number below the lowest sends the cursor back to it; one that another record
+// has ends the form.
+AccountStep TestAccountNumber(FormEdit& e, FormAccountCheck& check) {
+  Console& c = e.c;
+  if (NumberValue(e.fields[1]) <= 0) return AccountStep::kGoOn;
+  AccountCheck result = CheckAccount(check, e.fields[1]);
+  if (result == AccountCheck::Low) {
+    Locate(c, 23, 25);
+    Print(c, "Acct. number must be greater than ");
+    PrintNumber(c, kLowestAccountNumber);
+    PlayEffect(c, 3);
+    e.row = e.form.topRow + 1, e.col = e.form.leftCol;
+    return AccountStep::kTypeAgain;
+  }
+  if (result == AccountCheck::Duplicate) {
+    PlayEffect(c, 1);
+    PutTextAt(c, "Duplicate account number.", 24, 50, kBlinkingBrightGreenOnBlack);
+    SetColour(c, kWhite, kBlack);
+    ShowCursor(c, false);
+    PressAnyKey(c);
+    return AccountStep::kDuplicate;
+  }
+  return AccountStep::kGoOn;
+}
+
+// A key with a scan code: the cursor moved, or Del and Ins.
+void TakeFormScanKey(FormEdit& e, int scan) {
+  const int leftCol = e.form.leftCol;
+  switch (scan) {
+    case kScanRight:
+      if (e.col < e.LastCol()) ++e.col;
+      break;
+    case kScanLeft:
+      if (e.col > leftCol) --e.col;
+      break;
+    case kScanEnd: e.col = e.LastCol(); break;
+    case kScanHome: e.col = leftCol; break;
+    case kScanDown: e.NextRow(); break;
+    case kScanUp:
+      if (e.row > e.form.topRow) --e.row, e.col = leftCol;
+      break;
+    case kScanDel: e.DeleteAtCursor(); break;
+    case kScanIns:
+      PadToWidth(e.Here(), e.Width());
+      e.Here().insert(static_cast<size_t>(e.col - leftCol), 1, ' ');
+      e.Here().pop_back();
+      e.Show();
+      break;
+    default: break;  // other extended keys mean nothing here
+  }
+}
+
+// "*" on one of the first rows: the field copied from the record (as it stands on the form,
+// or as it was given).
+void CopyIntoField(FormEdit& e, const FormCopySource& copySource) {
+  const int index = e.Index(), width = e.Width();
+  const std::string& source = e.form.copyFromRecordFields && e.fields.size() >= 6
+                                  ? e.fields[kRecordCopyField[index]]
+                                  : copySource[static_cast<size_t>(index)];
+  std::string text = UpperCase(TrimRight(source));
+  if (static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(std::max(width, 0)));
+  e.Here() = text;
+  e.Show();
+}
+
+// A printable character typed over the cell under the cursor.
+void TypeIntoForm(FormEdit& e, unsigned char ch) {
+  if (e.Width() < 1) return;
+  PadToWidth(e.Here(), e.Width());
+  e.Here()[static_cast<size_t>(e.col - e.form.leftCol)] = static_cast<char>(ch);
+  PutTextAt(e.c, std::string(1, static_cast<char>(ch)), e.row, e.col, PrintAttribute(e.c));
+  if (e.col < e.LastCol()) ++e.col;
+}
 }  // namespace
 
 FormCopySource CopySourceOf(const CustomerRecord& rec) {
   return {Field(rec, 1), Field(rec, 3), Field(rec, 4), Field(rec, 5), Field(rec, 6)};
 }
 
+// Until Esc: 1. the cursor placed; 2. leaving the account row of a new record tests its
+// number; 3. a key taken: a scan key, the copy key, a printable character, Backspace or
+// Enter.
 FormResult FormEditor(Console& c, const Settings& settings, const FormTable& form,
                       std::vector<std::string>& fields, const FormCopySource& copySource,
                       FormAccountCheck* accountCheck) {
-  const int topRow = form.topRow, leftCol = form.leftCol;
-  const std::vector<int>& widths = form.widths;
   bool armed = accountCheck != nullptr;
-
-  const int count = static_cast<int>(std::min(fields.size(), widths.size()));
+  const int count = static_cast<int>(std::min(fields.size(), form.widths.size()));
   if (count == 0) return FormResult::Finished;
-  const int lastRow = topRow + count - 1;
-  int row = topRow, col = leftCol;
-
+  FormEdit e{c, form, fields, count, form.topRow + count - 1, form.topRow, form.leftCol};
   for (;;) {
-    Locate(c, row, col);
+    Locate(c, e.row, e.col);
     ShowCursor(c, true);
-    const int index = row - topRow;  // 0-based field under the cursor
-    const int width = widths[static_cast<size_t>(index)];
-    std::string& field = fields[static_cast<size_t>(index)];
-    const int lastCol = leftCol + std::max(width, 1) - 1;
-
-    if (armed && row == topRow + 2 && count >= 2) {
+    if (armed && e.row == form.topRow + 2 && count >= 2) {
       armed = false;
-      if (NumberValue(fields[1]) > 0) {
-        AccountCheck result = CheckAccount(*accountCheck, fields[1]);
-        if (result == AccountCheck::Low) {
-          Locate(c, 23, 25);
-          Print(c, "Acct. number must be greater than ");
-          PrintNumber(c, kLowestAccountNumber);
-          PlayEffect(c, 3);
-          row = topRow + 1, col = leftCol;
-          continue;
-        }
-        if (result == AccountCheck::Duplicate) {
-          PlayEffect(c, 1);
-          PutTextAt(c, "Duplicate account number.", 24, 50, kBlinkingBrightGreenOnBlack);
-          SetColour(c, kWhite, kBlack);
-          ShowCursor(c, false);
-          PressAnyKey(c);
-          return FormResult::DuplicateAccount;
-        }
-      }
+      AccountStep step = TestAccountNumber(e, *accountCheck);
+      if (step == AccountStep::kTypeAgain) continue;
+      if (step == AccountStep::kDuplicate) return FormResult::DuplicateAccount;
     }
-
     std::string key = WaitKeyText(c);
     if (key.size() == 2 && key[0] == '\0') {
-      switch (static_cast<unsigned char>(key[1])) {
-        case kScanRight:
-          if (col < lastCol) ++col;
-          break;
-        case kScanLeft:
-          if (col > leftCol) --col;
-          break;
-        case kScanEnd:
-          col = lastCol;
-          break;
-        case kScanHome:
-          col = leftCol;
-          break;
-        case kScanDown:
-          row = row == lastRow ? topRow : row + 1;
-          col = leftCol;
-          break;
-        case kScanUp:
-          if (row > topRow) --row, col = leftCol;
-          break;
-        case kScanDel:
-          PadToWidth(field, width);
-          field.erase(static_cast<size_t>(col - leftCol), 1);
-          field.push_back(' ');
-          ShowField(c, field, width, row, leftCol);
-          break;
-        case kScanIns:
-          PadToWidth(field, width);
-          field.insert(static_cast<size_t>(col - leftCol), 1, ' ');
-          field.pop_back();
-          ShowField(c, field, width, row, leftCol);
-          break;
-        default:
-          break;  // other extended keys mean nothing here
-      }
+      TakeFormScanKey(e, static_cast<unsigned char>(key[1]));
       continue;
     }
-
     const unsigned char ch = static_cast<unsigned char>(key[0]);
-    if (ch == '*' && index < kCopyRows) {
-      const std::string& source = form.copyFromRecordFields && fields.size() >= 6
-                                      ? fields[kRecordCopyField[index]]
-                                      : copySource[static_cast<size_t>(index)];
-      std::string text = UpperCase(TrimRight(source));
-      if (static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(std::max(width, 0)));
-      field = text;
-      ShowField(c, field, width, row, leftCol);
+    if (ch == '*' && e.Index() < kCopyRows) {
+      CopyIntoField(e, copySource);
       continue;
     }
     // Printable: the ASCII characters up to "z", and the code page 437 letters with accents
     // (128-165: é, ñ, ü, á ...) that a terminal sends for the user's own language.
     if ((ch >= 32 && ch <= 122) || (ch >= 128 && ch <= 165)) {
-      if (width < 1) continue;
-      PadToWidth(field, width);
-      field[static_cast<size_t>(col - leftCol)] = static_cast<char>(ch);
-      PutTextAt(c, std::string(1, static_cast<char>(ch)), row, col, PrintAttribute(c));
-      if (col < lastCol) ++col;
+      TypeIntoForm(e, ch);
       continue;
     }
     switch (ch) {
       case Key::Backspace:
-        if (col > leftCol) {
-          --col;
-          PadToWidth(field, width);
-          field.erase(static_cast<size_t>(col - leftCol), 1);
-          field.push_back(' ');
-          ShowField(c, field, width, row, leftCol);
+        if (e.col > form.leftCol) {
+          --e.col;
+          e.DeleteAtCursor();
         }
         break;
-      case Key::Enter:
-        row = row == lastRow ? topRow : row + 1;
-        col = leftCol;
-        break;
+      case Key::Enter: e.NextRow(); break;
       case Key::Esc:
         ShowCursor(c, false);
         if (settings.menuSound) PlayEffect(c, 1);
         return FormResult::Finished;
-      default:
-        break;  // "{", "|", "}", "~" (the vacant mark), the graphics and control codes
+      default: break;  // "{", "|", "}", "~" (the vacant mark), the graphics and control codes
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "customers/screens/labelscreen.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "console/devices.h"
 #include "console/keys.h"
@@ -61,42 +63,84 @@ LabelRun PrintLabels(CustomerDesk d, bool accountLinesOff) {
 }
 }  // namespace
 
+namespace {
+// The labels' places lie in record order and are looked at in index order: each is prefetched
+// a few entries before its turn, and its text a few entries later (its place is in the cache
+// by then). (A label's bytes are looked at only when the digests of two labels agree.)
+constexpr int kPlaceAhead = 8, kTextAhead = 4;
+
+void PrefetchAhead(const CustomerDb& db, const LabelSet& labels, int i, int last) {
+  const IndexEntry* index = db.index.data();
+  const size_t placeCount = labels.places.size();
+  if (i + kPlaceAhead <= last) {
+    size_t ahead = static_cast<size_t>(index[i + kPlaceAhead].record);
+    if (ahead < placeCount) Prefetch(&labels.places[ahead]);
+  }
+  if (i + kTextAhead > last) return;
+  size_t ahead = static_cast<size_t>(index[i + kTextAhead].record);
+  if (ahead >= placeCount) return;
+  constexpr size_t kLine = 64;
+  const LabelPlace& place = labels.places[ahead];
+  const char* text = labels.text.get() + place.start;
+  for (size_t at = 0; at < place.size; at += kLine) Prefetch(text + at);
+  if (place.size > 0) Prefetch(text + place.size - 1);
+}
+
+// The labels in the order they are printed, copied one after another into a block that the
+// job takes whole: the system then copies one run of bytes that is in the cache, not a
+// thousand labels from wherever the walk of the file left them.
+constexpr size_t kLabelBlock = 256 * 1024;
+struct PrintedBlock {
+  std::vector<char> bytes = std::vector<char>(kLabelBlock);
+  size_t used = 0;
+  int labels = 0;
+};
+
+void HandOverBlock(PrintJob& job, PrintedBlock& block) {
+  if (block.used > 0)
+    PrintJobHeldLines(job, std::string_view(block.bytes.data(), block.used),
+                      block.labels * kLabelLines);
+  HandOverPrintJob(job);
+  block.used = 0;
+  block.labels = 0;
+}
+
+void AddToBlock(PrintJob& job, PrintedBlock& block, std::string_view label) {
+  if (block.used + label.size() > block.bytes.size()) HandOverBlock(job, block);
+  std::memcpy(block.bytes.data() + block.used, label.data(), label.size());
+  block.used += label.size();
+  ++block.labels;
+}
+}  // namespace
+
 int PrintLabelSet(PrintJob& job, const CustomerDb& db, const LabelSet& labels,
                   const std::function<int()>& typed, const std::function<void()>& pause) {
+  // For each index entry in turn: 1. the places and texts a few entries on prefetched; 2. the
+  // keys typed meanwhile (Esc ends, P pauses); 3. a record with no label (not marked), or the
+  // same label as the one printed last, skipped; 4. the label added to the printed block.
   int printed = 0;
   const LabelPlace* lastPrinted = nullptr;  // the label printed last
-  // The labels' places lie in record order and are looked at in index order: each is
-  // prefetched a few entries before its turn. (Their bytes are looked at only when the digests
-  // of two labels agree.) A record has a label in the set exactly when it is marked.
-  constexpr int kPlaceAhead = 8;
-  const LabelPlace* places = labels.places.data();
-  const size_t placeCount = labels.places.size();
-  const IndexEntry* index = db.index.data();
+  PrintedBlock block;
   const int top = db.top, last = std::min(top, static_cast<int>(db.index.size()) - 1);
   for (int i = 1; i <= last; ++i) {
-    if (i + kPlaceAhead <= last) {
-      size_t ahead = static_cast<size_t>(index[i + kPlaceAhead].record);
-      if (ahead < placeCount) Prefetch(&places[ahead]);
-    }
+    PrefetchAhead(db, labels, i, last);
     int k = typed();
     if (k == Key::Esc) break;
     if (k == 'P' || k == 'p') {
-      HandOverPrintJob(job);  // the labels printed so far reach the printer before it waits
+      HandOverBlock(job, block);  // the labels printed so far reach the printer before it waits
       pause();
     }
-    int r = index[i].record;
+    int r = db.index[static_cast<size_t>(i)].record;
     if (r == 0) r = 1;
-    if (r < 1 || r > top || static_cast<size_t>(r) >= placeCount) continue;
-    const LabelPlace& place = places[r];
-    if (place.size == 0) continue;  // not marked
+    if (r < 1 || r > top || static_cast<size_t>(r) >= labels.places.size()) continue;
+    const LabelPlace& place = labels.places[static_cast<size_t>(r)];
+    if (place.size == 0) continue;  // not marked: a record has a label exactly when it is
     if (lastPrinted != nullptr && SamePlacedLabel(labels, *lastPrinted, place)) continue;
     ++printed;
-    // The labels stay where they are until the job has them (below, before they go).
-    PrintJobHeldLines(job, std::string_view(labels.text.get() + place.start, place.size),
-                      kLabelLines);
+    AddToBlock(job, block, std::string_view(labels.text.get() + place.start, place.size));
     lastPrinted = &place;
   }
-  HandOverPrintJob(job);
+  HandOverBlock(job, block);
   return printed;
 }
 

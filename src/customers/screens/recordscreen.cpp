@@ -64,13 +64,6 @@ std::vector<int> FieldWidths() {
   return w;
 }
 
-// The invoice the user was working on is no longer current after a cancelled entry.
-void ClearCurrentInvoiceNumber(CustomerDesk desk) {
-  // Hook for the invoice model: once Program holds the current invoice, empty its number text
-  // and set its number to 0 here, so that no invoice action works on the abandoned customer.
-  (void)desk;
-}
-
 enum class Confirmation { Yes, No, Cancel };
 
 Confirmation Confirm(Console& c) {
@@ -91,7 +84,8 @@ void CancelEntry(CustomerDesk desk) {
   PutTextAt(c, " Function Cancelled ", 12, 29, kBlackOnWhite);
   Pause(c, 1);
   desk.screens.entryMode = RecordEntryMode::kNewRecord;
-  ClearCurrentInvoiceNumber(desk);
+  // No customer is current: the invoice menu lets the invoice in hand go with it, so that no
+  // invoice action works on the abandoned customer.
   desk.db.current = 0;
   if (desk.settings.menuSound) PlayEffect(c, 1);
 }
@@ -159,27 +153,71 @@ bool SecurityCodeGate(CustomerDesk desk) {
   return match;
 }
 
+namespace {
+// Steps 1-4: a new record empties its invoice slots and tax rate and takes a free record
+// number. False when no record is free.
+bool TakeRecordToEdit(CustomerDesk desk) {
+  Console& c = desk.con;
+  CustomerDb& db = desk.db;
+  RecordEntryMode& mode = desk.screens.entryMode;
+  ShowCursor(c, false);
+  Locate(c, 1, 1);
+  SetColour(c, kWhite, kBlack);
+  if (mode == RecordEntryMode::kHeadingsOnly) return true;
+  if (mode == RecordEntryMode::kNewRecord) {
+    for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
+    Field(db.record, kTaxRateField).clear();
+  }
+  if (mode != RecordEntryMode::kEditRecord && ChooseFreeRecord(c, db) == 0) {
+    mode = RecordEntryMode::kNewRecord;
+    return false;
+  }
+  PrintHeaderLine(desk);
+  return true;
+}
+
+// Steps 9-10: the editor on the 20 fields, which go back into the record unless a duplicate
+// account number was typed (then `check` names the record that has it).
+FormResult EditRecordFields(CustomerDesk desk, FormAccountCheck& check) {
+  CustomerDb& db = desk.db;
+  std::vector<std::string> fields = EditedFields(db.record);
+  // The record display sets the flag: an existing, cloned or re-edited record is not tested.
+  bool armed = !desk.screens.skipAccountCheck;
+  desk.screens.skipAccountCheck = false;
+  // "*" copies from the record as it stands on the screen, never from the copy in memory
+  // (an old value the user has just typed over, or the blanks of a new record).
+  FormTable form{kFirstRow, kFieldCol, FieldWidths()};
+  form.copyFromRecordFields = true;
+  FormResult result = FormEditor(desk.con, desk.settings, form, fields, CopySourceOf(db.record),
+                                 armed ? &check : nullptr);
+  if (result == FormResult::DuplicateAccount) return result;
+  for (int f = 1; f <= kFields; ++f) Field(db.record, f) = fields[static_cast<size_t>(f - 1)];
+  return result;
+}
+
+// Steps 14-16. A confirmed record goes to disk at once: a run that ends at the option screen
+// (the terminal closed, the power gone) must not lose it.
+NextStep WriteConfirmedRecord(CustomerDesk desk) {
+  CustomerDb& db = desk.db;
+  desk.screens.entryMode = RecordEntryMode::kNewRecord;
+  if (db.current == 0) db.current = 1;
+  UpdateIndexEntry(db, false);
+  if (!WriteRecordOnScreen(desk.con, db)) return NextStep::None();  // the failure has been shown
+  bool newInvoice = SelectOption(desk);
+  desk.screens.entryMode = RecordEntryMode::kNewRecord;
+  return newInvoice ? NextStep::NewInvoice() : NextStep::None();
+}
+}  // namespace
+
+// Until the record is confirmed or the entry given up: 1-4 the record taken; 5-8 the headings
+// and the tax rate (the headings alone go on to the look-up); 9-10 the fields edited; 11-13
+// the record shown for confirmation; 14-16 written, and the next step chosen.
 NextStep RecordScreen(CustomerDesk desk) {
   Console& c = desk.con;
   CustomerDb& db = desk.db;
   RecordEntryMode& mode = desk.screens.entryMode;
   for (;;) {
-    // 1-4: a new record empties its invoice slots and tax rate and takes a free record number.
-    ShowCursor(c, false);
-    Locate(c, 1, 1);
-    SetColour(c, kWhite, kBlack);
-    if (mode != RecordEntryMode::kHeadingsOnly) {
-      if (mode == RecordEntryMode::kNewRecord) {
-        for (int f = 21; f <= 40; ++f) Field(db.record, f).clear();
-        Field(db.record, kTaxRateField).clear();
-      }
-      if (mode != RecordEntryMode::kEditRecord && ChooseFreeRecord(c, db) == 0) {
-        mode = RecordEntryMode::kNewRecord;
-        return NextStep::None();
-      }
-      PrintHeaderLine(desk);
-    }
-    // 5-8.
+    if (!TakeRecordToEdit(desk)) return NextStep::None();
     DrawRecordHeadings(desk);
     ApplyTaxDefault(desk);
     if (mode == RecordEntryMode::kHeadingsOnly) {
@@ -192,25 +230,13 @@ NextStep RecordScreen(CustomerDesk desk) {
     }
     mode = RecordEntryMode::kNewRecord;
 
-    // 9-10: the editor; a duplicate account number goes to the record that has it.
-    std::vector<std::string> fields = EditedFields(db.record);
-    // The record display sets the flag: an existing, cloned or re-edited record is not tested.
+    // A duplicate account number goes to the record that has it.
     FormAccountCheck check{&db, {}};
-    bool armed = !desk.screens.skipAccountCheck;
-    desk.screens.skipAccountCheck = false;
-    // "*" copies from the record as it stands on the screen, never from the copy in memory
-    // (an old value the user has just typed over, or the blanks of a new record).
-    FormTable form{kFirstRow, kFieldCol, FieldWidths()};
-    form.copyFromRecordFields = true;
-    FormResult result = FormEditor(c, desk.settings, form, fields, CopySourceOf(db.record),
-                                   armed ? &check : nullptr);
-    if (result == FormResult::DuplicateAccount) {
+    if (EditRecordFields(desk, check) == FormResult::DuplicateAccount) {
       mode = RecordEntryMode::kNewRecord;
       return NextStep::LookUpAccount(check.duplicate);
     }
-    for (int f = 1; f <= kFields; ++f) Field(db.record, f) = fields[static_cast<size_t>(f - 1)];
 
-    // 11-13: the record as it will be written, and the confirmation.
     DrawRecordHeadings(desk);
     ApplyTaxDefault(desk);
     RecordDisplay(desk);
@@ -223,18 +249,6 @@ NextStep RecordScreen(CustomerDesk desk) {
       CancelEntry(desk);
       return NextStep::None();
     }
-
-    // 14-16. A confirmed record goes to disk at once: a run that ends at the option screen
-    // (the terminal closed, the power gone) must not lose it.
-    mode = RecordEntryMode::kNewRecord;
-    if (db.current == 0) db.current = 1;
-    UpdateIndexEntry(db, false);
-    if (!WriteRecordOnScreen(c, db)) {  // the failure has been shown
-      mode = RecordEntryMode::kNewRecord;
-      return NextStep::None();
-    }
-    bool newInvoice = SelectOption(desk);
-    mode = RecordEntryMode::kNewRecord;
-    return newInvoice ? NextStep::NewInvoice() : NextStep::None();
+    return WriteConfirmedRecord(desk);
   }
 }

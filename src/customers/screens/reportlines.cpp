@@ -1,6 +1,7 @@
 #include "customers/screens/reportlines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/devices.h"
 #include "console/format.h"
@@ -16,8 +17,8 @@ constexpr double kPollSeconds = 0.1;
 constexpr int kPollEveryCalls = 64;
 
 void EmitLine(ZonedLine& line) {
-  PrintJobLine(line.job, line.text);
-  line.text.clear();
+  PrintJobLine(line.job, std::string_view(line.text.data(), line.size));
+  line.size = 0;
 }
 
 int Upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
@@ -28,21 +29,24 @@ void ZoneItem(ZonedLine& line, std::string_view text) {
   // before the next character.
   const size_t width = static_cast<size_t>(kPrinterColumns);
   for (size_t i = 0; i < text.size();) {
-    if (line.text.size() == width) EmitLine(line);
-    const size_t n = std::min(width - line.text.size(), text.size() - i);
-    line.text.append(text.substr(i, n));
+    if (line.size == width) EmitLine(line);
+    const size_t n = std::min(width - line.size, text.size() - i);
+    std::memcpy(line.text.data() + line.size, text.data() + i, n);
+    line.size += n;
     i += n;
   }
 }
 
 void ZoneNext(ZonedLine& line) {
-  int col = static_cast<int>(line.text.size()) + 1;
+  int col = static_cast<int>(line.size) + 1;
   int next = ((col - 1) / kZoneWidth + 1) * kZoneWidth + 1;
   if (next + kZoneWidth - 1 > kPrinterColumns) {
     EmitLine(line);
     return;
   }
-  line.text.resize(static_cast<size_t>(next - 1), ' ');
+  const size_t to = static_cast<size_t>(next - 1);
+  std::memset(line.text.data() + line.size, ' ', to - line.size);
+  line.size = to;
 }
 
 void ZoneEnd(ZonedLine& line) { EmitLine(line); }
@@ -85,13 +89,19 @@ std::string SalesTaxLine(const ReportTotals& t) {
 }
 
 std::string AmountLine(const InvoiceFigures& f) {
-  return "Invoice Amount: " + FormatNumber("$######.##", f.invoices) + "  Amount Collected: " +
-         FormatNumber("$######.##", f.collected);
+  std::string line;
+  line.reserve(64);
+  AppendFormatNumber(line, "Invoice Amount: $######.##", f.invoices);
+  AppendFormatNumber(line, "  Amount Collected: $######.##", f.collected);
+  return line;
 }
 
 std::string BalanceLine(const InvoiceFigures& f) {
-  return "Bal. Due " + FormatNumber("$######.##", f.balance) + "    Sales Tax collected: " +
-         FormatNumber("$####.##", f.salesTax);
+  std::string line;
+  line.reserve(64);
+  AppendFormatNumber(line, "Bal. Due $######.##", f.balance);
+  AppendFormatNumber(line, "    Sales Tax collected: $####.##", f.salesTax);
+  return line;
 }
 
 std::string CountLine(int count, const std::string& verb, bool aborted) {

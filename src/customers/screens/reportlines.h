@@ -2,6 +2,7 @@
 // out in the 14-column print zones as the screen lays them out, the number items, the keys
 // typed while a long list runs, and the two total lines of the reports.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,8 @@ constexpr int kPrinterColumns = 80;
 // column, or column 1 of the next line when that would leave less than a whole zone.
 struct ZonedLine {
   PrintJob& job;
-  std::string text;
+  std::array<char, kPrinterColumns> text{};  // the line so far: its first `size` characters
+  size_t size = 0;
 };
 void ZoneItem(ZonedLine& line, std::string_view text);
 void ZoneNext(ZonedLine& line);

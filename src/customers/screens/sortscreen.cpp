@@ -10,6 +10,7 @@
 #include "customers/store/recordscan.h"
 #include "customers/store/recordfile.h"
 #include "customers/store/sorts.h"
+#include "kernels/prefetch.h"
 #include "print/printnotice.h"
 #include "print/printready.h"
 
@@ -54,6 +55,21 @@ void NothingToSort(Console& c) {
   ClearScreen(c);
 }
 
+// The records are taken in sorted order, all over the file: the processor is asked for the
+// bytes of the record that many places ahead while the one in hand is listed.
+constexpr int kRecordsAhead = 6;
+constexpr size_t kCacheLine = 64;
+
+void BringInRecord(const RecordFileImage& file, const SortTable& table, int i, int count,
+                   size_t from, size_t bytes) {
+  if (i > count) return;
+  bool inFile = false;
+  std::string_view rec = RecordBytesOfImage(file, table[static_cast<size_t>(i)].record, inFile);
+  if (!inFile) return;
+  for (size_t at = from; at < from + bytes && at < rec.size(); at += kCacheLine)
+    Prefetch(rec.data() + at);
+}
+
 // Record n for the listing and the report, from the file as read once for both, into a record
 // whose fields are reused from record to record.
 void TakeRecord(const RecordFileImage& file, int n, CustomerRecord& rec) {
@@ -61,38 +77,46 @@ void TakeRecord(const RecordFileImage& file, int n, CustomerRecord& rec) {
   UnpackRecordInto(RecordBytesOfImage(file, n, inFile), rec);
 }
 
-// The sort summary: record numbers and sort fields in sorted order. False when a record
-// could not be read.
-bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& file) {
+// The sort summary's printer: open when the summary goes on paper too.
+struct SummaryPaper {
+  bool on = false;
+  PrintJob job;
+};
+
+// Step 1 of the summary: hard copy or display; a hard copy needs the printer ready and the job
+// open, else the summary is only displayed.
+void OpenSummaryPaper(CustomerDesk d, SummaryPaper& paper) {
   Console& c = d.con;
   ShowCentred(c, " SORT DONE... Press (H)ard-copy or (D)isplay for Sort-summary. ",
               kBrightWhiteOnBlack, 9);
-  bool hardcopy = WaitLetter(c) == 'H';
-  PrintJob job;
-  if (hardcopy) {
-    if (PrinterReady(c) != kPrinterReady) {
-      hardcopy = false;
-    } else if (!OpenPrintJob(job, "sort-summary", d.settings.formsLength, d.settings.laserFlag)) {
-      ShowPrintFailure(c, job.error);
-      hardcopy = false;
-    }
+  paper.on = WaitLetter(c) == 'H';
+  if (!paper.on) return;
+  if (PrinterReady(c) != kPrinterReady) {
+    paper.on = false;
+  } else if (!OpenPrintJob(paper.job, "sort-summary", d.settings.formsLength,
+                           d.settings.laserFlag)) {
+    ShowPrintFailure(c, paper.job.error);
+    paper.on = false;
   }
+}
+
+// Step 2: the list's band and headings on the screen and the paper.
+void SummaryHeadings(Console& c, SummaryPaper& paper, const std::string& heading) {
   ShowCentred(c, " Press 'P' to pause - 'A' to abort ", kBrightWhiteOnBlack, 1);
   SetScrollBand(c, 3, 23);
   ClearScreen(c);
   SetForeground(c, kBrightGreen);
   Locate(c, 22, 1);
-  const std::string& heading = FieldLabel(d.settings, field);
-  if (hardcopy) {
-    SendPageLengthCommand(job);
-    PrintJobLine(job, "");
-    ZonedLine line{job, {}};
+  if (paper.on) {
+    SendPageLengthCommand(paper.job);
+    PrintJobLine(paper.job, "");
+    ZonedLine line{paper.job, {}};
     ZoneItem(line, "Rec.#");
     ZoneNext(line);
     ZoneItem(line, heading);
     ZoneEnd(line);
-    PrintJobLine(job, std::string(80, '-'));
-    PrintJobLine(job, "");
+    PrintJobLine(paper.job, std::string(80, '-'));
+    PrintJobLine(paper.job, "");
   }
   PrintLine(c, "");
   Print(c, "Rec.#");
@@ -101,21 +125,28 @@ bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& fi
   Print(c, std::string(80, '-'));
   if (CursorAt(c).col != 1) NewLine(c);
   PrintLine(c, "");
+}
 
+// Step 3: a line for each record in sorted order, until the end or an abort; a pause waits for
+// a key.
+void SummaryList(Console& c, SummaryPaper& paper, const SortTable& table, int field, int count,
+                 const RecordFileImage& file) {
   KeyWatch watch;
-  bool ok = true;
+  ZonedLine line{paper.job, {}};
   for (int i = 1; i <= count; ++i) {
-    int r = d.db.sortTable[static_cast<size_t>(i)].record;
+    BringInRecord(file, table, i + kRecordsAhead, count, static_cast<size_t>(FieldOffset(field)),
+                  static_cast<size_t>(FieldWidth(field)));
+    int r = table[static_cast<size_t>(i)].record;
     bool inFile = false;
     std::string value = TrimRight(FieldText(RecordBytesOfImage(file, r, inFile), field));
-    if (hardcopy) {
-      ZonedLine line{job, {}};
-      ZoneItem(line, NumberItem(r));
+    const std::string item = NumberItem(r);
+    if (paper.on) {
+      ZoneItem(line, item);
       ZoneNext(line);
       ZoneItem(line, value);
       ZoneEnd(line);
     }
-    Print(c, NumberItem(r));
+    Print(c, item);
     NextPrintZone(c);
     PrintLine(c, value);
     int k = TypedMeanwhile(c, watch);
@@ -129,13 +160,25 @@ bool SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& fi
       WaitKeyOrClick(c);
     }
   }
-  if (hardcopy) {
-    PrintJobLine(job, NumberItem(count) + " Records were sorted.");
-    PrintJobFormFeed(job);
-    ShowPrintResult(c, ClosePrintJob(job));
+}
+
+// The sort summary: record numbers and sort fields in sorted order.
+//   1. hard copy or display (OpenSummaryPaper)
+//   2. the headings (SummaryHeadings)
+//   3. the list (SummaryList)
+//   4. the count, on paper then on the screen
+void SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& file) {
+  Console& c = d.con;
+  SummaryPaper paper;
+  OpenSummaryPaper(d, paper);
+  SummaryHeadings(c, paper, FieldLabel(d.settings, field));
+  SummaryList(c, paper, d.db.sortTable, field, count, file);
+  if (paper.on) {
+    PrintJobLine(paper.job, NumberItem(count) + " Records were sorted.");
+    PrintJobFormFeed(paper.job);
+    ShowPrintResult(c, ClosePrintJob(paper.job));
   }
   PrintLine(c, NumberItem(count) + " Records were sorted");
-  return ok;
 }
 
 // The record's two figure lines, made once for the screen and the paper.
@@ -143,15 +186,26 @@ struct FigureLines {
   std::string amount, balance;
 };
 
-void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const FigureLines& f) {
+// Field n of the record without its trailing blanks.
+std::string_view TrimmedField(const CustomerRecord& rec, int n) {
+  std::string_view f = Field(rec, n);
+  size_t end = f.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : f.substr(0, end + 1);
+}
+
+void DisplaySorted(Console& c, const std::string& recordItem, const CustomerRecord& rec,
+                   const FigureLines& f) {
   SetColour(c, kBlack, kWhite);
-  Print(c, " " + TrimRight(Field(rec, 2)) + " ");
+  Print(c, " ");
+  Print(c, TrimmedField(rec, 2));
+  Print(c, " ");
   SetColour(c, kBrightGreen, kBlack);
   NextPrintZone(c);
   NextPrintZone(c);
   Print(c, Field(rec, 1));
   NextPrintZone(c);
-  Print(c, "REC# " + NumberItem(r));
+  Print(c, "REC# ");
+  Print(c, recordItem);
   SetColour(c, kWhite, kBlack);
   NewLine(c);
   for (int n = 3; n <= 20; ++n) {
@@ -163,14 +217,17 @@ void DisplaySorted(Console& c, int r, const CustomerRecord& rec, const FigureLin
   ShowSlotsAndLines(c, rec, f.amount, f.balance);
 }
 
-void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const FigureLines& f) {
-  ZonedLine line{job, {}};
-  ZoneItem(line, " " + TrimRight(Field(rec, 2)) + " ");
+void PrintSorted(ZonedLine& line, const std::string& recordItem, const CustomerRecord& rec,
+                 const FigureLines& f) {
+  ZoneItem(line, " ");
+  ZoneItem(line, TrimmedField(rec, 2));
+  ZoneItem(line, " ");
   ZoneNext(line);
   ZoneNext(line);
   ZoneItem(line, Field(rec, 1));
   ZoneNext(line);
-  ZoneItem(line, "Rec# " + NumberItem(r));
+  ZoneItem(line, "Rec# ");
+  ZoneItem(line, recordItem);
   ZoneEnd(line);
   for (int n = 3; n <= 20; ++n) {
     if (n > 3) ZoneNext(line);
@@ -185,71 +242,80 @@ void PrintSorted(PrintJob& job, int r, const CustomerRecord& rec, const FigureLi
     }
     ZoneEnd(line);
   }
-  PrintJobLine(job, f.amount);
-  PrintJobLine(job, f.balance);
-  PrintJobLine(job, "");
+  PrintJobLine(line.job, f.amount);
+  PrintJobLine(line.job, f.balance);
+  PrintJobLine(line.job, "");
 }
 
-// The sorted report. Returns true when it ran (the current record is 0 then).
-bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& file) {
+// How the sorted report runs, as asked before it starts.
+struct ReportRun {
+  bool hardcopy = false;
+  bool calculateOnly = false;
+  PrintJob job;
+};
+
+// Step 1 of the report: display or hard copy. False when the report does not run (Esc, the
+// printer not ready, or the job not opened).
+bool AskReportWay(CustomerDesk d, ReportRun& run) {
   Console& c = d.con;
   ResetScrollBand(c);
   SetColour(c, kWhite, kBlack);
   PrintAt(c, 24, 4, "   Press (D)isplay or (H)ardcopy to continue... / <ESC> Main Menu  ");
   int k = WaitLetter(c);
-  if (k == Key::Esc) {
-    d.db.current = 0;
-    return true;
+  if (k == Key::Esc) return false;
+  run.hardcopy = k == 'H';
+  if (!run.hardcopy) return true;
+  if (PrinterReady(c) != kPrinterReady) return false;
+  if (!OpenPrintJob(run.job, "sorted-report", d.settings.formsLength, d.settings.laserFlag)) {
+    ShowPrintFailure(c, run.job.error);
+    return false;
   }
-  bool hardcopy = k == 'H';
-  PrintJob job;
-  if (hardcopy) {
-    if (PrinterReady(c) != kPrinterReady) {
-      d.db.current = 0;
-      return true;
-    }
-    if (!OpenPrintJob(job, "sorted-report", d.settings.formsLength, d.settings.laserFlag)) {
-      ShowPrintFailure(c, job.error);
-      d.db.current = 0;
-      return true;
-    }
-  }
+  return true;
+}
+
+// Step 2: display and calculate or calculate only; the band opened and the paper headed.
+void StartReport(CustomerDesk d, ReportRun& run, int field) {
+  Console& c = d.con;
   ClearScreen(c);
   ShowCentred(c, " Press (D)isplay and calculate / (C)alculate only. ", kBrightWhiteOnBlack, 12);
-  bool calculateOnly = WaitLetter(c) == 'C';
+  run.calculateOnly = WaitLetter(c) == 'C';
   SetScrollBand(c, 1, 23);
   for (int i = 0; i < 16; ++i) NewLine(c);
-  if (hardcopy) {
-    SendPageLengthCommand(job);
-    PrintJobLine(job, "Sorted report sorted on " + FieldLabel(d.settings, field) + " field.");
-    PrintJobLine(job, "Compilation date: " + DateText(c.clock));
-    PrintJobLine(job, "");
+  if (run.hardcopy) {
+    SendPageLengthCommand(run.job);
+    PrintJobLine(run.job, "Sorted report sorted on " + FieldLabel(d.settings, field) + " field.");
+    PrintJobLine(run.job, "Compilation date: " + DateText(c.clock));
+    PrintJobLine(run.job, "");
   }
-  ReportTotals totals;
-  bool aborted = false;
+}
+
+// Step 3: the records in sorted order, each added to the totals and (unless calculating only)
+// shown and printed, until the end or Esc. True when Esc stopped it.
+bool ReportRecords(CustomerDesk d, ReportRun& run, int count, const RecordFileImage& file,
+                   ReportTotals& totals) {
+  Console& c = d.con;
   KeyWatch watch;
   CustomerRecord rec;
+  ZonedLine line{run.job, {}};
   for (int i = 1; i <= count; ++i) {
+    BringInRecord(file, d.db.sortTable, i + kRecordsAhead, count, 0, kRecordBytes);
     int r = d.db.sortTable[static_cast<size_t>(i)].record;
     TakeRecord(file, r, rec);
     InvoiceFigures f = SortedReportFigures(rec);
     AddFigures(totals, f);
-    if (!calculateOnly) {
+    if (!run.calculateOnly) {
       const FigureLines lines{AmountLine(f), BalanceLine(f)};
-      DisplaySorted(c, r, rec, lines);
-      if (hardcopy) PrintSorted(job, r, rec, lines);
+      const std::string recordItem = NumberItem(r);
+      DisplaySorted(c, recordItem, rec, lines);
+      if (run.hardcopy) PrintSorted(line, recordItem, rec, lines);
     }
-    if (TypedMeanwhile(c, watch) == Key::Esc) {
-      aborted = true;
-      break;
-    }
+    if (TypedMeanwhile(c, watch) == Key::Esc) return true;
   }
+  return false;
+}
 
-  // The job is finished first: a notice about it comes before the totals, not over them.
-  if (hardcopy) {
-    PrintReportEnd(job, totals, calculateOnly, aborted);
-    ShowPrintResult(c, ClosePrintJob(job));
-  }
+// Step 4: the count and the totals at the foot of the screen.
+void ShowReportTotals(Console& c, const ReportTotals& totals, bool calculateOnly, bool aborted) {
   ResetScrollBand(c);
   SetColour(c, kWhite, kBlack);
   ClearArea(c, {24, 1, 24, 80}, PrintAttribute(c));
@@ -261,9 +327,31 @@ bool SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& f
   PrintLine(c, SalesTaxLine(totals));
   SetColour(c, kBrightGreen, kBlack);
   NewLine(c);
+}
+
+// The sorted report; it leaves no current record.
+//   1. display or hard copy (AskReportWay)
+//   2. calculate only or not, the headings (StartReport)
+//   3. the records (ReportRecords)
+//   4. the paper finished first, so that a notice about it comes before the totals, not over
+//      them; then the totals on the screen (ShowReportTotals) and a key
+void SortedReport(CustomerDesk d, int field, int count, const RecordFileImage& file) {
+  Console& c = d.con;
+  ReportRun run;
+  if (!AskReportWay(d, run)) {
+    d.db.current = 0;
+    return;
+  }
+  StartReport(d, run, field);
+  ReportTotals totals;
+  const bool aborted = ReportRecords(d, run, count, file, totals);
+  if (run.hardcopy) {
+    PrintReportEnd(run.job, totals, run.calculateOnly, aborted);
+    ShowPrintResult(c, ClosePrintJob(run.job));
+  }
+  ShowReportTotals(c, totals, run.calculateOnly, aborted);
   d.db.current = 0;
   PressAnyKey(c);
-  return true;
 }
 }  // namespace
 
@@ -297,6 +385,7 @@ bool SortScreen(CustomerDesk d, int field) {
     ShowReadFailure(c, error);
     return false;
   }
-  if (!SortSummary(d, field, take.count, file)) return false;
-  return SortedReport(d, field, take.count, file);
+  SortSummary(d, field, take.count, file);
+  SortedReport(d, field, take.count, file);
+  return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include <sys/stat.h>
+
 #include "console/files.h"
 #include "console/format.h"
 #include "console/quoted.h"
@@ -45,6 +47,11 @@ int32_t HighestInvoiceInGroup(const std::string& path, long long g) {
   return static_cast<int32_t>(std::min<long long>(highest, INT32_MAX));
 }
 
+// The first number of the group that invoice n is filed in (groups of ten from 1).
+long long GroupOf(long long n) { return n - (n - 1) % 10; }
+
+// Invoice numbers are given from this one on, whatever the counter.
+constexpr long long kFirstInvoice = 100001;
 }  // namespace
 
 int32_t HighestStoredInvoice() { return HighestStoredInvoice(ListFolder(kInvoiceFolder)); }
@@ -76,11 +83,26 @@ int32_t HighestStoredInvoice(const FolderListing& invoiceFolder) {
   return 0;
 }
 
-CounterCheck CheckCounters(CustomerDb& db, const FolderListing* invoiceFolder) {
+int32_t HighestInvoiceFromCounter(int32_t counter) {
+  int32_t highest = counter;
+  for (long long g = GroupOf(std::max<long long>(counter, kFirstInvoice)); g <= INT32_MAX; g += 10) {
+    const std::string path = std::string(kInvoiceFolder) + "/" + std::to_string(g);
+    struct stat st{};
+    // A link or a folder in a group's place holds no invoice, and the walk goes on past it.
+    if (::lstat(path.c_str(), &st) != 0) break;
+    highest = std::max(highest, HighestInvoiceInGroup(path, g));
+  }
+  return highest;
+}
+
+CounterCheck CheckCounters(CustomerDb& db, const FolderListing* invoiceFolder, InvoiceLook look) {
   CounterCheck check;
   bool stored = ReadTopRecord(db);
   int whole = std::min(WholeRecordsInFile(), kMaxRecords);
-  int32_t invoices = invoiceFolder ? HighestStoredInvoice(*invoiceFolder) : HighestStoredInvoice();
+  int32_t invoices = stored && look == InvoiceLook::kFromCounter
+                         ? HighestInvoiceFromCounter(db.lastInvoice)
+                     : invoiceFolder ? HighestStoredInvoice(*invoiceFolder)
+                                     : HighestStoredInvoice();
   bool recovered = false;
   if (!stored) {
     // Without its counters the file would look empty and new customers would overwrite

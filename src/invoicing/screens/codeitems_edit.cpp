@@ -222,17 +222,18 @@ void ListInvoiceLines(InvoiceDesk d) {
   NewLine(c);
 }
 
-void EditCodeItems(InvoiceDesk d) {
+namespace {
+// Steps 1-2: the lines are those of the invoice in hand, under its own number; they open to
+// the security code. False when there is no invoice or the code is not typed.
+bool EditCodeItemsOpened(InvoiceDesk d) {
   Console& c = d.con;
   Invoice& inv = d.invoicing.invoice;
-  // 1. The lines are those of the invoice in hand, under its own number.
   SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   NewLine(c);
   NewLine(c);
-  if (inv.number == 0) return;
-  // 2.
+  if (inv.number == 0) return false;
   SetColour(c, kBlack, kWhite);
   Print(c, " EDIT INVOICE PARTS MODE ");
   SetColour(c, kWhite, kBlack);
@@ -251,10 +252,34 @@ void EditCodeItems(InvoiceDesk d) {
   if (!match) {
     ResetScrollBand(c);
     ClearScreen(c);
-    return;
   }
-  // 3-8.
-  const int count = std::clamp<int>(inv.itemCount, 0, kMaxCodeItems);
+  return match;
+}
+
+// Line n shown and edited through its menu; true when another line is to be found.
+bool EditOneLine(InvoiceDesk d, int n) {
+  Console& c = d.con;
+  LineEdit edit{d, n, "", ""};
+  edit.price() = NumberValue(edit.line().unitPrice);
+  edit.oldItem = edit.line().itemNumber;
+  edit.oldQuantity = edit.line().quantity;
+  edit.ShowLine();
+  edit.Menu();
+  for (int i = 0; i < 7; ++i) NewLine(c);
+  Tab(c, 19);
+  Print(c, "Find and Edit another invoice line? ");
+  return YesNoPrompt(c) == kYes;
+}
+
+}  // namespace
+
+// 1-2. the invoice's number shown and the security code asked for; 3-8. until Esc, or no
+// other line to edit: a line number asked for (any other number lists the lines) and that
+// line edited; then the stock index sorted again for what the edits changed.
+void EditCodeItems(InvoiceDesk d) {
+  Console& c = d.con;
+  if (!EditCodeItemsOpened(d)) return;
+  const int count = std::clamp<int>(d.invoicing.invoice.itemCount, 0, kMaxCodeItems);
   for (;;) {
     d.invoicing.flags.existingInvoice = true;
     NewLine(c);
@@ -275,16 +300,7 @@ void EditCodeItems(InvoiceDesk d) {
       NewLine(c);
       continue;
     }
-    LineEdit edit{d, static_cast<int>(n), "", ""};
-    edit.price() = NumberValue(edit.line().unitPrice);
-    edit.oldItem = edit.line().itemNumber;
-    edit.oldQuantity = edit.line().quantity;
-    edit.ShowLine();
-    edit.Menu();
-    for (int i = 0; i < 7; ++i) NewLine(c);
-    Tab(c, 19);
-    Print(c, "Find and Edit another invoice line? ");
-    if (YesNoPrompt(c) == kYes) {
+    if (EditOneLine(d, static_cast<int>(n))) {
       ClearScreen(c);
       continue;
     }

@@ -72,53 +72,80 @@ void CancelEntry(InvoiceDesk d) {
   st.flags.ready = false;
   d.invoiceScreens.skipCodeItems = false;
 }
-}  // namespace
-
-InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
+// A new invoice takes the record's first free slot and the next invoice number; false, when
+// the record is full or the numbers are used up, after saying so.
+bool TakeSlotAndNumber(InvoiceDesk d) {
   Console& c = d.con;
   Invoice& inv = d.invoicing.invoice;
+  int slot = FindFreeInvoiceSlot(d.db.record);
+  if (slot == 0) {
+    PrintAt(c, 12, 30, "THIS RECORD IS FULL...");
+    // How to go on: a clone keeps the account number (and the name the statements group by),
+    // so the new record's invoices come on the same statement as these four.
+    ShowCentred(c, "For more invoices: Look-up, <F6> Clone; same Acct. #, one statement for both.",
+                PrintAttribute(c), 13);
+    Pause(c, 3);
+    return false;
+  }
+  if (NewInvoiceNumber(d.db.lastInvoice, inv) == 0) {
+    PlayEffect(c, 1);
+    PrintAt(c, 12, 17, "INVOICE NUMBERS ARE USED UP (LAST # 999999)...");
+    Pause(c, 3);
+    return false;
+  }
+  inv.slot = static_cast<int16_t>(slot);
+  return true;
+}
+
+// The header fields edited on the entry screen (blanked first for a new invoice).
+void EditHeaderFields(InvoiceDesk d, bool blank) {
+  Console& c = d.con;
+  Invoice& inv = d.invoicing.invoice;
+  std::vector<int> widths;
+  for (int k = 1; k <= kHeaderFields; ++k) widths.push_back(HeaderFieldWidth(k));
+  DrawEntryScreen(d);
+  if (blank) {
+    for (int k = 1; k <= kHeaderFields; ++k)
+      inv.header[k - 1] = std::string(static_cast<size_t>(widths[k - 1]), ' ');
+  }
+  for (int k = 1; k <= kHeaderFields; ++k) PrintAt(c, k + 2, kFieldCol, inv.header[k - 1]);
+  std::vector<std::string> fields(inv.header.begin(), inv.header.end());
+  d.screens.skipAccountCheck = false;  // the header edit uses up the record display's flag
+  FormEditor(c, d.settings, FormTable{3, kFieldCol, widths}, fields, CopySourceOf(d.db.record));
+  for (int k = 1; k <= kHeaderFields; ++k) inv.header[k - 1] = fields[k - 1];
+}
+
+// The code items added, and the invoice stored with their stock moves.
+InvoiceNext AddItemsAndStore(InvoiceDesk d) {
+  InvoiceScreens& s = d.invoiceScreens;
+  // The code items' stock moves are kept with the invoice and reach STOCK.DAT only with it.
+  JournalUnit unit("invoice " + std::to_string(d.invoicing.invoice.number));
+  if (!s.skipCodeItems) {
+    s.addToExisting = false;
+    AddCodeItems(d);
+  }
+  s.skipCodeItems = false;
+  if (!StoreInvoiceUnit(d, unit)) return InvoiceNext::kMenu;
+  d.invoicing.flags.ready = true;
+  return InvoiceNext::kOfferPrintAndPost;
+}
+}  // namespace
+
+// 1. a new invoice's slot and number; 2. the header edited until it is confirmed (Esc
+// cancels the entry); 3. the code items added and the invoice stored.
+InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
+  Console& c = d.con;
   InvoiceScreens& s = d.invoiceScreens;
   SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
   PutTextAt(c, std::string(80, ' '), 1, 1, kLineOne);
   bool blank = s.entryMode == InvoiceEntryMode::kNewInvoice;
-  if (s.entryMode == InvoiceEntryMode::kNewInvoice) {
-    int slot = FindFreeInvoiceSlot(d.db.record);
-    if (slot == 0) {
-      PrintAt(c, 12, 30, "THIS RECORD IS FULL...");
-      // How to go on: a clone keeps the account number (and the name the statements group by),
-      // so the new record's invoices come on the same statement as these four.
-      ShowCentred(c,
-                  "For more invoices: Look-up, <F6> Clone; same Acct. #, one statement for both.",
-                  PrintAttribute(c), 13);
-      Pause(c, 3);
-      return InvoiceNext::kMenu;
-    }
-    if (NewInvoiceNumber(d.db.lastInvoice, inv) == 0) {
-      PlayEffect(c, 1);
-      PrintAt(c, 12, 17, "INVOICE NUMBERS ARE USED UP (LAST # 999999)...");
-      Pause(c, 3);
-      return InvoiceNext::kMenu;
-    }
-    inv.slot = static_cast<int16_t>(slot);
-  }
-
-  std::vector<int> widths;
-  for (int k = 1; k <= kHeaderFields; ++k) widths.push_back(HeaderFieldWidth(k));
+  if (s.entryMode == InvoiceEntryMode::kNewInvoice && !TakeSlotAndNumber(d))
+    return InvoiceNext::kMenu;
   for (;;) {
-    DrawEntryScreen(d);
-    if (blank) {
-      for (int k = 1; k <= kHeaderFields; ++k)
-        inv.header[k - 1] = std::string(static_cast<size_t>(widths[k - 1]), ' ');
-      blank = false;
-    }
-    for (int k = 1; k <= kHeaderFields; ++k) PrintAt(c, k + 2, kFieldCol, inv.header[k - 1]);
-    std::vector<std::string> fields(inv.header.begin(), inv.header.end());
-    d.screens.skipAccountCheck = false;  // the header edit uses up the record display's flag
-    FormEditor(c, d.settings, FormTable{3, kFieldCol, widths}, fields, CopySourceOf(d.db.record));
-    for (int k = 1; k <= kHeaderFields; ++k) inv.header[k - 1] = fields[k - 1];
-
+    EditHeaderFields(d, blank);
+    blank = false;
     ShowInvoiceHeader(d);
     Answer answer = Confirm(c);
     if (answer == Answer::kCancel) {
@@ -133,15 +160,5 @@ InvoiceNext InvoiceEntryScreen(InvoiceDesk d) {
     SetColour(c, kWhite, kBlack);
     ClearScreen(c);
   }
-
-  // The code items' stock moves are kept with the invoice and reach STOCK.DAT only with it.
-  JournalUnit unit("invoice " + std::to_string(inv.number));
-  if (!s.skipCodeItems) {
-    s.addToExisting = false;
-    AddCodeItems(d);
-  }
-  s.skipCodeItems = false;
-  if (!StoreInvoiceUnit(d, unit)) return InvoiceNext::kMenu;
-  d.invoicing.flags.ready = true;
-  return InvoiceNext::kOfferPrintAndPost;
+  return AddItemsAndStore(d);
 }

@@ -16,7 +16,7 @@
 namespace {
 void DrawSlots(InvoiceDesk d) {
   Console& c = d.con;
-  const uint8_t block = VideoMode(c) == kMonoTextMode ? kBlackOnWhite : PaletteAttribute(kBlack, 9);
+  const uint8_t block = VideoMode(c) == kMonoTextMode ? kBlackOnWhite : PaletteAttribute(kBlack, kBlue);
   PutTextAt(c, std::string(61, ' '), 1, 10, kWhiteOnBlack);
   PutTextAt(c, std::string(31, ' '), 23, 25, kWhiteOnBlack);
   ClearArea(c, {7, 25, 18, 55}, block);
@@ -56,8 +56,81 @@ bool AccessCodeAccepted(InvoiceDesk d) {
   WipeText(typed);
   return match;
 }
+
+// What choosing a slot came to.
+enum class SlotRead {
+  kRead,      // its invoice is in hand, belonging to this record
+  kRedraw,    // nothing read; the slot screen is drawn again
+  kKeepShown  // nothing read; what is on the screen stays till the next key
+};
+
+// The key to act on: the slot asked for directly (once), else a key read.
+int NextSlotKey(Console& c, int& directSlot) {
+  if (directSlot >= 1 && directSlot <= 4) {
+    int key = 'A' + directSlot - 1;
+    directSlot = 0;
+    return key;
+  }
+  return SlotKey(c);
+}
+
+// The invoice of the slot chosen with `key`, read from its group file into `found`; what went
+// wrong is shown.
+SlotRead ReadSlotInvoice(InvoiceDesk d, int key, int slot, Invoice& found, int32_t& number) {
+  Console& c = d.con;
+  const std::string letter(1, static_cast<char>(key));
+  number =
+      static_cast<int32_t>(RoundToInteger(NumberValue(GetInvoiceSlot(d.db.record, slot).number)));
+  if (number == 0) {
+    PutTextAt(c, " No Invoice " + letter + " in Record # " + std::to_string(d.db.current) + "   ",
+              18, 26, kBlackOnWhite);
+    Pause(c, 2);
+    return SlotRead::kRedraw;
+  }
+  ClearToStandardFrame(c);
+  ShowCentred(c, " SEARCHING FOR INVOICE... PLEASE WAIT... ", kBrightWhiteOnBlack, 12);
+  Flush(c);
+  d.invoicing.flags.ready = false;
+  InvoiceReadResult r = ReadInvoice(number, found);
+  if (r.outcome == InvoiceReadOutcome::kNoGroupFile) {
+    PrintAt(c, 23, 15, "No invoice (" + letter + ") exists...Press <Esc> to continue.");
+    return SlotRead::kKeepShown;
+  }
+  if (r.outcome == InvoiceReadOutcome::kNotInFile) {
+    SetColour(c, kWhite, kBlack);
+    ClearScreen(c);
+    PrintAt(c, 1, 1, "Reached end of file - Couldn't find invoice");
+    Pause(c, 3);
+    return SlotRead::kRedraw;
+  }
+  if (r.outcome == InvoiceReadOutcome::kDamaged) {
+    ShowInvoiceDamaged(c, number, r.path);
+    return SlotRead::kRedraw;
+  }
+  // A slot that names another record's invoice (inconsistent data) reads nothing: opening
+  // it here would file it under this record at the next store.
+  if (!InvoiceBelongsTo(found, d.db.current)) {
+    ShowInvoiceOfAnotherRecord(c, number, found.recordText, d.db.current, static_cast<char>(key));
+    return SlotRead::kRedraw;
+  }
+  return SlotRead::kRead;
+}
+
+// The invoice read put in hand and shown; true when the access code opens it for editing.
+bool ShowSlotInvoice(InvoiceDesk d, Invoice& found, int slot) {
+  InvoiceState& st = d.invoicing;
+  found.slot = static_cast<int16_t>(slot);
+  st.invoice = found;
+  st.flags.ready = true;
+  ShowInvoiceHeader(d);
+  DrawInvoiceLabels(d);
+  return !st.flags.quiet && AccessCodeAccepted(d);
+}
 }  // namespace
 
+// Until Esc, or an invoice opened for editing: 1. the slots drawn; 2. a slot chosen;
+// 3. its invoice read; 4. shown, and opened for editing when the access code is typed, else
+// its summary shown.
 InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
   Console& c = d.con;
   InvoiceState& st = d.invoicing;
@@ -67,7 +140,6 @@ InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
   // Leaving the screen gives back the invoice in hand: the one held before, or the one read
   // last here. A choice that finds nothing takes no number.
   int32_t inHand = s.previousNumber;
-  auto giveBack = [&] { st.invoice.number = inHand; };
 
   bool redraw = true;
   for (;;) {
@@ -77,20 +149,14 @@ InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
       DrawSlots(d);
     }
     redraw = true;
-    int key;
-    if (directSlot >= 1 && directSlot <= 4) {
-      key = 'A' + directSlot - 1;
-      directSlot = 0;
-    } else {
-      key = SlotKey(c);
-    }
+    int key = NextSlotKey(c, directSlot);
     if (key == 0) {
       redraw = false;
       continue;
     }
     if (key == Key::Esc) {
       PutTextAt(c, std::string(31, ' '), 17, 25, kWhiteOnBlack);
-      giveBack();
+      st.invoice.number = inHand;
       return InvoiceNext::kMenu;
     }
     if (key < 'A' || key > 'D') {
@@ -99,56 +165,15 @@ InvoiceNext SlotChoiceScreen(InvoiceDesk d, int directSlot) {
     }
     const int slot = key - 'A' + 1;
     s.lastSlot = slot;
-    const int32_t number =
-        static_cast<int32_t>(RoundToInteger(NumberValue(GetInvoiceSlot(d.db.record, slot).number)));
-    if (number == 0) {
-      PutTextAt(c,
-                " No Invoice " + std::string(1, static_cast<char>(key)) + " in Record # " +
-                    std::to_string(d.db.current) + "   ",
-                18, 26, kBlackOnWhite);
-      Pause(c, 2);
-      continue;
-    }
-
-    ClearToStandardFrame(c);
-    ShowCentred(c, " SEARCHING FOR INVOICE... PLEASE WAIT... ", kBrightWhiteOnBlack, 12);
-    Flush(c);
-    st.flags.ready = false;
     Invoice found;
-    InvoiceReadResult r = ReadInvoice(number, found);
-    if (r.outcome == InvoiceReadOutcome::kNoGroupFile) {
-      PrintAt(c, 23, 15,
-              "No invoice (" + std::string(1, static_cast<char>(key)) +
-                  ") exists...Press <Esc> to continue.");
-      redraw = false;
+    int32_t number = 0;
+    SlotRead read = ReadSlotInvoice(d, key, slot, found, number);
+    if (read != SlotRead::kRead) {
+      redraw = read == SlotRead::kRedraw;
       continue;
     }
-    if (r.outcome == InvoiceReadOutcome::kNotInFile) {
-      SetColour(c, kWhite, kBlack);
-      ClearScreen(c);
-      PrintAt(c, 1, 1, "Reached end of file - Couldn't find invoice");
-      Pause(c, 3);
-      continue;
-    }
-    if (r.outcome == InvoiceReadOutcome::kDamaged) {
-      ShowInvoiceDamaged(c, number, r.path);
-      continue;
-    }
-
-    // A slot that names another record's invoice (inconsistent data) reads nothing: opening
-    // it here would file it under this record at the next store.
-    if (!InvoiceBelongsTo(found, d.db.current)) {
-      ShowInvoiceOfAnotherRecord(c, number, found.recordText, d.db.current,
-                                 static_cast<char>(key));
-      continue;
-    }
-    found.slot = static_cast<int16_t>(slot);
-    st.invoice = found;
     inHand = number;
-    st.flags.ready = true;
-    ShowInvoiceHeader(d);
-    DrawInvoiceLabels(d);
-    if (!st.flags.quiet && AccessCodeAccepted(d)) {
+    if (ShowSlotInvoice(d, found, slot)) {
       SetColour(c, kWhite, kBlack);
       ClearScreen(c);
       st.flags.existingInvoice = true;

@@ -80,36 +80,43 @@ CustomerInvoiceFigures CustomerInvoiceFiguresOf(const Invoice& inv, const Custom
   return f;
 }
 
-std::vector<std::string> CustomerInvoiceLines(const Invoice& inv, const CustomerRecord& rec,
-                                              const CustomerInvoiceParts& parts) {
-  const CustomerInvoiceFigures fig = CustomerInvoiceFiguresOf(inv, rec);
-  std::vector<std::string> out;
-  auto add = [&](const std::string& line) { out.push_back(Cut(line)); };
+namespace {
+// The invoice's lines as they are made, each cut to the page.
+struct InvoicePage {
+  std::vector<std::string> lines;
+  void Add(const std::string& line) { lines.push_back(Cut(line)); }
+};
 
-  add(CentredOnPaper("INVOICE"));
-  add("");
+// The title, the company, the number, date and terms, and whom it is billed to.
+void AddInvoiceHead(InvoicePage& page, const Invoice& inv, const CustomerRecord& rec,
+                    const CustomerInvoiceParts& parts) {
+  page.Add(CentredOnPaper("INVOICE"));
+  page.Add("");
   for (const std::string& line : parts.companyHeader)
-    if (!Trim(line).empty()) add(CentredOnPaper(line));
-  add("");
-  add(LeftAndRight("Invoice number: " + Clean(inv.numberText),
-                   "Invoice date: " + Clean(inv.header[0])));
+    if (!Trim(line).empty()) page.Add(CentredOnPaper(line));
+  page.Add("");
+  page.Add(LeftAndRight("Invoice number: " + Clean(inv.numberText),
+                        "Invoice date: " + Clean(inv.header[0])));
   if (!Trim(parts.terms).empty())
-    add(LeftAndRight("Terms: " + Trim(parts.terms),
-                     parts.dueDate.empty() ? "" : "Due date: " + parts.dueDate));
-  add("");
-  add("Bill to:");
-  add("    " + NameInReadingOrder(Field(rec, 3)));
+    page.Add(LeftAndRight("Terms: " + Trim(parts.terms),
+                          parts.dueDate.empty() ? "" : "Due date: " + parts.dueDate));
+  page.Add("");
+  page.Add("Bill to:");
+  page.Add("    " + NameInReadingOrder(Field(rec, 3)));
   for (int f : {4, 5, 6})
-    if (!Trim(Field(rec, f)).empty()) add("    " + Clean(Field(rec, f)));
-  add("");
+    if (!Trim(Field(rec, f)).empty()) page.Add("    " + Clean(Field(rec, f)));
+  page.Add("");
+}
 
+// The column heading, a line per code item, and the charges.
+void AddInvoiceItems(InvoicePage& page, const Invoice& inv) {
   std::string heading = "Qty";
   PutAtColumn(heading, kItemColumn, "Item");
   PutAtColumn(heading, kDescriptionColumn, "Description");
   heading = PadRight(heading, kPriceColumn - 1) + "Unit price";
   heading = PadRight(heading, kWidth - 6) + "Amount";
-  add(heading);
-  add(std::string(kWidth, '-'));
+  page.Add(heading);
+  page.Add(std::string(kWidth, '-'));
   const int lines = LinesInUse(inv);
   for (int i = 0; i < lines; ++i) {
     const CodeItem& ci = inv.items[static_cast<size_t>(i)];
@@ -118,7 +125,7 @@ std::vector<std::string> CustomerInvoiceLines(const Invoice& inv, const Customer
                        PadRight(Clean(ci.itemNumber), kDescriptionColumn - kItemColumn) +
                        PadRight(Clean(ci.description), kPriceColumn - kDescriptionColumn - 1) +
                        " " + FormatNumber(kMoney, price);
-    add(WithAmount(line, LineExtension(ci, price)));
+    page.Add(WithAmount(line, LineExtension(ci, price)));
   }
   const std::string description = Spaces(kDescriptionColumn - 1);
   for (int k = 8; k <= 16; k += 2) {
@@ -127,33 +134,49 @@ std::vector<std::string> CustomerInvoiceLines(const Invoice& inv, const Customer
     // A charge counts in the sums whatever its description; one without a description is
     // still shown, so that the lines add up to the sub-total.
     if (Trim(text).empty() && NumberValue(amount) == 0) continue;
-    add(WithAmount(description + (Trim(text).empty() ? "Charge" : Clean(text)),
-                   NumberValue(amount)));
+    page.Add(WithAmount(description + (Trim(text).empty() ? "Charge" : Clean(text)),
+                        NumberValue(amount)));
   }
   if (NumberValue(inv.header[5]) != 0)
-    add(WithAmount(description + "Other charges", NumberValue(inv.header[5])));
-  add(std::string(kWidth, '-'));
-  add(SumLine("Sub-total:", fig.subtotal));
-  add(SumLine("Sales tax " + PercentText(fig.taxRate) + ":", fig.salesTax));
-  add(SumLine("Total:", fig.total));
+    page.Add(WithAmount(description + "Other charges", NumberValue(inv.header[5])));
+}
+
+// The payments and debits posted on the invoice, each with its effect on the balance.
+void AddInvoiceTransactions(InvoicePage& page, const Invoice& inv,
+                            const CustomerInvoiceFigures& fig) {
   const int count = std::clamp<int>(inv.transactionCount, 0, kMaxTransactions);
-  if (count > 0) {
-    add("");
-    add("Payments and debits:");
-    for (int t = 0; t < count; ++t) {
-      const Transaction& tr = inv.transactions[static_cast<size_t>(t)];
-      const std::string type = Clean(tr.type);
-      std::string line = PadRight(TransactionDate(tr.date), 10) +
-                         PadRight(type == "P" ? "Payment" : type == "D" ? "Debit" : type, 9) +
-                         Clean(tr.method);
-      if (line.size() > static_cast<size_t>(kAmountColumn - 3))
-        line.resize(static_cast<size_t>(kAmountColumn - 3));
-      add(WithAmount(line, fig.effects[static_cast<size_t>(t)]));
-    }
+  if (count == 0) return;
+  page.Add("");
+  page.Add("Payments and debits:");
+  for (int t = 0; t < count; ++t) {
+    const Transaction& tr = inv.transactions[static_cast<size_t>(t)];
+    const std::string type = Clean(tr.type);
+    std::string line = PadRight(TransactionDate(tr.date), 10) +
+                       PadRight(type == "P" ? "Payment" : type == "D" ? "Debit" : type, 9) +
+                       Clean(tr.method);
+    if (line.size() > static_cast<size_t>(kAmountColumn - 3))
+      line.resize(static_cast<size_t>(kAmountColumn - 3));
+    page.Add(WithAmount(line, fig.effects[static_cast<size_t>(t)]));
   }
-  add(SumLine("Balance due:", fig.balanceDue));
-  add("");
-  add(CentredOnPaper(Trim(parts.closingRemark).empty() ? kBuiltInClosing
-                                                       : Trim(parts.closingRemark)));
-  return out;
+}
+}  // namespace
+
+// 1. the head; 2. the items and charges; 3. the sums; 4. the payments and debits; 5. the
+// balance due and the closing remark.
+std::vector<std::string> CustomerInvoiceLines(const Invoice& inv, const CustomerRecord& rec,
+                                              const CustomerInvoiceParts& parts) {
+  const CustomerInvoiceFigures fig = CustomerInvoiceFiguresOf(inv, rec);
+  InvoicePage page;
+  AddInvoiceHead(page, inv, rec, parts);
+  AddInvoiceItems(page, inv);
+  page.Add(std::string(kWidth, '-'));
+  page.Add(SumLine("Sub-total:", fig.subtotal));
+  page.Add(SumLine("Sales tax " + PercentText(fig.taxRate) + ":", fig.salesTax));
+  page.Add(SumLine("Total:", fig.total));
+  AddInvoiceTransactions(page, inv, fig);
+  page.Add(SumLine("Balance due:", fig.balanceDue));
+  page.Add("");
+  page.Add(CentredOnPaper(Trim(parts.closingRemark).empty() ? kBuiltInClosing
+                                                            : Trim(parts.closingRemark)));
+  return page.lines;
 }

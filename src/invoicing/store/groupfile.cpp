@@ -1,6 +1,7 @@
 #include "invoicing/store/groupfile.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -266,8 +267,11 @@ InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int curre
 
   result.path = GroupFilePath(inv.number);
   std::error_code ec;
-  std::filesystem::create_directory(kInvoiceFolderName, ec);
-  if (ec || IsSymbolicLink(kInvoiceFolderName)) {
+  // Made when missing (a folder already there, not a link, is the common case: one look).
+  struct stat folder{};
+  const bool there = ::lstat(kInvoiceFolderName, &folder) == 0 && S_ISDIR(folder.st_mode);
+  if (!there) std::filesystem::create_directory(kInvoiceFolderName, ec);
+  if (!there && (ec || IsSymbolicLink(kInvoiceFolderName))) {
     // A link in the folder's place would lead the invoices out of the data folder.
     result.outcome = InvoiceStoreOutcome::kWriteFailed;
     result.reason = ec ? ec.message() : std::string(kInvoiceFolderName) + " is a link, not a folder";

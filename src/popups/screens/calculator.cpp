@@ -8,6 +8,7 @@
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "console/terminal.h"
 #include "popups/screens/givenback.h"
 #include "print/printjob.h"
@@ -15,7 +16,7 @@
 namespace {
 constexpr int kWindowRows = 18, kWindowCols = 22;
 constexpr int kFieldCells = 13;
-constexpr int kFieldAttr = 0x70;  // black on light grey while a number is typed
+constexpr int kFieldAttr = kBlackOnWhite;  // while a number is typed
 // The largest total the result row can show: the 4-byte float nearest to 99 900 000 000.
 constexpr double kLargestShown = 99899998208.0;
 constexpr double kLargestEntry = 10000000000.0;
@@ -91,69 +92,87 @@ struct Calculator {
   bool Calculation();
 };
 
+// The code a key ends the number field with: 1-5 for + - * / =, 13 Enter, 27 Esc, 7 F7; 0
+// for a key that edits the field.
+int EndingCode(int k) {
+  switch (k) {
+    case '+': return 1;
+    case '-': return 2;
+    case '*': return 3;
+    case '/': return 4;
+    case '=': return 5;
+    case Key::Enter:
+    case Key::Esc: return k;
+    case Key::F7: return 7;
+    default: return 0;
+  }
+}
+
+// The number field being typed: its cells and the cell the cursor is on.
+struct NumberField {
+  std::string& text;
+  int p = 0;
+  bool insert = false;
+};
+
+// An editing key on the field: a digit or point typed, the cursor moved, Ins, Del or
+// Backspace; other keys do nothing.
+void EditNumberField(Console& c, NumberField& f, int k) {
+  std::string& text = f.text;
+  int& p = f.p;
+  if ((k >= '0' && k <= '9') || k == '.') {
+    if (f.insert) {
+      text.insert(static_cast<size_t>(p), 1, static_cast<char>(k));
+      text.pop_back();
+    } else {
+      text[static_cast<size_t>(p)] = static_cast<char>(k);
+    }
+    p = std::min(p + 1, kFieldCells - 1);
+  } else if (k == Key::Left) {
+    p = std::max(0, p - 1);
+  } else if (k == Key::Right) {
+    p = std::min(kFieldCells - 1, p + 1);
+  } else if (k == Key::Home) {
+    p = 0;
+  } else if (k == Key::End) {
+    size_t last = text.find_last_not_of(' ');
+    p = last == std::string::npos ? 0 : std::min(kFieldCells - 1, static_cast<int>(last) + 1);
+  } else if (k == Key::Ins) {
+    f.insert = !f.insert;
+    SetInsertCursor(c, f.insert);
+  } else if (k == Key::Del) {
+    text.erase(static_cast<size_t>(p), 1);
+    text += ' ';
+  } else if (k == Key::Backspace) {
+    if (p == kFieldCells - 1) {
+      if (text[static_cast<size_t>(p)] != ' ') {
+        text[static_cast<size_t>(p)] = ' ';
+      } else {
+        text[static_cast<size_t>(--p)] = ' ';
+      }
+    } else if (p > 0) {
+      text[static_cast<size_t>(--p)] = ' ';
+    }
+  }
+}
+
 // Edits the number field on the current tape row; returns the code that ended it: 1-5 for
 // + - * / =, 13 Enter, 27 Esc, 7 F7.
 int Calculator::NumberEntry(std::string& text) {
   int col = L + 5;
   text.assign(kFieldCells, ' ');
-  int p = 0;
-  bool insert = false;
+  NumberField field{text};
   SetInsertCursor(c, false);
   ShowCursor(c, true);
   for (;;) {
     PutTextAt(c, text, row, col, kFieldAttr);
-    Locate(c, row, col + p);
+    Locate(c, row, col + field.p);
     int k = ReadKey();
-    int code = 0;
-    if ((k >= '0' && k <= '9') || k == '.') {
-      if (insert) {
-        text.insert(static_cast<size_t>(p), 1, static_cast<char>(k));
-        text.pop_back();
-      } else {
-        text[static_cast<size_t>(p)] = static_cast<char>(k);
-      }
-      p = std::min(p + 1, kFieldCells - 1);
-    } else if (k == '+') {
-      code = 1;
-    } else if (k == '-') {
-      code = 2;
-    } else if (k == '*') {
-      code = 3;
-    } else if (k == '/') {
-      code = 4;
-    } else if (k == '=') {
-      code = 5;
-    } else if (k == Key::Enter || k == Key::Esc) {
-      code = k;
-    } else if (k == Key::F7) {
-      code = 7;
-    } else if (k == Key::Left) {
-      p = std::max(0, p - 1);
-    } else if (k == Key::Right) {
-      p = std::min(kFieldCells - 1, p + 1);
-    } else if (k == Key::Home) {
-      p = 0;
-    } else if (k == Key::End) {
-      size_t last = text.find_last_not_of(' ');
-      p = last == std::string::npos ? 0 : std::min(kFieldCells - 1, static_cast<int>(last) + 1);
-    } else if (k == Key::Ins) {
-      insert = !insert;
-      SetInsertCursor(c, insert);
-    } else if (k == Key::Del) {
-      text.erase(static_cast<size_t>(p), 1);
-      text += ' ';
-    } else if (k == Key::Backspace) {
-      if (p == kFieldCells - 1) {
-        if (text[static_cast<size_t>(p)] != ' ') {
-          text[static_cast<size_t>(p)] = ' ';
-        } else {
-          text[static_cast<size_t>(--p)] = ' ';
-        }
-      } else if (p > 0) {
-        text[static_cast<size_t>(--p)] = ' ';
-      }
+    int code = EndingCode(k);
+    if (code == 0) {
+      EditNumberField(c, field, k);
+      continue;
     }
-    if (code == 0) continue;
     if (NumberValue(text) > kLargestEntry) {
       Bell();  // too big for the machine: the field stays open for correction
       continue;
@@ -208,18 +227,18 @@ void Calculator::CloseTape() {
   // The user is told inside the window where the tape went (for a printer file or command for
   // two seconds, for a PDF file until a key), or why it failed; the calculation underneath is
   // kept.
-  const bool printer = result.ok && !result.pdf;
-  const bool command = printer && !result.where.empty() && result.where[0] == '|';
+  const bool toFile = result.ok && !result.pdf;  // a printer file or command
+  const bool command = toFile && !result.where.empty() && result.where[0] == '|';
   CellBuffer inside;
   SaveArea(c, {T + 1, L + 1, T + 16, L + 20}, inside);
   ClearArea(c, {T + 1, L + 1, T + 16, L + 20}, wa);
   std::vector<std::string> lines =
       WrapMessage(command   ? "The tape went to the command " + result.where.substr(1)
-                  : printer ? "The tape is in the file " + result.where
+                  : toFile    ? "The tape is in the file " + result.where
                   : result.ok ? "The tape is in the PDF file " + result.where
                               : "The tape did not reach the printer: " + result.error,
                   18);
-  if (printer) {
+  if (toFile) {
     int r = T + 2;
     for (const std::string& line : lines) {
       if (r > T + 15) break;

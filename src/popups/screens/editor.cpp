@@ -6,6 +6,7 @@
 #include "console/devices.h"
 #include "console/format.h"
 #include "console/keys.h"
+#include "console/palette.h"
 #include "console/textops.h"
 
 const std::string kEditorClick = std::string(1, '\0') + '\x03';
@@ -56,7 +57,7 @@ struct Editing {
   void Reflow(int from);
   void PullUp(int from);
 
-  void TypeChar(Console& c, char ch);
+  void TypeChar(char ch);
   void Enter();
   void Backspace();
   void Tab();
@@ -161,7 +162,7 @@ void Editing::PullUp(int from) {
   }
 }
 
-void Editing::TypeChar(Console& c, char ch) {
+void Editing::TypeChar(char ch) {
   std::string& s = Cur();
   if (static_cast<int>(s.size()) >= kLongestLine || st.cursorColumn >= kLongestLine) return;
   if (wrap() && st.insertMode && st.cursorLine == last && static_cast<int>(s.size()) >= margin()) {
@@ -290,7 +291,7 @@ void Editing::Delete() {
 void Editing::DeleteCursorLine(Console& c) {
   if (st.cursorLine > LastUsed()) return;
   int row = st.top + st.cursorLine - st.firstLine;
-  FillAttribute(c, {row, st.left, row, st.left + st.columns - 1}, 0x70);
+  FillAttribute(c, {row, st.left, row, st.left + st.columns - 1}, kBlackOnWhite);
   Flush(c);
   WaitTicks(c, 1);
   DeleteLine(st.cursorLine);
@@ -338,55 +339,46 @@ int Repeats(Console& c, int code) {
   return 2;
 }
 
-void HandleKey(Console& c, Editing& e, const std::string& key) {
+// A character key: typed (after Ctrl-P whatever it is), or an editing key.
+void TakeCharacterKey(Console& c, Editing& e, char ch) {
   EditorState& st = e.st;
-  if (key.size() == 1) {
-    char ch = key[0];
-    if (st.literalNext) {
-      st.literalNext = false;
-      e.TypeChar(c, ch);
-      return;
-    }
-    switch (static_cast<unsigned char>(ch)) {
-      case 13: e.Enter(); return;
-      case 8: e.Backspace(); return;
-      case 9: e.Tab(); return;
-      case 25: e.DeleteCursorLine(c); return;  // Ctrl-Y
-      case 14:                                  // Ctrl-N
-        e.InsertLine(st.cursorLine);
-        return;
-      case 16: st.literalNext = true; return;  // Ctrl-P
-      default: break;
-    }
-    if (static_cast<unsigned char>(ch) >= 32) e.TypeChar(c, ch);
+  if (st.literalNext) {
+    st.literalNext = false;
+    e.TypeChar(ch);
     return;
   }
-  if (key.size() != 2 || key[0] != '\0') return;
-  st.literalNext = false;
-  int scan = static_cast<unsigned char>(key[1]);
-  int window = std::max(1, st.rows);
-  switch (-scan) {
-    case Key::ShiftTab: e.BackTab(); return;
-    case Key::Del: e.Delete(); return;
-    case Key::Ins:
-      st.insertMode = !st.insertMode;
+  switch (static_cast<unsigned char>(ch)) {
+    case 13: e.Enter(); return;
+    case 8: e.Backspace(); return;
+    case 9: e.Tab(); return;
+    case 25: e.DeleteCursorLine(c); return;  // Ctrl-Y
+    case 14:                                  // Ctrl-N
+      e.InsertLine(st.cursorLine);
       return;
-    case Key::Up:
-      st.cursorLine = std::max(1, st.cursorLine - Repeats(c, Key::Up));
-      return;
+    case 16: st.literalNext = true; return;  // Ctrl-P
+    default: break;
+  }
+  if (static_cast<unsigned char>(ch) >= 32) e.TypeChar(ch);
+}
+
+// The cursor moved a cell, a word or to a line end; false when `key` is no such move.
+bool MoveInLine(Console& c, Editing& e, int key) {
+  EditorState& st = e.st;
+  switch (key) {
+    case Key::Up: st.cursorLine = std::max(1, st.cursorLine - Repeats(c, Key::Up)); return true;
     case Key::Down:
       st.cursorLine = std::min(e.last, st.cursorLine + Repeats(c, Key::Down));
-      return;
+      return true;
     case Key::Left:
       if (st.cursorColumn == 1) {
         if (e.wrap() && st.cursorLine > 1) {
           --st.cursorLine;
           st.cursorColumn = e.margin();
         }
-        return;
+        return true;
       }
       st.cursorColumn = std::max(1, st.cursorColumn - Repeats(c, Key::Left));
-      return;
+      return true;
     case Key::Right: {
       int column = std::min(kLastCursorColumn, st.cursorColumn + Repeats(c, Key::Right));
       if (e.wrap() && column > e.margin() && st.cursorLine < e.last) {
@@ -394,14 +386,21 @@ void HandleKey(Console& c, Editing& e, const std::string& key) {
         column = 1;
       }
       st.cursorColumn = column;
-      return;
+      return true;
     }
-    case Key::CtrlLeft: e.WordLeft(); return;
-    case Key::CtrlRight: e.WordRight(); return;
-    case Key::Home: e.Home(); return;
-    case Key::End:
-      st.cursorColumn = e.Len(st.cursorLine) + SpacingAfter(e.Cur()) + 1;
-      return;
+    case Key::CtrlLeft: e.WordLeft(); return true;
+    case Key::CtrlRight: e.WordRight(); return true;
+    case Key::Home: e.Home(); return true;
+    case Key::End: st.cursorColumn = e.Len(st.cursorLine) + SpacingAfter(e.Cur()) + 1; return true;
+    default: return false;
+  }
+}
+
+// The window or the cursor moved by a window's height or to an end of the text.
+void MoveByPage(Editing& e, int key) {
+  EditorState& st = e.st;
+  int window = std::max(1, st.rows);
+  switch (key) {
     case Key::CtrlHome: st.cursorLine = st.firstLine; return;
     case Key::CtrlEnd: st.cursorLine = std::min(e.last, st.firstLine + window - 1); return;
     case Key::PgUp: {
@@ -418,14 +417,32 @@ void HandleKey(Console& c, Editing& e, const std::string& key) {
       st.cursorLine = std::min(e.last, st.cursorLine + move);
       return;
     }
-    case Key::CtrlPgUp:
-      st.cursorLine = st.cursorColumn = st.firstLine = st.firstColumn = 1;
-      return;
+    case Key::CtrlPgUp: st.cursorLine = st.cursorColumn = st.firstLine = st.firstColumn = 1; return;
     case Key::CtrlPgDn:
       st.cursorLine = std::max(1, e.LastUsed());
       st.cursorColumn = e.Len(st.cursorLine) + 1;
       return;
+    default: return;
+  }
+}
+
+// A key as text: one character, or a NUL and a scan code (Shift-Tab, Del and Ins edit; the
+// others move).
+void HandleKey(Console& c, Editing& e, const std::string& key) {
+  EditorState& st = e.st;
+  if (key.size() == 1) {
+    TakeCharacterKey(c, e, key[0]);
+    return;
+  }
+  if (key.size() != 2 || key[0] != '\0') return;
+  st.literalNext = false;
+  int code = -static_cast<int>(static_cast<unsigned char>(key[1]));
+  switch (code) {
+    case Key::ShiftTab: e.BackTab(); return;
+    case Key::Del: e.Delete(); return;
+    case Key::Ins: st.insertMode = !st.insertMode; return;
     default:
+      if (!MoveInLine(c, e, code)) MoveByPage(e, code);
       return;
   }
 }

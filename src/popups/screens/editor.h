@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/palette.h"
 #include "console/screen.h"
 
 using LineTable = std::vector<std::string>;
@@ -29,7 +30,7 @@ struct EditorState {
   int rows = 14, columns = 70;  // the window; cut at the start so that it fits on the screen
   int wrapMargin = 60;          // 0: no word wrap; otherwise kept between 10 and 255
   int step = 4;                 // horizontal scroll step and tab width, at least 1
-  int attribute = 7;            // colours of the window's text
+  int attribute = kWhiteOnBlack;  // colours of the window's text
   int top = 1, left = 1;        // the window's top-left cell: the cursor cell at the start
   int firstColumn = 1, firstLine = 1;    // the scroll position
   int cursorColumn = 1, cursorLine = 1;  // the cursor in the text

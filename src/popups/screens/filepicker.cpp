@@ -66,59 +66,89 @@ void ListMatches(const std::string& pattern, std::vector<std::string>& table) {
   for (size_t i = 0; i < names.size(); ++i) table[i + 1] = TableEntry(names[i]);
 }
 
-void FileNameField(Console& c, std::string& text, int row, int col, int fieldAttr, int afterAttr,
-                   bool digits, bool capitals, int& exitKey, int& length) {
-  const std::string given = text;
-  std::string work = text;
-  int width = static_cast<int>(work.size());
-  int visible = std::clamp(kScreenCols - col + 1, 0, width);
-  int p = 1, offset = 0;
+namespace {
+// The name field being edited: its text, the cell the cursor is on (from 1), the insert mode.
+struct NameField {
+  Console& c;
+  const std::string given;  // what Alt+R puts back
+  std::string work;
+  int width;
+  int p = 1;
   bool insert = false;
+};
+
+// A key with a scan code: the cursor moved, Ins, Del, Alt+C or Alt+R; true when it ends the
+// field instead (Left at the first cell, Right at the last, any other extended key).
+bool TakeNameScanKey(NameField& f, int k) {
+  if (k == Key::Left && f.p > 1) {
+    --f.p;
+  } else if (k == Key::Right && f.p < f.width) {
+    ++f.p;
+  } else if (k == Key::Home) {
+    f.p = 1;
+  } else if (k == Key::End) {
+    f.p = std::min(f.width, LastNonBlank(f.work) + 1);
+  } else if (k == Key::Ins) {
+    f.insert = !f.insert;
+    SetInsertCursor(f.c, f.insert);
+  } else if (k == Key::Del) {
+    f.work.erase(static_cast<size_t>(f.p - 1), 1);
+    f.work += ' ';
+  } else if (k == Key::AltC) {
+    f.work.assign(static_cast<size_t>(f.width), ' ');
+    f.p = 1;
+  } else if (k == Key::AltR) {
+    f.work = f.given;
+    f.p = 1;
+  } else {
+    return true;
+  }
+  return false;
+}
+
+// A character typed at the cursor; true when it filled the last cell, which ends the field.
+bool TypeIntoName(NameField& f, char ch) {
+  if (f.insert) {
+    f.work.insert(static_cast<size_t>(f.p - 1), 1, ch);
+    f.work.pop_back();
+  } else {
+    f.work[static_cast<size_t>(f.p - 1)] = ch;
+  }
+  if (f.p == f.width) return true;
+  ++f.p;
+  return false;
+}
+}  // namespace
+
+// Until a key ends the field: 1. the part around the cursor shown; 2. a key read and taken.
+void FileNameField(Console& c, std::string& text, int row, int col,
+                   const NameFieldOptions& options, int& exitKey, int& length) {
+  NameField f{c, text, text, static_cast<int>(text.size())};
+  const int visible = std::clamp(kScreenCols - col + 1, 0, f.width);
+  int offset = 0;
   exitKey = 13;
   SetInsertCursor(c, false);
   ShowCursor(c, true);
-  while (width > 0) {
-    if (p - 1 < offset) offset = p - 1;
-    if (visible > 0 && p - 1 >= offset + visible) offset = p - visible;
-    PutTextAt(c, work.substr(static_cast<size_t>(offset), static_cast<size_t>(visible)), row, col,
-              fieldAttr);
-    Locate(c, row, col + p - 1 - offset);
+  while (f.width > 0) {
+    if (f.p - 1 < offset) offset = f.p - 1;
+    if (visible > 0 && f.p - 1 >= offset + visible) offset = f.p - visible;
+    PutTextAt(c, f.work.substr(static_cast<size_t>(offset), static_cast<size_t>(visible)), row,
+              col, options.fieldAttr);
+    Locate(c, row, col + f.p - 1 - offset);
     // Every key typed since the picker was called reaches the field, however fast it comes
     // (a paste, a fast typist): none is thrown away as type-ahead.
     int k = NextKeyOrClick(c);
     if (k >= Key::MouseLeft) k = 13;
     if (k < 0) {
-      if (k == Key::Left && p > 1) {
-        --p;
-      } else if (k == Key::Right && p < width) {
-        ++p;
-      } else if (k == Key::Home) {
-        p = 1;
-      } else if (k == Key::End) {
-        p = std::min(width, LastNonBlank(work) + 1);
-      } else if (k == Key::Ins) {
-        insert = !insert;
-        SetInsertCursor(c, insert);
-      } else if (k == Key::Del) {
-        work.erase(static_cast<size_t>(p - 1), 1);
-        work += ' ';
-      } else if (k == Key::AltC) {
-        work.assign(static_cast<size_t>(width), ' ');
-        p = 1;
-      } else if (k == Key::AltR) {
-        work = given;
-        p = 1;
-      } else {
-        exitKey = k;  // Left at the first cell, Right at the last, any other extended key
-        break;
-      }
-      continue;
+      if (!TakeNameScanKey(f, k)) continue;
+      exitKey = k;
+      break;
     }
     if (k == 8) {
-      if (p > 1) {
-        --p;
-        work.erase(static_cast<size_t>(p - 1), 1);
-        work += ' ';
+      if (f.p > 1) {
+        --f.p;
+        f.work.erase(static_cast<size_t>(f.p - 1), 1);
+        f.work += ' ';
       }
       continue;
     }
@@ -127,23 +157,16 @@ void FileNameField(Console& c, std::string& text, int row, int col, int fieldAtt
       break;
     }
     char ch = static_cast<char>(k);
-    if (digits && !std::strchr("-+.Ee0123456789", ch)) continue;
-    if (capitals) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (insert) {
-      work.insert(static_cast<size_t>(p - 1), 1, ch);
-      work.pop_back();
-    } else {
-      work[static_cast<size_t>(p - 1)] = ch;
-    }
-    if (p == width) {
+    if (options.digitsOnly && !std::strchr("-+.Ee0123456789", ch)) continue;
+    if (options.capitals) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (TypeIntoName(f, ch)) {
       exitKey = k;
       break;
     }
-    ++p;
   }
-  text = work;
-  PutTextAt(c, work.substr(0, static_cast<size_t>(visible)), row, col, afterAttr);
-  length = LastNonBlank(work);
+  text = f.work;
+  PutTextAt(c, f.work.substr(0, static_cast<size_t>(visible)), row, col, options.afterAttr);
+  length = LastNonBlank(f.work);
   SetInsertCursor(c, false);
   ShowCursor(c, false);
 }
@@ -213,7 +236,7 @@ std::string PickFile(Console& c, const std::string& pattern) {
   PutTextAt(c, "Now enter a file spec. <Type in a new filename for fresh screen.>", 25, 1,
             PrintAttribute(c));
   int key = 0, length = 0;
-  FileNameField(c, typed, 25, 65, 112, 7, false, false, key, length);
+  FileNameField(c, typed, 25, 65, NameFieldOptions{}, key, length);
   if (key == 27) return "";
   typed = TrimLeft(typed.substr(0, static_cast<size_t>(length)));
   std::vector<std::string> names = MatchingFiles(typed);

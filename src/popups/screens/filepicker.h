@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "console/palette.h"
 #include "console/screen.h"
 
 // Colours of the picker.
-constexpr int kPickerNameAttr = 112;       // black on white
-constexpr int kPickerHighlightAttr = 23;   // white on blue
-constexpr int kPickerTextAttr = 9;         // light blue on black
-constexpr int kPickerBoxAttr = 118;        // brown on white
+constexpr int kPickerNameAttr = kBlackOnWhite;
+constexpr int kPickerHighlightAttr = kWhiteOnBlue;
+constexpr int kPickerTextAttr = PaletteAttribute(kBrightBlue, kBlack);
+constexpr int kPickerBoxAttr = PaletteAttribute(kBrown, kWhite);
 constexpr int kPickerSpecWidth = 35;       // the pattern field
 
 // The picker, starting from the pattern given ("*.pad" for the memo pad). Returns the
@@ -29,12 +30,17 @@ void ListMatches(const std::string& pattern, std::vector<std::string>& table);
 // Home, End, Insert, Alt+C blanks, Alt+R puts back the text given; Left at the first cell,
 // Right at the last, any other extended key and any control character end the field (exitKey
 // is the key's code, minus the scan code for an extended key; a click counts as Enter). Typing
-// the last cell ends it with that character's code. digits: only "-+.Ee" and digits; capitals:
-// letters typed become capitals. A field wider than the rest of the row shows the part around
-// the cursor. On return the field is shown in afterAttr and length is the position of its last
-// non-blank character.
-void FileNameField(Console& c, std::string& text, int row, int col, int fieldAttr, int afterAttr,
-                   bool digits, bool capitals, int& exitKey, int& length);
+// the last cell ends it with that character's code. A field wider than the rest of the row
+// shows the part around the cursor. On return the field is shown in the options' afterAttr and
+// length is the position of its last non-blank character.
+struct NameFieldOptions {
+  int fieldAttr = kBlackOnWhite;  // while it is edited
+  int afterAttr = kWhiteOnBlack;  // once it is left
+  bool digitsOnly = false;        // only "-+.Ee" and digits are taken
+  bool capitals = false;          // letters typed become capitals
+};
+void FileNameField(Console& c, std::string& text, int row, int col,
+                   const NameFieldOptions& options, int& exitKey, int& length);
 
 // The grid of names (table entries 1 .. size - 1): cursor keys choose, any key with a
 // character code ends it with that code and any other extended key with minus its scan code.

@@ -15,16 +15,15 @@ constexpr int kPromptColumn = 48;  // where the press-any-key prompt starts on r
 
 void ShowHelp(Console& c, int page) {
   InterruptedScreen kept = KeepInterruptedScreen(c);
-  SettleScrolls(c);
-  std::array<uint8_t, kTextMemoryBytes> underneath = c.mem;
+  const TextMemory underneath = TextMemoryOf(c);
 
   HelpPage help = FindHelpPage(page);
   SetColour(c, kWhite, kBlack);
   ClearArea(c, {1, 1, kScreenRows, kScreenCols}, PrintAttribute(c), 0);
   std::string name = HelpFileName(page);
   if (help.source == HelpSource::kNone) {
-    ShowCentred(c, "Help page " + std::to_string(page) + " (" + name + ") is not available.", 15,
-                12);
+    ShowCentred(c, "Help page " + std::to_string(page) + " (" + name + ") is not available.",
+                kBrightWhiteOnBlack, 12);
   } else {
     LoadScreenImage(c, help.image);
   }
@@ -38,7 +37,6 @@ void ShowHelp(Console& c, int page) {
   ShowCursor(c, false);
   PressAnyKey(c);
 
-  SettleScrolls(c);
-  c.mem = underneath;
+  PutBackTextMemory(c, underneath);
   GiveBackInterruptedScreen(c, kept);
 }

@@ -24,7 +24,7 @@ const char kSavePrompt[] = "Type in fileName to Save or <Esc> to abort.";
 void Notice(Console& c, const std::string& text) {
   SetColour(c, kWhite, kBlack);
   ClearScreen(c);
-  ShowCentred(c, text.substr(0, 78), 7, 12);
+  ShowCentred(c, text.substr(0, 78), kWhiteOnBlack, 12);
   PlayEffect(c, 1);
   PressAnyKey(c);
   ClearScreen(c);
@@ -32,15 +32,15 @@ void Notice(Console& c, const std::string& text) {
 
 // A line on row 25 in bright white, padded to the row's end.
 void Row25(Console& c, const std::string& text) {
-  PutTextAt(c, PadRight(text, kScreenCols), 25, 1, kBrightWhite);
+  PutTextAt(c, PadRight(text, kScreenCols), 25, 1, kBrightWhiteOnBlack);
 }
 
 void PaintMemoScreen(Console& c) {
   ClearScreen(c);
   for (int r = 1; r <= kScreenRows; ++r)
     PutTextAt(c, std::string(kScreenCols, '\xFE'), r, 1, PrintAttribute(c));
-  PutTextAt(c, PadRight(" ESC - Quit  ", 79), 25, 1, kBrightWhite);
-  DrawFrame(c, {4, 4, 19, 75}, 2, 255);
+  PutTextAt(c, PadRight(" ESC - Quit  ", 79), 25, 1, kBrightWhiteOnBlack);
+  DrawFrame(c, {4, 4, 19, 75}, 2, kKeepAttributes);
 }
 
 int MemoTextAttribute(Console& c) {

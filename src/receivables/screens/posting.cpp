@@ -324,11 +324,10 @@ struct BatchInputs {
   double credit = 0;
 };
 
-// The batch posting step for one slot of the record in hand: the invoice read, payment p
-// posted to it, stored with its record and entered in the ledger. False when nothing was
-// posted (the payment then goes back to the credit).
-bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const BatchInputs& in,
-                      const CreditTail& credit) {
+// 1. The invoice of the slot read and taken in hand, with its totals: false when it cannot be
+// read, belongs to another record (a notice says so and it is passed over) or has no room for
+// another transaction (it is not open to the batch).
+bool BatchInvoiceInHand(InvoiceDesk d, int slot, int32_t number) {
   Console& c = d.con;
   InvoiceState& st = d.invoicing;
   Invoice found;
@@ -345,14 +344,19 @@ bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const B
            " it was passed over. ");
     return false;
   }
-  // An invoice that has no room for another transaction is not open to the batch.
   if (!HasRoomForTransaction(found)) return false;
   found.slot = static_cast<int16_t>(slot);
   st.invoice = found;
   st.flags.ready = true;
   st.flags.newInvoice = false;
   ComputeInvoiceTotals(st.invoice, Field(d.db.record, 20));
+  return true;
+}
 
+// 2. The posting screen of the invoice in hand; false (after its notice) when it has no number.
+bool ShowBatchPosting(InvoiceDesk d) {
+  Console& c = d.con;
+  InvoiceState& st = d.invoicing;
   SetColour(c, kWhite, kBlack);
   ResetScrollBand(c);
   ClearScreen(c);
@@ -369,7 +373,21 @@ bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const B
   Print(c, std::string(80, '-'));
   SetColour(c, kBrightGreen, kBlack);
   if (!st.flags.quiet) PressAnyKey(c);
+  return true;
+}
 
+// The batch posting step for one slot of the record in hand:
+//   1. the invoice read and checked;
+//   2. its posting screen;
+//   3. payment p posted to it, stored with its record and entered in the ledger, with the
+//      rest of the credit in Credit.act, as one unit.
+// False when nothing was posted (the payment then goes back to the credit).
+bool PostBatchPayment(InvoiceDesk d, int slot, int32_t number, double p, const BatchInputs& in,
+                      const CreditTail& credit) {
+  Console& c = d.con;
+  InvoiceState& st = d.invoicing;
+  if (!BatchInvoiceInHand(d, slot, number) || !ShowBatchPosting(d)) return false;
+  // 3.
   PostingUndo undo(d);
   AddTransaction(st.invoice, BatchTransaction(p, in.date, in.method));
   st.flags.existingInvoice = true;
@@ -445,105 +463,163 @@ bool AskBatchDate(Console& c, std::string& date) {
   PutTextAt(c, Spaces(kScreenCols), 12, 1, PrintAttribute(c));
   return true;
 }
+
+// 2. The batch's introduction; false when Esc leaves the batch.
+bool BatchIntroduction(Console& c) {
+  SetColour(c, kWhite, kBlack);
+  ResetScrollBand(c);
+  ClearScreen(c);
+  NewLine(c);
+  NewLine(c);
+  NewLine(c);
+  PrintLine(c, " This mode allows payment of accounts by account # only. This allows for ");
+  PrintLine(c, " payment of any number of open invoices all at once. Any remaining customer");
+  PrintLine(c, " credit due to overpayment will be printed to a customer credit file.");
+  ShowCentred(c, "Press any key to continue...or <Esc> to escape.", kBrightWhiteOnBlack, 12);
+  int k = WaitKeyOrClick(c);
+  ClearScreen(c);
+  return k != Key::Esc;
+}
+
+enum class BatchEntry { kGo, kAgain, kLeave };
+
+// 3. The date, the account number, the credit and the method of payment. The date names the
+// month file of every payment of the batch: a date that names none is refused with its reason
+// and asked again in the same place, and Esc there leaves the batch (kLeave). An account number
+// that is no number is refused with a notice, and the batch begins again (kAgain).
+BatchEntry BatchInputsTyped(Console& c, BatchInputs& in) {
+  if (!AskBatchDate(c, in.date)) return BatchEntry::kLeave;
+  EntryOptions onLine;
+  onLine.staysOnLine = true;
+  NewLine(c);
+  NewLine(c);
+  in.typedAccount = LineEntry(c, "Enter Acct. # to credit.");
+  in.account = static_cast<float>(NumberValue(in.typedAccount));
+  if (in.account == 0) {
+    ClearScreen(c);
+    PlayEffect(c, 1);
+    PrintAt(c, 12, 16, "Error - Improper account number...Try again...");
+    PressAnyKey(c);
+    return BatchEntry::kAgain;
+  }
+  NewLine(c);
+  std::string typedCredit = LineEntry(c, "Enter credit. (Enter the amount of customer payment.) ");
+  in.credit = RoundToPlaces(NumberValue(TypedAmountText(typedCredit, false)), 2);
+  NewLine(c);
+  in.method = LineEntry(c, "Enter method of payment. (ck#, visa/mc, etc.) ", onLine);
+  return BatchEntry::kGo;
+}
+
+// 4. The reminder to put the printer online; false when Esc leaves the batch.
+bool PrinterOnlineConfirmed(Console& c) {
+  ClearScreen(c);
+  ShowCentred(c, " Be sure printer is online...", kBrightWhiteOnBlack, 10);
+  ShowCentred(c, "Press any key to continue...or <Esc> to escape.", kBrightWhiteOnBlack, 12);
+  int k = WaitKeyOrClick(c);
+  ClearScreen(c);
+  return k != Key::Esc;
+}
+
+// Where the walk over an account stands: the credit left, the fields of the last record read
+// (kept apart for the overpayment: the record in hand is not touched until a record of the
+// account is read) and the tail of Credit.act that holds the rest of the credit.
+struct BatchWalk {
+  double remaining = 0;
+  std::string lastAccount, lastName;
+  CreditTail credit;
+  bool creditKept = false;  // a posting has put the rest of the credit in Credit.act
+};
+
+// 5b. Slot s of the record in hand: its open balance paid from the credit left. A payment
+// that was not posted stays part of the credit.
+void PaySlot(InvoiceDesk d, int s, const BatchInputs& in, BatchWalk& w) {
+  InvoiceState& st = d.invoicing;
+  double b = NumberValue(Field(d.db.record, 20 + 4 * s));
+  int32_t number = static_cast<int32_t>(RoundToInteger(NumberValue(Field(d.db.record, 20 + 4 * s - 3))));
+  double p = BatchPaymentFor(b, w.remaining);
+  if (p <= 0 || number <= 0) {
+    if (p > 0) w.remaining = RoundToPlaces(w.remaining + p, 2);
+    return;
+  }
+  st.flags.quiet = true;
+  CreditTail next = w.credit;
+  next.bytes = w.remaining > 0 ? OverpaymentText({in.date, w.lastAccount, w.lastName, in.typedAccount,
+                                                  w.remaining})
+                               : "";
+  bool posted = PostBatchPayment(d, s, number, p, in, next);
+  st.flags.quiet = false;
+  if (posted) {
+    w.credit = next;
+    w.creditKept = true;
+  } else {
+    w.remaining = RoundToPlaces(w.remaining + p, 2);
+  }
+}
+
+// 5. The walk: every record of the account in the sorted index, slot after slot, while credit
+// remains.
+void PayAccount(InvoiceDesk d, const BatchInputs& in, BatchWalk& w) {
+  for (int i = 1; i <= d.db.top && CreditRemains(w.remaining); ++i) {
+    const IndexEntry e = d.db.index[static_cast<size_t>(i)];
+    if (IsVacantKey(e) || e.record < 1 || e.account != in.account) continue;
+    d.db.current = e.record;
+    ReadRecord(d.db);
+    w.lastAccount = Field(d.db.record, 2);
+    w.lastName = Field(d.db.record, 3);
+    for (int s = 1; s <= kInvoiceSlots && CreditRemains(w.remaining); ++s) PaySlot(d, s, in, w);
+  }
+}
+
+// 5-7 for one account, as one action of the journal: its postings are units of their own,
+// each flushed as it is made; the group files they change are written at the action's end.
+void CreditOneAccount(InvoiceDesk d, const BatchInputs& in, OverpaymentPrinter& printer) {
+  Console& c = d.con;
+  JournalAction action;
+  BatchWalk w;
+  w.remaining = in.credit;
+  w.credit.offset = std::max<int64_t>(FileSize(kCreditFile), 0);
+  PayAccount(d, in, w);
+  // 6.
+  if (w.remaining > 0)
+    ReportOverpayment(d, in, w.remaining, w.lastAccount, w.lastName, printer,
+                      w.creditKept ? &w.credit : nullptr);
+  // 7. The end of the action writes the group files the batch paid on; one that cannot be
+  // written leaves the batch's postings in the journal, for the next start to complete.
+  if (JournalResult done = action.End(); !done)
+    Notice(c, " The batch payment will be completed at the next start. ",
+           " " + done.path + ": " + done.reason + " ");
+}
 }  // namespace
 
+// The batch payment by account:
+//   1. the index sorted by account;
+//   2. the introduction (Esc leaves);
+//   3. the date, the account number, the credit and the method of payment;
+//   4. the reminder to put the printer online (Esc leaves);
+//   5. the account's open invoices paid from the credit, each posting a unit of the journal;
+//   6. what is left, an overpayment: printed and kept in Credit.act;
+//   7. the end of the account's action;
+//   8. another account, or the end of the batch.
 void CreditByAccount(InvoiceDesk d) {
   Console& c = d.con;
-  InvoiceState& st = d.invoicing;
   ResetScrollBand(c);
   ShowCentred(c, " Sorting... Please Wait...", kBrightWhiteOnBlack, 9);
   Flush(c);
   SortIndexByKey(d.db.index, d.db.top);
   OverpaymentPrinter printer;
   for (;;) {
-    SetColour(c, kWhite, kBlack);
-    ResetScrollBand(c);
-    ClearScreen(c);
-    NewLine(c);
-    NewLine(c);
-    NewLine(c);
-    PrintLine(c, " This mode allows payment of accounts by account # only. This allows for ");
-    PrintLine(c, " payment of any number of open invoices all at once. Any remaining customer");
-    PrintLine(c, " credit due to overpayment will be printed to a customer credit file.");
-    ShowCentred(c, "Press any key to continue...or <Esc> to escape.", kBrightWhiteOnBlack, 12);
-    int k = WaitKeyOrClick(c);
-    ClearScreen(c);
-    if (k == Key::Esc) break;
-
+    if (!BatchIntroduction(c)) break;
     BatchInputs in;
-    // The date names the month file of every payment of the batch. A date that names none is
-    // refused with its reason and asked again in the same place; Esc leaves the batch.
-    if (!AskBatchDate(c, in.date)) break;
-    EntryOptions onLine;
-    onLine.staysOnLine = true;
-    NewLine(c);
-    NewLine(c);
-    in.typedAccount = LineEntry(c, "Enter Acct. # to credit.");
-    in.account = static_cast<float>(NumberValue(in.typedAccount));
-    if (in.account == 0) {
-      ClearScreen(c);
-      PlayEffect(c, 1);
-      PrintAt(c, 12, 16, "Error - Improper account number...Try again...");
-      PressAnyKey(c);
-      continue;
-    }
-    NewLine(c);
-    std::string typedCredit = LineEntry(c, "Enter credit. (Enter the amount of customer payment.) ");
-    in.credit = RoundToPlaces(NumberValue(TypedAmountText(typedCredit, false)), 2);
-    NewLine(c);
-    in.method = LineEntry(c, "Enter method of payment. (ck#, visa/mc, etc.) ", onLine);
-    ClearScreen(c);
-    ShowCentred(c, " Be sure printer is online...", kBrightWhiteOnBlack, 10);
-    ShowCentred(c, "Press any key to continue...or <Esc> to escape.", kBrightWhiteOnBlack, 12);
-    k = WaitKeyOrClick(c);
-    ClearScreen(c);
-    if (k == Key::Esc) break;
-
-    // The walk. The fields of the last record read are kept apart for the overpayment: the
-    // record in hand is not touched until a record of the account is read.
-    double remaining = in.credit;
-    std::string lastAccount, lastName;
-    // The batch is one action: its postings are units of their own, flushed together at its end.
-    JournalAction action;
-    CreditTail credit;
-    credit.offset = std::max<int64_t>(FileSize(kCreditFile), 0);
-    bool creditKept = false;  // a posting has put the rest of the credit in Credit.act
-    for (int i = 1; i <= d.db.top && CreditRemains(remaining); ++i) {
-      const IndexEntry e = d.db.index[static_cast<size_t>(i)];
-      if (IsVacantKey(e) || e.record < 1 || e.account != in.account) continue;
-      d.db.current = e.record;
-      ReadRecord(d.db);
-      lastAccount = Field(d.db.record, 2);
-      lastName = Field(d.db.record, 3);
-      for (int s = 1; s <= kInvoiceSlots && CreditRemains(remaining); ++s) {
-        double b = NumberValue(Field(d.db.record, 20 + 4 * s));
-        int32_t number = static_cast<int32_t>(RoundToInteger(NumberValue(Field(d.db.record, 20 + 4 * s - 3))));
-        double p = BatchPaymentFor(b, remaining);
-        if (p <= 0 || number <= 0) {
-          if (p > 0) remaining = RoundToPlaces(remaining + p, 2);
-          continue;
-        }
-        st.flags.quiet = true;
-        CreditTail next = credit;
-        next.bytes = remaining > 0 ? OverpaymentText({in.date, lastAccount, lastName, in.typedAccount,
-                                                      remaining})
-                                   : "";
-        bool posted = PostBatchPayment(d, s, number, p, in, next);
-        st.flags.quiet = false;
-        if (posted) {
-          credit = next;
-          creditKept = true;
-        }
-        // A payment that was not posted stays part of the credit.
-        if (!posted) remaining = RoundToPlaces(remaining + p, 2);
-      }
-    }
-    if (remaining > 0)
-      ReportOverpayment(d, in, remaining, lastAccount, lastName, printer, creditKept ? &credit : nullptr);
+    BatchEntry entry = BatchInputsTyped(c, in);
+    if (entry == BatchEntry::kLeave) break;
+    if (entry == BatchEntry::kAgain) continue;
+    if (!PrinterOnlineConfirmed(c)) break;
+    CreditOneAccount(d, in, printer);
+    // 8.
     ShowCentred(c, " Credit another account? (Y/N)", kBrightWhiteOnBlack, 24);
-    k = WaitKeyOrClick(c);
+    int k = WaitKeyOrClick(c);
     if (k == Key::Esc || k == 'N' || k == 'n') break;
   }
-  st.flags.quiet = false;
+  d.invoicing.flags.quiet = false;
   printer.Close(d);
 }

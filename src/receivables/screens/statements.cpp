@@ -8,6 +8,7 @@
 #include "console/keys.h"
 #include "console/msgbx.h"
 #include "console/palette.h"
+#include "console/terminal.h"
 #include "console/txtin.h"
 #include "console/yesno.h"
 #include "print/printready.h"
@@ -267,6 +268,249 @@ bool StartPrinting(Console& c, PrintJob& job, const Settings& settings, const st
   SendPageLengthCommand(job);
   return true;
 }
+
+// ---- The management report ----
+// One index entry's part of the report: its record and what to show of it.
+struct ReportEntry {
+  int record = 0;
+  StatementStep step;
+};
+
+// The lines of one entry, in order: the head (and the company when it has one), then per slot
+// its ageing label (on screen only without the hard copy, on paper only with it), the date
+// line, the balance (on screen with " (CREDIT)" for a credit) and an empty line, then the foot.
+// cu may be nullptr only for an entry that shows nothing but a foot.
+template <typename Emit>
+void ReportEntryLines(const ReportEntry& e, const StatementCustomer* cu, bool paper,
+                      bool hardCopy, const std::string& today, const Emit& emit) {
+  const StatementStep& step = e.step;
+  std::string text;
+  if (step.head) {
+    ReportLine head;
+    head.Add("Name: " + TrimRight(std::string(cu->name())) + " " +
+             TrimRight(std::string(cu->account())))
+        .Zone()
+        .Add(" Record# " + NumberText(static_cast<int16_t>(cu->record)) + " ");
+    for (const std::string& l : head.done) emit(l);
+    emit(head.text);
+    const std::string company(cu->company());
+    if (!Trim(company).empty()) emit(TrimRight(company));
+  }
+  for (int k = 0; k < step.slotCount; ++k) {
+    const int s = step.slots[static_cast<size_t>(k)];
+    if (paper == hardCopy) emit(AgeingLabel(InvoiceAge(cu->date(s), today)));
+    text.clear();
+    AddSlotDateLine(text, *cu, s);
+    emit(text);
+    text.clear();
+    AddSlotBalanceLine(text, *cu, s);
+    if (!paper && cu->slots[static_cast<size_t>(s - 1)].balanceValue < -kCent) text += " (CREDIT)";
+    emit(text);
+    emit(std::string_view());
+  }
+  if (step.foot) {
+    text = "   Net Balance Due: ";
+    AppendFormatNumber(text, "$######.##", step.footNet);
+    emit(text);
+    emit(std::string_view());
+  }
+}
+
+// The report's window on screen. It shows only the last rows of what the run has printed, and
+// the terminal is sent the screen at most once a frame: the entries whose lines would scroll
+// out of the window before the screen is next looked at are never made into text. Entries
+// wait here until the screen may be seen (a frame is due, a key is taken, the run stops or
+// ends); then the last of them are printed, as many as the window has rows (each prints at
+// least one row, so those rows push everything before them out of the window).
+struct ReportWindow {
+  Console& c;
+  const StatementSources* src = nullptr;  // with the hard copy every customer's texts are here
+  std::string today;
+  bool hardCopy = false;
+  std::vector<ReportEntry> waiting;
+  size_t rows = 1;
+  StatementCustomer read;  // the customer read last, when the texts are read again
+  bool haveRead = false;
+  std::string error;       // why a customer's texts could not be read
+
+  ReportWindow(Console& con, const StatementSources* sources, bool copy)
+      : c(con), src(sources), today(DateText(con.clock)), hardCopy(copy) {
+    const ScrollBand band = CurrentScrollBand(con);
+    rows = static_cast<size_t>(band.bottom - band.top + 1);
+  }
+  void Add(const ReportEntry& e) {
+    waiting.push_back(e);
+    if (waiting.size() >= 4 * rows) waiting.erase(waiting.begin(), waiting.end() - rows);
+  }
+  const StatementCustomer* Texts(int record) {
+    if (src) return src->Find(record);
+    if (!haveRead || read.record != record) {
+      haveRead = ReadStatementCustomer(record, read, error);
+      if (!haveRead) return nullptr;
+    }
+    return &read;
+  }
+  // False when a customer's texts could not be read (error says why).
+  bool Show() {
+    const size_t from = waiting.size() > rows ? waiting.size() - rows : 0;
+    for (size_t i = from; i < waiting.size(); ++i) {
+      const ReportEntry& e = waiting[i];
+      const StatementCustomer* cu = nullptr;
+      if (e.step.head || e.step.slotCount > 0) {
+        cu = Texts(e.record);
+        if (!cu) return false;
+      }
+      ReportEntryLines(e, cu, false, hardCopy, today,
+                       [&](std::string_view line) { PrintLine(c, line); });
+    }
+    waiting.clear();
+    return true;
+  }
+  // Before the terminal is asked for a key: the screen is sent with a due frame, and a key
+  // already waiting may open a pop-up over it. Asking the terminal whether a frame is due
+  // costs a look at the clock, as much as an entry's own work: once it has said no, it is
+  // asked again only after kFrameLooks entries, and a frame sent in between shows the window
+  // as it stood a few entries before (never a line that was not there).
+  static constexpr int kFrameLooks = 32;
+  int looksLeft = 0;
+  bool ShowIfSeen() {
+    if (waiting.empty()) return true;
+    if (!KeyBufferEmpty(c)) return Show();
+    if (looksLeft > 0) {
+      --looksLeft;
+      return true;
+    }
+    Terminal* term = TerminalOf(c);
+    if (term && term->FrameDue()) return Show();
+    looksLeft = kFrameLooks - 1;
+    return true;
+  }
+};
+
+// What the hard copy needs: the printer ready, the job open and its heading printed. False
+// when the run ends here.
+bool StartReportCopy(Console& c, const Settings& settings, PrintJob& job) {
+  if (PrinterReady(c) != kPrinterReady) return false;
+  if (!OpenReportJob(c, job, "statements-report", settings.formsLength, settings.laserFlag))
+    return false;
+  SendPageLengthCommand(job);
+  PrintJobLine(job, "Customer Statements Management Report - " + DateText(c.clock) +
+                        " Time: " + TimeText(c.clock));
+  PrintJobLine(job, std::string(80, '-'));
+  PrintJobLine(job, "");
+  return true;
+}
+
+// The screen of the run: the pause and abort keys on row 1, the window on rows 3 to 23.
+void OpenReportScreen(Console& c) {
+  ResetScrollBand(c);
+  ClearScreen(c);
+  ShowCentred(c, " Press 'P' to pause - 'A' to abort ", PrintAttribute(c), 1);
+  SetScrollBand(c, 3, 23);
+  ClearScreen(c);
+}
+
+// What a run of the report works from: each record's balances, and with the hard copy every
+// customer's texts (arranged in the order of the index) as well.
+struct ReportSources {
+  StatementSources whole;       // with the hard copy
+  StatementBalances balances;   // without it
+  bool ok = true;
+  std::string error;
+};
+
+ReportSources CollectReportSources(const NameIndex& index, int top, bool hardCopy) {
+  ReportSources r;
+  if (hardCopy) {
+    r.whole = CollectStatementSources(top, StatementForm::kReport);
+    r.ok = r.whole.ok, r.error = r.whole.error;
+    if (r.ok) ArrangeInIndexOrder(r.whole, index, top);
+  } else {
+    r.balances = CollectStatementBalances(index, top, StatementForm::kReport);
+    r.ok = r.balances.ok, r.error = r.balances.error;
+  }
+  return r;
+}
+
+// An entry's lines: on paper at once, on screen when the window shows them.
+void ReportEntryOut(ReportWindow& window, PrintJob& job, const ReportEntry& e,
+                    const StatementCustomer* cu) {
+  if (!e.step.head && e.step.slotCount == 0 && !e.step.foot) return;
+  if (window.hardCopy)
+    ReportEntryLines(e, cu, true, true, window.today,
+                     [&](std::string_view line) { PrintJobLine(job, line); });
+  window.Add(e);
+}
+
+// The pause and abort keys, looked at after each entry. True when the run is aborted.
+bool ReportRunKeys(Console& c, ReportWindow& window, RunKeys& runKeys, bool& failed) {
+  if (!window.ShowIfSeen()) {
+    failed = true;
+    return true;
+  }
+  int k = TypedDuringRun(c, runKeys);
+  if (k > 0 && k < 256) k = std::toupper(k);
+  if (k != 'P' && k != 'A') return false;
+  if (!window.Show()) {
+    failed = true;
+    return true;
+  }
+  NewLine(c);
+  if (k == 'A') {
+    PrintLine(c, "ABORT...");
+    return true;
+  }
+  Print(c, " PAUSE... Press <Enter> to continue...");
+  while (WaitKeyOrClick(c) != Key::Enter) {
+  }
+  NewLine(c);
+  return false;
+}
+
+// The walk over the sorted index: each entry's lines, then the keys. False when a customer's
+// texts could not be read again (window.error says why).
+bool WalkReport(Console& c, const NameIndex& index, int top, const ReportSources& src,
+                ReportWindow& window, PrintJob& job, StatementState& st) {
+  const bool hardCopy = window.hardCopy;
+  RunKeys runKeys;
+  bool aborted = false, failed = false;
+  for (int i = 1; i <= top && !aborted; ++i) {
+    const IndexEntry& e = index[static_cast<size_t>(i)];
+    const bool continues = i < top && ContinuesInto(e, index[static_cast<size_t>(i + 1)]);
+    ReportEntry entry{e.record, {}};
+    const StatementCustomer* cu = nullptr;
+    if (hardCopy) {
+      cu = IsVacantKey(e) ? nullptr : src.whole.Find(e.record);
+      entry.step = StepStatement(st, cu, continues, StatementForm::kReport);
+    } else {
+      const SlotBalances* b = IsVacantKey(e) ? nullptr : src.balances.AtEntry(i);
+      entry.step = StepStatement(st, b, continues, StatementForm::kReport);
+    }
+    ReportEntryOut(window, job, entry, cu);
+    aborted = ReportRunKeys(c, window, runKeys, failed);
+  }
+  if (failed) return false;
+  ReportEntry last{0, CloseStatement(st, StatementForm::kReport)};
+  ReportEntryOut(window, job, last, nullptr);
+  return window.Show();
+}
+
+// The run total on paper and on screen, the whole screen given back, and the wait for Esc.
+void EndReport(Console& c, bool hardCopy, PrintJob& job, const StatementState& st) {
+  std::string total = "Batch Total Balance Due: " + FormatNumber("$######.##", st.total);
+  if (hardCopy) {
+    PrintJobLine(job, total);
+    PrintJobLine(job, "");
+    PrintJobFormFeed(job);
+  }
+  PrintLine(c, total);
+  NewLine(c);
+  ResetScrollBand(c);
+  if (hardCopy) CloseReportJob(c, job);
+  ShowCentred(c, " Press <Esc> key for main menu...", PrintAttribute(c), 24);
+  while (WaitKeyOrClick(c) != Key::Esc) {
+  }
+}
 }  // namespace
 
 void PrintBatchStatements(Console& c, const Settings& settings, NameIndex& index, int top) {
@@ -353,109 +597,30 @@ void PrintIndividualStatement(Console& c, const Settings& settings, NameIndex& i
 }
 
 void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index, int top) {
+  // 1. Sort, and ask whether the report goes on paper too.
   SortNotice(c, index, top);
   ClearScreen(c);
   ShowCentred(c, " SORT DONE... Press any key or (H)ard-copy to continue with statements...",
               PrintAttribute(c), 9);
-  bool hardCopy = OneKey(c) == 'H';
-  StatementSources src = CollectStatementSources(top, StatementForm::kReport);
+  const bool hardCopy = OneKey(c) == 'H';
+  // 2. One walk of the record file for the figures (and with the hard copy the texts).
+  ReportSources src = CollectReportSources(index, top, hardCopy);
   if (!src.ok) {
     ReadFailure(c, src.error);
     return;
   }
-  ArrangeInIndexOrder(src, index, top);
+  // 3. The paper's heading; 4. the run's screen.
   PrintJob job;
-  if (hardCopy) {
-    if (PrinterReady(c) != kPrinterReady) return;
-    if (!OpenReportJob(c, job, "statements-report", settings.formsLength, settings.laserFlag))
-      return;
-    SendPageLengthCommand(job);
-    PrintJobLine(job, "Customer Statements Management Report - " + DateText(c.clock) +
-                          " Time: " + TimeText(c.clock));
-    PrintJobLine(job, std::string(80, '-'));
-    PrintJobLine(job, "");
-  }
-  ResetScrollBand(c);
-  ClearScreen(c);
-  ShowCentred(c, " Press 'P' to pause - 'A' to abort ", PrintAttribute(c), 1);
-  SetScrollBand(c, 3, 23);
-  ClearScreen(c);
-  // One line of the report, on screen and (with the hard copy) on paper.
-  auto both = [&](const ReportLine& line, bool screen, bool paper) {
-    if (screen) {
-      for (const std::string& l : line.done) PrintLine(c, l);
-      PrintLine(c, line.text);
-    }
-    if (paper && hardCopy) PrintReportLine(job, line);
-  };
-  const std::string today = DateText(c.clock);
+  if (hardCopy && !StartReportCopy(c, settings, job)) return;
+  OpenReportScreen(c);
+  // 5. The walk over the index; 6. the total and the wait for Esc.
+  ReportWindow window(c, hardCopy ? &src.whole : nullptr, hardCopy);
   StatementState st;
-  bool aborted = false;
-  RunKeys runKeys;
-  for (int i = 1; i <= top && !aborted; ++i) {
-    const IndexEntry& e = index[static_cast<size_t>(i)];
-    const StatementCustomer* cu = IsVacantKey(e) ? nullptr : src.Find(e.record);
-    bool continues = i < top && ContinuesInto(e, index[static_cast<size_t>(i + 1)]);
-    StatementStep step = StepStatement(st, cu, continues, StatementForm::kReport);
-    if (step.head) {
-      ReportLine head;
-      const std::string name(cu->name()), account(cu->account()), company(cu->company());
-      head.Add("Name: " + TrimRight(name) + " " + TrimRight(account))
-          .Zone()
-          .Add(" Record# " + NumberText(static_cast<int16_t>(cu->record)) + " ");
-      both(head, true, true);
-      if (!Trim(company).empty()) both(ReportLine().Add(TrimRight(company)), true, true);
-    }
-    for (int k = 0; k < step.slotCount; ++k) {
-      const int s = step.slots[static_cast<size_t>(k)];
-      const StatementSlot& sl = cu->slots[static_cast<size_t>(s - 1)];
-      ReportLine label;
-      label.Add(AgeingLabel(InvoiceAge(cu->date(s), today)));
-      both(label, !hardCopy, hardCopy);
-      std::string dateLine, bal;
-      AddSlotDateLine(dateLine, *cu, s);
-      AddSlotBalanceLine(bal, *cu, s);
-      both(ReportLine().Add(dateLine), true, true);
-      both(ReportLine().Add(sl.balanceValue < -kCent ? bal + " (CREDIT)" : bal), true, false);
-      both(ReportLine().Add(bal), false, true);
-      both(ReportLine(), true, true);
-    }
-    if (step.foot) {
-      both(ReportLine().Add("   Net Balance Due: " + FormatNumber("$######.##", step.footNet)),
-           true, true);
-      both(ReportLine(), true, true);
-    }
-    int k = TypedDuringRun(c, runKeys);
-    if (k > 0 && k < 256) k = std::toupper(k);
-    if (k == 'P') {
-      NewLine(c);
-      Print(c, " PAUSE... Press <Enter> to continue...");
-      while (WaitKeyOrClick(c) != Key::Enter) {
-      }
-      NewLine(c);
-    } else if (k == 'A') {
-      NewLine(c);
-      PrintLine(c, "ABORT...");
-      aborted = true;
-    }
+  if (!WalkReport(c, index, top, src, window, job, st)) {
+    ResetScrollBand(c);
+    if (hardCopy) CloseReportJob(c, job);
+    ReadFailure(c, window.error);
+    return;
   }
-  StatementStep last = CloseStatement(st, StatementForm::kReport);
-  if (last.foot) {
-    both(ReportLine().Add("   Net Balance Due: " + FormatNumber("$######.##", last.footNet)), true,
-         true);
-    both(ReportLine(), true, true);
-  }
-  std::string total = "Batch Total Balance Due: " + FormatNumber("$######.##", st.total);
-  if (hardCopy) {
-    PrintJobLine(job, total);
-    PrintJobLine(job, "");
-    PrintJobFormFeed(job);
-  }
-  PrintLine(c, total);
-  NewLine(c);
-  ResetScrollBand(c);
-  if (hardCopy) CloseReportJob(c, job);
-  ShowCentred(c, " Press <Esc> key for main menu...", PrintAttribute(c), 24);
-  while (WaitKeyOrClick(c) != Key::Esc) {
-  }
+  EndReport(c, hardCopy, job, st);
 }

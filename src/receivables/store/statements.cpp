@@ -101,41 +101,68 @@ void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top)
   src.at = std::move(at);
 }
 
+namespace {
+// Where the fields a statement shows lie in a record's bytes.
+struct RecordSpans {
+  std::array<size_t, 4> balanceAt{};
+  size_t width = 0, headAt = 0, slotsAt = 0;
+};
+const RecordSpans& Layout() {
+  static const RecordSpans spans = [] {
+    (void)Spans();  // the layout is checked before any record is looked at
+    RecordSpans t;
+    for (int s = 0; s < 4; ++s) t.balanceAt[s] = static_cast<size_t>(FieldOffset(24 + 4 * s));
+    t.width = static_cast<size_t>(FieldWidth(24));
+    t.headAt = static_cast<size_t>(FieldOffset(2));
+    t.slotsAt = static_cast<size_t>(FieldOffset(21));
+    return t;
+  }();
+  return spans;
+}
+
+// The balances of the record's four slots; true when one of them is open in the form. Only the
+// balances are looked at: the rest of the fields are cut out for the customers that have
+// something to show.
+bool OpenBalances(const char* bytes, StatementForm form, SlotBalances& balances) {
+  const RecordSpans& l = Layout();
+  balances = {};
+  bool any = false;
+  for (int s = 0; s < 4; ++s) {
+    if (l.width == 8 && !HasDigitOneToNine(bytes + l.balanceAt[s])) continue;
+    balances[s] = BalanceValue(std::string_view(bytes + l.balanceAt[s], l.width));
+    any = any || IsOpenBalance(balances[s], form);
+  }
+  return any;
+}
+
+// The customer of a record's bytes: fields 2-6 upper-cased, as ReadRecord gives them; the
+// slots as stored.
+void FillCustomer(StatementCustomer& cu, int number, const char* bytes,
+                  const SlotBalances& balances) {
+  const RecordSpans& l = Layout();
+  cu.record = number;
+  const char* from = bytes + l.headAt;
+  for (size_t k = 0; k < cu.head.size(); ++k) {
+    char ch = from[k];
+    cu.head[k] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+  }
+  std::memcpy(cu.slotFields.data(), bytes + l.slotsAt, cu.slotFields.size());
+  for (int s = 0; s < 4; ++s) cu.slots[static_cast<size_t>(s)].balanceValue = balances[s];
+}
+}  // namespace
+
 StatementSources CollectStatementSources(int top, StatementForm form,
                                          const std::function<bool(int)>& wanted) {
   StatementSources src;
   top = std::max(top, 0);
   src.at.assign(static_cast<size_t>(top) + 1, 0);
-  (void)Spans();  // the layout is checked before the walk
-  // Only the four balances are looked at in every record; the rest of the fields are cut out
-  // for the customers that have something to show.
-  const std::array<size_t, 4> balanceAt = {
-      static_cast<size_t>(FieldOffset(24)), static_cast<size_t>(FieldOffset(28)),
-      static_cast<size_t>(FieldOffset(32)), static_cast<size_t>(FieldOffset(36))};
-  const size_t width = static_cast<size_t>(FieldWidth(24));
-  const size_t headAt = static_cast<size_t>(FieldOffset(2));
-  const size_t slotsAt = static_cast<size_t>(FieldOffset(21));
+  (void)Layout();
   ScanResult scan = WalkRecordRuns(
       1, top,
       [&](int number, std::string_view bytes) {
-        std::array<double, 4> balances{};
-        bool any = false;
-        for (int s = 0; s < 4; ++s) {
-          if (width == 8 && !HasDigitOneToNine(bytes.data() + balanceAt[s])) continue;
-          balances[s] = BalanceValue(bytes.substr(balanceAt[s], width));
-          any = any || IsOpenBalance(balances[s], form);
-        }
-        if (!any) return true;
-        StatementCustomer& cu = src.customers.emplace_back();
-        cu.record = number;
-        // Fields 2-6 upper-cased, as ReadRecord gives them; the slots as stored.
-        const char* from = bytes.data() + headAt;
-        for (size_t k = 0; k < cu.head.size(); ++k) {
-          char ch = from[k];
-          cu.head[k] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-        }
-        std::memcpy(cu.slotFields.data(), bytes.data() + slotsAt, cu.slotFields.size());
-        for (int s = 0; s < 4; ++s) cu.slots[static_cast<size_t>(s)].balanceValue = balances[s];
+        SlotBalances balances;
+        if (!OpenBalances(bytes.data(), form, balances)) return true;
+        FillCustomer(src.customers.emplace_back(), number, bytes.data(), balances);
         src.at[static_cast<size_t>(number)] = static_cast<int>(src.customers.size());
         return true;
       },
@@ -143,6 +170,52 @@ StatementSources CollectStatementSources(int top, StatementForm form,
   src.ok = scan.ok;
   src.error = scan.error;
   return src;
+}
+
+StatementBalances CollectStatementBalances(const NameIndex& index, int top,
+                                           StatementForm form) {
+  StatementBalances src;
+  top = std::max(top, 0);
+  const int positions = std::min(top, static_cast<int>(index.size()) - 1);
+  src.entries.assign(static_cast<size_t>(std::max(positions, 0)) + 1, SlotBalances{});
+  src.open.assign(src.entries.size(), 0);
+  (void)Layout();
+  // Where each record's balances go: its first position in the index; a record named again
+  // further down gets a copy once the walk is over.
+  std::vector<int> firstAt(static_cast<size_t>(top) + 1, 0);
+  std::vector<int> again;
+  for (int i = 1; i <= positions; ++i) {
+    const int r = index[static_cast<size_t>(i)].record;
+    if (r < 1 || r > top) continue;
+    int& first = firstAt[static_cast<size_t>(r)];
+    if (first == 0) first = i;
+    else again.push_back(i);
+  }
+  ScanResult scan = WalkRecordRuns(1, top, [&](int number, std::string_view bytes) {
+    const int at = firstAt[static_cast<size_t>(number)];
+    if (at == 0) return true;
+    SlotBalances& balances = src.entries[static_cast<size_t>(at)];
+    if (OpenBalances(bytes.data(), form, balances)) src.open[static_cast<size_t>(at)] = 1;
+    return true;
+  });
+  for (int i : again) {
+    const int at = firstAt[static_cast<size_t>(index[static_cast<size_t>(i)].record)];
+    src.entries[static_cast<size_t>(i)] = src.entries[static_cast<size_t>(at)];
+    src.open[static_cast<size_t>(i)] = src.open[static_cast<size_t>(at)];
+  }
+  src.ok = scan.ok;
+  src.error = scan.error;
+  return src;
+}
+
+bool ReadStatementCustomer(int record, StatementCustomer& cu, std::string& error) {
+  std::string bytes;
+  bool inFile = true;
+  if (!ReadRecordBytes(record, bytes, inFile, error)) return false;
+  SlotBalances balances;
+  (void)OpenBalances(bytes.data(), StatementForm::kBatch, balances);
+  FillCustomer(cu, record, bytes.data(), balances);
+  return true;
 }
 
 namespace {
@@ -153,19 +226,22 @@ bool FootDue(double net, StatementForm form) {
 }
 }  // namespace
 
-StatementStep StepStatement(StatementState& st, const StatementCustomer* customer, bool continues,
-                            StatementForm form) {
+namespace {
+// One entry's step along the walk; balance(s) gives the balance of slot s (1-4).
+template <typename Balance>
+StatementStep Step(StatementState& st, bool has, const Balance& balance, bool continues,
+                   StatementForm form) {
   StatementStep step;
-  if (customer) {
+  if (has) {
     for (int s = 1; s <= 4; ++s) {
-      const StatementSlot& sl = customer->slots[s - 1];
-      if (!IsOpenBalance(sl.balanceValue, form)) continue;
+      const double b = balance(s);
+      if (!IsOpenBalance(b, form)) continue;
       if (!st.open) {
         step.head = true;
         st.open = true;
       }
       step.slots[static_cast<size_t>(step.slotCount++)] = s;
-      st.net += sl.balanceValue;
+      st.net += b;
     }
   }
   if (st.open && !continues) {
@@ -174,6 +250,22 @@ StatementStep StepStatement(StatementState& st, const StatementCustomer* custome
     step.footNet = close.footNet;
   }
   return step;
+}
+}  // namespace
+
+StatementStep StepStatement(StatementState& st, const StatementCustomer* customer, bool continues,
+                            StatementForm form) {
+  return Step(
+      st, customer != nullptr,
+      [&](int s) { return customer->slots[static_cast<size_t>(s - 1)].balanceValue; }, continues,
+      form);
+}
+
+StatementStep StepStatement(StatementState& st, const SlotBalances* balances, bool continues,
+                            StatementForm form) {
+  return Step(
+      st, balances != nullptr, [&](int s) { return (*balances)[static_cast<size_t>(s - 1)]; },
+      continues, form);
 }
 
 StatementStep CloseStatement(StatementState& st, StatementForm form) {

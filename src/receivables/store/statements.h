@@ -81,6 +81,32 @@ void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top)
 StatementSources CollectStatementSources(int top, StatementForm form,
                                          const std::function<bool(int)>& wanted = {});
 
+// The balances of slots A-D of one record (0 for a settled slot).
+using SlotBalances = std::array<double, 4>;
+
+// The balances of the records the index names (positions 1..top), laid out in the order of
+// the index, without their texts: for a run that shows the texts of only some of its customers
+// and reads those again when it shows them (ReadStatementCustomer). A run going down the index
+// then finds each entry's balances just after the one before in memory.
+struct StatementBalances {
+  std::vector<SlotBalances> entries;  // by index position: its record's balances
+  std::vector<uint8_t> open;          // by index position: 1 when one of them is open in the form
+  bool ok = true;
+  std::string error;  // "path: reason" when record.dta could not be read
+  // The balances of index entry i's record, or nullptr when nothing of it is open.
+  const SlotBalances* AtEntry(int i) const {
+    if (i < 1 || i >= static_cast<int>(open.size()) || !open[static_cast<size_t>(i)])
+      return nullptr;
+    return &entries[static_cast<size_t>(i)];
+  }
+};
+// One walk of record.dta over records 1..top, as CollectStatementSources walks it.
+StatementBalances CollectStatementBalances(const NameIndex& index, int top, StatementForm form);
+
+// One record's customer as the walk collects it (texts and balances), read on its own; false,
+// with "path: reason", when record.dta could not be read.
+bool ReadStatementCustomer(int record, StatementCustomer& cu, std::string& error);
+
 // Where the walk stands: a statement is open once its head has been written.
 struct StatementState {
   bool open = false;
@@ -103,6 +129,9 @@ struct StatementStep {
 // closes a customer with a foot only when its net is past 0.006, but never carries a net on
 // to the next customer.
 StatementStep StepStatement(StatementState& st, const StatementCustomer* customer, bool continues,
+                            StatementForm form);
+// The same for a record known by its balances alone (nullptr: nothing open).
+StatementStep StepStatement(StatementState& st, const SlotBalances* balances, bool continues,
                             StatementForm form);
 // A statement still open when the walk ends (it was aborted after a customer that goes on):
 // the foot that closes it, or no foot when none is open.

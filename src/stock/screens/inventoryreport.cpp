@@ -7,6 +7,7 @@
 #include "console/msgbx.h"
 #include "console/palette.h"
 #include "console/yesno.h"
+#include "kernels/prefetch.h"
 #include "print/companyheader.h"
 #include "print/printjob.h"
 #include "print/printline.h"
@@ -20,7 +21,7 @@ enum class Report { Reorder, All, Cost, Numbers, Escape };
 // column col, as PutAtColumn puts text.
 void PutItemAt(std::string& line, int col, int16_t n) {
   PadToColumn(line, col);
-  line += NumberText(n);
+  AppendNumberText(line, n);
   line += ' ';
 }
 
@@ -30,15 +31,28 @@ void PutFigureAt(std::string& line, int col, std::string_view tmpl, double value
   AppendFormatNumber(line, tmpl, value);
 }
 
-// A text at its full width (cut or filled with blanks), appended.
-void AppendPadded(std::string& line, const std::string& text, size_t width) {
-  if (text.size() >= width) {
-    line.append(text, 0, width);
-  } else {
-    line += text;
-    line.append(width - text.size(), ' ');
+// The lines of a list, gathered into blocks of about a print block and each block handed to
+// the job in one piece: a block that size goes to the destination as it stands, not copied.
+struct ListLines {
+  PrintJob& job;
+  std::string block;
+  int count = 0;
+
+  explicit ListLines(PrintJob& j) : job(j) { block.reserve(kPrintBlock + 256); }
+  ~ListLines() { HandOver(); }
+  void Add(std::string_view line) {
+    block += line;
+    block += "\r\n";
+    ++count;
+    if (block.size() >= kPrintBlock) HandOver();
   }
-}
+  // Printed now, before any line of the job's own.
+  void HandOver() {
+    if (count > 0) PrintJobLines(job, block, count);
+    block.clear();
+    count = 0;
+  }
+};
 
 void CarriageReturnLine(PrintJob& job) { PrintJobLine(job, "\r"); }
 
@@ -77,37 +91,53 @@ Report ChooseReport(Console& c) {
 // file holds them; the reorder list leaves them out.
 enum class Deleted { Shown, Left };
 
-// Each item of the index, in index order, taken from its own record. STOCK.DAT is read once,
+// Each item of the index, in index order, seen in its own record. STOCK.DAT is read once,
 // front to back, and the records are picked from its bytes. Records that are not whole (or a
 // file that cannot be read) are passed over.
-void ForEachItem(StockDesk& d, Deleted deleted,
-                 const std::function<void(const StockItem&)>& each) {
+template <typename Each>
+void ForEachItem(StockDesk& d, Deleted deleted, Each each) {
   const StockState& s = d.stock;
   std::string file;
+  // Room for the whole file at once, so that it is not copied again as it grows.
+  file.reserve(static_cast<size_t>(StockRecordsInFile(d.folder) + 1) * kStockRecordBytes);
   if (!ReadStockFile(d.folder, file)) file.clear();
-  StockItem item;  // its texts reused from item to item
+  const size_t records = file.size() / kStockRecordBytes;
+  // Taken in index order the records lie all over the file: the one a few places ahead is
+  // asked for while the one in hand is listed, so that it is not waited for.
+  auto recordAt = [&](int i) -> const char* {
+    const int16_t r = s.index[static_cast<size_t>(i)].record;
+    if (r < 1 || static_cast<size_t>(r) > records) return nullptr;
+    return file.data() + static_cast<size_t>(r - 1) * kStockRecordBytes;
+  };
+  constexpr int kAhead = 8;
   for (int i = 1; i <= s.count; ++i) {
+    if (i + kAhead <= s.count)
+      if (const char* ahead = recordAt(i + kAhead))
+        for (int at : {0, kStockRecordBytes / 2, kStockRecordBytes - 1}) Prefetch(ahead + at);
+    const char* at = recordAt(i);
+    if (at == nullptr) continue;
     const StockIndexEntry& e = s.index[static_cast<size_t>(i)];
-    if (deleted == Deleted::Left && IsDeletedItemNumber(EntryItemNumber(e))) continue;
-    if (!StockRecordOfBytes(file, e.record, item)) continue;
-    if (deleted == Deleted::Left && IsDeletedItemNumber(item.itemNumber)) continue;
+    if (deleted == Deleted::Left &&
+        IsDeletedItemNumber(std::string_view(e.itemNumber.data(), e.itemNumber.size())))
+      continue;
+    const StockRecordView item = ViewStockRecord(at);
+    if (deleted == Deleted::Left && item.deleted) continue;
     each(item);
   }
 }
 
-// The line is the caller's, reused from item to item.
-void StockLine(PrintJob& job, const StockItem& item, std::string& line) {
+// The two lines of an item; the line is the caller's, reused from item to item.
+void StockLine(ListLines& lines, const StockRecordView& item, std::string& line) {
   line.assign("Item Number>>>  ");
-  AppendPadded(line, item.itemNumber, kItemNumberWidth);
-  PrintJobLine(job, line);
-  line.clear();
-  AppendPadded(line, item.description, kDescriptionWidth);
+  line += item.itemNumber;
+  lines.Add(line);
+  line.assign(item.description);
   PadToColumn(line, 38);
-  AppendPadded(line, item.location, kLocationWidth);
+  line += item.location;
   PutItemAt(line, 50, item.reorderPoint);
   PutFigureAt(line, 63, " $#####.##", item.unitPrice);
   PutItemAt(line, 74, item.onHand);
-  PrintJobLine(job, line);
+  lines.Add(line);
 }
 
 void StockHeading(PrintJob& job, const std::string& qty) {
@@ -132,8 +162,10 @@ void ReorderReport(StockDesk& d, PrintJob& job) {
   CarriageReturnLine(job);
   StockHeading(job, "Qty.");
   std::string line;
-  ForEachItem(d, Deleted::Left, [&](const StockItem& item) {
-    if (item.onHand <= item.reorderPoint && !IsServiceCode(item)) StockLine(job, item, line);
+  ListLines lines(job);
+  ForEachItem(d, Deleted::Left, [&](const StockRecordView& item) {
+    if (item.onHand <= item.reorderPoint && !item.service)
+      StockLine(lines, item, line);
   });
 }
 
@@ -146,7 +178,9 @@ void AllItemsReport(StockDesk& d, PrintJob& job) {
   CarriageReturnLine(job);
   StockHeading(job, "Qty");
   std::string line;
-  ForEachItem(d, Deleted::Shown, [&](const StockItem& item) { StockLine(job, item, line); });
+  ListLines lines(job);
+  ForEachItem(d, Deleted::Shown,
+              [&](const StockRecordView& item) { StockLine(lines, item, line); });
 }
 
 void CostAnalysis(StockDesk& d, PrintJob& job) {
@@ -171,18 +205,19 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
   CarriageReturnLine(job);
   double total = 0;
   std::string line;  // reused from item to item
-  ForEachItem(d, Deleted::Shown, [&](const StockItem& item) {
-    if (IsServiceCode(item)) return;
+  ListLines lines(job);
+  ForEachItem(d, Deleted::Shown, [&](const StockRecordView& item) {
+    if (item.service) return;
     const double value = static_cast<double>(item.unitCost) * item.onHand;
-    line.clear();
-    AppendPadded(line, item.itemNumber, kItemNumberWidth);
+    line.assign(item.itemNumber);
     PutFigureAt(line, 20, " $#####.##", item.unitCost);
     PutItemAt(line, 40, item.onHand);
     PutFigureAt(line, 50, "$#######.##", value);
-    PrintJobLine(job, line);
+    lines.Add(line);
     PrintLine(c, line);
     total += value;
   });
+  lines.HandOver();
   CarriageReturnLine(job);
   const std::string last = "The total value of inventory is " + FormatNumber("$#######.##", total);
   PrintJobLine(job, last);

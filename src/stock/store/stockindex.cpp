@@ -1,5 +1,7 @@
 #include "stock/store/stockindex.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -49,15 +51,22 @@ void SetEntryItemNumber(StockIndexEntry& e, const std::string& itemNumber) {
   std::memcpy(e.itemNumber.data(), t.data(), kItemNumberWidth);
 }
 
-StockBuildResult BuildStockIndex(StockState& s, const std::string& folder) {
-  StockBuildResult r;
-  const std::string path = StockFilePath(folder);
+namespace {
+// Records read at once at start-up, into one buffer of about 110 KiB kept for the build.
+constexpr int kBuildBlockRecords = 1024;
+
+// Step 1 of the build: the index emptied and the current item forgotten.
+void EmptyIndex(StockState& s) {
   s.index.assign(1, StockIndexEntry{});
   s.count = 0;
   ForgetCurrentItem(s);
   if (s.capacity > kStockCapacity) s.capacity = kStockCapacity;
   if (s.capacity < 0) s.capacity = 0;
+}
 
+// Step 2: STOCK.DAT opened for reading, made empty when there is none. -1 with r.file saying
+// why when it cannot be, or is not a plain file; its size in `size`.
+int OpenStockForBuild(const std::string& path, StockBuildResult& r, int64_t& size) {
   // A FIFO here must not hold start-up, and a link here is not followed out of the folder.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
@@ -67,56 +76,218 @@ StockBuildResult BuildStockIndex(StockState& s, const std::string& folder) {
   }
   if (fd < 0) {
     r.file = OpenFailure(path, errno);
-    return r;
+    return -1;
   }
   struct stat st{};
   if (::fstat(fd, &st) != 0) {
     int err = errno;
     ::close(fd);
     r.file = Failure(path, err, "cannot be read");
-    return r;
+    return -1;
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     r.file = Failure(path, 0, "is not a file");
-    return r;
+    return -1;
   }
-  int64_t whole = static_cast<int64_t>(st.st_size) / kStockRecordBytes;
-  r.beyondCapacity = whole > s.capacity;
-  int n = static_cast<int>(r.beyondCapacity ? s.capacity : whole);
+  size = static_cast<int64_t>(st.st_size);
+  return fd;
+}
 
-  std::string bytes(static_cast<size_t>(n) * kStockRecordBytes, '\0');
+// Reads up to n bytes at the offset, fewer only at the end of the file. -1 with errno set when
+// the file cannot be read.
+ssize_t ReadUpTo(int fd, char* into, size_t n, off_t offset) {
   size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t k = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+  while (got < n) {
+    ssize_t k = ::pread(fd, into + got, n - got, offset + static_cast<off_t>(got));
     if (k < 0 && errno == EINTR) continue;
-    if (k < 0) {
-      int err = errno;
-      ::close(fd);
-      r.file = Failure(path, err, "cannot be read");
-      return r;
-    }
-    if (k == 0) break;  // the file shrank while it was read: take what is whole
+    if (k < 0) return -1;
+    if (k == 0) break;
     got += static_cast<size_t>(k);
   }
-  ::close(fd);
-  n = static_cast<int>(got / kStockRecordBytes);
+  return static_cast<ssize_t>(got);
+}
 
-  s.index.resize(static_cast<size_t>(n) + 1);
-  for (int i = 1; i <= n; ++i) {
-    StockIndexEntry& e = s.index[static_cast<size_t>(i)];
-    e.record = static_cast<int16_t>(i);
-    std::memcpy(e.itemNumber.data(), bytes.data() + static_cast<size_t>(i - 1) * kStockRecordBytes,
-                kItemNumberWidth);
+// Step 3: entry n for record n (its record number, its first 14 bytes) for the first `wanted`
+// records, read a block at a time. A file that shrank while it was read gives the records
+// still whole. False, with r.file saying why, when a read fails.
+bool IndexRecords(StockState& s, int fd, const std::string& path, int wanted,
+                  StockBuildResult& r) {
+  s.index.resize(static_cast<size_t>(wanted) + 1);
+  std::vector<char> block(static_cast<size_t>(kBuildBlockRecords) * kStockRecordBytes);
+  int n = 0;
+  while (n < wanted) {
+    const int asked = std::min(kBuildBlockRecords, wanted - n);
+    ssize_t got = ReadUpTo(fd, block.data(), static_cast<size_t>(asked) * kStockRecordBytes,
+                           static_cast<off_t>(n) * kStockRecordBytes);
+    if (got < 0) {
+      r.file = Failure(path, errno, "cannot be read");
+      s.index.assign(1, StockIndexEntry{});
+      return false;
+    }
+    const int whole = static_cast<int>(got / kStockRecordBytes);
+    for (int k = 0; k < whole; ++k) {
+      StockIndexEntry& e = s.index[static_cast<size_t>(n + k) + 1];
+      e.record = static_cast<int16_t>(n + k + 1);
+      std::memcpy(e.itemNumber.data(), block.data() + static_cast<size_t>(k) * kStockRecordBytes,
+                  kItemNumberWidth);
+    }
+    n += whole;
+    if (whole < asked) break;  // the file shrank while it was read: take what is whole
   }
+  s.index.resize(static_cast<size_t>(n) + 1);
   s.count = n;
-  r.count = n;
+  return true;
+}
+}  // namespace
+
+StockBuildResult BuildStockIndex(StockState& s, const std::string& folder) {
+  // 1. the index emptied; 2. STOCK.DAT opened (made when missing); 3. every whole record up to
+  // the capacity taken into the index in file order; 4. the index sorted.
+  StockBuildResult r;
+  const std::string path = StockFilePath(folder);
+  EmptyIndex(s);
+  int64_t size = 0;
+  int fd = OpenStockForBuild(path, r, size);
+  if (fd < 0) return r;
+  int64_t whole = size / kStockRecordBytes;
+  r.beyondCapacity = whole > s.capacity;
+  bool read = IndexRecords(s, fd, path, static_cast<int>(r.beyondCapacity ? s.capacity : whole), r);
+  ::close(fd);
+  if (!read) return r;
+  r.count = s.count;
   SortStockIndex(s);
   return r;
 }
 
+namespace {
+// Indexes from this size on are sorted on cut keys when their item numbers are distinct.
+constexpr int kCutSortFrom = 64;
+constexpr int kPositionBits = 16;  // the entry's place in the index, below its cut key
+constexpr int kDigitBits = 11;     // the cut keys are sorted 11 bits at a time
+
+// The item numbers cut down to the bits in which they differ: a bit that is the same in every
+// item number never decides between two of them, so the bits that are left, kept in their
+// order (first byte first, high bit first), order the item numbers as all 14 bytes do. For
+// each place (byte) where some bit differs, `part` gives a value's remaining bits already
+// shifted into their place in the 8-byte key.
+struct CutKeys {
+  int bits = 0;     // bits of a cut key (at the top of the 8 bytes)
+  int places = 0;   // how many places have bits that differ
+  std::array<int, kItemNumberWidth> place{};  // those places, first to last
+  std::array<std::array<uint64_t, 256>, kItemNumberWidth> part;  // by position in `place`
+};
+
+// The 14 item-number bytes of an entry as two numbers: bytes 0-7 and bytes 6-13.
+inline void ItemWords(const StockIndexEntry& e, uint64_t& first, uint64_t& last) {
+  std::memcpy(&first, e.itemNumber.data(), 8);
+  std::memcpy(&last, e.itemNumber.data() + kItemNumberWidth - 8, 8);
+}
+
+// Byte d (0-13) of an item number given as its two words.
+inline unsigned ItemByte(uint64_t first, uint64_t last, int d) {
+  const uint64_t word = d < 8 ? first : last;
+  const int at = d < 8 ? d : d - (kItemNumberWidth - 8);  // the byte's place in its word
+  const int shift = std::endian::native == std::endian::little ? 8 * at : 56 - 8 * at;
+  return static_cast<unsigned>(word >> shift) & 0xFF;
+}
+
+// Cuts the item numbers of entries 1..count. False when a cut key does not fit beside the
+// entry's place in 8 bytes, or every item number is the same.
+bool CutItemNumbers(const StockState& s, CutKeys& r) {
+  // 1. the bits that differ: set in one item number and clear in another
+  uint64_t all0 = ~uint64_t{0}, all1 = ~uint64_t{0}, any0 = 0, any1 = 0;
+  for (int i = 1; i <= s.count; ++i) {
+    uint64_t w0, w1;
+    ItemWords(s.index[static_cast<size_t>(i)], w0, w1);
+    all0 &= w0, any0 |= w0, all1 &= w1, any1 |= w1;
+  }
+  std::array<unsigned, kItemNumberWidth> differ{};
+  for (int d = 0; d < kItemNumberWidth; ++d) {
+    differ[d] = ItemByte(all0, all1, d) ^ ItemByte(any0, any1, d);
+    if (differ[d] != 0) {
+      r.place[r.places++] = d;
+      r.bits += std::popcount(differ[d]);
+    }
+  }
+  if (r.places == 0 || r.bits > 64 - kPositionBits) return false;
+  // 2. each value's differing bits, high bit first, shifted into their place in the key
+  int shift = 64;
+  for (int p = 0; p < r.places; ++p) {
+    const unsigned mask = differ[r.place[p]];
+    shift -= std::popcount(mask);
+    for (unsigned v = 0; v < 256; ++v) {
+      uint64_t cut = 0;
+      for (int b = 7; b >= 0; --b)
+        if (mask >> b & 1) cut = cut << 1 | (v >> b & 1);
+      r.part[p][v] = cut << shift;
+    }
+  }
+  return true;
+}
+
+// Sorts the numbers by their top `bits` bits, keeping the order of equal ones: from the
+// lowest digit of those bits up, one counting pass per digit (all counted in one pass first).
+// Digits in which every number is the same are left out.
+void SortByTopBits(std::vector<uint64_t>& v, std::vector<uint64_t>& other, int bits) {
+  constexpr size_t kDigits = size_t{1} << kDigitBits;
+  const int digits = (bits + kDigitBits - 1) / kDigitBits;
+  std::vector<std::array<uint32_t, kDigits>> at(static_cast<size_t>(digits));
+  for (int k = 0; k < digits; ++k) {
+    const int low = 64 - bits + k * kDigitBits;
+    std::array<uint32_t, kDigits>& c = at[static_cast<size_t>(k)];
+    for (uint64_t x : v) ++c[(x >> low) & (kDigits - 1)];
+  }
+  other.resize(v.size());
+  for (int k = 0; k < digits; ++k) {
+    const int low = 64 - bits + k * kDigitBits;
+    std::array<uint32_t, kDigits>& c = at[static_cast<size_t>(k)];
+    if (std::find(c.begin(), c.end(), static_cast<uint32_t>(v.size())) != c.end()) continue;
+    uint32_t sum = 0;
+    for (uint32_t& n : c) {
+      uint32_t here = n;
+      n = sum;
+      sum += here;
+    }
+    uint64_t* to = other.data();
+    for (uint64_t x : v) to[c[(x >> low) & (kDigits - 1)]++] = x;
+    v.swap(other);
+  }
+}
+
+// Item numbers of which no two are equal leave one order whatever sort is used (equal ones
+// would be left in the order of the console's sort): such an index is sorted on its cut
+// keys in a few linear passes. False, with the index untouched, when the keys do not fit in
+// 8 bytes or two item numbers are equal.
+bool SortDistinctItemNumbers(StockState& s) {
+  if (s.count >= (1 << kPositionBits)) return false;
+  CutKeys r;
+  if (!CutItemNumbers(s, r)) return false;
+  std::vector<uint64_t> keys(static_cast<size_t>(s.count)), other;
+  uint64_t* k = keys.data();
+  for (int i = 1; i <= s.count; ++i) {
+    uint64_t w0, w1;
+    ItemWords(s.index[static_cast<size_t>(i)], w0, w1);
+    uint64_t key = static_cast<uint64_t>(i);
+    for (int p = 0; p < r.places; ++p) key |= r.part[p][ItemByte(w0, w1, r.place[p])];
+    k[i - 1] = key;
+  }
+  SortByTopBits(keys, other, r.bits);
+  const int low = 64 - r.bits;
+  for (size_t n = 1; n < keys.size(); ++n)
+    if ((keys[n - 1] >> low) == (keys[n] >> low)) return false;
+  // The entries put in their new order, then back over entries 1..count.
+  std::vector<StockIndexEntry> sorted(static_cast<size_t>(s.count));
+  for (size_t n = 0; n < keys.size(); ++n)
+    sorted[n] = s.index[static_cast<size_t>(keys[n] & ((uint64_t{1} << kPositionBits) - 1))];
+  std::copy(sorted.begin(), sorted.end(), s.index.begin() + 1);
+  return true;
+}
+}  // namespace
+
 void SortStockIndex(StockState& s) {
   if (s.count < 2) return;
+  if (s.count >= kCutSortFrom && SortDistinctItemNumbers(s)) return;
   SortEntries(&s.index[1], s.count, SortOrder::kAscending, kEntryBytes, kKeyOffset, kItemNumberWidth);
 }
 

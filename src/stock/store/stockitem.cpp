@@ -103,10 +103,31 @@ StockItem DeletedStockItem() {
   return item;
 }
 
-bool IsDeletedItemNumber(const std::string& itemNumber) {
-  return TrimRight(itemNumber) == kDeletedItemNumber;
+StockRecordView ViewStockRecord(const char* record) {
+  const std::string_view b(record, kStockRecordBytes);
+  StockRecordView v;
+  v.itemNumber = b.substr(0, kItemNumberWidth);
+  v.description = b.substr(kDescriptionAt, kDescriptionWidth);
+  v.location = b.substr(kLocationAt, kLocationWidth);
+  v.usageDate = b.substr(kUsageDateAt, kUsageDateWidth);
+  v.usageQty = GetSingle(b, kUsageQtyAt);
+  v.notes = b.substr(kNotesAt, kNotesWidth);
+  v.reorderPoint = GetInt16(b, kReorderAt);
+  v.unitPrice = GetSingle(b, kPriceAt);
+  v.unitCost = GetSingle(b, kCostAt);
+  v.onHand = GetInt16(b, kOnHandAt);
+  v.deleted = IsDeletedItemNumber(v.itemNumber);
+  v.service = IsServiceNotes(v.notes);
+  return v;
 }
 
-bool IsServiceCode(const StockItem& item) {
-  return UpperCase(item.notes.substr(0, 3)) == "SVC";
+bool IsDeletedItemNumber(std::string_view itemNumber) {
+  const size_t last = itemNumber.find_last_not_of(' ');
+  return itemNumber.substr(0, last == std::string_view::npos ? 0 : last + 1) == kDeletedItemNumber;
+}
+
+bool IsServiceNotes(std::string_view notes) {
+  auto upper = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; };
+  return notes.size() >= 3 && upper(notes[0]) == 'S' && upper(notes[1]) == 'V' &&
+         upper(notes[2]) == 'C';
 }

@@ -48,9 +48,25 @@ StockItem UnpackStockItem(const std::string& bytes);
 // The same into an item whose texts are reused (no new text is made when they have room).
 void UnpackStockItemInto(std::string_view bytes, StockItem& item);
 
+// One whole record seen where its bytes stand, for the lists that go through every item and
+// keep none: the texts are views of the bytes (at full width), the numbers decoded from them.
+struct StockRecordView {
+  std::string_view itemNumber, description, location, usageDate, notes;
+  float usageQty = 0;
+  int16_t reorderPoint = 0;
+  float unitPrice = 0;
+  float unitCost = 0;
+  int16_t onHand = 0;
+  bool deleted = false;  // the item number is the deleted item's
+  bool service = false;  // a service code (IsServiceNotes of the notes)
+};
+// The record of the first kStockRecordBytes bytes at record (which must hold them all).
+StockRecordView ViewStockRecord(const char* record);
+
 // A deleted item: item number "Z~", the other texts blank, the numbers 0 (texts at full width).
 StockItem DeletedStockItem();
 // True when the item number, trailing blanks removed, is "Z~".
-bool IsDeletedItemNumber(const std::string& itemNumber);
+bool IsDeletedItemNumber(std::string_view itemNumber);
 // True when the notes, in upper case, begin with "SVC": a service code rather than goods.
-bool IsServiceCode(const StockItem& item);
+bool IsServiceNotes(std::string_view notes);
+inline bool IsServiceCode(const StockItem& item) { return IsServiceNotes(item.notes); }

@@ -179,6 +179,62 @@ TEST(CustomerStartup, TheInvoiceFolderListedOnceGivesTheSameCounter) {
   EXPECT_EQ(HighestStoredInvoice(ListFolder("no-such-folder")), 0);
 }
 
+// From the counter's group on, the groups are read in turn up to the first one that is not
+// there: a garbled group or a folder in a group's place holds nothing but does not end the
+// walk; a counter below the first invoice number starts the walk at the first group.
+TEST(CustomerStartup, TheInvoicesAboveTheCounterAreFoundInTheGroupsFromItsOwn) {
+  struct Case {
+    const char* what;
+    int32_t counter;
+    int32_t highest;
+  } cases[] = {
+      {"one group on", 100003, 100032},
+      {"a counter inside its group", 100002, 100032},
+      {"already the highest", 100032, 100032},
+      {"ahead of the files", 100500, 100500},
+      {"no counter yet", 0, 100032},
+      {"beyond the gap, not seen", 100041, 100041},
+  };
+  for (const Case& k : cases) {
+    Startup s;
+    s.h.folder.Write("invoice/100001", GroupFile({100001, 100003}));
+    s.h.folder.Write("invoice/100011", "garbage without markers");
+    ASSERT_EQ(::mkdir("invoice/100021", 0755), 0);
+    s.h.folder.Write("invoice/100031", GroupFile({100031, 100032}));
+    s.h.folder.Write("invoice/100061", GroupFile({100061}));  // past the missing 100041 and 100051
+    s.h.folder.Write("invoice/100041.tmpAbCdEf", GroupFile({100045}));
+    EXPECT_EQ(HighestInvoiceFromCounter(k.counter), k.highest) << k.what;
+  }
+  // Next to the whole folder's answer: the same once the groups run on without a gap.
+  Startup s;
+  s.h.folder.Write("invoice/100001", GroupFile({100001, 100003}));
+  s.h.folder.Write("invoice/100011", GroupFile({100011, 100014}));
+  EXPECT_EQ(HighestInvoiceFromCounter(100003), HighestStoredInvoice());
+}
+
+// A counter saved one invoice behind is put right whether the whole folder is looked at or
+// only the groups from the counter's on.
+TEST(CustomerStartup, ACounterBehindIsPutRightFromTheGroupsFromItsOwn) {
+  for (InvoiceLook look : {InvoiceLook::kWholeFolder, InvoiceLook::kFromCounter}) {
+    Startup s;
+    s.h.folder.Write("record.dta", Rec("A"));
+    s.h.folder.Write("toprec.dta", "\"1\"\"100010\"\r\n");
+    s.h.folder.Write("invoice/100001", GroupFile({100009, 100010}));
+    s.h.folder.Write("invoice/100011", GroupFile({100011}));
+    LoadTopRecord(s.h.con, s.db, nullptr, look);
+    EXPECT_EQ(s.db.lastInvoice, 100011);
+    EXPECT_TRUE(s.rec.Shown("counters recovered"));
+    EXPECT_EQ(s.h.folder.Read("toprec.dta"), "\"1\"\"100011\"\r\n");
+  }
+  // Without toprec.dta the counter comes from the whole folder either way.
+  Startup s;
+  s.h.folder.Write("record.dta", Rec("A"));
+  s.h.folder.Write("invoice/100001", GroupFile({100002}));
+  s.h.folder.Write("invoice/100021", GroupFile({100023}));
+  LoadTopRecord(s.h.con, s.db, nullptr, InvoiceLook::kFromCounter);
+  EXPECT_EQ(s.db.lastInvoice, 100023);
+}
+
 TEST(CustomerStartup, MissingCountersWithOnlyInvoicesKeepTheInvoiceCounter) {
   Startup s;
   s.h.folder.Write("invoice/100001", GroupFile({100004}));

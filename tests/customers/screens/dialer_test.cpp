@@ -84,7 +84,7 @@ TEST(RecScreenDialer, DialsWaitsThenHangsUpWithTheExactBytes) {
   ASSERT_FALSE(modem.path.empty());
   Harness h;
   Pattern(h.con);
-  const auto before = h.con.mem;
+  const auto before = TextMemoryOf(h.con);
   const double start = h.con.clock.virtualSeconds;
   // Stopped at the pick-up box: the dial command is out, nothing else yet.
   ASSERT_FALSE(h.Run([&] { Dial(h.con, kNumber, 1, true); }));
@@ -100,7 +100,7 @@ TEST(RecScreenDialer, DialsWaitsThenHangsUpWithTheExactBytes) {
   ASSERT_TRUE(g.Run([&] { Dial(g.con, kNumber, 1, true); }));
   EXPECT_EQ(modem.Received(), "atdt" + kNumber + "\r+++ATH\r");
   EXPECT_DOUBLE_EQ(g.con.clock.virtualSeconds - start2, 8);
-  EXPECT_TRUE(g.con.mem == before);  // the box is gone, the screen as it was
+  EXPECT_TRUE(TextMemoryOf(g.con) == before);  // the box is gone, the screen as it was
 }
 
 TEST(RecScreenDialer, EmptyNumberSecondPortAndTheDefaultDialMode) {

@@ -114,3 +114,50 @@ TEST(MailingLabels, PauseHandsOverThePrintedLabelsAndEscStops) {
   EXPECT_EQ(atPause, first);
   EXPECT_EQ(b.folder.Read("printer.out"), first + second);
 }
+
+// Labels more than one block's worth (a quarter of a MiB) reach the printer whole and in index
+// order, the same label twice in a row printed once, and a pause after a block boundary hands
+// over every label printed before it.
+TEST(MailingLabels, ManyLabelsReachThePrinterWholeAndInIndexOrder) {
+  std::string file;
+  const int count = 6000;
+  for (int n = 1; n <= count; ++n) {
+    CustomerRecord r = BlankRecord();
+    Field(r, 2) = std::to_string(40000 + n);
+    Field(r, 3) = (n % 7 == 3 ? std::string("TWIN") : "CUSTOMER " + std::to_string(n));
+    Field(r, 4) = n % 7 == 3 ? std::string("TWIN CO") : "COMPANY OF MANY NAMES " + std::to_string(n % 97);
+    Field(r, 5) = std::to_string(n) + " LONG STREET NAME AVENUE";
+    Field(r, 6) = "SPRINGFIELD, IL 62701";
+    if (n % 7 == 3) Field(r, 2) = "50000";
+    file += PackRecord(r);
+  }
+  for (int pauseAt : {0, 5000}) {
+    ReportBench b(file);
+    std::fill(b.prog.db.matchFlags.begin(), b.prog.db.matchFlags.end(), -1);
+    SortIndexForLabels(b.prog.db.index, b.prog.db.top);
+    LabelSet labels = CollectLabels(b.prog.db.matchFlags, b.prog.db.top, false);
+    ASSERT_TRUE(labels.ok);
+    std::string expected, expectedAtPause, atPause;
+    std::string_view before;
+    int expectedCount = 0;
+    for (int i = 1; i <= count; ++i) {
+      std::string_view label = LabelBytes(labels, b.prog.db.index[static_cast<size_t>(i)].record);
+      if (i == pauseAt) expectedAtPause = expected;
+      if (label == before) continue;
+      expected += label;
+      before = label;
+      ++expectedCount;
+    }
+    ASSERT_GT(expected.size(), 2u * 256 * 1024);
+    PrintJob job;
+    ASSERT_TRUE(OpenPrintJob(job, "mailing-labels", 66, 0));
+    int entry = 0;
+    int printed = PrintLabelSet(
+        job, b.prog.db, labels, [&] { return ++entry == pauseAt ? 'P' : 0; },
+        [&] { atPause = b.folder.Read("printer.out"); });
+    EXPECT_TRUE(ClosePrintJob(job).ok);
+    EXPECT_EQ(printed, expectedCount) << pauseAt;
+    EXPECT_EQ(b.folder.Read("printer.out"), expected) << pauseAt;
+    EXPECT_EQ(atPause, expectedAtPause) << pauseAt;
+  }
+}

@@ -376,6 +376,19 @@ TEST(InvoiceDispatch, NoCustomerInHandAsksForALookUp) {
   }
 }
 
+// A cancelled record entry leaves no customer current: the invoice in hand goes with it, so
+// that it cannot be printed or posted under the customer that was abandoned.
+TEST(InvoiceDispatch, NoCustomerInHandLetsTheInvoiceInHandGo) {
+  InvoiceFixture f;
+  f.prog.invoicing.invoice.number = 100001;
+  f.prog.invoicing.invoice.numberText = "100001";
+  f.prog.db.current = 0;
+  f.term.Type("x");
+  ASSERT_TRUE(f.Run(4));
+  EXPECT_EQ(f.prog.invoicing.invoice.number, 0);
+  EXPECT_EQ(f.prog.invoicing.invoice.numberText, "");
+}
+
 TEST(InvoiceDispatch, PrintingNeedsAnInvoiceOfTheCurrentRecord) {
   ReadFixture f;
   ASSERT_TRUE(f.Run(4));

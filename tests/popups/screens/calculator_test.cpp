@@ -21,7 +21,7 @@ struct CalcRun : Harness {
     FillPattern(con);
     Locate(con, 12, 40);
     ShowCursor(con, true);
-    before = con.mem;
+    before = TextMemoryOf(con);
   }
   bool Calc(const std::string& keys = "") {
     term.Type(keys);
@@ -61,7 +61,7 @@ TEST(Calculator, AWindowRunningOffTheScreenGivesTheScreenBack) {
     k.term.Type("9*9+1\r");
     k.term.Key(Key::Esc);
     EXPECT_TRUE(k.Run([&] { RunCalculator(k.con, top, left, 15, 1, TapePrinter{}); }));
-    EXPECT_TRUE(k.con.mem == k.before) << top << "," << left;
+    EXPECT_TRUE(TextMemoryOf(k.con) == k.before) << top << "," << left;
   }
 }
 
@@ -79,7 +79,7 @@ TEST(Calculator, QuitAndEscGiveTheScreenBack) {
   for (std::string keys : {"12.5+3\rq", "12.5+3\r\x1b", "12.5+3\x1b", "\x1b"}) {
     CalcRun k;
     ASSERT_TRUE(k.Calc(keys)) << keys;
-    EXPECT_TRUE(k.con.mem == k.before) << keys;
+    EXPECT_TRUE(TextMemoryOf(k.con) == k.before) << keys;
     EXPECT_EQ(CursorAt(k.con).row, 12);
     EXPECT_EQ(CursorAt(k.con).col, 40);
     EXPECT_TRUE(CursorShown(k.con));

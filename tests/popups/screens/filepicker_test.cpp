@@ -200,7 +200,7 @@ struct FieldRun : Harness {
   int exitKey = 0, length = 0;
   bool Edit(const std::string& given, int col = 10) {
     text = given;
-    return Run([&] { FileNameField(con, text, 5, col, 112, 7, false, false, exitKey, length); });
+    return Run([&] { FileNameField(con, text, 5, col, NameFieldOptions{}, exitKey, length); });
   }
 };
 

@@ -18,7 +18,7 @@ struct HelpRun : Harness {
     ShowCursor(con, true);
     SetInsertCursor(con, true);
     SetColour(con, kYellow, kBlue);
-    before = con.mem;
+    before = TextMemoryOf(con);
     term.keepScreens = true;
   }
   // Shows the page and keeps what the window showed while it waited for the key.
@@ -41,7 +41,7 @@ TEST(ShowHelp, TheBuiltInPageAndTheScreenUnderneathBackAfterAKey) {
   std::string shown = h.Shown(7);
   EXPECT_EQ(shown.substr(0, 50), " QUILLON HELP  \xFA  UTILS: SETTINGS AND HOUSEKEEPING");
   EXPECT_NE(shown.find(" Press Any Key To Continue... "), std::string::npos);
-  EXPECT_TRUE(h.con.mem == h.before);
+  EXPECT_TRUE(TextMemoryOf(h.con) == h.before);
   EXPECT_EQ(CursorAt(h.con).row, 9);
   EXPECT_EQ(CursorAt(h.con).col, 17);
   EXPECT_TRUE(CursorShown(h.con));
@@ -67,7 +67,7 @@ TEST(ShowHelp, APageInTheDataFolderWins) {
   h.term.Key('x');
   std::string shown = h.Shown(4);
   EXPECT_EQ(shown.substr(0, 10), "QQQQQQQQQQ");
-  EXPECT_TRUE(h.con.mem == h.before);
+  EXPECT_TRUE(TextMemoryOf(h.con) == h.before);
 }
 
 // The pages of the calculator's and the memo pad's own keys are built in, and a file of the
@@ -84,7 +84,7 @@ TEST(ShowHelp, ThePopUpsPagesAreBuiltInAndAFileOfTheirNameWins) {
     std::string shown = h.Shown(k.page);
     EXPECT_EQ(shown.substr(0, k.heading.size()), k.heading) << k.page;
     EXPECT_EQ(shown.substr(72, 8), "page " + std::to_string(k.page) + " ") << k.page;
-    EXPECT_TRUE(h.con.mem == h.before);
+    EXPECT_TRUE(TextMemoryOf(h.con) == h.before);
     HelpRun f;
     f.folder.Write("help" + std::to_string(k.page) + ".hlp", Image('Q'));
     f.term.Key('x');
@@ -122,7 +122,7 @@ TEST(ShowHelp, ADamagedPageInTheDataFolderGivesTheBuiltInOneAndSaysSo) {
     EXPECT_EQ(shown.substr(0, 15), " QUILLON HELP  ");
     std::string row25 = shown.substr(24 * 81, 80);
     EXPECT_EQ(row25.substr(0, 25), " help4.hlp here not used:");
-    EXPECT_TRUE(h.con.mem == h.before);
+    EXPECT_TRUE(TextMemoryOf(h.con) == h.before);
   }
 }
 
@@ -131,6 +131,6 @@ TEST(ShowHelp, APageThatIsNowhereIsANotice) {
   h.term.Key('x');
   std::string shown = h.Shown(13);
   EXPECT_NE(shown.find("Help page 13 (help13.hlp) is not available."), std::string::npos);
-  EXPECT_TRUE(h.con.mem == h.before);
+  EXPECT_TRUE(TextMemoryOf(h.con) == h.before);
 }
 }  // namespace

@@ -18,12 +18,12 @@ struct MemoRun : Harness {
     Locate(con, 7, 33);
     ShowCursor(con, true);
     SetColour(con, kYellow, kBlue);
-    before = con.mem;
+    before = TextMemoryOf(con);
     term.keepScreens = true;
   }
   bool Memo() { return Run([&] { RunMemoPad(con); }); }
   void GivenBack() const {
-    EXPECT_TRUE(con.mem == before) << "the screen underneath is not given back";
+    EXPECT_TRUE(TextMemoryOf(con) == before) << "the screen underneath is not given back";
     EXPECT_EQ(CursorAt(con).row, 7);
     EXPECT_EQ(CursorAt(con).col, 33);
     EXPECT_TRUE(CursorShown(con));

@@ -342,7 +342,7 @@ TEST(Statements, TheRunScreenComesBackAfterTheNotAllPrintedNotice) {
       PrintBatchStatements(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top);
     }));
     EXPECT_EQ(h.term.Shown(" Not all of it was printed on /dev/full. "), notice);
-    return std::make_pair(h.con.mem, h.Screen());
+    return std::make_pair(TextMemoryOf(h.con), h.Screen());
   };
   const auto whole = run("printed.prn", false);
   const auto failed = run("/dev/full", true);
@@ -350,4 +350,86 @@ TEST(Statements, TheRunScreenComesBackAfterTheNotAllPrintedNotice) {
   EXPECT_NE(failed.second.find(std::string(22, ' ') + "Batch Total Balance Due: $    75.00"),
             std::string::npos)
       << failed.second;
+}
+
+namespace {
+// More customers than the report's window has rows: their lines scroll through it, and a pause
+// or the end shows the last of them.
+std::vector<Customer> ManyCustomers() {
+  static const char* const names[] = {"Nash, Ed",  "Moss, Di",  "Lane, Cy", "King, Bo",
+                                      "Judd, Al",  "Ives, Flo", "Hart, Gus", "Gray, Hal",
+                                      "Ford, Ida", "Esty, Jay", "Dunn, Kay", "Cole, Lou",
+                                      "Bell, Max", "Ames, Ned"};
+  std::vector<Customer> out;
+  int invoice = 300001;
+  for (int i = 0; i < 14; ++i) {
+    Customer cu{"", names[i], i % 3 == 0 ? "Works Ltd" : "", {}};
+    static std::vector<std::string> texts;  // the fixture's texts live as long as the tests
+    texts.reserve(512);
+    auto text = [&](const std::string& s) { return texts.emplace_back(s).c_str(); };
+    cu.account = text(i == 5 ? "" : std::to_string(4000 + i));
+    const int slots = 1 + i % 3;
+    for (int s = 0; s < slots; ++s) {
+      const int day = 1 + (i * 7 + s * 11) % 28;
+      const std::string date = (s % 2 ? "01-" : "03-") + std::string(day < 10 ? "0" : "") +
+                               std::to_string(day) + (i % 4 == 0 ? "-94" : "-95");
+      const double total = 10.0 * (i + 1) + s;
+      const double balance = i == 7 && s == 1 ? -12.5 : (i == 10 ? 0 : total - 2.25 * s);
+      cu.slots.push_back({text(std::to_string(invoice++)), text(date),
+                          text(FormatNumber("#####.##", total)),
+                          text(FormatNumber("#####.##", balance))});
+    }
+    out.push_back(cu);
+  }
+  return out;
+}
+
+// What the report's window shows when it stops for a pause and at its end.
+struct WindowScreens {
+  std::string atPause, atEnd;
+  Point cursorAtEnd;
+  std::string printed;
+};
+
+WindowScreens RunLongReport(bool hardCopy, double frameSeconds) {
+  WindowScreens out;
+  StatementHarness h(ManyCustomers());
+  h.term.frameSeconds = frameSeconds;
+  h.term.Key(hardCopy ? 'h' : Key::Enter);
+  h.Idle(8).term.Key('p').Key(Key::Enter);
+  h.Idle(6).term.Key(Key::Esc);
+  EXPECT_TRUE(h.Run([&] {
+    ShowStatementsReport(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top);
+  }));
+  for (const std::string& s : h.term.screens)
+    if (out.atPause.empty() && s.find(" PAUSE... Press <Enter> to continue...") != std::string::npos)
+      out.atPause = s;
+  out.atEnd = h.Screen();
+  out.cursorAtEnd = CursorAt(h.con);
+  if (hardCopy) out.printed = h.Printed();
+  return out;
+}
+}  // namespace
+
+// The window shows the same lines whether the terminal is sent every change or only some of
+// them (a frame at most every so often): lines scrolled out unseen leave no trace.
+TEST(Statements, ManagementReportWindowAtPauseAndEnd) {
+  const struct {
+    const char* name;
+    bool hardCopy;
+    double frameSeconds;
+    const char* golden;
+  } runs[] = {
+      {"screen, every change sent", false, 0, "statements_report_window.txt"},
+      {"screen, a frame an hour", false, 3600, "statements_report_window.txt"},
+      {"hard copy, every change sent", true, 0, "statements_report_window_hardcopy.txt"},
+      {"hard copy, a frame an hour", true, 3600, "statements_report_window_hardcopy.txt"},
+  };
+  for (const auto& run : runs) {
+    WindowScreens w = RunLongReport(run.hardCopy, run.frameSeconds);
+    ASSERT_FALSE(w.atPause.empty()) << run.name;
+    ExpectGolden(w.atPause + "\n--- end ---\n" + w.atEnd + "\n", run.golden);
+    EXPECT_EQ(w.cursorAtEnd.row, 23) << run.name;  // the foot of the window
+    if (run.hardCopy) ExpectGolden(w.printed, "statements_report_long.txt");
+  }
 }

@@ -112,6 +112,47 @@ TEST_F(InventoryReportTest, CostAnalysisGivesTheTotalValueExactly) {
   EXPECT_TRUE(h.term.Shown("The total value of inventory is $     20.00"));
 }
 
+// Lists longer than the blocks the job is handed in keep every line, in index order, between
+// their heading and their end: 12 000 items stored back to front, each line known.
+TEST_F(InventoryReportTest, LongListsKeepEveryLineInIndexOrder) {
+  constexpr int kItems = 12000;
+  std::vector<std::string> numbers;
+  for (int i = kItems - 1; i >= 0; --i) {
+    char n[8];
+    std::snprintf(n, sizeof n, "P%05d", i);
+    numbers.push_back(n);
+  }
+  Load(StockFileOf(numbers));
+  const std::string blanks(14 - 6, ' ');
+  struct Case {
+    const char* key;
+    const char* firstLine;  // the first printed line of the items
+    std::string (*lines)(const std::string& number, const std::string& blanks);
+    const char* after;  // what follows the last item's lines
+  } cases[] = {
+      {"a", "Item Number>>>  P00000",
+       [](const std::string& n, const std::string& b) {
+         return "Item Number>>>  " + n + b + "\r\nITEM " + n + std::string(14 + 12 + 10, ' ') +
+                "   0 " + std::string(10, ' ') + " $    0.00  1 \r\n";
+       },
+       "\f\r\n"},
+      {"c", "P00000",
+       [](const std::string& n, const std::string& b) {
+         return n + b + "      $    0.00           1        $      0.00\r\n";
+       },
+       "\r\r\nThe total value of inventory is $      0.00\r\n\f\r\n"},
+  };
+  for (const Case& k : cases) {
+    h.folder.Write("lpt1.prn", "");
+    const std::string printed = Print(k.key);
+    std::string items;
+    for (int i = 0; i < kItems; ++i) items += k.lines(numbers[static_cast<size_t>(kItems - 1 - i)], blanks);
+    const size_t first = printed.find(k.firstLine);
+    ASSERT_NE(first, std::string::npos) << k.key;
+    EXPECT_EQ(printed.substr(first), items + k.after) << k.key;
+  }
+}
+
 TEST_F(InventoryReportTest, ItemNumbersFiveToALineDeletedItemsIncluded) {
   std::vector<std::string> numbers;
   for (int i = 11; i >= 1; --i) numbers.push_back("P" + std::to_string(100 + i));

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
+#include <functional>
+#include <random>
 
 #include "console/format.h"
+#include "console/sort.h"
 
 #include "stock/stock_fixture.h"
 #include "support/harness.h"
@@ -183,5 +187,61 @@ TEST_F(StockIndexTest, EntriesAreFoundByRecordNumberWhateverTheirPosition) {
   EXPECT_EQ(IndexPositionOfRecord(s, 3), 3);
   EXPECT_EQ(IndexPositionOfRecord(s, 4), 0);
   EXPECT_EQ(FirstDeletedEntry(s), 0);
+}
+
+// The index of a large file ends in the order the console's sort gives it, whatever the item
+// numbers: distinct ones of one shape or of many, ones that differ only in their last byte or
+// in bytes above 127, ones too varied for a short key, and equal ones (deleted items among
+// them), whose order among themselves is the quicksort's.
+TEST_F(StockIndexTest, LargeIndexesEndInTheOrderOfTheConsolesSort) {
+  std::mt19937 random(7);
+  auto digits = [&](int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += static_cast<char>('0' + random() % 10);
+    return t;
+  };
+  struct Case {
+    const char* what;
+    int count;
+    std::function<std::string(int)> number;  // the item number of record n
+  } cases[] = {
+      {"letter and digits, distinct", 3000,
+       [](int n) { return std::string(1, static_cast<char>('A' + n % 26)) + std::to_string(100000 + (n * 7919) % 1000003); }},
+      {"distinct in the last byte only", 200,
+       [](int n) { return "PART-NUMBER-" + std::string(1, static_cast<char>(' ' + n % 95)) + std::string(1, static_cast<char>('!' + n / 95)); }},
+      {"bytes above 127", 500,
+       [](int n) { return std::string(1, static_cast<char>(0x80 + n % 128)) + std::to_string(n); }},
+      {"too varied for a short key", 2000,
+       [&](int) { std::string t; for (int i = 0; i < 14; ++i) t += static_cast<char>(33 + random() % 94); return t; }},
+      {"repeated numbers", 1000, [&](int) { return digits(2); }},
+      {"deleted items among distinct ones", 1500,
+       [](int n) { return n % 10 == 0 ? std::string("Z~") : "K" + std::to_string(n); }},
+      {"every one the same", 100, [](int) { return std::string("SAME"); }},
+  };
+  for (const Case& k : cases) {
+    std::string file;
+    for (int n = 1; n <= k.count; ++n) {
+      StockItem item = DeletedStockItem();
+      item.itemNumber = k.number(n);
+      file += PackStockItem(item);
+    }
+    folder.Write("STOCK.DAT", file);
+    StockBuildResult r = BuildStockIndex(s, "");
+    ASSERT_EQ(r.count, k.count) << k.what;
+    StockState byConsole;
+    byConsole.index.assign(static_cast<size_t>(k.count) + 1, StockIndexEntry{});
+    for (int n = 1; n <= k.count; ++n) {
+      byConsole.index[static_cast<size_t>(n)].record = static_cast<int16_t>(n);
+      std::memcpy(byConsole.index[static_cast<size_t>(n)].itemNumber.data(),
+                  file.data() + static_cast<size_t>(n - 1) * kStockRecordBytes, kItemNumberWidth);
+    }
+    SortEntries(&byConsole.index[1], k.count, SortOrder::kAscending, 16, 2, kItemNumberWidth);
+    byConsole.count = k.count;
+    StockState mine = s;
+    s = byConsole;
+    std::vector<std::string> expected = Order();
+    s = mine;
+    EXPECT_EQ(Order(), expected) << k.what;
+  }
 }
 }  // namespace
