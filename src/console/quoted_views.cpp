@@ -4,7 +4,7 @@ namespace {
 // The bytes that end a quoted value: its closing quote, or a line end.
 struct QuotedValueEnds {
   bool ends[256] = {};
-  constexpr QuotedValueEnds() { ends['"'] = ends['\r'] = ends['\n'] = true; }
+  constexpr QuotedValueEnds() { ends[0x22] = ends[0x0D] = ends[0x0A] = true; }  // quote, CR, LF
 };
 constexpr QuotedValueEnds kEnds;
 }  // namespace
