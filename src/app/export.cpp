@@ -165,10 +165,16 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, b
     files.push_back(month);
   }
   // A month's rows take about as many bytes as its entries do in the file.
-  int64_t total = 0;
-  for (const std::string& name : files) total += std::max<int64_t>(FileSize(name), 0);
+  // The largest file's room is made once, for each file in turn.
+  int64_t total = 0, largest = 0;
+  for (const std::string& name : files) {
+    const int64_t size = std::max<int64_t>(FileSize(name), 0);
+    total += size;
+    largest = std::max(largest, size);
+  }
   csv.reserve(csv.size() + static_cast<size_t>(total + total / 8));
   std::string bytes, label;
+  bytes.reserve(static_cast<size_t>(std::min<int64_t>(largest, kWholeFileLimit)) + 1);
   CsvOut out(csv);
   for (const std::string& name : files) {
     if (!ReadWholeFile(name, bytes)) {
