@@ -9,18 +9,15 @@
 
 #include "app/csvio.h"
 #include "app/csvio_text.h"
-#include "console/cp437.h"
 #include "console/csv.h"
 #include "console/files.h"
 #include "console/format.h"
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
-#include "customers/store/recordfile.h"
 #include "customers/store/recordscan.h"
 #include "invoicing/store/groupfile.h"
 #include "invoicing/store/groupfile_views.h"
 #include "invoicing/store/invoice.h"
-#include "invoicing/store/totals.h"
 #include "receivables/store/monthfile.h"
 #include "receivables/store/monthfile_views.h"
 #include "stock/store/stockindex.h"
@@ -164,8 +161,8 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, b
   } else {
     files.push_back(month);
   }
-  // A month's rows take about as many bytes as its entries do in the file.
-  // The largest file's room is made once, for each file in turn.
+  // A month's rows take about as many bytes as its entries do in the file; the room for the
+  // largest file's bytes is made once, for each file in turn.
   int64_t total = 0, largest = 0;
   for (const std::string& name : files) {
     const int64_t size = std::max<int64_t>(FileSize(name), 0);
@@ -234,24 +231,24 @@ void ReadAccountValues(AccountValues& accounts) {
   constexpr size_t kRecordsARead = 1365;
   accounts = AccountValues{};
   std::string chunk;
-  CsvOut values(accounts.text);
-  int64_t offset = 0;
-  while (accounts.ends.size() < static_cast<size_t>(kMaxRecords)) {
-    const size_t records = std::min(kRecordsARead, static_cast<size_t>(kMaxRecords) - accounts.ends.size());
-    if (!ReadAt(kRecordFile, offset, records * kRecordBytes, chunk)) {
-      values.Finish();
-      accounts = AccountValues{};
-      return;
+  bool read = true;
+  {
+    CsvOut values(accounts.text);
+    int64_t offset = 0;
+    while (read && accounts.ends.size() < static_cast<size_t>(kMaxRecords)) {
+      const size_t records = std::min(kRecordsARead, static_cast<size_t>(kMaxRecords) - accounts.ends.size());
+      read = ReadAt(kRecordFile, offset, records * kRecordBytes, chunk);
+      const size_t whole = read ? chunk.size() / kRecordBytes : 0;
+      if (whole == 0) break;
+      for (size_t r = 0; r < whole; ++r) {
+        const std::string_view field = RawField(std::string_view(chunk).substr(r * kRecordBytes, kRecordBytes), 2);
+        values.Wrote(PutCsvText(values.Room(CsvValueBound(field.size())), field));
+        accounts.ends.push_back(static_cast<uint32_t>(values.size()));
+      }
+      offset += static_cast<int64_t>(whole * kRecordBytes);
     }
-    const size_t whole = chunk.size() / kRecordBytes;
-    if (whole == 0) break;
-    for (size_t r = 0; r < whole; ++r) {
-      const std::string_view field = RawField(std::string_view(chunk).substr(r * kRecordBytes, kRecordBytes), 2);
-      values.Wrote(PutCsvText(values.Room(CsvValueBound(field.size())), field));
-      accounts.ends.push_back(static_cast<uint32_t>(values.size()));
-    }
-    offset += static_cast<int64_t>(whole * kRecordBytes);
   }
+  if (!read) accounts = AccountValues{};
 }
 
 // Where one invoice's rows are in a text, and its number.
