@@ -18,16 +18,7 @@ std::string_view Trimmed(std::string_view s) {
   return s.substr(start, end - start);
 }
 
-// The bytes that are their own CSV value and their own UTF-8: printable ASCII but a comma
-// and a double quote (a 127 is not printable, so a text that has one takes the long way).
-struct PlainBytes {
-  bool plain[256] = {};
-  constexpr PlainBytes() {
-    for (int b = 0x20; b < 0x7F; ++b) plain[b] = b != ',' && b != '"';
-  }
-};
-constexpr PlainBytes kPlain;
-bool IsPlain(char ch) { return kPlain.plain[static_cast<unsigned char>(ch)]; }
+bool IsPlain(char ch) { return kCsvPlainBytes.plain[static_cast<unsigned char>(ch)]; }
 
 bool IsPlainAscii(std::string_view s) {
   for (char ch : s)
@@ -75,41 +66,6 @@ bool IsDateForm(std::string_view t) {
   return t.size() == 8 && digits(0) && t[2] == '-' && digits(3) && t[5] == '-' && digits(6);
 }
 
-// An amount text of the usual form (blanks, an optional minus, one to twelve digits with at
-// most two after an optional point, blanks) laid out at w as PlainDecimalText lays out its
-// value rounded to cents, which is exactly those digits: the sign (none on a zero), the whole
-// units without leading zeros, the point and two digits. Blanks alone give nothing. Null for
-// any other text.
-char* PutPlainCents(char* w, std::string_view t) {
-  size_t i = 0, n = t.size();
-  while (i < n && t[i] == ' ') ++i;
-  if (i == n) return w;
-  while (t[n - 1] == ' ') --n;
-  const bool negative = t[i] == '-';
-  if (negative) ++i;
-  size_t wholeEnd = i;
-  while (wholeEnd < n && t[wholeEnd] >= '0' && t[wholeEnd] <= '9') ++wholeEnd;
-  size_t places = 0;
-  if (wholeEnd < n) {
-    if (t[wholeEnd] != '.') return nullptr;
-    places = n - wholeEnd - 1;
-    if (places > 2) return nullptr;
-    for (size_t k = wholeEnd + 1; k < n; ++k)
-      if (t[k] < '0' || t[k] > '9') return nullptr;
-  }
-  const size_t digits = wholeEnd - i + places;
-  if (digits == 0 || digits > 12) return nullptr;
-  size_t lead = i;
-  while (lead < wholeEnd && t[lead] == '0') ++lead;
-  const char d1 = places >= 1 ? t[wholeEnd + 1] : '0', d2 = places == 2 ? t[wholeEnd + 2] : '0';
-  if (negative && (lead < wholeEnd || d1 != '0' || d2 != '0')) *w++ = '-';
-  if (lead == wholeEnd) *w++ = '0';
-  for (size_t k = lead; k < wholeEnd; ++k) *w++ = t[k];
-  *w++ = '.';
-  *w++ = d1;
-  *w++ = d2;
-  return w;
-}
 }  // namespace
 
 std::string CsvText(std::string_view stored, bool delsAreQuotes) {
@@ -141,28 +97,11 @@ char* PutCsvValue(char* w, std::string_view value) {
   return w;
 }
 
-char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes) {
-  // Copied as it is checked, leading blanks left out and the trailing blanks and NULs dropped
-  // at the end; a text that is not plain is written again: quoted when it is ASCII with a
-  // comma or a quote, the long way when it is anything else.
-  const size_t n = stored.size();
-  size_t i = 0;
-  while (i < n && stored[i] == ' ') ++i;
-  char* o = w;
-  char* kept = w;  // the end of the last byte that is not a blank
-  for (; i < n; ++i) {
-    const char ch = stored[i];
-    if (IsPlain(ch)) {
-      *o++ = ch;
-      if (ch != ' ') kept = o;
-      continue;
-    }
-    if (ch == '\0' && Trimmed(stored.substr(i)).empty()) break;
-    const std::string_view t = Trimmed(stored);
-    if (char* end = PutQuotedAscii(w, t, delsAreQuotes)) return end;
-    return PutCsvValue(w, CsvText(t, delsAreQuotes));
-  }
-  return kept;
+char* PutCsvTextTheLongWay(char* w, std::string_view stored, bool delsAreQuotes) {
+  const std::string_view t = Trimmed(stored);
+  if (IsPlainAscii(t)) return Put(w, t);
+  if (char* end = PutQuotedAscii(w, t, delsAreQuotes)) return end;
+  return PutCsvValue(w, CsvText(t, delsAreQuotes));
 }
 
 char* PutCsvDate(char* w, std::string_view stored, bool delsAreQuotes, bool isoDates) {
@@ -178,8 +117,7 @@ char* PutCsvDate(char* w, std::string_view stored, bool delsAreQuotes, bool isoD
   return Put(w, std::string_view(iso, sizeof iso));
 }
 
-char* PutCsvAmount(char* w, std::string_view stored) {
-  if (char* end = PutPlainCents(w, stored)) return end;
+char* PutCsvAmountTheLongWay(char* w, std::string_view stored) {
   if (stored.find_first_not_of(' ') == std::string_view::npos) return w;
   return Put(w, PlainDecimalText(RoundToPlaces(NumberValue(stored), 2)));
 }

@@ -19,19 +19,91 @@ std::string IsoDateText(const std::string& text);
 // The most bytes any of the Put procedures below writes for a stored text of this length.
 constexpr size_t CsvValueBound(size_t storedLength) { return 3 * storedLength + 32; }
 
-// Each writes one value at w and returns where it ends.
+// Each writes one value at w and returns where it ends. (The usual cases of the text and the
+// amount are here, so that a row of many of them has them inline.)
 // CsvText of the stored text.
-char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes = false);
+inline char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes = false);
 // A stored date: its CsvText, with isoDates as IsoDateText gives it.
 char* PutCsvDate(char* w, std::string_view stored, bool delsAreQuotes, bool isoDates);
 // A stored amount text as a plain decimal with its cents ("1250.00"), nothing for a text of
 // blanks alone: PlainDecimalText of its value rounded to cents.
-char* PutCsvAmount(char* w, std::string_view stored);
+inline char* PutCsvAmount(char* w, std::string_view stored);
 // A text with its leading and trailing blanks gone and nothing else changed (the bytes as
 // they are, a 127 read as a double quote with delsAreQuotes).
 char* PutCsvTrimmed(char* w, std::string_view stored, bool delsAreQuotes);
 // A text as it is (quoted where needed).
 char* PutCsvValue(char* w, std::string_view value);
+
+// The bytes that are their own CSV value and their own UTF-8: printable ASCII but a comma and
+// a double quote (a 127 is not printable, so a text that has one takes the long way).
+struct CsvPlainBytes {
+  bool plain[256] = {};
+  constexpr CsvPlainBytes() {
+    for (int b = 0x20; b < 0x7F; ++b) plain[b] = b != ',' && b != '"';
+  }
+};
+inline constexpr CsvPlainBytes kCsvPlainBytes{};
+
+// The texts that are not plain, and the amounts not of the usual form.
+char* PutCsvTextTheLongWay(char* w, std::string_view stored, bool delsAreQuotes);
+char* PutCsvAmountTheLongWay(char* w, std::string_view stored);
+
+char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes) {
+  // Copied as it is checked, leading blanks left out and trailing ones dropped at the end.
+  const size_t n = stored.size();
+  size_t i = 0;
+  while (i < n && stored[i] == ' ') ++i;
+  char* o = w;
+  char* kept = w;  // the end of the last byte that is not a blank
+  for (; i < n; ++i) {
+    const char ch = stored[i];
+    if (!kCsvPlainBytes.plain[static_cast<unsigned char>(ch)]) return PutCsvTextTheLongWay(w, stored, delsAreQuotes);
+    *o++ = ch;
+    if (ch != ' ') kept = o;
+  }
+  return kept;
+}
+
+// An amount text of the usual form (blanks, an optional minus, one to twelve digits with at
+// most two after an optional point, blanks) laid out at w as PlainDecimalText lays out its
+// value rounded to cents, which is exactly those digits: the sign (none on a zero), the whole
+// units without leading zeros, the point and two digits. Blanks alone give nothing. Null for
+// any other text.
+inline char* PutPlainCents(char* w, std::string_view t) {
+  size_t i = 0, n = t.size();
+  while (i < n && t[i] == ' ') ++i;
+  if (i == n) return w;
+  while (t[n - 1] == ' ') --n;
+  const bool negative = t[i] == '-';
+  if (negative) ++i;
+  size_t wholeEnd = i;
+  while (wholeEnd < n && t[wholeEnd] >= '0' && t[wholeEnd] <= '9') ++wholeEnd;
+  size_t places = 0;
+  if (wholeEnd < n) {
+    if (t[wholeEnd] != '.') return nullptr;
+    places = n - wholeEnd - 1;
+    if (places > 2) return nullptr;
+    for (size_t k = wholeEnd + 1; k < n; ++k)
+      if (t[k] < '0' || t[k] > '9') return nullptr;
+  }
+  const size_t digits = wholeEnd - i + places;
+  if (digits == 0 || digits > 12) return nullptr;
+  size_t lead = i;
+  while (lead < wholeEnd && t[lead] == '0') ++lead;
+  const char d1 = places >= 1 ? t[wholeEnd + 1] : '0', d2 = places == 2 ? t[wholeEnd + 2] : '0';
+  if (negative && (lead < wholeEnd || d1 != '0' || d2 != '0')) *w++ = '-';
+  if (lead == wholeEnd) *w++ = '0';
+  for (size_t k = lead; k < wholeEnd; ++k) *w++ = t[k];
+  *w++ = '.';
+  *w++ = d1;
+  *w++ = d2;
+  return w;
+}
+
+char* PutCsvAmount(char* w, std::string_view stored) {
+  if (char* end = PutPlainCents(w, stored)) return end;
+  return PutCsvAmountTheLongWay(w, stored);
+}
 
 // The CSV being written: values are put straight into the string's own bytes, with room
 // made first for as many as a row may take. The string is as long as what was written once

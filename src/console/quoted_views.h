@@ -5,6 +5,13 @@
 #include <string_view>
 #include <vector>
 
+// The bytes that end a quoted value: its closing quote, or a line end.
+struct QuotedValueEnds {
+  bool ends[256] = {};
+  constexpr QuotedValueEnds() { ends[0x22] = ends[0x0D] = ends[0x0A] = true; }  // quote, CR, LF
+};
+inline constexpr QuotedValueEnds kQuotedValueEnds{};
+
 // The values one at a time; the bytes must outlive the reader and the views.
 class QuotedViewReader {
  public:
@@ -32,7 +39,10 @@ class QuotedViewReader {
   static bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
   static bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
   // Where the first double quote, CR or LF at or after b[p] is, or n.
-  static size_t QuoteOrLineEnd(const char* b, size_t p, size_t n);
+  static size_t QuoteOrLineEnd(const char* b, size_t p, size_t n) {
+    while (p < n && !kQuotedValueEnds.ends[static_cast<unsigned char>(b[p])]) ++p;
+    return p;
+  }
 
   std::string_view bytes_;
   size_t pos_ = 0;  // where the next value is looked for
