@@ -70,34 +70,41 @@ char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes) {
 // units without leading zeros, the point and two digits. Blanks alone give nothing. Null for
 // any other text.
 inline char* PutPlainCents(char* w, std::string_view t) {
-  size_t i = 0, n = t.size();
-  while (i < n && t[i] == ' ') ++i;
-  if (i == n) return w;
-  while (t[n - 1] == ' ') --n;
-  const bool negative = t[i] == '-';
-  if (negative) ++i;
-  size_t wholeEnd = i;
-  while (wholeEnd < n && t[wholeEnd] >= '0' && t[wholeEnd] <= '9') ++wholeEnd;
+  const char* p = t.data();
+  const char* e = p + t.size();
+  while (p < e && *p == ' ') ++p;
+  if (p == e) return w;
+  while (e[-1] == ' ') --e;
+  auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  // Written as it is read, the sign first; a text that turns out not to be of the form leaves
+  // what it wrote for the long way to write over.
+  char* o = w;
+  const bool negative = *p == '-';
+  if (negative) *o++ = '-', ++p;
+  const char* const whole = p;
+  while (p < e && *p == '0') ++p;
+  const char* const firstFigure = o;
+  while (p < e && isDigit(*p)) *o++ = *p++;
+  const size_t wholeDigits = static_cast<size_t>(p - whole);
+  bool zero = o == firstFigure;
+  if (zero) *o++ = '0';
+  char d1 = '0', d2 = '0';
   size_t places = 0;
-  if (wholeEnd < n) {
-    if (t[wholeEnd] != '.') return nullptr;
-    places = n - wholeEnd - 1;
+  if (p < e) {
+    if (*p != '.') return nullptr;
+    places = static_cast<size_t>(e - p - 1);
     if (places > 2) return nullptr;
-    for (size_t k = wholeEnd + 1; k < n; ++k)
-      if (t[k] < '0' || t[k] > '9') return nullptr;
+    if (places >= 1) d1 = p[1];
+    if (places == 2) d2 = p[2];
+    if (!isDigit(d1) || !isDigit(d2)) return nullptr;
   }
-  const size_t digits = wholeEnd - i + places;
-  if (digits == 0 || digits > 12) return nullptr;
-  size_t lead = i;
-  while (lead < wholeEnd && t[lead] == '0') ++lead;
-  const char d1 = places >= 1 ? t[wholeEnd + 1] : '0', d2 = places == 2 ? t[wholeEnd + 2] : '0';
-  if (negative && (lead < wholeEnd || d1 != '0' || d2 != '0')) *w++ = '-';
-  if (lead == wholeEnd) *w++ = '0';
-  for (size_t k = lead; k < wholeEnd; ++k) *w++ = t[k];
-  *w++ = '.';
-  *w++ = d1;
-  *w++ = d2;
-  return w;
+  if (wholeDigits + places == 0 || wholeDigits + places > 12) return nullptr;
+  zero = zero && d1 == '0' && d2 == '0';
+  if (negative && zero) o = w, *o++ = '0';  // no sign on a zero
+  *o++ = '.';
+  *o++ = d1;
+  *o++ = d2;
+  return o;
 }
 
 char* PutCsvAmount(char* w, std::string_view stored) {
