@@ -130,7 +130,7 @@ class CsvOut {
   void Wrote(const char* end) { used_ = static_cast<size_t>(end - text_.data()); }
   void Put(std::string_view s) { Wrote(Put(Room(s.size()), s)); }
   static char* Put(char* w, std::string_view s) {
-    std::memcpy(w, s.data(), s.size());
+    if (!s.empty()) std::memcpy(w, s.data(), s.size());  // an empty view may hold no pointer
     return w + s.size();
   }
   size_t size() const { return used_; }

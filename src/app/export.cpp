@@ -307,8 +307,7 @@ void SetInvoiceHead(InvoiceCsvWork& w) {
   *p++ = ',';
   p = PutCsvTrimmed(p, inv.recordText, true);
   *p++ = ',';
-  std::memcpy(p, account.data(), account.size());
-  p += account.size();
+  p = CsvOut::Put(p, account);
   *p++ = ',';
   p = PutCsvText(p, inv.header[1], true);
   *p++ = ',';
@@ -330,8 +329,7 @@ void SetInvoiceTail(InvoiceCsvWork& w) {
   *p++ = ',';
   const std::string balance = PlainDecimalText(
       RoundToPlaces(RoundToPlaces(BlockNumberValue(inv.totalText), 2) - BlockNumberValue(inv.amountPaidText), 2));
-  std::memcpy(p, balance.data(), balance.size());
-  p += balance.size();
+  p = CsvOut::Put(p, balance);
   *p++ = '\r';
   *p++ = '\n';
   w.tail.Wrote(p);
@@ -350,8 +348,7 @@ class InvoiceRow {
   }
   char*& At() { return p_; }
   void Put(std::string_view s) {
-    std::memcpy(p_, s.data(), s.size());
-    p_ += s.size();
+    p_ = CsvOut::Put(p_, s);
   }
   void End(bool taxable) {
     Put(taxable ? ",yes" : ",no");
