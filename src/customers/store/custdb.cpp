@@ -70,19 +70,25 @@ IndexEntry EntryOfRecord(CustomerDb& db, int n) {
   return EntryFromBytes(n, bytes);
 }
 
-// Gives entries from..to (to: the end when 0) the vacant entry: the first is set and then
+// Gives entries from..to of a table (to: the end when 0) the value: the first is set and then
 // copied on in doubling blocks, so that the fill runs at the speed of a block copy.
-void FillVacant(NameIndex& index, size_t from, size_t to = 0) {
-  if (to == 0 || to > index.size()) to = index.size();
+template <typename T>
+void FillTable(std::vector<T>& table, const T& value, size_t from, size_t to = 0) {
+  if (to == 0 || to > table.size()) to = table.size();
   if (from >= to) return;
-  IndexEntry* e = index.data() + from;
+  T* e = table.data() + from;
   const size_t n = to - from;
-  e[0] = IndexEntry{};
+  e[0] = value;
   for (size_t done = 1; done < n;) {
     const size_t step = std::min(done, n - done);
     std::copy_n(e, step, e + done);
     done += step;
   }
+}
+
+// Gives entries from..to of the name index (to: the end when 0) the vacant entry.
+void FillVacant(NameIndex& index, size_t from, size_t to = 0) {
+  FillTable(index, IndexEntry{}, from, to);
 }
 
 void ClampTop(CustomerDb& db) {
@@ -158,7 +164,8 @@ void SizeCustomerTables(CustomerDb& db, int capacity) {
   const size_t size = static_cast<size_t>(cap) + 1;
   db.index.resize(size);
   FillVacant(db.index, 0);
-  db.sortTable.assign(size, SortTableEntry{});
+  db.sortTable.resize(size);
+  FillTable(db.sortTable, SortTableEntry{}, 0);
   db.matchFlags.assign(size, 0);
   ClampTop(db);
 }
