@@ -142,38 +142,25 @@ size_t LengthBeforeLineEnd(const char* from, size_t room) {
   return j;
 }
 
-// Up to `room` characters copied to `to`, stopping before the first CR or LF, eight at a
-// time; `to` has room for all of them. Returns how many were copied.
-size_t CopyBeforeLineEnd(char* to, const char* from, size_t room) {
-  size_t j = 0;
-  for (; j + 8 <= room; j += 8) {
-    uint64_t w;
-    std::memcpy(&w, from + j, 8);
-    if (HasLineEnd(w)) break;
-    std::memcpy(to + j, &w, 8);
+// n characters, none of them a CR or an LF, into a printed row from column col (from 0): the
+// characters are kept as text and the colour as a run, merged with the run before when it goes
+// on from it in the same colour. A row with all its runs taken is drawn and written as cells
+// from then on.
+void PutRunInRow(PrintedRow& r, int col, const char* from, size_t n, uint8_t attr) {
+  if (r.cellsOnly) {
+    PutRun(r.cells + 2 * col, from, n, attr);
+    return;
   }
-  for (; j < room; ++j) {
-    const char ch = from[j];
-    if (ch == '\r' || ch == '\n') break;
-    to[j] = ch;
-  }
-  return j;
-}
-
-// PutRun into a printed row from column col (from 0): the characters are kept as text and the
-// colour as a run, merged with the run before when it goes on from it in the same colour. A
-// row with all its runs taken is drawn and written as cells from then on.
-size_t PutRunInRow(PrintedRow& r, int col, const char* from, size_t room, uint8_t attr) {
-  if (r.cellsOnly) return PutRun(r.cells + 2 * col, from, room, attr);
   const bool merges = r.runCount > 0 && r.runs[r.runCount - 1].attr == attr &&
                       r.runs[r.runCount - 1].to == col;
   if (attr != 255 && !merges && r.runCount == PrintedRow::kRuns) {
     DrawRow(r);
     r.cellsOnly = true;
-    return PutRun(r.cells + 2 * col, from, room, attr);
+    PutRun(r.cells + 2 * col, from, n, attr);
+    return;
   }
   if (col > r.length) std::memset(r.chars + r.length, ' ', static_cast<size_t>(col - r.length));
-  const size_t n = CopyBeforeLineEnd(r.chars + col, from, room);
+  std::memcpy(r.chars + col, from, n);
   const int to = col + static_cast<int>(n);
   if (to > r.length) r.length = static_cast<uint8_t>(to);
   if (n > 0 && attr != 255) {
@@ -184,7 +171,6 @@ size_t PutRunInRow(PrintedRow& r, int col, const char* from, size_t room, uint8_
     }
   }
   r.drawn = false;
-  return n;
 }
 
 void SetCell(Console& c, int row, int col, uint8_t ch, int attr, int page) {
@@ -311,27 +297,45 @@ void NewLine(Console& c) {
   }
 }
 
-inline size_t PutRunAtCursor(Console& c, const char* from, size_t room) {
+// n characters at the cursor, none of them a CR or an LF, in the current colours.
+inline void PutRunAtCursor(Console& c, const char* from, size_t n) {
+  if (n == 0) return;
   // The band's last row is the newest row of the ring while scrolls are pending.
   PendingScrolls& s = ScrollsOf(c);
-  if (s.count > 0 && c.row == s.bottom)
-    return PutRunInRow(s.rows[static_cast<size_t>(s.newest)], c.col - 1, from, room, c.attr);
+  if (s.count > 0 && c.row == s.bottom) {
+    PutRunInRow(s.rows[static_cast<size_t>(s.newest)], c.col - 1, from, n, c.attr);
+    return;
+  }
   SettleScrolls(c);
-  return PutRun(&MemOf(c)[CellOffset(c.row, c.col, 0)], from, room, c.attr);
+  PutRun(&MemOf(c)[CellOffset(c.row, c.col, 0)], from, n, c.attr);
+}
+
+// The first CR or LF at or after from, or end.
+const char* NextOf(const char* from, const char* end, char ch) {
+  const void* at = std::memchr(from, ch, static_cast<size_t>(end - from));
+  return at ? static_cast<const char*>(at) : end;
 }
 
 void Print(Console& c, std::string_view text) {
   const char* from = text.data();
-  size_t left = text.size();
-  while (left > 0) {
+  const char* const end = from + text.size();
+  // The next CR and the next LF, each looked for again only once it is passed.
+  const char* cr = NextOf(from, end, '\r');
+  const char* lf = NextOf(from, end, '\n');
+  while (from < end) {
     // The characters up to the next line end that fit on the cursor's row, written at once.
-    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1), left);
-    const size_t run = PutRunAtCursor(c, from, room);
-    from += run, left -= run;
+    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1),
+                                 static_cast<size_t>(end - from));
+    const char* lineEnd = std::min(cr, lf);
+    const size_t run = std::min(room, static_cast<size_t>(lineEnd - from));
+    PutRunAtCursor(c, from, run);
+    from += run;
     c.col += static_cast<int>(run);
     if (run < room) {  // a CR or an LF
       NewLine(c);
-      ++from, --left;
+      ++from;
+      if (lineEnd == cr) cr = NextOf(from, end, '\r');
+      if (lineEnd == lf) lf = NextOf(from, end, '\n');
     } else if (c.col > kScreenCols) {
       NewLine(c);
     }

@@ -154,7 +154,7 @@ struct Console {
   friend void Print(Console& c, std::string_view text);
   friend void NextPrintZone(Console& c);
   // Characters at the cursor, in text memory or the ring's newest row.
-  friend size_t PutRunAtCursor(Console& c, const char* from, size_t room);
+  friend void PutRunAtCursor(Console& c, const char* from, size_t n);
   friend void ShowCursor(Console& c, bool visible);
   friend void PutText(Console& c, const std::string& text, int attr, int page);
 

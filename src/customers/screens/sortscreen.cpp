@@ -360,7 +360,7 @@ bool ReportRecords(CustomerDesk d, ReportRun& run, int count, const RecordFileIm
     bool inFile = false;
     const std::string_view bytes = RecordBytesOfImage(file, r, inFile);
     ReadableRecordBytes(bytes, whole);
-    UnpackRecordInto(bytes, rec);
+    UnpackReadableBytesInto(whole, rec);
     InvoiceFigures f = SortedReportFigures(rec);
     AddFigures(totals, f);
     if (!run.calculateOnly) {

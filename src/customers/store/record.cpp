@@ -84,6 +84,10 @@ void ReadableRecordBytes(std::string_view bytes, char* whole) {
 void UnpackRecordInto(std::string_view bytes, CustomerRecord& rec) {
   char whole[kRecordBytes];
   ReadableRecordBytes(bytes, whole);
+  UnpackReadableBytesInto(whole, rec);
+}
+
+void UnpackReadableBytesInto(const char* whole, CustomerRecord& rec) {
   // A field already at its width (every field of a reused record) is copied over in place.
   for (int n = 1; n <= kCustomerFields; ++n) {
     std::string& text = n <= 20 ? rec.set1[n - 1] : rec.set2[n - 21];
