@@ -19,6 +19,9 @@
 #include "stock/store/stockqty.h"
 
 namespace {
+// Two singles of the same bits (a NaN is not equal to itself).
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 bool PlainText(const StockIndexEntry& e) {
   for (char ch : e.itemNumber)
     if (static_cast<unsigned char>(ch) < 0x20 || (ch >= 'a' && ch <= 'z')) return false;
@@ -63,6 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                           kStockRecordBytes);
     StockItem item = UnpackStockItem(bytes);
     Require(PackStockItem(item) == bytes, "a record does not pack back to its bytes");
+    const StockRecordView v = ViewStockRecord(bytes.data());
+    Require(v.itemNumber == item.itemNumber && v.description == item.description &&
+                v.location == item.location && v.usageDate == item.usageDate &&
+                v.notes == item.notes && v.reorderPoint == item.reorderPoint &&
+                v.onHand == item.onHand && SameBits(v.usageQty, item.usageQty) &&
+                SameBits(v.unitPrice, item.unitPrice) && SameBits(v.unitCost, item.unitCost),
+            "a record seen in place differs from the item read from it");
+    Require(v.deleted == IsDeletedItemNumber(item.itemNumber) && v.service == IsServiceCode(item),
+            "a record seen in place is marked otherwise than its item");
     ShowFullStockItem(con, item);
     ShowShortStockItem(con, item);
     StockItem moved = item;

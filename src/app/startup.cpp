@@ -84,13 +84,20 @@ int TopRecordNumber(const Program& prog) { return prog.db.top; }
 
 void SaveCustomerBaseAtExit(Program& prog) { SaveCustomerBase(prog.con, prog.db); }
 
-bool RunStartup(Program& prog) {
-  Console& c = prog.con;
-  Settings& s = prog.settings;
+namespace {
+// What the data folder was found in before start-up read it.
+struct FolderState {
+  bool endedInOrder = false;   // the run before ended in order (see PrepareDataFolder)
+  FolderListing invoiceFolder; // listed only after a run that did not
+};
+
+// Before any file is read: the journal's recovery, the check that record.dta can be read, and
+// the temporaries a broken-off run left. False when the record file cannot be read.
+bool PrepareDataFolder(Program& prog, FolderState& folder) {
   // A unit of change that an interrupted run left in the journal is completed (or, not proven
   // whole, undone) before any file is read.
   JournalRecovery journal = RecoverJournal();
-  if (journal.found) ShowJournalNotice(c, journal);
+  if (journal.found) ShowJournalNotice(prog.con, journal);
   // A record file that cannot be read would pass for one of vacant records, and new customers
   // would be written over the ones it holds: the run ends before anything is written.
   std::string why;
@@ -106,13 +113,19 @@ bool RunStartup(Program& prog) {
   // before ended in order. Only after a run that did not is the invoice folder (a file for
   // every ten invoices) listed, once, for its temporaries and for the check of the invoice
   // counter; otherwise that check looks at the groups from the counter's on.
-  const bool endedInOrder = !journal.found && IndexFilePresent();
+  folder.endedInOrder = !journal.found && IndexFilePresent();
   RemoveStaleTemporaries(".");
-  FolderListing invoiceFolder;
-  if (!endedInOrder) {
-    invoiceFolder = ListFolder(kInvoiceFolder);
-    RemoveStaleTemporaries(kInvoiceFolder, invoiceFolder);
+  if (!folder.endedInOrder) {
+    folder.invoiceFolder = ListFolder(kInvoiceFolder);
+    RemoveStaleTemporaries(kInvoiceFolder, folder.invoiceFolder);
   }
+  return true;
+}
+
+// Steps 1 to 9: the tables, the devices, the defaults and the first settings files.
+void SetUpTablesAndSettings(Program& prog) {
+  Console& c = prog.con;
+  Settings& s = prog.settings;
   int capacity = RecordCapacityFromMemory();        // 1: record capacity from free memory
   ShowCapacity(prog, capacity);
   SizeCustomerTables(prog.db, capacity);            // 2: the tables sized by the capacity
@@ -128,14 +141,13 @@ bool RunStartup(Program& prog) {
   LoadClosingRemarkFile(prog);                      // 7: closing.dat
   // 8: the field widths are fixed in the record and invoice layouts
   SetStartupKeys(c);                                // 9: soft keys
-  SetColour(c, kBlack, kWhite);                               // 10: the stock index
-  // ---- The stock index is built here (after the settings files, before the start screen).
-  BuildStockAtStartUp(prog);
-  LoadColourFile(prog);                             // 11: colordef.dat
-  ShowStartScreen(c);                               // 12: the start screen
-  LoadCompanyHeaderFile(prog);                      // 13: cohead.dta
-  LoadTopRecord(c, prog.db, endedInOrder ? nullptr : &invoiceFolder,  // 14: toprec.dta
-                endedInOrder ? InvoiceLook::kFromCounter : InvoiceLook::kWholeFolder);
+}
+
+// Steps 14 and 15: the counters and the name index. False when a record cannot be read.
+bool LoadCustomerBase(Program& prog, const FolderState& folder) {
+  Console& c = prog.con;
+  LoadTopRecord(c, prog.db, folder.endedInOrder ? nullptr : &folder.invoiceFolder,  // 14
+                folder.endedInOrder ? InvoiceLook::kFromCounter : InvoiceLook::kWholeFolder);
   StartNameIndex(c, prog.db, [&] {                  // 15: the name index, with taxdef.dat
     LoadTaxRateFile(prog);                          //     when the base holds records
   });
@@ -144,8 +156,24 @@ bool RunStartup(Program& prog) {
     return false;
   }
   prog.customerBaseLoaded = true;                   //     (a stop now saves them as Exit does)
+  return true;
+}
+}  // namespace
+
+bool RunStartup(Program& prog) {
+  Console& c = prog.con;
+  FolderState folder;
+  if (!PrepareDataFolder(prog, folder)) return false;  // the journal, record.dta, temporaries
+  SetUpTablesAndSettings(prog);                     // 1-9
+  SetColour(c, kBlack, kWhite);                     // 10: the stock index
+  // ---- The stock index is built here (after the settings files, before the start screen).
+  BuildStockAtStartUp(prog);
+  LoadColourFile(prog);                             // 11: colordef.dat
+  ShowStartScreen(c);                               // 12: the start screen
+  LoadCompanyHeaderFile(prog);                      // 13: cohead.dta
+  if (!LoadCustomerBase(prog, folder)) return false;  // 14-15: toprec.dta, the name index
   // 16: one text memory serves both display kinds here
-  s.labels = BuiltInFieldLabels();                  // 17: field labels
+  prog.settings.labels = BuiltInFieldLabels();      // 17: field labels
   LoadFieldLabelsFile(prog);
   ShowInformationScreen(prog);                      // 18: the information screen
   return true;

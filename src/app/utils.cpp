@@ -244,7 +244,7 @@ void CompanionProgram(Program& prog) {
   ClearScreen(c);
   PlayEffect(c, 1);
   ShowCentred(c, " galvanx.exe could not be started: " + std::string(std::strerror(err)) + " ",
-              15, 12);
+              kBrightWhiteOnBlack, 12);
   PressAnyKey(c);
   if (!removed) ShowStoreFailure(c, " Error - nameindx.dat could not be removed. ", removed);
 }

@@ -44,6 +44,12 @@ const Case kCases[] = {
     {"many candidates, no match", std::string(300, 'a'), 300, "AB", false},
     {"past 64 bytes, in the tail of a 64-byte step", Blanks(130, 127, "xyz"), 130, "XYZ", true},
     {"a single field", Blanks(19, 2, "Jones"), 19, "JONES", true},
+    {"digits at both ends, small letters between", Blanks(90, 40, "2ab-4"), 90, "2AB-4", true},
+    {"digits at both ends, bytes that differ from them by the case bit",
+     Blanks(90, 40, "\x12" "17-555-123\x14"), 90, "217-555-1234", false},
+    {"a letter first, a digit last", Blanks(90, 70, "b12"), 90, "B12", true},
+    {"a digit first, a letter last", Blanks(90, 70, "1-z"), 90, "1-Z", true},
+    {"a digit last, and its byte less the case bit", Blanks(90, 70, "b1\x12"), 90, "B12", false},
 };
 
 // The bytes of a case with bytes after them that hold the text again: no variant may find

@@ -30,7 +30,7 @@ void PortNotice(Console& c, const std::string& what, int port, int err) {
 }
 }  // namespace
 
-void Dial(Console& c, const std::string& number, int port, bool tone) {
+void Dial(Console& c, const std::string& number, int port, DialMode mode) {
   int fd = OpenSerialPort(port);
   if (fd < 0) {
     const int err = errno;
@@ -39,7 +39,7 @@ void Dial(Console& c, const std::string& number, int port, bool tone) {
   }
 
   ShowBox(c, "DIALING " + number + "...Please wait...");
-  if (!SerialWrite(fd, std::string(tone ? "atdt" : "atd") + number + "\r")) {
+  if (!SerialWrite(fd, std::string(mode == DialMode::kTone ? "atdt" : "atd") + number + "\r")) {
     const int err = errno;
     CloseSerialPort(fd);
     MessageBox(c, "", kBoxWidth);

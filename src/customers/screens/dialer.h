@@ -5,5 +5,8 @@
 
 #include "console/screen.h"
 
-// port 1 or 2; tone: "atdt" (else "atd"). A port that cannot be opened is reported.
-void Dial(Console& c, const std::string& number, int port, bool tone);
+// How the modem dials: by tones ("atdt") or by the modem's own default ("atd").
+enum class DialMode { kDefault, kTone };
+
+// port 1 or 2. A port that cannot be opened is reported.
+void Dial(Console& c, const std::string& number, int port, DialMode mode);

@@ -298,7 +298,7 @@ Step Keys(Run& run) {
       case '\r':
         return Step::Interpret;
       case 'M':
-        Dial(c, Field(db.record, kTelephoneField), 1, true);
+        Dial(c, Field(db.record, kTelephoneField), 1, DialMode::kTone);
         continue;  // the display stays as it is
       case 'C':
         return Clone(run);

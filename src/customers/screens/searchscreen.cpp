@@ -259,38 +259,34 @@ void ShowReportEnd(Console& c, const ReportRun& run) {
 }
 }  // namespace
 
-bool SearchReport(CustomerDesk d, const LastSearch& last) {
-  Console& c = d.con;
-  CustomerDb& db = d.db;
-  ReportRun run;
-  SetColour(c, kWhite, kBlack);
+namespace {
+// Step 1: (D)isplay or (H)ardcopy. False at Esc.
+bool AskDisplayOrHardcopy(Console& c, ReportRun& run) {
   for (;;) {
     PrintAt(c, 21, 9, "   Press a key for (D)isplay or (H)ardcopy / <ESC> Main Menu  ");
     int k = WaitKeyOrClick(c);
-    if (k == Key::Esc) {
-      db.current = 0;
-      return true;
-    }
+    if (k == Key::Esc) return false;
     if (k == 'd' || k == 'h') k -= 32;
     if (k == 'D' || k == 'H') {
       run.hardcopy = k == 'H';
-      break;
+      return true;
     }
     PlayEffect(c, 1);
   }
+}
 
-  PrintJob job;
-  if (run.hardcopy) {
-    if (PrinterReady(c) != kPrinterReady) {
-      db.current = 0;
-      return true;
-    }
-    if (!OpenPrintJob(job, "search-report", d.settings.formsLength, d.settings.laserFlag)) {
-      ShowPrintFailure(c, job.error);
-      db.current = 0;
-      return true;
-    }
-  }
+// Step 2, for a hardcopy: the printer ready and the job open. False when either fails (the
+// failure shown).
+bool OpenReportJob(CustomerDesk d, PrintJob& job) {
+  Console& c = d.con;
+  if (PrinterReady(c) != kPrinterReady) return false;
+  if (OpenPrintJob(job, "search-report", d.settings.formsLength, d.settings.laserFlag)) return true;
+  ShowPrintFailure(c, job.error);
+  return false;
+}
+
+// Step 3: display and calculate, or calculate only; the keys that act meanwhile; the window.
+void AskCalculateOnly(Console& c, ReportRun& run) {
   SetColour(c, kWhite, kBlack);
   ClearScreen(c);
   ShowCentred(c, " Press (D)isplay and calculate / (C)alculate only. ", kBrightWhiteOnBlack, 12);
@@ -299,24 +295,30 @@ bool SearchReport(CustomerDesk d, const LastSearch& last) {
               kBrightWhiteOnBlack, 24);
   SetScrollBand(c, 1, 23);
   for (int i = 0; i < 16; ++i) NewLine(c);
+}
 
-  std::string heading = FieldLabel(d.settings, last.choice);
-  if (run.hardcopy) {
-    SendPageLengthCommand(job);
-    PrintJobLine(job, "");
-    PrintJobLine(job, "DATA-BASE SEARCH REPORT");
-    PrintJobLine(job, "");
-    ZonedLine line{job, {}};
-    ZoneItem(line, "Field choice: " + heading);
-    ZoneNext(line);
-    ZoneItem(line, " Criteria: " + last.text);
-    ZoneEnd(line);
-    PrintJobLine(job, "Compilation date: " + DateText(c.clock));
-    PrintJobLine(job, std::string(80, '-'));
-    PrintJobLine(job, "");
-    run.pacing = Pacing::kFast;
-  }
+// Step 4, for a hardcopy: the report's heading (a hardcopy runs fast).
+void PrintReportHeading(CustomerDesk d, const LastSearch& last, PrintJob& job, ReportRun& run) {
+  SendPageLengthCommand(job);
+  PrintJobLine(job, "");
+  PrintJobLine(job, "DATA-BASE SEARCH REPORT");
+  PrintJobLine(job, "");
+  ZonedLine line{job, {}};
+  ZoneItem(line, "Field choice: " + FieldLabel(d.settings, last.choice));
+  ZoneNext(line);
+  ZoneItem(line, " Criteria: " + last.text);
+  ZoneEnd(line);
+  PrintJobLine(job, "Compilation date: " + DateText(d.con.clock));
+  PrintJobLine(job, std::string(80, '-'));
+  PrintJobLine(job, "");
+  run.pacing = Pacing::kFast;
+}
 
+// Step 5: every marked record in turn counted into the totals, and shown and printed unless
+// only calculated, with the key read after each.
+void ReportMarkedRecords(CustomerDesk d, PrintJob& job, ReportRun& run) {
+  Console& c = d.con;
+  CustomerDb& db = d.db;
   if (db.top > db.capacity) db.top = db.capacity;
   KeyWatch watch;
   ScanResult scan = WalkRecords(
@@ -333,15 +335,10 @@ bool SearchReport(CustomerDesk d, const LastSearch& last) {
       },
       [&db](int r) { return IsMarked(db.matchFlags, r); });
   if (!scan.ok) ShowReadFailure(c, scan.error);
+}
 
-  // The job is finished first: a notice about it comes before the totals, not over them.
-  if (run.hardcopy) {
-    PrintReportEnd(job, run.totals, run.calculateOnly, run.aborted);
-    ShowPrintResult(c, ClosePrintJob(job));
-  }
-  ShowReportEnd(c, run);
-  db.current = 0;
-
+// Step 7: the wait for Esc back to the main menu.
+void WaitForMainMenu(Console& c) {
   NewLine(c);
   NewLine(c);
   SetColour(c, kBlinking + kBrightWhite, kBlack);
@@ -349,5 +346,31 @@ bool SearchReport(CustomerDesk d, const LastSearch& last) {
   while (WaitKeyOrClick(c) != Key::Esc) {
   }
   SetColour(c, kGreen, kBlack);
+}
+}  // namespace
+
+bool SearchReport(CustomerDesk d, const LastSearch& last) {
+  // 1. display or hardcopy; 2. the printer and the job; 3. calculate only or not; 4. the
+  // printed heading; 5. the marked records; 6. the job closed and the totals shown; 7. the
+  // wait for the main menu.
+  Console& c = d.con;
+  ReportRun run;
+  SetColour(c, kWhite, kBlack);
+  PrintJob job;
+  if (!AskDisplayOrHardcopy(c, run) || (run.hardcopy && !OpenReportJob(d, job))) {
+    d.db.current = 0;
+    return true;
+  }
+  AskCalculateOnly(c, run);
+  if (run.hardcopy) PrintReportHeading(d, last, job, run);
+  ReportMarkedRecords(d, job, run);
+  // The job is finished first: a notice about it comes before the totals, not over them.
+  if (run.hardcopy) {
+    PrintReportEnd(job, run.totals, run.calculateOnly, run.aborted);
+    ShowPrintResult(c, ClosePrintJob(job));
+  }
+  ShowReportEnd(c, run);
+  d.db.current = 0;
+  WaitForMainMenu(c);
   return true;
 }

@@ -29,15 +29,19 @@ struct RunKeys {
   int calls = 0;
 };
 
-int TypedDuringRun(Console& c, RunKeys& keys) {
+// True when a key is to be taken now: one waits in the buffer, or it is time to ask the
+// terminal.
+bool TimeToAsk(Console& c, RunKeys& keys) {
   if (KeyBufferEmpty(c) && !c.clock.virtualTime) {
-    if (keys.lastAsked >= 0 && ++keys.calls % 16 != 0) return 0;
+    if (keys.lastAsked >= 0 && ++keys.calls % 16 != 0) return false;
     double now = ClockSeconds(c.clock);
-    if (keys.lastAsked >= 0 && now - keys.lastAsked < 0.01) return 0;
+    if (keys.lastAsked >= 0 && now - keys.lastAsked < 0.01) return false;
     keys.lastAsked = now;
   }
-  return InkeyCode(c);
+  return true;
 }
+
+int TypedDuringRun(Console& c, RunKeys& keys) { return TimeToAsk(c, keys) ? InkeyCode(c) : 0; }
 
 // Runs of blanks and of dots to print from.
 const char* Blanks() {
@@ -366,11 +370,13 @@ struct ReportWindow {
     waiting.clear();
     return true;
   }
-  // Before the terminal is asked for a key: the screen is sent with a due frame, and a key
-  // already waiting may open a pop-up over it. Asking the terminal whether a frame is due
-  // costs a look at the clock, as much as an entry's own work: once it has said no, it is
-  // asked again only after kFrameLooks entries, and a frame sent in between shows the window
-  // as it stood a few entries before (never a line that was not there).
+  // Just before a key is taken: the terminal is sent the screen when a frame is due, and a
+  // key already waiting may open a pop-up over it. On the real clock keys are asked for at
+  // most every hundredth of a second, and the terminal is asked about a frame each time. On
+  // the test clock keys are asked for at every entry, and asking about a frame costs a look
+  // at the clock, as much as an entry's own work: once the terminal has said no, it is asked
+  // again only after kFrameLooks entries, and a frame sent in between shows the window as it
+  // stood a few entries before (never a line that was not there).
   static constexpr int kFrameLooks = 32;
   int looksLeft = 0;
   bool ShowIfSeen() {
@@ -382,7 +388,7 @@ struct ReportWindow {
     }
     Terminal* term = TerminalOf(c);
     if (term && term->FrameDue()) return Show();
-    looksLeft = kFrameLooks - 1;
+    if (c.clock.virtualTime) looksLeft = kFrameLooks - 1;
     return true;
   }
 };
@@ -444,11 +450,12 @@ void ReportEntryOut(ReportWindow& window, PrintJob& job, const ReportEntry& e,
 
 // The pause and abort keys, looked at after each entry. True when the run is aborted.
 bool ReportRunKeys(Console& c, ReportWindow& window, RunKeys& runKeys, bool& failed) {
+  if (!TimeToAsk(c, runKeys)) return false;
   if (!window.ShowIfSeen()) {
     failed = true;
     return true;
   }
-  int k = TypedDuringRun(c, runKeys);
+  int k = InkeyCode(c);
   if (k > 0 && k < 256) k = std::toupper(k);
   if (k != 'P' && k != 'A') return false;
   if (!window.Show()) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 #include "console/format.h"
 #include "customers/store/recordscan.h"
@@ -31,25 +30,6 @@ bool HasDigitOneToNine(const char* p) {
   return ((kOnes * (127 + '9' + 1) - low) & ~x & (low + kOnes * (127 - '0')) & kHigh) != 0;
 }
 
-// Where each field a statement shows lies in a StatementCustomer: fields 2-6 in its head bytes,
-// fields 21-36 in its slot bytes (offset and width; width 0 for the fields it does not hold).
-struct FieldSpan {
-  int at = 0, width = 0;
-  bool head = false;
-};
-const std::array<FieldSpan, kCustomerFields + 1>& Spans() {
-  static const std::array<FieldSpan, kCustomerFields + 1> spans = [] {
-    std::array<FieldSpan, kCustomerFields + 1> t{};
-    for (int n = 2; n <= 6; ++n) t[n] = {FieldOffset(n) - FieldOffset(2), FieldWidth(n), true};
-    for (int n = 21; n <= 36; ++n) t[n] = {FieldOffset(n) - FieldOffset(21), FieldWidth(n), false};
-    if (FieldOffset(7) - FieldOffset(2) != StatementCustomer::kHeadBytes ||
-        FieldOffset(37) - FieldOffset(21) != StatementCustomer::kSlotBytes)
-      throw std::logic_error("the statement fields do not match the record layout");
-    return t;
-  }();
-  return spans;
-}
-
 // Balances are compared with the thresholds in single precision, so that a balance of
 // exactly a cent counts as settled.
 bool PastCent(double value) {
@@ -70,14 +50,6 @@ bool IsOpenBalance(double balance, StatementForm form) {
 bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next) {
   return entry.key == next.key && !IsVacantKey(next) && entry.account == next.account &&
          entry.account != 0;
-}
-
-std::string_view StatementCustomer::Field(int n) const {
-  if (n < 0 || n > kCustomerFields) return {};
-  const FieldSpan& f = Spans()[static_cast<size_t>(n)];
-  if (f.width == 0) return {};
-  return std::string_view((f.head ? head.data() : slotFields.data()) + f.at,
-                          static_cast<size_t>(f.width));
 }
 
 void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top) {
@@ -107,24 +79,20 @@ struct RecordSpans {
   std::array<size_t, 4> balanceAt{};
   size_t width = 0, headAt = 0, slotsAt = 0;
 };
-const RecordSpans& Layout() {
-  static const RecordSpans spans = [] {
-    (void)Spans();  // the layout is checked before any record is looked at
-    RecordSpans t;
-    for (int s = 0; s < 4; ++s) t.balanceAt[s] = static_cast<size_t>(FieldOffset(24 + 4 * s));
-    t.width = static_cast<size_t>(FieldWidth(24));
-    t.headAt = static_cast<size_t>(FieldOffset(2));
-    t.slotsAt = static_cast<size_t>(FieldOffset(21));
-    return t;
-  }();
-  return spans;
-}
+constexpr RecordSpans kLayout = [] {
+  RecordSpans t;
+  for (int s = 0; s < 4; ++s) t.balanceAt[s] = static_cast<size_t>(kFieldOffsets[23 + 4 * s]);
+  t.width = static_cast<size_t>(kFieldWidths[23]);
+  t.headAt = static_cast<size_t>(kFieldOffsets[1]);
+  t.slotsAt = static_cast<size_t>(kFieldOffsets[20]);
+  return t;
+}();
 
 // The balances of the record's four slots; true when one of them is open in the form. Only the
 // balances are looked at: the rest of the fields are cut out for the customers that have
 // something to show.
 bool OpenBalances(const char* bytes, StatementForm form, SlotBalances& balances) {
-  const RecordSpans& l = Layout();
+  const RecordSpans& l = kLayout;
   balances = {};
   bool any = false;
   for (int s = 0; s < 4; ++s) {
@@ -135,17 +103,33 @@ bool OpenBalances(const char* bytes, StatementForm form, SlotBalances& balances)
   return any;
 }
 
+// n bytes copied with a-z made A-Z, eight at a time: a byte below 128 is a lower-case letter
+// when adding 128 - "a" sets its top bit and adding 128 - "z" - 1 does not (no sum carries into
+// the next byte, the top bits being masked off first).
+void CopyUpperCased(char* to, const char* from, size_t n) {
+  constexpr uint64_t kOnes = ~uint64_t{0} / 255, kHigh = kOnes * 128;
+  size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    uint64_t w;
+    std::memcpy(&w, from + j, 8);
+    const uint64_t low = w & ~kHigh;
+    const uint64_t lower = (low + kOnes * (128 - 'a')) & ~(low + kOnes * (128 - 'z' - 1)) & ~w & kHigh;
+    w ^= lower >> 2;  // the 0x20 bit of each lower-case letter
+    std::memcpy(to + j, &w, 8);
+  }
+  for (; j < n; ++j) {
+    const char ch = from[j];
+    to[j] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+  }
+}
+
 // The customer of a record's bytes: fields 2-6 upper-cased, as ReadRecord gives them; the
 // slots as stored.
 void FillCustomer(StatementCustomer& cu, int number, const char* bytes,
                   const SlotBalances& balances) {
-  const RecordSpans& l = Layout();
+  const RecordSpans& l = kLayout;
   cu.record = number;
-  const char* from = bytes + l.headAt;
-  for (size_t k = 0; k < cu.head.size(); ++k) {
-    char ch = from[k];
-    cu.head[k] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-  }
+  CopyUpperCased(cu.head.data(), bytes + l.headAt, cu.head.size());
   std::memcpy(cu.slotFields.data(), bytes + l.slotsAt, cu.slotFields.size());
   for (int s = 0; s < 4; ++s) cu.slots[static_cast<size_t>(s)].balanceValue = balances[s];
 }
@@ -156,7 +140,9 @@ StatementSources CollectStatementSources(int top, StatementForm form,
   StatementSources src;
   top = std::max(top, 0);
   src.at.assign(static_cast<size_t>(top) + 1, 0);
-  (void)Layout();
+  // Room for every record at once: the customers are not moved as they come, and the pages of
+  // the room that no customer reaches are never touched.
+  if (!wanted) src.customers.reserve(static_cast<size_t>(top));
   ScanResult scan = WalkRecordRuns(
       1, top,
       [&](int number, std::string_view bytes) {
@@ -179,7 +165,6 @@ StatementBalances CollectStatementBalances(const NameIndex& index, int top,
   const int positions = std::min(top, static_cast<int>(index.size()) - 1);
   src.entries.assign(static_cast<size_t>(std::max(positions, 0)) + 1, SlotBalances{});
   src.open.assign(src.entries.size(), 0);
-  (void)Layout();
   // Where each record's balances go: its first position in the index; a record named again
   // further down gets a copy once the walk is over.
   std::vector<int> firstAt(static_cast<size_t>(top) + 1, 0);

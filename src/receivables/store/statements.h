@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "customers/store/nameindex.h"
+#include "customers/store/record.h"
 
 // Sorts positions 1..top of the index in place on the two-letter key, ascending, with the
 // system's one sort; the order stays until the index is rebuilt.
@@ -39,8 +40,16 @@ struct StatementCustomer {
   std::array<char, kSlotBytes> slotFields{};
   std::array<StatementSlot, 4> slots;  // A-D
 
-  // Field 2-6 or 21-36 of the record.
-  std::string_view Field(int n) const;
+  // Field 2-6 or 21-36 of the record (any other field: empty).
+  std::string_view Field(int n) const {
+    if (n >= 2 && n <= 6)
+      return {head.data() + kFieldOffsets[n - 1] - kFieldOffsets[1],
+              static_cast<size_t>(kFieldWidths[n - 1])};
+    if (n >= 21 && n <= 36)
+      return {slotFields.data() + kFieldOffsets[n - 1] - kFieldOffsets[20],
+              static_cast<size_t>(kFieldWidths[n - 1])};
+    return {};
+  }
   std::string_view account() const { return Field(2); }
   std::string_view name() const { return Field(3); }
   std::string_view company() const { return Field(4); }
@@ -52,6 +61,10 @@ struct StatementCustomer {
   std::string_view total(int s) const { return Field(19 + 4 * s); }
   std::string_view balance(int s) const { return Field(20 + 4 * s); }
 };
+
+static_assert(kFieldOffsets[6] - kFieldOffsets[1] == StatementCustomer::kHeadBytes &&
+                  kFieldOffsets[36] - kFieldOffsets[20] == StatementCustomer::kSlotBytes,
+              "the statement fields match the record layout");
 
 // True when a slot of this balance is listed in the form.
 bool IsOpenBalance(double balance, StatementForm form);

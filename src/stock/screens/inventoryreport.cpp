@@ -1,6 +1,6 @@
 #include "stock/screens/inventoryreport.h"
 
-#include <functional>
+#include <algorithm>
 
 #include "console/format.h"
 #include "console/keys.h"
@@ -38,7 +38,11 @@ struct ListLines {
   std::string block;
   int count = 0;
 
-  explicit ListLines(PrintJob& j) : job(j) { block.reserve(kPrintBlock + 256); }
+  // Room for the lines of that many items of about that many bytes each, up to a block: a
+  // short list does not take a whole block of memory that it would never fill.
+  ListLines(PrintJob& j, int items, size_t bytesPerItem) : job(j) {
+    block.reserve(std::min(static_cast<size_t>(std::max(items, 0)) * bytesPerItem, kPrintBlock) + 256);
+  }
   ~ListLines() { HandOver(); }
   void Add(std::string_view line) {
     block += line;
@@ -162,7 +166,7 @@ void ReorderReport(StockDesk& d, PrintJob& job) {
   CarriageReturnLine(job);
   StockHeading(job, "Qty.");
   std::string line;
-  ListLines lines(job);
+  ListLines lines(job, d.stock.count, 2 * 82);
   ForEachItem(d, Deleted::Left, [&](const StockRecordView& item) {
     if (item.onHand <= item.reorderPoint && !item.service)
       StockLine(lines, item, line);
@@ -178,7 +182,7 @@ void AllItemsReport(StockDesk& d, PrintJob& job) {
   CarriageReturnLine(job);
   StockHeading(job, "Qty");
   std::string line;
-  ListLines lines(job);
+  ListLines lines(job, d.stock.count, 2 * 82);
   ForEachItem(d, Deleted::Shown,
               [&](const StockRecordView& item) { StockLine(lines, item, line); });
 }
@@ -205,7 +209,7 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
   CarriageReturnLine(job);
   double total = 0;
   std::string line;  // reused from item to item
-  ListLines lines(job);
+  ListLines lines(job, d.stock.count, 64);
   ForEachItem(d, Deleted::Shown, [&](const StockRecordView& item) {
     if (item.service) return;
     const double value = static_cast<double>(item.unitCost) * item.onHand;

@@ -121,69 +121,67 @@ std::string EditText(Console& c, const std::string& prompt, const std::string& v
 
 std::string TextWithoutTrailing(const std::string& s) { return TrimRight(s); }
 
+// A text field of the item: the typed text, padded to the field's width (upper-cased for the
+// item number).
+void EditItemText(Console& c, std::string& field, const char* prompt, int width, bool upperCase,
+                  bool upperCaseResult) {
+  std::string typed = EditText(c, prompt, TextWithoutTrailing(field), width, upperCase);
+  field = PadRight(upperCaseResult ? UpperCase(typed) : typed, width);
+}
+
+// The usage date: typed on the last row (F2 gives today), and the usage quantity starts again.
+void EditUsageDate(Console& c, StockItem& item) {
+  Locate(c, kEntryRow, kEntryCol);
+  ShowCursor(c, true);
+  PrintLine(c, "Enter New Usage Date or press <F2> ");
+  EntryOptions opts;
+  opts.staysOnLine = true;  // the entry is on the last row: nothing scrolls
+  item.usageDate = PadRight(UpperCase(LineEntry(c, "", opts)), kUsageDateWidth);
+  item.usageQty = 0;
+  ShowCursor(c, false);
+  ClearArea(c, {kEntryRow + 1, 1, kEntryRow + 1, kScreenCols}, PrintAttribute(c));
+}
+
+// The reorder point or the quantity on hand: a whole quantity, or refused as it stands.
+void EditQuantity(Console& c, int16_t& quantity, const char* prompt) {
+  std::string typed = EditText(c, prompt, TrimLeft(NumberText(quantity)), 5, false);
+  int16_t value = 0;
+  if (!RoundedQuantity(NumberValue(typed), value)) {
+    ShowQuantityRefused(c);
+    return;
+  }
+  quantity = value;
+}
+
+// The unit price or the unit cost.
+void EditAmount(Console& c, float& amount, const char* prompt) {
+  std::string typed = EditText(c, prompt, TrimLeft(SingleNumberText(amount)), 8, false);
+  amount = static_cast<float>(NumberValue(typed));
+}
+
 // Edits one field of the current item in memory; it is written when field editing ends.
 void EditField(StockDesk& d, int field, bool& numberChanged) {
   Console& c = d.c;
   StockItem& item = d.stock.current;
   switch (field) {
     case 1:
-      item.itemNumber = PadRight(
-          UpperCase(EditText(c, "New Item Number: ", TextWithoutTrailing(item.itemNumber),
-                             kItemNumberWidth, true)),
-          kItemNumberWidth);
+      EditItemText(c, item.itemNumber, "New Item Number: ", kItemNumberWidth, true, true);
       numberChanged = true;
       break;
     case 2:
-      item.description = PadRight(EditText(c, "New Description: ",
-                                            TextWithoutTrailing(item.description),
-                                            kDescriptionWidth, true),
-                                   kDescriptionWidth);
+      EditItemText(c, item.description, "New Description: ", kDescriptionWidth, true, false);
       break;
     case 3:
-      item.location = PadRight(
-          EditText(c, "New location: ", TextWithoutTrailing(item.location), kLocationWidth, false),
-          kLocationWidth);
+      EditItemText(c, item.location, "New location: ", kLocationWidth, false, false);
       break;
-    case 4: {
-      Locate(c, kEntryRow, kEntryCol);
-      ShowCursor(c, true);
-      PrintLine(c, "Enter New Usage Date or press <F2> ");
-      EntryOptions opts;
-      opts.staysOnLine = true;  // the entry is on the last row: nothing scrolls
-      item.usageDate = PadRight(UpperCase(LineEntry(c, "", opts)), kUsageDateWidth);
-      item.usageQty = 0;
-      ShowCursor(c, false);
-      ClearArea(c, {kEntryRow + 1, 1, kEntryRow + 1, kScreenCols}, PrintAttribute(c));
-      break;
-    }
+    case 4: EditUsageDate(c, item); break;
     case 5:
-      item.notes = PadRight(
-          EditText(c, "Enter New Item notes: ", TextWithoutTrailing(item.notes), kNotesWidth, true),
-          kNotesWidth);
+      EditItemText(c, item.notes, "Enter New Item notes: ", kNotesWidth, true, false);
       break;
-    case 6:
-    case 9: {
-      const bool reorder = field == 6;
-      const int16_t current = reorder ? item.reorderPoint : item.onHand;
-      std::string typed = EditText(c, reorder ? "Enter New Reorder-point: " : "Quantity on hand: ",
-                                   TrimLeft(NumberText(current)), 5, false);
-      int16_t value = 0;
-      if (!RoundedQuantity(NumberValue(typed), value)) {
-        ShowQuantityRefused(c);
-        break;
-      }
-      (reorder ? item.reorderPoint : item.onHand) = value;
-      break;
-    }
-    case 7:
-    case 8: {
-      const bool price = field == 7;
-      float& target = price ? item.unitPrice : item.unitCost;
-      std::string typed = EditText(c, price ? "Enter New Unit Price: " : "Enter Unit Cost: ",
-                                   TrimLeft(SingleNumberText(target)), 8, false);
-      target = static_cast<float>(NumberValue(typed));
-      break;
-    }
+    case 6: EditQuantity(c, item.reorderPoint, "Enter New Reorder-point: "); break;
+    case 7: EditAmount(c, item.unitPrice, "Enter New Unit Price: "); break;
+    case 8: EditAmount(c, item.unitCost, "Enter Unit Cost: "); break;
+    case 9: EditQuantity(c, item.onHand, "Quantity on hand: "); break;
     default: break;
   }
   PrintAt(c, kEntryRow, 9, Spaces(62));

@@ -164,7 +164,6 @@ namespace {
 // Indexes from this size on are sorted on cut keys when their item numbers are distinct.
 constexpr int kCutSortFrom = 64;
 constexpr int kPositionBits = 16;  // the entry's place in the index, below its cut key
-constexpr int kDigitBits = 11;     // the cut keys are sorted 11 bits at a time
 
 // The item numbers cut down to the bits in which they differ: a bit that is the same in every
 // item number never decides between two of them, so the bits that are left, kept in their
@@ -226,31 +225,43 @@ bool CutItemNumbers(const StockState& s, CutKeys& r) {
   return true;
 }
 
-// Sorts the numbers by their top `bits` bits, keeping the order of equal ones: from the
-// lowest digit of those bits up, one counting pass per digit (all counted in one pass first).
-// Digits in which every number is the same are left out.
-void SortByTopBits(std::vector<uint64_t>& v, std::vector<uint64_t>& other, int bits) {
-  constexpr size_t kDigits = size_t{1} << kDigitBits;
-  const int digits = (bits + kDigitBits - 1) / kDigitBits;
-  std::vector<std::array<uint32_t, kDigits>> at(static_cast<size_t>(digits));
-  for (int k = 0; k < digits; ++k) {
-    const int low = 64 - bits + k * kDigitBits;
-    std::array<uint32_t, kDigits>& c = at[static_cast<size_t>(k)];
-    for (uint64_t x : v) ++c[(x >> low) & (kDigits - 1)];
+// The digits the cut keys are sorted by: as few as digits of at most 12 bits allow, all of one
+// width, the lowest reaching a little below the key bits into the entry's place (which orders
+// only entries of equal keys, and those are not sorted here). at[k] counts the keys by digit k.
+constexpr int kMostDigitBits = 12;
+struct Digits {
+  int count = 0, width = 0, low = 0;  // how many, their bits, where the lowest begins
+  uint64_t mask = 0;
+  std::vector<uint32_t> at;           // digit k's counts from k << width
+  explicit Digits(int bits)
+      : count((bits + kMostDigitBits - 1) / kMostDigitBits),
+        width((bits + count - 1) / count),
+        low(64 - count * width),
+        mask((uint64_t{1} << width) - 1),
+        at(static_cast<size_t>(count) << width, 0) {}
+  void Count(uint64_t key) {
+    for (int k = 0; k < count; ++k)
+      ++at[(static_cast<size_t>(k) << width) + ((key >> (low + k * width)) & mask)];
   }
-  other.resize(v.size());
-  for (int k = 0; k < digits; ++k) {
-    const int low = 64 - bits + k * kDigitBits;
-    std::array<uint32_t, kDigits>& c = at[static_cast<size_t>(k)];
-    if (std::find(c.begin(), c.end(), static_cast<uint32_t>(v.size())) != c.end()) continue;
+};
+
+// Sorts the keys by their digits, keeping the order of equal ones: one counting pass per
+// digit from the lowest up, a digit in which every key is the same left out.
+void SortByDigits(std::vector<uint64_t>& v, Digits& d) {
+  std::vector<uint64_t> other(v.size());
+  for (int k = 0; k < d.count; ++k) {
+    uint32_t* c = d.at.data() + (static_cast<size_t>(k) << d.width);
+    uint32_t* end = c + (size_t{1} << d.width);
+    if (std::find(c, end, static_cast<uint32_t>(v.size())) != end) continue;
     uint32_t sum = 0;
-    for (uint32_t& n : c) {
-      uint32_t here = n;
-      n = sum;
+    for (uint32_t* n = c; n < end; ++n) {
+      uint32_t here = *n;
+      *n = sum;
       sum += here;
     }
+    const int shift = d.low + k * d.width;
     uint64_t* to = other.data();
-    for (uint64_t x : v) to[c[(x >> low) & (kDigits - 1)]++] = x;
+    for (uint64_t x : v) to[c[(x >> shift) & d.mask]++] = x;
     v.swap(other);
   }
 }
@@ -263,16 +274,18 @@ bool SortDistinctItemNumbers(StockState& s) {
   if (s.count >= (1 << kPositionBits)) return false;
   CutKeys r;
   if (!CutItemNumbers(s, r)) return false;
-  std::vector<uint64_t> keys(static_cast<size_t>(s.count)), other;
+  std::vector<uint64_t> keys(static_cast<size_t>(s.count));
+  Digits digits(r.bits);
   uint64_t* k = keys.data();
   for (int i = 1; i <= s.count; ++i) {
-    uint64_t w0, w1;
-    ItemWords(s.index[static_cast<size_t>(i)], w0, w1);
+    const auto& number = s.index[static_cast<size_t>(i)].itemNumber;
     uint64_t key = static_cast<uint64_t>(i);
-    for (int p = 0; p < r.places; ++p) key |= r.part[p][ItemByte(w0, w1, r.place[p])];
+    for (int p = 0; p < r.places; ++p)
+      key |= r.part[p][static_cast<uint8_t>(number[static_cast<size_t>(r.place[p])])];
     k[i - 1] = key;
+    digits.Count(key);
   }
-  SortByTopBits(keys, other, r.bits);
+  SortByDigits(keys, digits);
   const int low = 64 - r.bits;
   for (size_t n = 1; n < keys.size(); ++n)
     if ((keys[n - 1] >> low) == (keys[n] >> low)) return false;
@@ -332,7 +345,7 @@ StockFileResult WriteStockRecord(const std::string& folder, int record, const St
   if (!WriteAt(path, offset, PackStockItem(item), &reason))
     return StockFileResult{false, path, reason.empty() ? "the disk took only part of the record" : reason};
   JournalResult done = unit.Commit();
-  if (!done) return StockFileResult{false, done.path, done.reason};
+  if (!done) return StockFileResult{false, done.path, done.reason, done.atNextStart};
   return {};
 }
 

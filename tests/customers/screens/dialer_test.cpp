@@ -87,7 +87,7 @@ TEST(RecScreenDialer, DialsWaitsThenHangsUpWithTheExactBytes) {
   const auto before = TextMemoryOf(h.con);
   const double start = h.con.clock.virtualSeconds;
   // Stopped at the pick-up box: the dial command is out, nothing else yet.
-  ASSERT_FALSE(h.Run([&] { Dial(h.con, kNumber, 1, true); }));
+  ASSERT_FALSE(h.Run([&] { Dial(h.con, kNumber, 1, DialMode::kTone); }));
   EXPECT_EQ(modem.Received(), "atdt" + kNumber + "\r");
   ExpectBox(h, "PICK UP PHONE HANDSET... Then Press 'H' to Hang up modem and Talk.");
   EXPECT_DOUBLE_EQ(h.con.clock.virtualSeconds - start, 7);
@@ -97,7 +97,7 @@ TEST(RecScreenDialer, DialsWaitsThenHangsUpWithTheExactBytes) {
   Pattern(g.con);
   const double start2 = g.con.clock.virtualSeconds;
   g.term.Type("x");
-  ASSERT_TRUE(g.Run([&] { Dial(g.con, kNumber, 1, true); }));
+  ASSERT_TRUE(g.Run([&] { Dial(g.con, kNumber, 1, DialMode::kTone); }));
   EXPECT_EQ(modem.Received(), "atdt" + kNumber + "\r+++ATH\r");
   EXPECT_DOUBLE_EQ(g.con.clock.virtualSeconds - start2, 8);
   EXPECT_TRUE(TextMemoryOf(g.con) == before);  // the box is gone, the screen as it was
@@ -108,12 +108,12 @@ TEST(RecScreenDialer, EmptyNumberSecondPortAndTheDefaultDialMode) {
   ASSERT_FALSE(modem.path.empty());
   Harness h;
   h.term.Type("H");
-  ASSERT_TRUE(h.Run([&] { Dial(h.con, std::string(25, ' '), 2, false); }));
+  ASSERT_TRUE(h.Run([&] { Dial(h.con, std::string(25, ' '), 2, DialMode::kDefault); }));
   EXPECT_EQ(modem.Received(), "atd" + std::string(25, ' ') + "\r+++ATH\r");
   FakeModem first(1);
   Harness g;
   g.term.Type("H");
-  ASSERT_TRUE(g.Run([&] { Dial(g.con, std::string(25, ' '), 1, true); }));
+  ASSERT_TRUE(g.Run([&] { Dial(g.con, std::string(25, ' '), 1, DialMode::kTone); }));
   EXPECT_EQ(first.Received(), "atdt" + std::string(25, ' ') + "\r+++ATH\r");
 }
 
@@ -123,7 +123,7 @@ TEST(RecScreenDialer, AKeyEndsTheDialWaitButNotThePickUp) {
   Harness h;
   PutKeyInBuffer(h.con, 'q');  // typed while the modem dials
   const double start = h.con.clock.virtualSeconds;
-  ASSERT_FALSE(h.Run([&] { Dial(h.con, kNumber, 1, true); }));
+  ASSERT_FALSE(h.Run([&] { Dial(h.con, kNumber, 1, DialMode::kTone); }));
   EXPECT_DOUBLE_EQ(h.con.clock.virtualSeconds - start, 0);  // no 7 s wait
   EXPECT_EQ(modem.Received(), "atdt" + kNumber + "\r");   // still waiting for the user
 }
@@ -131,7 +131,7 @@ TEST(RecScreenDialer, AKeyEndsTheDialWaitButNotThePickUp) {
 TEST(RecScreenDialer, APortThatCannotBeOpenedIsReported) {
   EnvVar port("QUILLON_COM1", "/nonexistent/ttyQ9");
   Harness h;
-  ASSERT_FALSE(h.Run([&] { Dial(h.con, kNumber, 1, true); }));  // at the press-any-key wait
+  ASSERT_FALSE(h.Run([&] { Dial(h.con, kNumber, 1, DialMode::kTone); }));  // at the press-any-key wait
   ExpectBox(h, "Cannot open the modem port /nonexistent/ttyQ9: No such file or directory");
   EXPECT_EQ(h.Text(25, 48, 30), " Press Any Key To Continue... ");
 
@@ -139,6 +139,6 @@ TEST(RecScreenDialer, APortThatCannotBeOpenedIsReported) {
   Pattern(g.con);
   std::string before = g.Screen();
   g.term.Type("k");
-  ASSERT_TRUE(g.Run([&] { Dial(g.con, kNumber, 1, true); }));
+  ASSERT_TRUE(g.Run([&] { Dial(g.con, kNumber, 1, DialMode::kTone); }));
   for (int r = 1; r <= 24; ++r) EXPECT_EQ(g.Row(r), before.substr((r - 1) * 81, 80)) << r;
 }

@@ -245,6 +245,33 @@ TEST(FileNameField, Keys) {
   }
 }
 
+TEST(FileNameField, TheOptionsChooseWhatIsTakenAndTheColourItIsLeftIn) {
+  struct Case {
+    const char* name;
+    bool digitsOnly, capitals;
+    std::string typed, text;
+  } cases[] = {
+      {"anything as typed", false, false, "a1E-x", "a1E-x "},
+      {"digits, signs, point and exponent only", true, false, "a1E-x.e+", "1E-.e+"},
+      {"letters as capitals", false, true, "ab1-z", "AB1-Z "},
+  };
+  for (const Case& c : cases) {
+    FieldRun f;
+    for (char ch : c.typed) f.term.Key(ch);
+    f.term.Key(Key::Enter);
+    f.text = std::string(6, ' ');
+    NameFieldOptions options;
+    options.digitsOnly = c.digitsOnly;
+    options.capitals = c.capitals;
+    options.afterAttr = kBrightWhiteOnBlack;
+    ASSERT_TRUE(f.Run([&] {
+      FileNameField(f.con, f.text, 5, 10, options, f.exitKey, f.length);
+    })) << c.name;
+    EXPECT_EQ(f.text, c.text) << c.name;
+    EXPECT_EQ(f.Attr(5, 10), kBrightWhiteOnBlack) << c.name;
+  }
+}
+
 TEST(FileNameField, AFieldWiderThanTheRowShowsThePartAtTheCursor) {
   FieldRun f;
   for (int i = 0; i < 20; ++i) f.term.Key('a' + i);

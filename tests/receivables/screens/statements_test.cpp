@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -432,4 +434,29 @@ TEST(Statements, ManagementReportWindowAtPauseAndEnd) {
     EXPECT_EQ(w.cursorAtEnd.row, 23) << run.name;  // the foot of the window
     if (run.hardCopy) ExpectGolden(w.printed, "statements_report_long.txt");
   }
+}
+
+// On the real clock the keys are asked for only now and then, and the window is shown when
+// they are: the run ends on the same window as on the test clock pinned to the same day.
+TEST(Statements, ManagementReportWindowOnTheRealClock) {
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  auto endWindow = [&](bool realClock, double frameSeconds) {
+    StatementHarness h(ManyCustomers());
+    h.con.clock.virtualTime = !realClock;
+    h.con.clock.year = today.tm_year + 1900, h.con.clock.month = today.tm_mon + 1;
+    h.con.clock.day = today.tm_mday;
+    h.term.frameSeconds = frameSeconds;
+    h.term.Key(Key::Enter);
+    h.Idle(realClock ? 3 : 14).term.Key(Key::Esc);
+    EXPECT_TRUE(h.Run([&] {
+      ShowStatementsReport(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top);
+    }));
+    return h.Screen();
+  };
+  const std::string onTestClock = endWindow(false, 0);
+  EXPECT_NE(onTestClock.find("Batch Total Balance Due: $  1718.75"), std::string::npos);
+  for (double frameSeconds : {0.0, 3600.0})
+    EXPECT_EQ(endWindow(true, frameSeconds), onTestClock) << "a frame every " << frameSeconds << " s";
 }

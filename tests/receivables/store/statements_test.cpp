@@ -188,3 +188,69 @@ TEST(StatementSources, ArrangedInIndexOrderEachCustomerStaysItsRecords) {
   for (int k = 1; k < 6; ++k)
     EXPECT_EQ(src.Find(laidOut[k]), src.Find(laidOut[k - 1]) + 1) << k;
 }
+
+// Every byte the head fields can hold comes out as ReadRecord gives it (a-z upper-cased, every
+// other byte as stored), whether the customer comes from the walk or is read on its own.
+TEST(StatementSources, HeadFieldsOfEveryByteAsReadRecordGivesThem) {
+  TempFolder tmp;
+  std::string file;
+  const int count = 3;  // 256 byte values over the 117 bytes of fields 2-6, three records
+  for (int n = 1; n <= count; ++n) {
+    std::string bytes = PackRecord(BlankRecord());
+    for (int k = 0; k < StatementCustomer::kHeadBytes; ++k)
+      bytes[static_cast<size_t>(FieldOffset(2) + k)] =
+          static_cast<char>(((n - 1) * StatementCustomer::kHeadBytes + k) % 256);
+    bytes.replace(static_cast<size_t>(FieldOffset(24)), 4, "1.50");
+    file += bytes;
+  }
+  tmp.Write(kRecordFile, file);
+  StatementSources src = CollectStatementSources(count, StatementForm::kBatch);
+  ASSERT_TRUE(src.ok) << src.error;
+  for (int n = 1; n <= count; ++n) {
+    const CustomerRecord rec = UnpackRecord(file.substr(static_cast<size_t>(n - 1) * kRecordBytes, kRecordBytes));
+    StatementCustomer alone;
+    std::string error;
+    ASSERT_TRUE(ReadStatementCustomer(n, alone, error)) << error;
+    const StatementCustomer* walked = src.Find(n);
+    ASSERT_NE(walked, nullptr) << n;
+    for (const StatementCustomer* cu : {walked, static_cast<const StatementCustomer*>(&alone)}) {
+      for (int f = 2; f <= 6; ++f) EXPECT_EQ(cu->Field(f), Field(rec, f)) << "record " << n << " field " << f;
+      EXPECT_EQ(cu->record, n);
+      EXPECT_EQ(cu->slots[0].balanceValue, 1.5);
+    }
+  }
+}
+
+// The balances alone, laid out in the order of the index: each position holds its record's
+// balances, a record named twice at both its places, a record with nothing open at none, and
+// positions naming no record of the file hold nothing.
+TEST(StatementBalances, LaidOutInIndexOrder) {
+  TempFolder tmp;
+  std::string file;
+  const int count = 7;
+  for (int n = 1; n <= count; ++n) {
+    CustomerRecord rec = BlankRecord();
+    Field(rec, 24) = n == 4 ? "0.00" : std::to_string(n) + ".00";  // record 4 has nothing open
+    Field(rec, 36) = n == 3 ? "-7.25" : "";
+    file += PackRecord(rec);
+  }
+  tmp.Write(kRecordFile, file);
+  NameIndex index(count + 2);
+  const int order[] = {6, 2, 4, 2, 7, 0, 3, 9};  // record 5 not named, 2 twice, 0 and 9 none
+  const int top = count + 1;                     // the index holds one position more
+  for (int i = 1; i <= top; ++i)
+    index[static_cast<size_t>(i)].record = static_cast<int16_t>(order[i - 1]);
+  StatementBalances b = CollectStatementBalances(index, count, StatementForm::kBatch);
+  ASSERT_TRUE(b.ok) << b.error;
+  for (int i = 1; i <= count; ++i) {
+    const int r = order[i - 1];
+    const SlotBalances* at = b.AtEntry(i);
+    const bool open = r >= 1 && r <= count && r != 4;
+    ASSERT_EQ(at != nullptr, open) << "position " << i;
+    if (!at) continue;
+    EXPECT_EQ((*at)[0], r) << "position " << i;
+    EXPECT_EQ((*at)[3], r == 3 ? -7.25 : 0) << "position " << i;
+  }
+  EXPECT_EQ(b.AtEntry(0), nullptr);
+  EXPECT_EQ(b.AtEntry(count + 1), nullptr);
+}

@@ -35,7 +35,7 @@ TEST(StockItemLayout, GoldenRecordsReadFieldByField) {
   EXPECT_FALSE(IsServiceCode(b12));
 }
 
-// A record seen in place gives the same fields as the item read from it, and the two marks.
+// A record seen in place holds every field of its bytes, and the two marks.
 TEST(StockItemLayout, RecordViewsHoldTheFieldsOfTheItemReadFromTheBytes) {
   const std::string file = GoldenStockBytes().substr(0, 3 * 111) + PackStockItem(DeletedStockItem());
   const struct {
@@ -44,18 +44,20 @@ TEST(StockItemLayout, RecordViewsHoldTheFieldsOfTheItemReadFromTheBytes) {
   } cases[] = {{1, false, false}, {2, false, false}, {3, false, true}, {4, true, false}};
   for (const auto& k : cases) {
     const std::string bytes = StockRecordBytes(file, k.record);
-    const StockItem item = UnpackStockItem(bytes);
     const StockRecordView v = ViewStockRecord(bytes.data());
-    EXPECT_EQ(v.itemNumber, item.itemNumber) << k.record;
-    EXPECT_EQ(v.description, item.description) << k.record;
-    EXPECT_EQ(v.location, item.location) << k.record;
-    EXPECT_EQ(v.usageDate, item.usageDate) << k.record;
-    EXPECT_EQ(v.notes, item.notes) << k.record;
-    EXPECT_EQ(v.usageQty, item.usageQty) << k.record;
-    EXPECT_EQ(v.reorderPoint, item.reorderPoint) << k.record;
-    EXPECT_EQ(v.unitPrice, item.unitPrice) << k.record;
-    EXPECT_EQ(v.unitCost, item.unitCost) << k.record;
-    EXPECT_EQ(v.onHand, item.onHand) << k.record;
+    // The fields of the view, put back into an item, pack to the record's bytes exactly.
+    StockItem item;
+    item.itemNumber = v.itemNumber;
+    item.description = v.description;
+    item.location = v.location;
+    item.usageDate = v.usageDate;
+    item.usageQty = v.usageQty;
+    item.notes = v.notes;
+    item.reorderPoint = v.reorderPoint;
+    item.unitPrice = v.unitPrice;
+    item.unitCost = v.unitCost;
+    item.onHand = v.onHand;
+    EXPECT_EQ(PackStockItem(item), bytes) << k.record;
     EXPECT_EQ(v.deleted, k.deleted) << k.record;
     EXPECT_EQ(v.service, k.service) << k.record;
   }
