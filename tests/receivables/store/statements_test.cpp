@@ -110,7 +110,11 @@ TEST(StatementGrouping, AContinuingStatementClosesAtItsLastRecord) {
 TEST(StatementSources, BalancesAndFieldsAsTheRecordHoldsThem) {
   const std::string balances[] = {"56.00",   "0.00",  "",        ".01",      "-.02",   "0.0:",
                                   "/9",      "\xb9", "  1.00",  "1e2",      "abc",    "0 0 0 5",
-                                  "-0.00",   "9",     "00000001", "\xff\xfe" "1", "12345678", ":::::::1"};
+                                  "-0.00",   "9",     "00000001", "\xff\xfe" "1", "12345678", ":::::::1",
+                                  // as the program writes them, and near misses of that form
+                                  "-20.00",  "12345.67", "-1234.56", "99999.99", ".5",  "-.5",
+                                  "1.2.3",   "1.234",  "12.3",    "- 1.00",   "1.00 x", "1.0-",
+                                  "-1-2.00", "1.00\t",  "123456.7", "-12345.6", "1..00", "9.99"};
   TempFolder tmp;
   std::string file;
   const int count = static_cast<int>(std::size(balances));
