@@ -74,11 +74,30 @@ void ReadFailure(Console& c, const std::string& error) {
   PressAnyKey(c);
 }
 
+// The room of a run's print buffer, kept from one run to the next: a run then writes into
+// pages it has written before, not into a block of fresh ones the system must first provide.
+std::string& SparePrintRoom() {
+  thread_local std::string spare;
+  return spare;
+}
+
 // The printed lines of a run, built in one buffer that is handed to the print job a block at a
 // time (the job counts its lines and pages).
 struct PrintBuffer {
   static constexpr size_t kBlock = 1024 * 1024;
   std::string bytes;
+
+  // The room of a block and a little more, from the run before when it left some.
+  void TakeRoom() {
+    bytes.swap(SparePrintRoom());
+    bytes.clear();
+    bytes.reserve(kBlock + 4096);
+  }
+  // Gives the room back for the next run, once everything has been handed over.
+  void GiveBackRoom() {
+    bytes.clear();
+    bytes.swap(SparePrintRoom());
+  }
 
   void Line(std::string_view text) {
     bytes += text;
@@ -225,7 +244,7 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
   p.headStart = HeadStart(settings, datePrepared, p.individual);
   p.today = DayNumber(DateText(c.clock));
   PrintBuffer out;
-  out.bytes.reserve(PrintBuffer::kBlock + 4096);
+  out.TakeRoom();
   bool aborted = false;
   RunKeys runKeys;
   for (int i = 1; i <= top && !aborted; ++i) {
@@ -256,6 +275,7 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
   StatementStep last = CloseStatement(st, form);
   if (last.foot) PrintFoot(out, last.footNet);
   out.HandOver(job);
+  out.GiveBackRoom();
   return !aborted;
 }
 
