@@ -1,5 +1,6 @@
 #include "receivables/screens/statements.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -138,6 +139,40 @@ void AddInvoiceNumber(std::string& out, std::string_view field) {
   out += field.substr(first, digits - first);
 }
 
+// "$#####.##" of an amount field in the form the program writes amounts (an optional "-",
+// digits, a point, two digits, then blanks), laid out from the field's own digits: the
+// characters AppendFormatNumber prints for the field's value, without the number being read
+// and rounded first. False, with nothing appended, for a field of any other form, a nought
+// (its sign is not printed), or an amount too wide for the template.
+bool AppendAmountField(std::string& out, std::string_view field) {
+  auto digit = [&](size_t i) { return i < field.size() && field[i] >= '0' && field[i] <= '9'; };
+  size_t i = field.size() > 0 && field[0] == '-' ? 1 : 0;
+  const bool negative = i == 1;
+  while (i < field.size() && field[i] == '0') ++i;  // leading noughts are not printed
+  const size_t first = i;
+  while (digit(i)) ++i;
+  const size_t point = i;
+  if (point >= field.size() || field[point] != '.' || !digit(point + 1) || !digit(point + 2))
+    return false;
+  if (field.find_first_not_of(' ', point + 3) != std::string_view::npos) return false;
+  const size_t whole = point - first;
+  if (whole == 0 && field[point + 1] == '0' && field[point + 2] == '0') return false;
+  const size_t width = (negative ? 1 : 0) + std::max<size_t>(whole, 1);
+  if (width > 5) return false;
+  out += '$';
+  out.append(5 - width, ' ');
+  if (negative) out += '-';
+  if (whole == 0) out += '0';
+  else out += field.substr(first, whole);
+  out += field.substr(point, 3);
+  return true;
+}
+
+// "$#####.##" of a slot's amount field, whose value is `value`.
+void AddSlotAmount(std::string& out, std::string_view field, double value) {
+  if (!AppendAmountField(out, field)) AppendFormatNumber(out, "$#####.##", value);
+}
+
 // "   Date: 02-13-95   INVOICE #  100003     Invoice amt.: $   25.00   "
 void AddSlotDateLine(std::string& out, const StatementCustomer& cu, int s) {
   out += "   Date: ";
@@ -145,14 +180,15 @@ void AddSlotDateLine(std::string& out, const StatementCustomer& cu, int s) {
   out += "   INVOICE # ";
   AddInvoiceNumber(out, cu.number(s));
   out += "     Invoice amt.: ";
-  AppendFormatNumber(out, "$#####.##", NumberValue(cu.total(s)));
+  if (!AppendAmountField(out, cu.total(s)))
+    AppendFormatNumber(out, "$#####.##", NumberValue(cu.total(s)));
   out += "   ";
 }
 
 // "   Bal. due.: $   25.00"
 void AddSlotBalanceLine(std::string& out, const StatementCustomer& cu, int s) {
   out += "   Bal. due.: ";
-  AppendFormatNumber(out, "$#####.##", cu.slots[static_cast<size_t>(s - 1)].balanceValue);
+  AddSlotAmount(out, cu.balance(s), cu.slots[static_cast<size_t>(s - 1)].balanceValue);
 }
 
 // ---- The printed statement ----
