@@ -385,6 +385,7 @@ void ReportEntryLines(const ReportEntry& e, const StatementCustomer* cu, bool pa
 struct ReportWindow {
   Console& c;
   const StatementSources* src = nullptr;  // with the hard copy every customer's texts are here
+  const StatementBalances* balances = nullptr;  // without it, the texts of the last customers
   std::string today;
   bool hardCopy = false;
   std::vector<ReportEntry> waiting;
@@ -393,8 +394,9 @@ struct ReportWindow {
   bool haveRead = false;
   std::string error;       // why a customer's texts could not be read
 
-  ReportWindow(Console& con, const StatementSources* sources, bool copy)
-      : c(con), src(sources), today(DateText(con.clock)), hardCopy(copy) {
+  ReportWindow(Console& con, const StatementSources* sources, const StatementBalances* last,
+               bool copy)
+      : c(con), src(sources), balances(last), today(DateText(con.clock)), hardCopy(copy) {
     const ScrollBand band = CurrentScrollBand(con);
     rows = static_cast<size_t>(band.bottom - band.top + 1);
   }
@@ -404,6 +406,8 @@ struct ReportWindow {
   }
   const StatementCustomer* Texts(int record) {
     if (src) return src->Find(record);
+    if (const StatementCustomer* kept = balances ? balances->LastCustomer(record) : nullptr)
+      return kept;
     if (!haveRead || read.record != record) {
       haveRead = ReadStatementCustomer(record, read, error);
       if (!haveRead) return nullptr;
@@ -464,11 +468,12 @@ bool StartReportCopy(Console& c, const Settings& settings, PrintJob& job) {
 }
 
 // The screen of the run: the pause and abort keys on row 1, the window on rows 3 to 23.
+constexpr int kWindowTop = 3, kWindowBottom = 23;
 void OpenReportScreen(Console& c) {
   ResetScrollBand(c);
   ClearScreen(c);
   ShowCentred(c, " Press 'P' to pause - 'A' to abort ", PrintAttribute(c), 1);
-  SetScrollBand(c, 3, 23);
+  SetScrollBand(c, kWindowTop, kWindowBottom);
   ClearScreen(c);
 }
 
@@ -488,7 +493,10 @@ ReportSources CollectReportSources(const NameIndex& index, int top, bool hardCop
     r.ok = r.whole.ok, r.error = r.whole.error;
     if (r.ok) ArrangeInIndexOrder(r.whole, index, top);
   } else {
-    r.balances = CollectStatementBalances(index, top, StatementForm::kReport);
+    // The window at the end shows the last entries that print something: the customers of
+    // the last positions are kept, so that they need not be read again then.
+    r.balances = CollectStatementBalances(index, top, StatementForm::kReport,
+                                          4 * (kWindowBottom - kWindowTop + 1));
     r.ok = r.balances.ok, r.error = r.balances.error;
   }
   return r;
@@ -677,7 +685,8 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
   if (hardCopy && !StartReportCopy(c, settings, job)) return;
   OpenReportScreen(c);
   // 5. The walk over the index; 6. the total and the wait for Esc.
-  ReportWindow window(c, hardCopy ? &src.whole : nullptr, hardCopy);
+  ReportWindow window(c, hardCopy ? &src.whole : nullptr, hardCopy ? nullptr : &src.balances,
+                      hardCopy);
   StatementState st;
   if (!WalkReport(c, index, top, src, window, job, st)) {
     ResetScrollBand(c);

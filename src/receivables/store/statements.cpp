@@ -188,25 +188,35 @@ bool OpenBalances(const char* bytes, StatementForm form, SlotBalances& balances)
     std::memcpy(&words[static_cast<size_t>(s)], bytes + kLayout.balanceAt[static_cast<size_t>(s)], 8);
   return OpenBalanceWords(words, form, balances);
 }
-// The balances of records 1..top that are named (1), in record order; a named record with
-// something open in the form is marked 2. A run of records at a time, a few records' balance
-// fields gathered before any is read.
-ScanResult WalkBalances(int top, StatementForm form, std::vector<uint8_t>& named,
-                        std::vector<SlotBalances>& balances) {
+// How the walk of the balances marks each record.
+enum : uint8_t {
+  kNamed = 1,    // the index names it
+  kOpen = 2,     // something of it is open in the form
+  kKeepAll = 4,  // its customer is kept whole
+};
+
+// The balances of records 1..top that are named, in record order, each marked kOpen when
+// something of it is open in the form; those marked kKeepAll with something open are kept
+// whole in `kept`. A run of records at a time, a few records' balance fields gathered before
+// any is read.
+ScanResult WalkBalances(int top, StatementForm form, std::vector<uint8_t>& marks,
+                        std::vector<SlotBalances>& balances, std::vector<StatementCustomer>& kept) {
   RecordScan walk;
   if (OpenRecordScan(walk, 1, top)) {
     ScannedRun run;
     while (NextRecordRun(walk, run)) {
       for (int r = run.first; r <= run.last; r += kGatherRecords) {
         const int last = std::min(run.last, r + kGatherRecords - 1);
+        const char* bytes = run.bytes + static_cast<size_t>(r - run.first) * kRecordBytes;
         BalanceWords words;
-        GatherBalanceWords(run.bytes + static_cast<size_t>(r - run.first) * kRecordBytes,
-                           last - r + 1, words);
+        GatherBalanceWords(bytes, last - r + 1, words);
         for (int k = 0; k <= last - r; ++k) {
-          uint8_t& n = named[static_cast<size_t>(r + k)];
-          if (n != 0 && OpenBalanceWords(words[static_cast<size_t>(k)], form,
-                                         balances[static_cast<size_t>(r + k)]))
-            n = 2;
+          uint8_t& m = marks[static_cast<size_t>(r + k)];
+          SlotBalances& b = balances[static_cast<size_t>(r + k)];
+          if (m == 0 || !OpenBalanceWords(words[static_cast<size_t>(k)], form, b)) continue;
+          m |= kOpen;
+          if (m & kKeepAll)
+            FillCustomer(kept.emplace_back(), r + k, bytes + static_cast<size_t>(k) * kRecordBytes, b);
         }
       }
     }
@@ -238,27 +248,28 @@ StatementSources CollectStatementSources(int top, StatementForm form,
   return src;
 }
 
-StatementBalances CollectStatementBalances(const NameIndex& index, int top,
-                                           StatementForm form) {
+StatementBalances CollectStatementBalances(const NameIndex& index, int top, StatementForm form,
+                                           int keepLast) {
   StatementBalances src;
   top = std::max(top, 0);
   const int positions = std::min(top, static_cast<int>(index.size()) - 1);
   src.entries.resize(static_cast<size_t>(std::max(positions, 0)) + 1);
   src.open.assign(src.entries.size(), 0);
-  // 1. The records the index names. 2. Their balances, in record order, as the walk reads
-  // them. 3. Each position's balances, in the order of the index.
-  std::vector<uint8_t> named(static_cast<size_t>(top) + 1, 0);
+  // 1. The records the index names, and those at its last positions. 2. Their balances, in
+  // record order, as the walk reads them. 3. Each position's balances, in the order of the
+  // index.
+  std::vector<uint8_t> marks(static_cast<size_t>(top) + 1, 0);
   for (int i = 1; i <= positions; ++i) {
     const int r = index[static_cast<size_t>(i)].record;
-    if (r >= 1 && r <= top) named[static_cast<size_t>(r)] = 1;
+    if (r >= 1 && r <= top) marks[static_cast<size_t>(r)] |= i > positions - keepLast ? kNamed | kKeepAll : kNamed;
   }
   std::vector<SlotBalances> balances(static_cast<size_t>(top) + 1);
-  ScanResult scan = WalkBalances(top, form, named, balances);
+  ScanResult scan = WalkBalances(top, form, marks, balances, src.last);
   for (int i = 1; i <= positions; ++i) {
     const int r = index[static_cast<size_t>(i)].record;
     if (r < 1 || r > top) continue;
     src.entries[static_cast<size_t>(i)] = balances[static_cast<size_t>(r)];
-    src.open[static_cast<size_t>(i)] = named[static_cast<size_t>(r)] == 2;
+    src.open[static_cast<size_t>(i)] = (marks[static_cast<size_t>(r)] & kOpen) != 0;
   }
   src.ok = scan.ok;
   src.error = scan.error;
