@@ -185,7 +185,8 @@ bool OpenBalanceWords(const std::array<uint64_t, 4>& words, StatementForm form,
 bool OpenBalances(const char* bytes, StatementForm form, SlotBalances& balances) {
   std::array<uint64_t, 4> words;
   for (int s = 0; s < 4; ++s)
-    std::memcpy(&words[static_cast<size_t>(s)], bytes + kLayout.balanceAt[static_cast<size_t>(s)], 8);
+    std::memcpy(&words[static_cast<size_t>(s)],
+                bytes + kLayout.balanceAt[static_cast<size_t>(s)], 8);
   return OpenBalanceWords(words, form, balances);
 }
 // How the walk of the balances marks each record.
@@ -216,7 +217,8 @@ ScanResult WalkBalances(int top, StatementForm form, std::vector<uint8_t>& marks
           if (m == 0 || !OpenBalanceWords(words[static_cast<size_t>(k)], form, b)) continue;
           m |= kOpen;
           if (m & kKeepAll)
-            FillCustomer(kept.emplace_back(), r + k, bytes + static_cast<size_t>(k) * kRecordBytes, b);
+            FillCustomer(kept.emplace_back(), r + k,
+                         bytes + static_cast<size_t>(k) * kRecordBytes, b);
         }
       }
     }
@@ -261,7 +263,8 @@ StatementBalances CollectStatementBalances(const NameIndex& index, int top, Stat
   std::vector<uint8_t> marks(static_cast<size_t>(top) + 1, 0);
   for (int i = 1; i <= positions; ++i) {
     const int r = index[static_cast<size_t>(i)].record;
-    if (r >= 1 && r <= top) marks[static_cast<size_t>(r)] |= i > positions - keepLast ? kNamed | kKeepAll : kNamed;
+    if (r < 1 || r > top) continue;
+    marks[static_cast<size_t>(r)] |= i > positions - keepLast ? kNamed | kKeepAll : kNamed;
   }
   std::vector<SlotBalances> balances(static_cast<size_t>(top) + 1);
   ScanResult scan = WalkBalances(top, form, marks, balances, src.last);

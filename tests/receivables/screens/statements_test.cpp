@@ -480,7 +480,8 @@ TEST(Statements, SlotAmountsPrintAsTheTemplatePrintsTheirValues) {
   int n = 0;
   for (const auto& c : cases) {
     ++n;
-    const char* name = texts.emplace_back(std::string(1, static_cast<char>('A' + n)) + "ole, Ann").c_str();
+    const char* name =
+        texts.emplace_back(std::string(1, static_cast<char>('A' + n)) + "ole, Ann").c_str();
     const char* account = texts.emplace_back(std::to_string(5000 + n)).c_str();
     const char* number = texts.emplace_back(std::to_string(400000 + n)).c_str();
     customers.push_back({account, name, "", {{number, "03-01-95", c.total, c.balance}}});
@@ -501,7 +502,8 @@ TEST(Statements, SlotAmountsPrintAsTheTemplatePrintsTheirValues) {
         << "[" << c.total << "]\n" << printed;
     const size_t at = printed.find(invoice);
     ASSERT_NE(at, std::string::npos) << c.total;
-    const std::string balance = "   Bal. due.: " + FormatNumber("$#####.##", NumberValue(c.balance));
+    const std::string balance =
+        "   Bal. due.: " + FormatNumber("$#####.##", NumberValue(c.balance));
     EXPECT_EQ(printed.compare(printed.find("\r\n", at) + 2, balance.size(), balance), 0)
         << "[" << c.balance << "]\n" << printed;
   }
