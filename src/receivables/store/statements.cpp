@@ -48,21 +48,37 @@ bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next) {
 void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top) {
   if (src.customers.empty()) return;
   top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
-  std::vector<StatementCustomer> arranged;
-  arranged.reserve(src.customers.size());
+  // 1. Where each customer goes: the customers the index names in its order (a record named
+  // twice at its first place), then the others in record order.
+  const size_t n = src.customers.size();
+  std::vector<int> sourceOf;  // by place in the new order: the customer's place now
+  sourceOf.reserve(n);
   std::vector<int> at(src.at.size(), 0);
-  auto move = [&](int r) {
+  auto place = [&](int r) {
     if (r < 1 || static_cast<size_t>(r) >= src.at.size()) return;
     int& from = src.at[static_cast<size_t>(r)];
     if (from == 0) return;
-    arranged.push_back(src.customers[static_cast<size_t>(from - 1)]);
-    at[static_cast<size_t>(r)] = static_cast<int>(arranged.size());
-    from = 0;  // a record named twice is moved once
+    sourceOf.push_back(from - 1);
+    at[static_cast<size_t>(r)] = static_cast<int>(sourceOf.size());
+    from = 0;  // a record named twice is placed once
   };
-  for (int i = 1; i <= top; ++i) move(index[static_cast<size_t>(i)].record);
-  for (size_t r = 1; r < src.at.size() && arranged.size() < src.customers.size(); ++r)
-    move(static_cast<int>(r));
-  src.customers = std::move(arranged);
+  for (int i = 1; i <= top; ++i) place(index[static_cast<size_t>(i)].record);
+  for (size_t r = 1; r < src.at.size() && sourceOf.size() < n; ++r) place(static_cast<int>(r));
+  // 2. The customers moved there where they stand, one cycle of places at a time, each
+  // customer copied once (and the first of each cycle once more): no second room for them.
+  for (size_t k = 0; k < n; ++k) {
+    if (sourceOf[k] < 0 || static_cast<size_t>(sourceOf[k]) == k) continue;
+    StatementCustomer first = src.customers[k];
+    size_t j = k;
+    while (static_cast<size_t>(sourceOf[j]) != k) {
+      const size_t from = static_cast<size_t>(sourceOf[j]);
+      src.customers[j] = src.customers[from];
+      sourceOf[j] = -1;
+      j = from;
+    }
+    src.customers[j] = first;
+    sourceOf[j] = -1;
+  }
   src.at = std::move(at);
 }
 
