@@ -519,7 +519,16 @@ void FillBlanks(char* b, char* end) {
     std::memcpy(end - 8, "        ", 8);
     return;
   }
-  for (; b < end; ++b) *b = ' ';
+  // Two overlapping stores of four or of two, or one blank (a loop here becomes a call).
+  if (n >= 4) {
+    std::memcpy(b, "    ", 4);
+    std::memcpy(end - 4, "    ", 4);
+  } else if (n >= 2) {
+    std::memcpy(b, "  ", 2);
+    std::memcpy(end - 2, "  ", 2);
+  } else if (n == 1) {
+    *b = ' ';
+  }
 }
 
 // False when the template has no field. Templates longer than an entry are read every time.
