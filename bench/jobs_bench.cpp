@@ -244,6 +244,18 @@ void PrepareJob(Job job, JobDesk& desk) {
   desk.prog = job == kOpenBase ? BareProgram(desk.term) : LoadedProgram(desk.term);
 }
 
+// The base as it was before a job that changes it, put back after the job's clock stops.
+void AfterJob(Job job, Base& base) {
+  if (job == kBatchPayment) base.PutBack();
+}
+
+// The import goes into an empty folder of its own, made afresh before each run.
+void PrepareImportFolder(const Base& base) {
+  std::error_code ec;
+  fs::remove_all(base.importFolder, ec);
+  fs::create_directories(base.importFolder);
+}
+
 // Runs a job once in the current folder (the base's) from its prepared desk: returns false
 // when it did not get through its screens as scripted; `written` gets the bytes it wrote.
 bool RunJob(Job job, Base& base, JobDesk& desk, size_t& written) {
@@ -305,9 +317,7 @@ bool RunJob(Job job, Base& base, JobDesk& desk, size_t& written) {
       for (const std::string& f : base.batchInvoiceGroups) written += static_cast<size_t>(SizeOr0(f));
       written += static_cast<size_t>(base.summary.batchRecords) * kRecordBytes;
       written += static_cast<size_t>(SizeOr0("0195.dat") - monthBefore + SizeOr0(printer));
-      bool ok = returned && term.script.empty() && SizeOr0("0195.dat") > monthBefore;
-      base.PutBack();
-      return ok;
+      return returned && term.script.empty() && SizeOr0("0195.dat") > monthBefore;
     }
     case kCostAnalysis:
     case kAllItemsReport:
@@ -332,8 +342,6 @@ bool RunJob(Job job, Base& base, JobDesk& desk, size_t& written) {
       return status == 0 && written > 0;
     }
     case kImportCustomers: {
-      fs::remove_all(base.importFolder, ec);
-      fs::create_directories(base.importFolder);
       fs::path previous = fs::current_path();
       fs::current_path(base.importFolder);
       int status = RunImportCommand({"customers", (base.folder / "customers.csv").string()}, usage);
@@ -380,6 +388,7 @@ FloorWork FloorOf(Job job, const Base& base, size_t written) {
       break;
     case kImportCustomers:
       w.reads = {(base.folder / "customers.csv").string()};
+      w.flushes = 1;  // the import is one unit of the journal: one commit
       break;
     default:
       records();
@@ -417,7 +426,9 @@ void BM_JobBesideItsFloor(benchmark::State& state) {
   {
     JobDesk first;
     PrepareJob(job, first);
+    if (job == kImportCustomers) PrepareImportFolder(base);
     if (!RunJob(job, base, first, written)) state.SkipWithError("the job did not run as scripted");
+    AfterJob(job, base);
   }
   using Timer = std::chrono::steady_clock;
   std::vector<double> ratios, jobMs, cpuMs, floorMs;
@@ -425,6 +436,7 @@ void BM_JobBesideItsFloor(benchmark::State& state) {
     FloorWork w = FloorOf(job, base, written);
     JobDesk desk;
     PrepareJob(job, desk);
+    if (job == kImportCustomers) PrepareImportFolder(base);
     Timer::time_point start = Timer::now();
     if (!RunFloor(w, buf, scratch)) state.SkipWithError("the floor could not read or write");
     Timer::time_point floorDone = Timer::now();
@@ -432,6 +444,7 @@ void BM_JobBesideItsFloor(benchmark::State& state) {
     if (!RunJob(job, base, desk, written)) state.SkipWithError("the job did not run as scripted");
     double cpuDone = CpuSeconds();
     Timer::time_point done = Timer::now();
+    AfterJob(job, base);
     double f = std::chrono::duration<double, std::milli>(floorDone - start).count();
     double j = std::chrono::duration<double, std::milli>(done - floorDone).count();
     floorMs.push_back(f);

@@ -57,6 +57,21 @@ std::vector<std::string> Plainest(const CommandLine& cl) {
   return words;
 }
 
+// The command's own words are the words after it, in their order, less at most one data
+// folder option (one word, or two with its folder) that may stand among them.
+bool KeepsItsOwnWords(const std::vector<std::string>& words, const CommandLine& cl) {
+  size_t at = std::find(words.begin(), words.end(), cl.command) - words.begin();
+  size_t taken = 0, skipped = 0;
+  for (size_t i = at + 1; i < words.size(); ++i) {
+    if (taken < cl.args.size() && words[i] == cl.args[taken]) {
+      ++taken;
+    } else {
+      ++skipped;
+    }
+  }
+  return taken == cl.args.size() && skipped <= 2;
+}
+
 std::string ReadOrEmpty(const char* name) {
   std::string bytes;
   return ReadWholeFile(name, bytes) ? bytes : std::string();
@@ -78,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ok) return 0;
   Require(cl.command.empty() || std::find(words.begin(), words.end(), cl.command) != words.end(),
           "a command that was not among the words");
-  Require(cl.command.empty() || !cl.args.empty() || words.back() == cl.command,
+  Require(cl.command.empty() || KeepsItsOwnWords(words, cl),
           "the command's own words were lost");
   CommandLine again;
   Require(ParseCommandLine(Plainest(cl), again) && Same(again, cl),

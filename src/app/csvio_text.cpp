@@ -1,7 +1,6 @@
 #include "app/csvio_text.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstring>
 
 #include "console/cp437.h"
@@ -19,19 +18,38 @@ std::string_view Trimmed(std::string_view s) {
   return s.substr(start, end - start);
 }
 
-// True when the text is its own CSV value and its own UTF-8: printable ASCII without a comma
-// or a double quote (a 127 is not printable, so a text that has one takes the long way).
+bool IsPlain(char ch) { return kCsvPlainBytes.plain[static_cast<unsigned char>(ch)]; }
+
 bool IsPlainAscii(std::string_view s) {
-  for (char ch : s) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    if (b < 0x20 || b >= 0x7F || ch == ',' || ch == '"') return false;
-  }
+  for (char ch : s)
+    if (!IsPlain(ch)) return false;
   return true;
 }
 
+// A printable ASCII text (a 127 in it read as a double quote with delsAreQuotes) quoted, its
+// quotes doubled, as AppendCsvValue quotes a value with a comma or a quote in it: its UTF-8
+// is itself. Null for a text with any other byte.
+char* PutQuotedAscii(char* w, std::string_view t, bool delsAreQuotes) {
+  char* o = w;
+  *o++ = '"';
+  for (char ch : t) {
+    if (ch == '\x7f' && delsAreQuotes) ch = '"';
+    if (!IsPlain(ch) && ch != ',' && ch != '"') return nullptr;
+    if (ch == '"') *o++ = '"';
+    *o++ = ch;
+  }
+  *o++ = '"';
+  return o;
+}
+
+// Most values are a few bytes: copied byte by byte rather than through a call.
 char* Put(char* w, std::string_view s) {
-  std::memcpy(w, s.data(), s.size());
-  return w + s.size();
+  if (s.size() > 16) {
+    std::memcpy(w, s.data(), s.size());
+    return w + s.size();
+  }
+  for (char ch : s) *w++ = ch;
+  return w;
 }
 
 // The text as a string, a 127 in it read as a double quote when asked.
@@ -48,33 +66,6 @@ bool IsDateForm(std::string_view t) {
   return t.size() == 8 && digits(0) && t[2] == '-' && digits(3) && t[5] == '-' && digits(6);
 }
 
-// The cents of an amount text of the usual form (blanks, an optional minus, at most twelve
-// digits with at most two after an optional point, blanks), whose value rounded to cents is
-// exactly those digits: false for any other text.
-bool PlainCents(std::string_view t, bool& negative, unsigned long long& cents) {
-  size_t i = 0, n = t.size();
-  while (i < n && t[i] == ' ') ++i;
-  while (n > i && t[n - 1] == ' ') --n;
-  negative = i < n && t[i] == '-';
-  if (negative) ++i;
-  unsigned long long whole = 0;
-  int digits = 0, places = 0;
-  bool point = false;
-  for (; i < n; ++i) {
-    const char ch = t[i];
-    if (ch >= '0' && ch <= '9') {
-      if (++digits > 12 || (point && ++places > 2)) return false;
-      whole = whole * 10 + static_cast<unsigned>(ch - '0');
-    } else if (ch == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (digits == 0) return false;
-  cents = places == 2 ? whole : places == 1 ? whole * 10 : whole * 100;
-  return true;
-}
 }  // namespace
 
 std::string CsvText(std::string_view stored, bool delsAreQuotes) {
@@ -89,47 +80,46 @@ std::string IsoDateText(const std::string& text) {
 }
 
 char* PutCsvValue(char* w, std::string_view value) {
-  std::string quoted;
-  AppendCsvValue(quoted, value);
-  return Put(w, quoted);
+  // The rules of AppendCsvValue: quoted when the value holds a comma, a double quote or a line
+  // end, or begins with a byte order mark (so that no reader takes it for the file's own).
+  bool plain = value.substr(0, 3) != "\xEF\xBB\xBF";
+  for (size_t i = 0; plain && i < value.size(); ++i) {
+    const char ch = value[i];
+    plain = ch != ',' && ch != '"' && ch != '\r' && ch != '\n';
+  }
+  if (plain) return Put(w, value);
+  *w++ = '"';
+  for (char ch : value) {
+    if (ch == '"') *w++ = '"';
+    *w++ = ch;
+  }
+  *w++ = '"';
+  return w;
 }
 
-char* PutCsvText(char* w, std::string_view stored, bool delsAreQuotes) {
+char* PutCsvTextTheLongWay(char* w, std::string_view stored, bool delsAreQuotes) {
   const std::string_view t = Trimmed(stored);
   if (IsPlainAscii(t)) return Put(w, t);
+  if (char* end = PutQuotedAscii(w, t, delsAreQuotes)) return end;
   return PutCsvValue(w, CsvText(t, delsAreQuotes));
 }
 
 char* PutCsvDate(char* w, std::string_view stored, bool delsAreQuotes, bool isoDates) {
+  if (!isoDates) return PutCsvText(w, stored, delsAreQuotes);
   const std::string_view t = Trimmed(stored);
   if (!IsPlainAscii(t)) {
     std::string text = CsvText(t, delsAreQuotes);
     return PutCsvValue(w, isoDates ? IsoDateText(text) : text);
   }
-  if (!isoDates || !IsDateForm(t)) return Put(w, t);
+  if (!IsDateForm(t)) return Put(w, t);
   const bool twentieth = (t[6] - '0') * 10 + (t[7] - '0') > 65;
-  w = Put(w, twentieth ? "19" : "20");
-  w = Put(w, t.substr(6, 2));
-  *w++ = '-';
-  w = Put(w, t.substr(0, 2));
-  *w++ = '-';
-  return Put(w, t.substr(3, 2));
+  const char iso[10] = {twentieth ? '1' : '2', twentieth ? '9' : '0', t[6], t[7], '-', t[0], t[1], '-', t[3], t[4]};
+  return Put(w, std::string_view(iso, sizeof iso));
 }
 
-char* PutCsvAmount(char* w, std::string_view stored) {
+char* PutCsvAmountTheLongWay(char* w, std::string_view stored) {
   if (stored.find_first_not_of(' ') == std::string_view::npos) return w;
-  bool negative = false;
-  unsigned long long cents = 0;
-  if (!PlainCents(stored, negative, cents))
-    return Put(w, PlainDecimalText(RoundToPlaces(NumberValue(stored), 2)));
-  // Laid out as PlainDecimalText lays out its cents: the sign, the whole units, the point and
-  // two digits (no sign on a zero).
-  if (negative && cents != 0) *w++ = '-';
-  w = std::to_chars(w, w + 20, cents / 100).ptr;
-  *w++ = '.';
-  *w++ = static_cast<char>('0' + cents % 100 / 10);
-  *w++ = static_cast<char>('0' + cents % 10);
-  return w;
+  return Put(w, PlainDecimalText(RoundToPlaces(NumberValue(stored), 2)));
 }
 
 char* PutCsvTrimmed(char* w, std::string_view stored, bool delsAreQuotes) {

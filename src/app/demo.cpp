@@ -292,7 +292,9 @@ bool WriteDemoStock(const std::vector<StockItem>& stock, std::string& error) {
     if (!w) return error = w.path + ": " + w.reason, false;
   }
   if (JournalResult done = stockUnit.Commit(); !done)
-    return error = done.path + ": " + done.reason, false;
+    return error = done.path + ": " + done.reason +
+                   (done.atNextStart ? "; the stock will be completed at the next start" : ""),
+           false;
   return true;
 }
 

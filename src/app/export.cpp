@@ -1,22 +1,23 @@
 // quillon export: CSV of the customers, invoices, stock and ledger, read from the data files.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/csvio.h"
 #include "app/csvio_text.h"
-#include "console/cp437.h"
 #include "console/csv.h"
 #include "console/files.h"
 #include "console/format.h"
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
-#include "customers/store/recordfile.h"
 #include "customers/store/recordscan.h"
 #include "invoicing/store/groupfile.h"
 #include "invoicing/store/groupfile_views.h"
 #include "invoicing/store/invoice.h"
-#include "invoicing/store/totals.h"
 #include "receivables/store/monthfile.h"
 #include "receivables/store/monthfile_views.h"
 #include "stock/store/stockindex.h"
@@ -49,6 +50,40 @@ bool WriteOutput(const std::string& csv, const std::string& outPath) {
   }
   return WriteNamedFile(outPath, csv);
 }
+
+namespace {
+// The export's CSV into the file at outPath, replacing it whole: written to a temporary beside
+// it and renamed over it, so that no reader ever finds half a file and a failed write leaves
+// the file as it was. Standard output, a FIFO or a device take the bytes as WriteOutput gives
+// them. The file is not synced to the disk as the data files are: it is made again from them
+// at any time, and they are left as they were.
+bool WriteExportOutput(const std::string& csv, const std::string& outPath) {
+  struct stat st{};
+  if (outPath.empty() || outPath == "-" ||
+      (::lstat(outPath.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))))
+    return WriteOutput(csv, outPath);
+  if (InjectedWriteFailure()) return false;
+  std::string tmp = outPath + ".tmpXXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  FileKillPoint();
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0644 & ~mask) == 0;
+  for (size_t done = 0; ok && done < csv.size();) {
+    const ssize_t n = ::write(fd, csv.data() + done, csv.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  FileKillPoint();
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && std::rename(tmp.c_str(), outPath.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  FileKillPoint();
+  return ok;
+}
+}  // namespace
 
 bool IsDataFileName(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
@@ -92,23 +127,28 @@ bool CustomersCsv(std::string& csv, std::string& error, bool isoDates) {
 
 namespace {
 // One entry's row: the month label (as a CSV value), then the entry's nine texts.
-void AddLedgerRow(std::string& csv, CsvRowBuffer& row, const std::string& label,
-                  const std::string_view* v, bool isoDates) {
-  size_t bound = label.size() + 2;
-  for (int k = 0; k < kLedgerValues; ++k) bound += CsvValueBound(v[k].size()) + 1;
-  char* w = row.Begin(bound);
-  std::memcpy(w, label.data(), label.size());
-  w += label.size();
+void AddLedgerRow(CsvOut& out, const std::string& label, const LedgerEntryView& v, bool isoDates) {
+  size_t stored = 0;
+  for (std::string_view value : v) stored += value.size();
+  char* w = out.Room(label.size() + CsvValueBound(stored) + kLedgerValues * CsvValueBound(0) + 2);
+  w = CsvOut::Put(w, label);
   *w++ = ',';
   w = PutCsvDate(w, v[kLedgerDate], true, isoDates);
-  for (int k : {kLedgerAccount, kLedgerAmount, kLedgerMethod, kLedgerInvoice, kLedgerRecord,
-                kLedgerNonTaxable, kLedgerTaxable, kLedgerTax}) {
+  *w++ = ',';
+  w = PutCsvText(w, v[kLedgerAccount], true);
+  *w++ = ',';
+  w = PutCsvAmount(w, v[kLedgerAmount]);
+  for (int k : {kLedgerMethod, kLedgerInvoice, kLedgerRecord}) {
     *w++ = ',';
-    w = k == kLedgerAmount || k >= kLedgerNonTaxable ? PutCsvAmount(w, v[k]) : PutCsvText(w, v[k], true);
+    w = PutCsvText(w, v[k], true);
+  }
+  for (int k : {kLedgerNonTaxable, kLedgerTaxable, kLedgerTax}) {
+    *w++ = ',';
+    w = PutCsvAmount(w, v[k]);
   }
   *w++ = '\r';
   *w++ = '\n';
-  row.AddTo(csv, w);
+  out.Wrote(w);
 }
 }  // namespace
 
@@ -121,9 +161,18 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, b
   } else {
     files.push_back(month);
   }
+  // A month's rows take about as many bytes as its entries do in the file; the room for the
+  // largest file's bytes is made once, for each file in turn.
+  int64_t total = 0, largest = 0;
+  for (const std::string& name : files) {
+    const int64_t size = std::max<int64_t>(FileSize(name), 0);
+    total += size;
+    largest = std::max(largest, size);
+  }
+  csv.reserve(csv.size() + static_cast<size_t>(total + total / 8));
   std::string bytes, label;
-  std::vector<std::string_view> values;
-  CsvRowBuffer row;
+  bytes.reserve(static_cast<size_t>(std::min<int64_t>(largest, kWholeFileLimit)) + 1);
+  CsvOut out(csv);
   for (const std::string& name : files) {
     if (!ReadWholeFile(name, bytes)) {
       error = name + ": cannot be read";
@@ -131,9 +180,9 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, b
     }
     label.clear();
     AppendCsvValue(label, MonthLabel(name));
-    const size_t entries = LedgerEntryViews(bytes, values);
-    csv.reserve(csv.size() + bytes.size() + entries * 16);
-    for (size_t i = 0; i < entries; ++i) AddLedgerRow(csv, row, label, &values[i * kLedgerValues], isoDates);
+    LedgerEntryViewReader entries(bytes);
+    LedgerEntryView e;
+    while (entries.Next(e)) AddLedgerRow(out, label, e, isoDates);
   }
   return true;
 }
@@ -182,30 +231,42 @@ void ReadAccountValues(AccountValues& accounts) {
   constexpr size_t kRecordsARead = 1365;
   accounts = AccountValues{};
   std::string chunk;
-  CsvRowBuffer value;
-  int64_t offset = 0;
-  while (accounts.ends.size() < static_cast<size_t>(kMaxRecords)) {
-    const size_t records = std::min(kRecordsARead, static_cast<size_t>(kMaxRecords) - accounts.ends.size());
-    if (!ReadAt(kRecordFile, offset, records * kRecordBytes, chunk)) {
-      accounts = AccountValues{};
-      return;
+  bool read = true;
+  {
+    CsvOut values(accounts.text);
+    int64_t offset = 0;
+    while (read && accounts.ends.size() < static_cast<size_t>(kMaxRecords)) {
+      const size_t records = std::min(kRecordsARead, static_cast<size_t>(kMaxRecords) - accounts.ends.size());
+      read = ReadAt(kRecordFile, offset, records * kRecordBytes, chunk);
+      const size_t whole = read ? chunk.size() / kRecordBytes : 0;
+      if (whole == 0) break;
+      for (size_t r = 0; r < whole; ++r) {
+        const std::string_view field = RawField(std::string_view(chunk).substr(r * kRecordBytes, kRecordBytes), 2);
+        values.Wrote(PutCsvText(values.Room(CsvValueBound(field.size())), field));
+        accounts.ends.push_back(static_cast<uint32_t>(values.size()));
+      }
+      offset += static_cast<int64_t>(whole * kRecordBytes);
     }
-    const size_t whole = chunk.size() / kRecordBytes;
-    if (whole == 0) break;
-    for (size_t r = 0; r < whole; ++r) {
-      const std::string_view field = RawField(std::string_view(chunk).substr(r * kRecordBytes, kRecordBytes), 2);
-      char* begin = value.Begin(CsvValueBound(field.size()));
-      value.AddTo(accounts.text, PutCsvText(begin, field));
-      accounts.ends.push_back(static_cast<uint32_t>(accounts.text.size()));
-    }
-    offset += static_cast<int64_t>(whole * kRecordBytes);
   }
+  if (!read) accounts = AccountValues{};
 }
 
 // Where one invoice's rows are in a text, and its number.
 struct InvoiceSpan {
   long number = 0;
   size_t from = 0, to = 0;
+};
+
+// A short text written in place, its bytes kept from one to the next.
+struct HeldText {
+  std::string bytes;
+  size_t size = 0;
+  char* Room(size_t bound) {
+    if (bytes.size() < bound) bytes.resize(bound);
+    return bytes.data();
+  }
+  void Wrote(const char* end) { size = static_cast<size_t>(end - bytes.data()); }
+  std::string_view view() const { return std::string_view(bytes.data(), size); }
 };
 
 // What the invoices CSV is made with, kept from group file to group file so that their
@@ -220,9 +281,9 @@ struct InvoiceCsvWork {
   std::vector<std::string_view> items;  // its items
   std::vector<std::pair<std::string_view, size_t>> firstBlock;  // of each start marker
   InvoiceBlockView inv;                 // the invoice being written
-  std::string head, tail;               // the values each of its rows begins and ends with
-  CsvRowBuffer row;                     // where a row is built
+  HeldText head, tail;                  // the values each of its rows begins and ends with
   std::string fileText;                 // the rows of the file's invoices, as read
+  CsvOut fileOut{fileText};             // writing them
   std::vector<InvoiceSpan> fileSpans;   // each invoice's rows in fileText
   std::vector<InvoiceSpan> spans;       // each invoice's rows in csv
   bool inOrder = true;                  // spans are in the order of their numbers
@@ -236,26 +297,23 @@ bool HasNonTaxMark(std::string_view s) { return s.find('*') != std::string_view:
 // name and company name.
 void SetInvoiceHead(InvoiceCsvWork& w) {
   const InvoiceBlockView& inv = w.inv;
-  const std::string_view account = w.accounts.Of(RoundToInteger(NumberValue(inv.recordText)));
+  const std::string_view account = w.accounts.Of(RoundToInteger(BlockNumberValue(inv.recordText)));
   size_t bound = 0;
   for (std::string_view v : {inv.numberText, inv.header[0], inv.recordText, account, inv.header[1], inv.header[2]})
     bound += CsvValueBound(v.size()) + 1;
-  char* p = w.row.Begin(bound);
-  char* const begin = p;
-  p = PutCsvValue(p, inv.numberText);
+  char* p = PutCsvValue(w.head.Room(bound), inv.numberText);
   *p++ = ',';
   p = PutCsvDate(p, inv.header[0], true, w.isoDates);
   *p++ = ',';
   p = PutCsvTrimmed(p, inv.recordText, true);
   *p++ = ',';
-  std::memcpy(p, account.data(), account.size());
-  p += account.size();
+  p = CsvOut::Put(p, account);
   *p++ = ',';
   p = PutCsvText(p, inv.header[1], true);
   *p++ = ',';
   p = PutCsvText(p, inv.header[2], true);
   *p++ = ',';
-  w.head.assign(begin, p);
+  w.head.Wrote(p);
 }
 
 // The five values every row ends with, each after its comma, and the row's end: sub-total,
@@ -263,20 +321,18 @@ void SetInvoiceHead(InvoiceCsvWork& w) {
 // amount paid that the file keeps.
 void SetInvoiceTail(InvoiceCsvWork& w) {
   const InvoiceBlockView& inv = w.inv;
-  char* p = w.row.Begin(5 * CsvValueBound(0) + 8);
-  char* const begin = p;
+  char* p = w.tail.Room(5 * CsvValueBound(0) + 8);
   for (std::string_view amount : {inv.subtotalText, inv.salesTaxText, inv.totalText, inv.amountPaidText}) {
     *p++ = ',';
     p = PutCsvAmount(p, amount);
   }
   *p++ = ',';
   const std::string balance = PlainDecimalText(
-      RoundToPlaces(RoundToPlaces(NumberValue(inv.totalText), 2) - NumberValue(inv.amountPaidText), 2));
-  std::memcpy(p, balance.data(), balance.size());
-  p += balance.size();
+      RoundToPlaces(RoundToPlaces(BlockNumberValue(inv.totalText), 2) - BlockNumberValue(inv.amountPaidText), 2));
+  p = CsvOut::Put(p, balance);
   *p++ = '\r';
   *p++ = '\n';
-  w.tail.assign(begin, p);
+  w.tail.Wrote(p);
 }
 
 // One row of the invoice: its six values, the kind of line, quantity, item number,
@@ -285,20 +341,19 @@ void SetInvoiceTail(InvoiceCsvWork& w) {
 class InvoiceRow {
  public:
   InvoiceRow(InvoiceCsvWork& w, std::string_view kind, size_t bound) : w_(w) {
-    p_ = w.row.Begin(w.head.size() + kind.size() + bound + w.tail.size() + 16);
-    Put(w.head);
+    p_ = w.fileOut.Room(w.head.size + kind.size() + bound + w.tail.size + 16);
+    Put(w.head.view());
     Put(kind);
     *p_++ = ',';
   }
   char*& At() { return p_; }
   void Put(std::string_view s) {
-    std::memcpy(p_, s.data(), s.size());
-    p_ += s.size();
+    p_ = CsvOut::Put(p_, s);
   }
   void End(bool taxable) {
     Put(taxable ? ",yes" : ",no");
-    Put(w_.tail);
-    w_.row.AddTo(w_.fileText, p_);
+    Put(w_.tail.view());
+    w_.fileOut.Wrote(p_);
   }
 
  private:
@@ -313,7 +368,7 @@ void AddCodeItemRow(InvoiceCsvWork& w, const CodeItemView& ci) {
     bound += CsvValueBound(v.size()) + 1;
   // The line's extension, held in single precision as the invoice's sums hold it.
   const std::string extension =
-      PlainDecimalText(static_cast<float>(NumberValue(ci.quantity) * NumberValue(ci.unitPrice)));
+      PlainDecimalText(static_cast<float>(BlockNumberValue(ci.quantity) * BlockNumberValue(ci.unitPrice)));
   InvoiceRow row(w, "code item", bound + extension.size());
   char*& p = row.At();
   p = PutCsvText(p, ci.quantity, true);
@@ -353,7 +408,7 @@ void AddInvoiceRows(InvoiceCsvWork& w) {
   const InvoiceBlockView& inv = w.inv;
   SetInvoiceHead(w);
   SetInvoiceTail(w);
-  const size_t before = w.fileText.size();
+  const size_t before = w.fileOut.size();
   const int lines = LinesInUse(inv);
   for (int l = 0; l < lines; ++l) AddCodeItemRow(w, inv.items[l]);
   if (!IsBlankText(inv.header[5])) AddChargeRow(w, "other charges", nullptr, inv.header[5]);
@@ -362,7 +417,7 @@ void AddInvoiceRows(InvoiceCsvWork& w) {
     if (IsBlankText(amount) && IsBlankText(description)) continue;
     AddChargeRow(w, "charge", &description, amount);
   }
-  if (w.fileText.size() == before) {
+  if (w.fileOut.size() == before) {
     InvoiceRow row(w, "", 8);
     row.Put(",,,,");
     row.End(true);
@@ -390,22 +445,22 @@ bool AddGroupFileRows(InvoiceCsvWork& w, const std::string& path, std::string& e
   }
   GroupFileItemViews(w.bytes, w.items);
   w.firstBlock.clear();
-  w.fileText.clear();
+  w.fileOut.Restart();
   w.fileSpans.clear();
   for (size_t i = 0; i < w.items.size(); ++i) {
     if (!IsInvoiceStartItem(w.items[i])) continue;
     if (ParseInvoiceBlockViewAt(w.items, FirstBlockOf(w, i), w.inv) != InvoiceReadOutcome::kFound)
       continue;
-    const size_t from = w.fileText.size();
+    const size_t from = w.fileOut.size();
     AddInvoiceRows(w);
-    w.fileSpans.push_back({w.inv.number, from, w.fileText.size()});
+    w.fileSpans.push_back({w.inv.number, from, w.fileOut.size()});
   }
   std::stable_sort(w.fileSpans.begin(), w.fileSpans.end(),
                    [](const InvoiceSpan& a, const InvoiceSpan& b) { return a.number < b.number; });
   for (const InvoiceSpan& s : w.fileSpans) {
     if (!w.spans.empty() && w.spans.back().number > s.number) w.inOrder = false;
     const size_t at = w.csv.size();
-    w.csv.append(w.fileText, s.from, s.to - s.from);
+    w.csv.append(w.fileOut.data() + s.from, s.to - s.from);
     w.spans.push_back({s.number, at, w.csv.size()});
   }
   return true;
@@ -510,7 +565,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::string& usage) {
     std::fprintf(stderr, "quillon: %s\n", error.c_str());
     return 1;
   }
-  if (!WriteOutput(csv, out)) {
+  if (!WriteExportOutput(csv, out)) {
     std::fprintf(stderr, "quillon: cannot write %s\n", out.empty() ? "the output" : out.c_str());
     return 1;
   }

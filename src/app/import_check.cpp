@@ -56,21 +56,27 @@ std::string PlaceText(const CellPlace& at) {
 
 // ---- The file --------------------------------------------------------------------------
 
-bool CheckUtf8(const std::string& text, ImportProblems& problems) {
+bool CheckUtf8(const std::string& text, ImportProblems& problems, bool* ascii) {
   const char* p = text.data();
   const size_t n = text.size();
   int decodedLineEnds = 0;  // line ends written in more bytes than one (an overlong form)
+  bool plain = true;        // no byte of 0x80 or more, and no NUL
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
   for (size_t i = 0; i < n;) {
-    // Bytes below 0x80 are characters of their own: eight at a time where they come together.
+    // Bytes below 0x80 are characters of their own: eight at a time where they come together
+    // (a NUL among them found as a byte that borrows when one is taken from each).
     uint64_t eight = 0;
-    if (i + 8 <= n && (std::memcpy(&eight, p + i, 8), (eight & 0x8080808080808080ULL) == 0)) {
+    if (i + 8 <= n && (std::memcpy(&eight, p + i, 8), (eight & kHighs) == 0)) {
+      plain = plain && ((eight - kOnes) & ~eight & kHighs) == 0;
       i += 8;
       continue;
     }
     if (static_cast<unsigned char>(p[i]) < 0x80) {
+      plain = plain && p[i] != '\0';
       ++i;
       continue;
     }
+    plain = false;
     char32_t ch = 0;
     size_t used = DecodeUtf8(text, i, ch);
     if (used == 0) {
@@ -82,6 +88,7 @@ bool CheckUtf8(const std::string& text, ImportProblems& problems) {
     if (ch == '\n') ++decodedLineEnds;
     i += used;
   }
+  if (ascii) *ascii = plain;
   return true;
 }
 
@@ -120,9 +127,10 @@ bool RowFitsHeader(int line, size_t values, size_t columns, ImportProblems& prob
 // ---- Values ----------------------------------------------------------------------------
 
 std::string_view TrimmedView(std::string_view s) {
-  const size_t from = s.find_first_not_of(' ');
-  if (from == std::string_view::npos) return {};
-  return s.substr(from, s.find_last_not_of(' ') + 1 - from);
+  size_t from = 0, to = s.size();
+  while (from < to && s[from] == ' ') ++from;
+  while (to > from && s[to - 1] == ' ') --to;
+  return s.substr(from, to - from);
 }
 
 bool PlainAscii(std::string_view s) {
@@ -252,37 +260,28 @@ int DaysInMonth(int year, int month) {
   bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return month == 2 && leap ? 29 : days[month - 1];
 }
-void AppendTwoDigits(std::string& out, int n) {
-  out += static_cast<char>('0' + n / 10);
-  out += static_cast<char>('0' + n % 10);
-}
 }  // namespace
 
 bool ParseImportDate(std::string_view text, std::string& stored) {
   const std::string_view t = TrimmedView(text);
-  int year, month, day;
-  if (t.size() == 8 && t[2] == '-' && t[5] == '-' && DigitsValue(t, 0, 2) >= 0 && DigitsValue(t, 3, 2) >= 0 &&
-      DigitsValue(t, 6, 2) >= 0) {
+  int year = -1, month = -1, day = -1;
+  if (t.size() == 8 && t[2] == '-' && t[5] == '-') {
     month = DigitsValue(t, 0, 2);
     day = DigitsValue(t, 3, 2);
-    int yy = DigitsValue(t, 6, 2);
-    year = yy <= 65 ? 2000 + yy : 1900 + yy;
-  } else if (t.size() == 10 && t[4] == '-' && t[7] == '-' && DigitsValue(t, 0, 4) >= 0 &&
-             DigitsValue(t, 5, 2) >= 0 && DigitsValue(t, 8, 2) >= 0) {
+    const int yy = DigitsValue(t, 6, 2);
+    if (yy >= 0) year = yy <= 65 ? 2000 + yy : 1900 + yy;
+  } else if (t.size() == 10 && t[4] == '-' && t[7] == '-') {
     year = DigitsValue(t, 0, 4);
     month = DigitsValue(t, 5, 2);
     day = DigitsValue(t, 8, 2);
-    if (year < 1966 || year > 2065) return false;
-  } else {
-    return false;
+    if (year >= 0 && (year < 1966 || year > 2065)) return false;
   }
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
-  stored.clear();
-  AppendTwoDigits(stored, month);
-  stored += '-';
-  AppendTwoDigits(stored, day);
-  stored += '-';
-  AppendTwoDigits(stored, year % 100);
+  if (year < 0 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
+  const int yy = year % 100;
+  const char out[8] = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '-',
+                       static_cast<char>('0' + day / 10),   static_cast<char>('0' + day % 10),   '-',
+                       static_cast<char>('0' + yy / 10),    static_cast<char>('0' + yy % 10)};
+  stored.assign(out, sizeof out);
   return true;
 }
 

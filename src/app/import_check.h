@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,7 +38,9 @@ std::string PlaceText(const CellPlace& at);
 
 // ---- The file --------------------------------------------------------------------------
 // True when the text is UTF-8 throughout; otherwise a problem naming the first line that is not.
-bool CheckUtf8(const std::string& text, ImportProblems& problems);
+// *ascii, when asked for, says whether every byte is an ASCII character other than NUL (each
+// then its own code page 437 form).
+bool CheckUtf8(const std::string& text, ImportProblems& problems, bool* ascii = nullptr);
 // The rows of the CSV, or a problem (an unclosed quote, a row over the reader's limits) and
 // an empty result.
 CsvParse ParseImportCsv(const std::string& text, ImportProblems& problems);
@@ -79,16 +82,25 @@ std::string HeaderKey(const std::string& name);
 // ---- Customers -------------------------------------------------------------------------
 // A customer import checked whole: the records it would change and the ones it would add.
 struct CustomerImportPlan {
-  int top = 0;  // the top record number before the import
+  int top = 0;   // the top record number before the import
+  int rows = 0;  // the file's rows below its header
   std::vector<std::pair<int, std::string>> updates;  // record number, its new 768 bytes
-  std::string appended;                              // the new records' bytes, after top
-  int added = 0;
+  std::string appended;  // the new records' bytes not yet handed on, after top + handedOn
+  int handedOn = 0;      // the new records handed on a block at a time (see below)
+  int added = 0;         // all the new records
 };
+// The new records of a customer import go on a block at a time while the rows are checked:
+// once this many wait and no row has had a problem, the plan hands them to its caller
+// (appended, then emptied).
+constexpr int kImportBlockRecords = 1365;  // a little under 1 MiB
 // Checks every row of the CSV against the columns and fields, the ACCOUNT #s already stored
 // and the data base's capacity. A row whose ACCOUNT # is stored is a problem unless update,
 // which then replaces that customer's fields the file has columns for (its invoice slots
 // stay). The default tax rate fills a blank TAX RATE as the record screen does.
-CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, ImportProblems& problems);
+// Each full block of new records goes to storeBlock, which empties appended (false: the check
+// stops there); without one the new records are all kept in appended.
+CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, ImportProblems& problems,
+                                      const std::function<bool(CustomerImportPlan&)>& storeBlock = {});
 // The header names the customer import takes besides the export's own, each with the field
 // it fills (for the help texts): {"First name", "NAME/Last,1st (LAST,FIRST)"}, ...
 std::vector<std::pair<std::string, std::string>> CustomerHeaderAliases();

@@ -203,9 +203,12 @@ struct FieldParts {
 // The rows checked one by one into the plan, each into the bytes of the record it stores.
 class CustomerRows {
  public:
-  CustomerRows(const CsvRow& header, const std::vector<ColumnUse>& uses, bool update, ImportProblems& problems,
-               CustomerImportPlan& plan)
-      : header_(header), uses_(uses), update_(update), problems_(problems), plan_(plan) {
+  // ascii: every byte of the file is an ASCII character other than NUL.
+  CustomerRows(const CsvRow& header, const std::vector<ColumnUse>& uses, bool update, bool ascii,
+               ImportProblems& problems, CustomerImportPlan& plan,
+               const std::function<bool(CustomerImportPlan&)>& storeBlock)
+      : header_(header), uses_(uses), update_(update), ascii_(ascii), problems_(problems), plan_(plan),
+        storeBlock_(storeBlock) {
     accountColumn_ = uses_.size();
     for (size_t i = 0; i < uses_.size(); ++i) {
       kinds_.push_back(uses_[i].field > 0 ? KindOf(uses_[i].field) : Kind::kText);
@@ -256,16 +259,15 @@ class CustomerRows {
   std::string_view FieldBytes(int f) const {
     return std::string_view(record_ + kFieldOffsets[f - 1], static_cast<size_t>(kFieldWidths[f - 1]));
   }
-  // The field's bytes: the text (upper-cased in fields 1-20), blank-padded to its width.
+  // The field's bytes: the text (upper-cased in fields 1-20), cut to its width. The field is
+  // blank before (each is set once in a row's record, which begins blank), so the rest of it
+  // stays blank.
   void SetField(int f, std::string_view text) {
     char* at = record_ + kFieldOffsets[f - 1];
-    const size_t width = static_cast<size_t>(kFieldWidths[f - 1]);
-    const size_t n = std::min(text.size(), width);
-    std::memcpy(at, text.data(), n);
-    std::memset(at + n, ' ', width - n);
+    const size_t n = std::min(text.size(), static_cast<size_t>(kFieldWidths[f - 1]));
+    std::copy_n(text.data(), n, at);
     if (f <= 20)
-      for (size_t k = 0; k < n; ++k)
-        if (at[k] >= 'a' && at[k] <= 'z') at[k] = static_cast<char>(at[k] - 'a' + 'A');
+      for (size_t k = 0; k < n; ++k) at[k] = static_cast<char>(at[k] - ((at[k] >= 'a' && at[k] <= 'z') ? 32 : 0));
   }
 
   // 2. Each column's value checked into its field, or into the parts of its field.
@@ -281,6 +283,11 @@ class CustomerRows {
       const Cell cell{line, i, values[i]};
       if (u.part != Part::kWhole) {
         good = FillPart(u, cell) && good;
+        continue;
+      }
+      // An empty value leaves the field blank, as the row's record begins.
+      if (cell.value.empty()) {
+        given_[static_cast<size_t>(u.field)] = true;
         continue;
       }
       good = FillField(u.field, kinds_[i], cell) && good;
@@ -301,12 +308,14 @@ class CustomerRows {
   // mm-dd-yy, tax rates as fractions), no wider than the field.
   bool FillField(int f, Kind kind, const Cell& cell) {
     std::string_view text = cell.value;
-    if (!PlainAscii(text)) {
+    if (!ascii_ && !PlainAscii(text)) {
       if (!ToCp437Checked(text, converted_, why_)) return Problem(cell, why_);
       text = converted_;
     }
-    const std::string_view t = TrimmedView(text);
-    if (!t.empty() && kind != Kind::kText && !TypedText(kind, t, text, cell)) return false;
+    if (kind != Kind::kText) {
+      const std::string_view t = TrimmedView(text);
+      if (!t.empty() && !TypedText(kind, t, text, cell)) return false;
+    }
     if (static_cast<int>(text.size()) > kFieldWidths[f - 1])
       return Problem(cell, "is " + std::to_string(text.size()) + " characters, the field holds " +
                                std::to_string(kFieldWidths[f - 1]));
@@ -441,14 +450,22 @@ class CustomerRows {
     if (TrimmedView(FieldBytes(20)).empty()) SetField(20, taxRate_);
     plan_.appended.append(record_, kRecordBytes);
     ++plan_.added;
+    // A full block goes on while nothing is wrong (none would be stored after a problem).
+    if (storeBlock_ && plan_.added - plan_.handedOn >= kImportBlockRecords && problems_.empty()) {
+      const int block = plan_.added - plan_.handedOn;
+      if (!storeBlock_(plan_)) return false;
+      plan_.handedOn += block;
+    }
     return true;
   }
 
   const CsvRow& header_;
   const std::vector<ColumnUse>& uses_;
   const bool update_;
+  const bool ascii_;
   ImportProblems& problems_;
   CustomerImportPlan& plan_;
+  const std::function<bool(CustomerImportPlan&)>& storeBlock_;
   std::vector<Kind> kinds_;
   size_t accountColumn_;
   std::vector<FieldParts> parts_;
@@ -478,8 +495,8 @@ bool ReadStoredCounts(CustomerImportPlan& plan, ImportProblems& problems) {
 // 2. The file UTF-8 throughout and whole as CSV, its rows counted, its header read and its
 // columns known.
 bool ReadCustomerHeader(const std::string& csvText, CsvReader& reader, CsvRow& header, std::vector<ColumnUse>& uses,
-                        size_t& rows, ImportProblems& problems) {
-  if (!CheckUtf8(csvText, problems) || !CheckImportCsvShape(csvText, problems, &rows)) return false;
+                        size_t& rows, bool& ascii, ImportProblems& problems) {
+  if (!CheckUtf8(csvText, problems, &ascii) || !CheckImportCsvShape(csvText, problems, &rows)) return false;
   int line = 0;
   std::vector<std::string_view> values;
   (void)reader.Next(line, values);
@@ -511,7 +528,8 @@ std::vector<std::pair<std::string, std::string>> CustomerHeaderAliases() {
   return out;
 }
 
-CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, ImportProblems& problems) {
+CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, ImportProblems& problems,
+                                      const std::function<bool(CustomerImportPlan&)>& storeBlock) {
   // 1. The stored counts; 2. the file and its header; 3. what the rows are checked against;
   // 4. each row into the plan; 5. the data base's capacity.
   CustomerImportPlan plan;
@@ -520,10 +538,12 @@ CustomerImportPlan PlanCustomerImport(const std::string& csvText, bool update, I
   CsvRow header;
   std::vector<ColumnUse> uses;
   size_t rows = 0;
-  if (!ReadCustomerHeader(csvText, reader, header, uses, rows, problems)) return plan;
-  CustomerRows check(header, uses, update, problems, plan);
+  bool ascii = false;
+  if (!ReadCustomerHeader(csvText, reader, header, uses, rows, ascii, problems)) return plan;
+  plan.rows = static_cast<int>(rows - 1);
+  CustomerRows check(header, uses, update, ascii, problems, plan, storeBlock);
   if (!check.Prepare(rows)) return plan;
-  plan.appended.reserve((rows - 1) * kRecordBytes);
+  plan.appended.reserve((storeBlock ? std::min<size_t>(rows - 1, kImportBlockRecords) : rows - 1) * kRecordBytes);
   int line = 0;
   std::vector<std::string_view> values;
   while (reader.Next(line, values))

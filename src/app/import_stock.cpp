@@ -114,133 +114,155 @@ struct StockPlan {
   int added = 0, updated = 0;
 };
 
-StockPlan PlanStockImport(const std::string& csvText, bool update, ImportProblems& problems) {
-  StockPlan plan;
-  std::string bytes, reason;
-  struct stat st{};
-  if (::lstat(kStockFile, &st) == 0 &&
-      !ReadWholeFile(kStockFile, bytes, static_cast<size_t>(kStockCapacity) * kStockRecordBytes, &reason)) {
-    problems.Add(std::string(kStockFile) + " cannot be read: " + reason);
-    return plan;
-  }
-  const int records = static_cast<int>(bytes.size() / kStockRecordBytes);
+// What the rows are checked against and what they come to.
+struct StockRows {
+  std::string bytes;                  // STOCK.DAT
+  int records = 0;                    // its whole records
   std::map<std::string, int> stored;  // item number: its record
-  std::vector<int> deleted;
-  for (int r = 1; r <= records; ++r) {
-    StockItem item = UnpackStockItem(bytes.substr(static_cast<size_t>(r - 1) * kStockRecordBytes, kStockRecordBytes));
-    if (IsDeletedItemNumber(item.itemNumber))
-      deleted.push_back(r);
-    else
-      stored.emplace(Key(item.itemNumber), r);
-  }
-  if (!CheckUtf8(csvText, problems)) return plan;
-  CsvParse parsed = ParseImportCsv(csvText, problems);
-  if (parsed.rows.empty()) return plan;
-  const CsvRow& header = parsed.rows[0].values;
-  const std::map<std::string, int> byKey = StockColumnKeys();
-  std::vector<int> columns;
-  std::vector<std::string> unknown, twice;
-  std::set<int> seen;
-  for (const std::string& h : header) {
-    auto it = byKey.find(HeaderKey(h));
-    if (it == byKey.end() || HeaderKey(h).empty()) {
-      unknown.push_back(h);
-      columns.push_back(-1);
-      continue;
-    }
-    if (!seen.insert(it->second).second) twice.push_back(h);
-    columns.push_back(it->second);
-  }
-  AddHeaderProblems(unknown, twice, problems);
-  if (!seen.count(kItemCol)) problems.Add("line 1: no ITEM NUMBER column; every item needs its number");
-  if (!problems.empty()) return plan;
-
+  std::vector<int> deleted;           // the records of deleted items, in order
+  CsvRow header;
+  std::vector<int> columns;           // each column's StockColumn, -1 for one unknown
+  std::set<int> seen;                 // the columns the file has
   std::map<std::string, int> lineOf;  // item number: its line in the file
   std::vector<std::pair<int, StockItem>> changed;  // stored record, its new item
   std::vector<StockItem> added;
-  for (size_t r = 1; r < parsed.rows.size(); ++r) {
-    const CsvRecord& row = parsed.rows[r];
-    const std::string where = "line " + std::to_string(row.line) + ": ";
-    if (!RowFitsHeader(row.line, row.values.size(), columns.size(), problems)) continue;
-    StockItem item;
-    bool good = true, anything = false;
-    size_t itemColumn = 0;
-    for (size_t i = 0; i < columns.size(); ++i) {
-      if (columns[i] == kRecordCol) continue;
-      if (columns[i] == kItemCol) itemColumn = i;
-      anything = anything || !Trim(row.values[i]).empty();
-      CellPlace at{row.line, static_cast<int>(i + 1), header[i], row.values[i]};
-      good = SetStockField(item, columns[i], at, problems) && good;
-    }
-    if (!good) continue;
-    if (!anything) {
-      problems.Add(where + "the row holds no item");
-      continue;
-    }
-    const std::string key = Key(item.itemNumber);
-    CellPlace at{row.line, static_cast<int>(itemColumn + 1), header[itemColumn], row.values[itemColumn]};
-    if (key.empty()) {
-      problems.Add(PlaceText(at) + "is blank; every item needs its number");
-      continue;
-    }
-    if (IsDeletedItemNumber(key)) {
-      problems.Add(PlaceText(at) + "marks a deleted item; it cannot be an item number");
-      continue;
-    }
-    if (auto l = lineOf.find(key); l != lineOf.end()) {
-      problems.Add(PlaceText(at) + "is also the item number of line " + std::to_string(l->second));
-      continue;
-    }
-    lineOf[key] = row.line;
-    auto s = stored.find(key);
-    if (s == stored.end()) {
-      added.push_back(item);
-      continue;
-    }
-    if (!update) {
-      problems.Add(PlaceText(at) + "is stored already, as record " + std::to_string(s->second) +
-                   " (--update replaces that item's fields)");
-      continue;
-    }
-    // The stored item keeps every field the file has no column for.
-    StockItem now = UnpackStockItem(bytes.substr(static_cast<size_t>(s->second - 1) * kStockRecordBytes,
-                                                 kStockRecordBytes));
-    for (int c : seen) {
-      switch (c) {
-        case kDescriptionCol: now.description = item.description; break;
-        case kLocationCol: now.location = item.location; break;
-        case kUsageDateCol: now.usageDate = item.usageDate; break;
-        case kUsageQtyCol: now.usageQty = item.usageQty; break;
-        case kNotesCol: now.notes = item.notes; break;
-        case kReorderCol: now.reorderPoint = item.reorderPoint; break;
-        case kPriceCol: now.unitPrice = item.unitPrice; break;
-        case kCostCol: now.unitCost = item.unitCost; break;
-        case kOnHandCol: now.onHand = item.onHand; break;
-        default: break;
-      }
-    }
-    changed.push_back({s->second, now});
+};
+
+StockItem StoredItem(const StockRows& s, int record) {
+  return UnpackStockItem(s.bytes.substr(static_cast<size_t>(record - 1) * kStockRecordBytes, kStockRecordBytes));
+}
+
+// 1. The stored items: STOCK.DAT read (a missing one holds none), each item number's record
+// and the deleted records.
+bool ReadStoredItems(StockRows& s, ImportProblems& problems) {
+  std::string reason;
+  struct stat st{};
+  if (::lstat(kStockFile, &st) == 0 &&
+      !ReadWholeFile(kStockFile, s.bytes, static_cast<size_t>(kStockCapacity) * kStockRecordBytes, &reason)) {
+    problems.Add(std::string(kStockFile) + " cannot be read: " + reason);
+    return false;
   }
-  const long after = records + std::max<long>(0, static_cast<long>(added.size()) - static_cast<long>(deleted.size()));
+  s.records = static_cast<int>(s.bytes.size() / kStockRecordBytes);
+  for (int r = 1; r <= s.records; ++r) {
+    StockItem item = StoredItem(s, r);
+    if (IsDeletedItemNumber(item.itemNumber))
+      s.deleted.push_back(r);
+    else
+      s.stored.emplace(Key(item.itemNumber), r);
+  }
+  return true;
+}
+
+// 2. The header's columns: problems for names it does not know, for a column named twice and
+// for a file without item numbers.
+void ReadStockColumns(StockRows& s, ImportProblems& problems) {
+  const std::map<std::string, int> byKey = StockColumnKeys();
+  std::vector<std::string> unknown, twice;
+  for (const std::string& h : s.header) {
+    auto it = byKey.find(HeaderKey(h));
+    if (it == byKey.end() || HeaderKey(h).empty()) {
+      unknown.push_back(h);
+      s.columns.push_back(-1);
+      continue;
+    }
+    if (!s.seen.insert(it->second).second) twice.push_back(h);
+    s.columns.push_back(it->second);
+  }
+  AddHeaderProblems(unknown, twice, problems);
+  if (!s.seen.count(kItemCol)) problems.Add("line 1: no ITEM NUMBER column; every item needs its number");
+}
+
+// The stored item with the fields the file has columns for; every other field kept.
+StockItem UpdatedItem(const StockRows& s, int record, const StockItem& item) {
+  StockItem now = StoredItem(s, record);
+  for (int c : s.seen) {
+    switch (c) {
+      case kDescriptionCol: now.description = item.description; break;
+      case kLocationCol: now.location = item.location; break;
+      case kUsageDateCol: now.usageDate = item.usageDate; break;
+      case kUsageQtyCol: now.usageQty = item.usageQty; break;
+      case kNotesCol: now.notes = item.notes; break;
+      case kReorderCol: now.reorderPoint = item.reorderPoint; break;
+      case kPriceCol: now.unitPrice = item.unitPrice; break;
+      case kCostCol: now.unitCost = item.unitCost; break;
+      case kOnHandCol: now.onHand = item.onHand; break;
+      default: break;
+    }
+  }
+  return now;
+}
+
+// 3. One row: a value for each column, each field that can hold its value, an item number
+// that is not blank, not a deleted item's, not twice in the file, and not stored unless the
+// import updates stored items.
+void CheckStockRow(StockRows& s, const CsvRecord& row, bool update, ImportProblems& problems) {
+  const std::string where = "line " + std::to_string(row.line) + ": ";
+  if (!RowFitsHeader(row.line, row.values.size(), s.columns.size(), problems)) return;
+  StockItem item;
+  bool good = true, anything = false;
+  size_t itemColumn = 0;
+  for (size_t i = 0; i < s.columns.size(); ++i) {
+    if (s.columns[i] == kRecordCol) continue;
+    if (s.columns[i] == kItemCol) itemColumn = i;
+    anything = anything || !Trim(row.values[i]).empty();
+    CellPlace at{row.line, static_cast<int>(i + 1), s.header[i], row.values[i]};
+    good = SetStockField(item, s.columns[i], at, problems) && good;
+  }
+  if (!good) return;
+  if (!anything) return problems.Add(where + "the row holds no item");
+  const std::string key = Key(item.itemNumber);
+  CellPlace at{row.line, static_cast<int>(itemColumn + 1), s.header[itemColumn], row.values[itemColumn]};
+  if (key.empty()) return problems.Add(PlaceText(at) + "is blank; every item needs its number");
+  if (IsDeletedItemNumber(key)) return problems.Add(PlaceText(at) + "marks a deleted item; it cannot be an item number");
+  if (auto l = s.lineOf.find(key); l != s.lineOf.end())
+    return problems.Add(PlaceText(at) + "is also the item number of line " + std::to_string(l->second));
+  s.lineOf[key] = row.line;
+  auto stored = s.stored.find(key);
+  if (stored == s.stored.end()) return s.added.push_back(item);
+  if (!update)
+    return problems.Add(PlaceText(at) + "is stored already, as record " + std::to_string(stored->second) +
+                        " (--update replaces that item's fields)");
+  s.changed.push_back({stored->second, UpdatedItem(s, stored->second, item)});
+}
+
+// 5. The writes: the updated items in their records; new items in the records of deleted ones
+// first, as stock maintenance adds them, the rest after the last whole record (a partial
+// record at the end is written over).
+void PlanStockWrites(const StockRows& s, StockPlan& plan) {
+  for (const auto& [record, item] : s.changed)
+    plan.writes.push_back({static_cast<int64_t>(record - 1) * kStockRecordBytes, PackStockItem(item)});
+  std::string tail;
+  for (size_t k = 0; k < s.added.size(); ++k) {
+    if (k < s.deleted.size())
+      plan.writes.push_back({static_cast<int64_t>(s.deleted[k] - 1) * kStockRecordBytes, PackStockItem(s.added[k])});
+    else
+      tail += PackStockItem(s.added[k]);
+  }
+  if (!tail.empty()) plan.writes.push_back({static_cast<int64_t>(s.records) * kStockRecordBytes, tail});
+  plan.added = static_cast<int>(s.added.size());
+  plan.updated = static_cast<int>(s.changed.size());
+}
+
+StockPlan PlanStockImport(const std::string& csvText, bool update, ImportProblems& problems) {
+  // 1. The stored items; 2. the file and its header; 3. each row; 4. the stock file's
+  // capacity; 5. the writes.
+  StockPlan plan;
+  StockRows s;
+  if (!ReadStoredItems(s, problems)) return plan;
+  if (!CheckUtf8(csvText, problems)) return plan;
+  CsvParse parsed = ParseImportCsv(csvText, problems);
+  if (parsed.rows.empty()) return plan;
+  s.header = parsed.rows[0].values;
+  ReadStockColumns(s, problems);
+  if (!problems.empty()) return plan;
+  for (size_t r = 1; r < parsed.rows.size(); ++r) CheckStockRow(s, parsed.rows[r], update, problems);
+  const long deleted = static_cast<long>(s.deleted.size());
+  const long after = s.records + std::max<long>(0, static_cast<long>(s.added.size()) - deleted);
   if (after > kStockCapacity)
     problems.Add("the stock file holds at most " + std::to_string(kStockCapacity) + " items; " +
-                 std::to_string(records - static_cast<long>(deleted.size())) + " are stored and the file adds " +
-                 std::to_string(added.size()));
+                 std::to_string(s.records - deleted) + " are stored and the file adds " + std::to_string(s.added.size()));
   if (!problems.empty()) return plan;
-  for (const auto& [record, item] : changed)
-    plan.writes.push_back({static_cast<int64_t>(record - 1) * kStockRecordBytes, PackStockItem(item)});
-  // New items take the records of deleted ones first, as stock maintenance adds them; the rest
-  // go after the last whole record (a partial record at the end is written over).
-  std::string tail;
-  for (size_t k = 0; k < added.size(); ++k) {
-    if (k < deleted.size())
-      plan.writes.push_back({static_cast<int64_t>(deleted[k] - 1) * kStockRecordBytes, PackStockItem(added[k])});
-    else
-      tail += PackStockItem(added[k]);
-  }
-  if (!tail.empty()) plan.writes.push_back({static_cast<int64_t>(records) * kStockRecordBytes, tail});
-  plan.added = static_cast<int>(added.size());
-  plan.updated = static_cast<int>(changed.size());
+  PlanStockWrites(s, plan);
   return plan;
 }
 }  // namespace

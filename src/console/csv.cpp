@@ -55,6 +55,15 @@ CsvParse ParseCsv(const std::string& text) {
 
 // ---- The reader --------------------------------------------------------------------------
 
+namespace {
+// The bytes that may end a plain value.
+constexpr struct PlainValueEnds {
+  bool at[256] = {};
+  constexpr PlainValueEnds() { at[','] = at['\n'] = at['\r'] = true; }
+  constexpr bool operator[](unsigned char c) const { return at[c]; }
+} kEndsPlainValue;
+}  // namespace
+
 CsvReader::CsvReader(std::string_view text) : text_(text) {
   at_ = text_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
@@ -88,19 +97,38 @@ bool CsvReader::Next(int& line, std::vector<std::string_view>& values) {
   return ReadRow(values);
 }
 
+// True when every quote of the line's bytes [from, end) opens a value and closes it before a
+// comma or the line's end, with no quote doubled: the line is then one row, read as written.
+bool CsvReader::SimpleQuotes(size_t from, size_t end) const {
+  const char* p = text_.data();
+  for (size_t i = from; i < end;) {
+    const void* open = std::memchr(p + i, '"', end - i);
+    if (!open) return true;
+    const size_t q = static_cast<size_t>(static_cast<const char*>(open) - p);
+    if (q != from && p[q - 1] != ',') return false;
+    const void* close = std::memchr(p + q + 1, '"', end - q - 1);
+    if (!close) return false;
+    const size_t c = static_cast<size_t>(static_cast<const char*>(close) - p);
+    if (c + 1 != end && p[c + 1] != ',') return false;
+    i = c + 1;
+  }
+  return true;
+}
+
 bool CsvReader::Skip() {
   if (!StartRow()) return false;
-  // A row on one line without a quote, within the limits, is passed over whole; any other
-  // is read value by value.
+  // A row on one line whose quotes are simple, within the limits, is passed over whole; any
+  // other is read value by value.
   const char* p = text_.data();
   const size_t n = text_.size();
   const void* newline = std::memchr(p + at_, '\n', n - at_);
   const size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - p) : n;
   const size_t contentEnd = newline && end > at_ && p[end - 1] == '\r' ? end - 1 : end;
   const size_t bytes = contentEnd - at_;
-  const bool plain = std::memchr(p + at_, '"', bytes) == nullptr && bytes <= kCsvMaxRowBytes &&
+  const bool plain = bytes <= kCsvMaxRowBytes && SimpleQuotes(at_, contentEnd) &&
                      (bytes < kCsvMaxValues ||
-                      static_cast<size_t>(std::count(p + at_, p + contentEnd, ',')) < kCsvMaxValues);
+                      (std::memchr(p + at_, '"', bytes) == nullptr &&
+                       static_cast<size_t>(std::count(p + at_, p + contentEnd, ',')) < kCsvMaxValues));
   if (!plain) return ReadRow(skipped_);
   at_ = newline ? end + 1 : n;
   ++line_;
@@ -121,11 +149,11 @@ bool CsvReader::ReadRow(std::vector<std::string_view>& values) {
     if (at_ < n && p[at_] == '"') {
       if (!ReadQuoted(values, rowLine)) return false;
     } else {
+      // A plain value ends at a comma, a LF or a CR LF (a CR alone is part of it).
       size_t i = at_;
-      while (i < n) {
-        const char ch = p[i];
-        if (ch == ',' || ch == '\n' || (ch == '\r' && i + 1 < n && p[i + 1] == '\n')) break;
-        ++i;
+      for (;; ++i) {
+        while (i < n && !kEndsPlainValue[static_cast<unsigned char>(p[i])]) ++i;
+        if (i >= n || p[i] != '\r' || (i + 1 < n && p[i + 1] == '\n')) break;
       }
       values.emplace_back(p + at_, i - at_);
       at_ = i;

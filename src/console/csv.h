@@ -57,6 +57,7 @@ class CsvReader {
   bool ReadQuoted(std::vector<std::string_view>& values, int rowLine);
   bool Fail(int line, const std::string& reason, bool limit);
   bool RowEndsAt(size_t i) const;
+  bool SimpleQuotes(size_t from, size_t end) const;
 
   std::string_view text_;
   size_t at_ = 0;

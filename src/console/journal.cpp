@@ -107,19 +107,29 @@ struct OpenUnit {
 OpenUnit g_unit;
 int g_actions = 0;
 int64_t g_journalSize = -1;       // our journal's length on disk; -1: there is none
+int g_journalFd = -1;             // our journal, kept open while an action commits unit after unit
 std::set<std::string> g_touched;  // files the units since the last checkpoint wrote
 bool g_blocked = false;           // no unit may be committed
 std::string g_blockReason;
 bool g_failPutBacks = false;      // for the tests
 bool g_failCheckpoints = false;   // for the tests
 
-// Files that wait for the checkpoint, each as the committed units left it (see
-// "Whole files written at the checkpoint" below).
+// Files that wait for the checkpoint (see "Writes made at the checkpoint" below): a file the
+// committed units wrote whole, as they left it; any other file, the committed units' entries
+// for it in order.
 struct WaitingImage {
   bool exists = false;
   std::string bytes;
 };
 std::map<std::string, WaitingImage> g_waiting;
+std::map<std::string, std::vector<JournalEntry>> g_waitingEntries;
+// The size a file's waiting entries leave it at, over the size it has on disk (-2: not known),
+// so that asking for it again lays no entry.
+struct WaitingSize {
+  int64_t onDisk = -2;
+  int64_t size = -1;
+};
+std::map<std::string, WaitingSize> g_waitingSizes;
 
 JournalResult Failure(const std::string& path, const std::string& reason) {
   JournalResult r;
@@ -178,8 +188,26 @@ struct OnDisk {
   std::string bytes;  // the range asked for, as far as the file reaches
 };
 
+// Only whether the file is there and its size: one look, never through a link in its place.
+bool SizeOnDisk(const std::string& path, OnDisk& d, std::string* reason) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (reason) *reason = "it is not a regular file";
+    return false;
+  }
+  d.exists = true;
+  d.size = st.st_size;
+  return true;
+}
+
 bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
   d = OnDisk{};
+  if (n == 0) return SizeOnDisk(path, d, reason);
   // Never through a link in the file's place: its bytes would be kept here from outside.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
@@ -218,67 +246,93 @@ bool ReadOnDisk(const std::string& path, int64_t offset, size_t n, OnDisk& d, st
   return true;
 }
 
+// The file as the committed units left it when they wrote it whole (its waiting image),
+// otherwise the file on disk (under the entries that wait for it); the bytes of
+// [offset, offset + n) when asked (n = 0: none).
+bool BaseOfVirtual(const std::string& path, int64_t offset, size_t n, OnDisk& d, std::string* reason) {
+  auto w = g_waiting.find(path);
+  if (w == g_waiting.end()) return ReadOnDisk(path, offset, n, d, reason);
+  d.exists = w->second.exists;
+  d.size = d.exists ? static_cast<int64_t>(w->second.bytes.size()) : -1;
+  if (n > 0 && d.exists && offset < d.size) d.bytes = w->second.bytes.substr(static_cast<size_t>(offset), n);
+  return true;
+}
+
+// A window [offset, offset + n) of a file, to lay the open unit's entries over.
+struct Window {
+  int64_t offset = 0;
+  size_t n = 0;
+  std::string* buf = nullptr;  // null: only the size is wanted
+
+  void ZeroFrom(int64_t from) {
+    if (!buf) return;
+    for (int64_t i = std::max(from, offset); i < offset + static_cast<int64_t>(n); ++i)
+      (*buf)[static_cast<size_t>(i - offset)] = '\0';
+  }
+  void CopyAt(int64_t at, const std::string& bytes) {
+    if (!buf) return;
+    int64_t lo = std::max(at, offset);
+    int64_t hi = std::min(at + static_cast<int64_t>(bytes.size()), offset + static_cast<int64_t>(n));
+    for (int64_t i = lo; i < hi; ++i)
+      (*buf)[static_cast<size_t>(i - offset)] = bytes[static_cast<size_t>(i - at)];
+  }
+  // The entry laid over the window; size (-1: missing) follows it.
+  void Lay(const JournalEntry& e, int64_t& size) {
+    const int64_t len = static_cast<int64_t>(e.bytes.size());
+    switch (e.kind) {
+      case JournalEntryKind::kWholeFile:
+        ZeroFrom(0);
+        CopyAt(0, e.bytes);
+        size = len;
+        break;
+      case JournalEntryKind::kWriteAt:
+        if (size < 0) size = 0;
+        CopyAt(e.offset, e.bytes);
+        size = std::max(size, e.offset + len);
+        break;
+      case JournalEntryKind::kReplaceTail: {
+        if (e.offset == 0 && e.bytes.empty()) {  // cut to nothing: the file goes
+          ZeroFrom(0);
+          size = -1;
+          break;
+        }
+        if (size < 0) size = 0;
+        int64_t at = std::min(e.offset, size);
+        ZeroFrom(at);
+        CopyAt(at, e.bytes);
+        size = at + len;
+        break;
+      }
+    }
+  }
+};
+
 // The file as the open unit will leave it: its size (-1: missing) and, when asked, the bytes
 // of [offset, offset + n). Bytes at and past the size are kept zero, as a gap written over
 // later reads.
 bool Virtual(const std::string& path, int64_t offset, size_t n, int64_t& size, std::string* out,
              std::string* reason) {
   OnDisk d;
-  if (auto w = g_waiting.find(path); w != g_waiting.end()) {
-    // Written at the checkpoint: the file is what the committed units left, not what is on disk.
-    d.exists = w->second.exists;
-    d.size = d.exists ? static_cast<int64_t>(w->second.bytes.size()) : -1;
-    if (out && d.exists && offset < d.size) d.bytes = w->second.bytes.substr(static_cast<size_t>(offset), n);
-  } else if (!ReadOnDisk(path, offset, out ? n : 0, d, reason)) {
-    return false;
-  }
+  if (!BaseOfVirtual(path, offset, out ? n : 0, d, reason)) return false;
   size = d.exists ? d.size : -1;
   std::string buf;
   if (out) {
     buf.assign(n, '\0');
     std::copy(d.bytes.begin(), d.bytes.end(), buf.begin());
   }
-  auto zeroFrom = [&](int64_t from) {
-    if (!out) return;
-    for (int64_t i = std::max(from, offset); i < offset + static_cast<int64_t>(n); ++i)
-      buf[static_cast<size_t>(i - offset)] = '\0';
-  };
-  auto copyAt = [&](int64_t at, const std::string& bytes) {
-    if (!out) return;
-    int64_t lo = std::max(at, offset);
-    int64_t hi = std::min(at + static_cast<int64_t>(bytes.size()), offset + static_cast<int64_t>(n));
-    for (int64_t i = lo; i < hi; ++i)
-      buf[static_cast<size_t>(i - offset)] = bytes[static_cast<size_t>(i - at)];
-  };
-  for (const JournalEntry& e : g_unit.entries) {
-    if (e.path != path) continue;
-    const int64_t len = static_cast<int64_t>(e.bytes.size());
-    switch (e.kind) {
-      case JournalEntryKind::kWholeFile:
-        zeroFrom(0);
-        copyAt(0, e.bytes);
-        size = len;
-        break;
-      case JournalEntryKind::kWriteAt:
-        if (size < 0) size = 0;
-        copyAt(e.offset, e.bytes);
-        size = std::max(size, e.offset + len);
-        break;
-      case JournalEntryKind::kReplaceTail: {
-        if (e.offset == 0 && e.bytes.empty()) {  // cut to nothing: the file goes
-          zeroFrom(0);
-          size = -1;
-          break;
-        }
-        if (size < 0) size = 0;
-        int64_t at = std::min(e.offset, size);
-        zeroFrom(at);
-        copyAt(at, e.bytes);
-        size = at + len;
-        break;
-      }
+  Window window{offset, n, out ? &buf : nullptr};
+  if (auto w = g_waitingEntries.find(path); w != g_waitingEntries.end()) {
+    WaitingSize& known = g_waitingSizes[path];
+    if (!out && known.onDisk == size) {
+      size = known.size;
+    } else {
+      known.onDisk = size;
+      for (const JournalEntry& e : w->second) window.Lay(e, size);
+      known.size = size;
     }
   }
+  for (const JournalEntry& e : g_unit.entries)
+    if (e.path == path) window.Lay(e, size);
   if (out) {
     int64_t have = size < 0 ? 0 : std::clamp<int64_t>(size - offset, 0, static_cast<int64_t>(n));
     buf.resize(static_cast<size_t>(have));
@@ -399,7 +453,7 @@ int WriteWholeFile(const std::string& path, const std::string& bytes) {
 // renamed over it, so that it is never seen half written; the flush waits for the checkpoint.
 // An entry into a file (not a whole file) through an open file `held` (opened for it by
 // TakeOldImage, closed here), or one opened here when it is -1.
-int ApplyEntry(const JournalEntry& e, int held = -1) {
+int ApplyEntry(const JournalEntry& e, int held = -1, int64_t heldSize = -1) {
   if (e.kind == JournalEntryKind::kWholeFile) return WriteWholeFile(e.path, e.bytes);
   // A file cut to nothing is removed.
   if (e.kind == JournalEntryKind::kReplaceTail && e.offset == 0 && e.bytes.empty())
@@ -411,7 +465,7 @@ int ApplyEntry(const JournalEntry& e, int held = -1) {
     err = PwriteAll(fd, e.bytes, e.offset);
   } else {
     struct stat st{};
-    int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    int64_t size = held >= 0 && heldSize >= 0 ? heldSize : ::fstat(fd, &st) == 0 ? st.st_size : 0;
     int64_t at = std::min(e.offset, size);
     const int64_t end = at + static_cast<int64_t>(e.bytes.size());
     err = PwriteAll(fd, e.bytes, at);
@@ -547,7 +601,7 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
       if (fd >= 0) ::close(fd);
       err = ENOSPC;
     } else {
-      err = ApplyEntry(e, fd);
+      err = ApplyEntry(e, fd, o.size);
     }
     FileKillPoint();
     if (err) {
@@ -570,8 +624,15 @@ JournalResult ApplyUnit(const JournalUnitRecord& unit, bool undo, bool* keep) {
 }
 
 // Cuts our journal back to the length it had (removes it when it was made for this unit).
+// Closes the journal kept open for an action.
+void CloseJournalFd() {
+  if (g_journalFd >= 0) ::close(g_journalFd);
+  g_journalFd = -1;
+}
+
 bool CutJournal(int64_t length) {
   if (length <= 0) {
+    CloseJournalFd();
     bool ok = ::unlink(kJournalFile) == 0 || errno == ENOENT;
     if (ok) g_journalSize = -1;
     return ok;
@@ -590,8 +651,12 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   if (InjectedWriteFailure()) return Failure(kJournalFile, ENOSPC);
   FileKillPoint();
   const bool fresh = g_journalSize < 0;
-  int fd = fresh ? ::open(kJournalFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
-                 : ::open(kJournalFile, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fresh) CloseJournalFd();
+  // Inside an action the journal stays open from one unit to the next.
+  int fd = g_journalFd >= 0 ? g_journalFd
+           : fresh          ? ::open(kJournalFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+                            : ::open(kJournalFile, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  g_journalFd = -1;
   if (fd < 0) {
     int err = errno;
     if (fresh && err == EEXIST) {
@@ -606,12 +671,14 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   FileKillPoint();
   // The bytes and the journal's new length: all a start needs to read them back.
   if (!err && ::fdatasync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && g_actions > 0) g_journalFd = fd;
+  else if (::close(fd) != 0 && !err) err = errno;
   if (!err && fresh) {
     FileKillPoint();
     err = SyncFolder(".");
   }
   if (err) {
+    CloseJournalFd();
     if (fresh)
       ::unlink(kJournalFile);
     else
@@ -623,13 +690,16 @@ JournalResult WriteToJournal(const std::string& unitBytes) {
   return {};
 }
 
-// ---- Whole files written at the checkpoint ---------------------------------------------------
-// Inside an action a file that its units write whole (the group file a batch pays invoice after
-// invoice on) is written once, at the checkpoint, instead of once per unit: each unit is still
-// committed to the journal with the file's new bytes and flushed, so that a stop before the
-// checkpoint has the next start complete it as any unit, but the file's image as the last unit
-// left it waits in memory, and reads through the helpers see it. Once a file waits, every later
-// write of it joins its image, so that no write on disk is ever covered by an older image.
+// ---- Writes made at the checkpoint -------------------------------------------------------------
+// Inside an action (a batch payment: unit after unit, each posting one invoice) the units'
+// writes are made once, at the checkpoint, instead of unit by unit: each unit is still written
+// to the journal and flushed at its commit, so that a stop before the checkpoint has the next
+// start complete it as any unit; the files wait. A file the units write whole (the group file
+// the batch pays invoice after invoice on) waits as an image of it as the last unit left it, and
+// is written once; any other file (record.dta, the month file, Credit.act) waits as the units'
+// entries for it, made in order through one open. Reads through the helpers see the files as
+// the units left them. Once a file waits, every later write of it waits too, so that no write
+// on disk is ever covered by an older one.
 
 // The entry made on the image, as ApplyEntry makes it on the file.
 void ApplyToImage(WaitingImage& im, const JournalEntry& e) {
@@ -656,62 +726,109 @@ void ApplyToImage(WaitingImage& im, const JournalEntry& e) {
   }
 }
 
-// True when a file of the unit waits for the checkpoint: one it writes whole inside an action,
-// or one that waits already. A unit undone at start is made at once (the journal does not hold
-// its new bytes).
+// True when an entry of the unit waits for the checkpoint: every entry inside an action, and
+// any entry for a file that waits already. A unit undone at start is made at once (the journal
+// does not hold its new bytes).
 bool WaitsForCheckpoint(const JournalUnitRecord& unit, const JournalEntry& e) {
   if (unit.undoAtStart) return false;
-  return (g_actions > 0 && e.kind == JournalEntryKind::kWholeFile) || g_waiting.count(e.path) > 0;
+  return g_actions > 0 || g_waiting.count(e.path) > 0 || g_waitingEntries.count(e.path) > 0;
 }
 
-// Splits a unit into the entries to make now and the images of the files that wait, each as
-// the unit leaves it (from its waiting image, or from the file on disk when the unit writes on
-// it before writing it whole). False, with the failure, when a file cannot be read.
-bool SplitAtCheckpoint(const JournalUnitRecord& unit, JournalUnitRecord& now,
-                       std::map<std::string, WaitingImage>& images, JournalResult& failure) {
+// What a unit adds to the files that wait: images (a file written whole, and every later entry
+// for it), entries for the other files, and the files whose waiting entries an image replaces.
+struct WaitingPart {
+  std::map<std::string, WaitingImage> images;
+  std::map<std::string, std::vector<JournalEntry>> entries;
+  std::set<std::string> replaced;
+};
+
+// Splits a unit into the entries to make now and what waits for the checkpoint.
+void SplitAtCheckpoint(const JournalUnitRecord& unit, JournalUnitRecord& now, WaitingPart& part) {
   now.label = unit.label;
   now.entries.clear();
-  std::set<std::string> waiting;
-  for (const JournalEntry& e : unit.entries)
-    if (WaitsForCheckpoint(unit, e)) waiting.insert(e.path);
   for (const JournalEntry& e : unit.entries) {
-    if (!waiting.count(e.path)) {
+    if (!WaitsForCheckpoint(unit, e)) {
       now.entries.push_back(e);
       continue;
     }
-    auto im = images.find(e.path);
-    if (im == images.end()) {
-      WaitingImage base;
-      if (auto w = g_waiting.find(e.path); w != g_waiting.end()) {
-        base = w->second;
-      } else if (e.kind != JournalEntryKind::kWholeFile) {
-        OnDisk d;
-        std::string why;
-        struct stat st{};
-        const int64_t size = ::lstat(e.path.c_str(), &st) == 0 ? st.st_size : 0;
-        if (!ReadOnDisk(e.path, 0, static_cast<size_t>(size), d, &why)) {
-          failure = Failure(e.path, why);
-          return false;
-        }
-        base.exists = d.exists;
-        base.bytes = std::move(d.bytes);
+    auto im = part.images.find(e.path);
+    if (im == part.images.end()) {
+      if (e.kind == JournalEntryKind::kWholeFile) {
+        // Whatever waited for the file before is written over.
+        part.entries.erase(e.path);
+        part.replaced.insert(e.path);
+        im = part.images.emplace(e.path, WaitingImage{}).first;
+      } else if (auto w = g_waiting.find(e.path); w != g_waiting.end()) {
+        im = part.images.emplace(e.path, w->second).first;
+      } else {
+        part.entries[e.path].push_back(e);
+        continue;
       }
-      im = images.emplace(e.path, std::move(base)).first;
     }
     ApplyToImage(im->second, e);
   }
-  return true;
+}
+
+// The part made the files' waiting state: the unit stands.
+void KeepWaiting(WaitingPart& part) {
+  for (const std::string& path : part.replaced) g_waitingEntries.erase(path), g_waitingSizes.erase(path);
+  for (auto& [path, im] : part.images) g_waiting[path] = std::move(im);
+  for (auto& [path, list] : part.entries) {
+    g_waitingSizes.erase(path);
+    std::vector<JournalEntry>& kept = g_waitingEntries[path];
+    kept.insert(kept.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+  }
+}
+
+// Opens a waiting file for its writes, making its folder when it is missing; -1 with errno.
+int OpenWaitingFile(const std::string& path) {
+  int fd = OpenForWriting(path);
+  if (fd < 0 && errno == ENOENT && FolderOf(path) != ".") {
+    if (::mkdir(FolderOf(path).c_str(), 0755) != 0 && errno != EEXIST) return -1;
+    fd = OpenForWriting(path);
+  }
+  return fd;
+}
+
+// A waiting file's entries made in order through one open (a removal closes it; a later entry
+// opens the file again). As for an image, a stop or a failure part-way is completed by the next
+// start from the journal: the entries say where their bytes go, so making them again over some
+// already made gives the same file.
+int WriteEntriesInPlace(const std::string& path, const std::vector<JournalEntry>& entries) {
+  int fd = -1, err = 0;
+  int64_t size = 0;
+  for (const JournalEntry& e : entries) {
+    if (e.kind == JournalEntryKind::kReplaceTail && e.offset == 0 && e.bytes.empty()) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+      continue;
+    }
+    if (fd < 0) {
+      fd = OpenWaitingFile(path);
+      if (fd < 0) return errno;
+      struct stat st{};
+      size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    }
+    const int64_t at = e.kind == JournalEntryKind::kReplaceTail ? std::min(e.offset, size) : e.offset;
+    const int64_t end = at + static_cast<int64_t>(e.bytes.size());
+    err = PwriteAll(fd, e.bytes, at);
+    if (!err && e.kind == JournalEntryKind::kReplaceTail && end < size &&
+        ::ftruncate(fd, static_cast<off_t>(end)) != 0)
+      err = errno;
+    if (err) break;
+    size = e.kind == JournalEntryKind::kReplaceTail ? end : std::max(size, end);
+    FileKillPoint();  // a stop here leaves some of the entries made: the next start makes all
+  }
+  if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+  return err;
 }
 
 // A waiting file written over where it stands. Every unit that made its image is whole in the
 // journal until the checkpoint is done, so a write cut off part-way (a stop, a full disk) is
 // completed by the next start; no second file is made, and its flush is the checkpoint's.
 int WriteInPlace(const std::string& path, const std::string& bytes) {
-  int fd = OpenForWriting(path);
-  if (fd < 0 && errno == ENOENT && FolderOf(path) != ".") {
-    if (::mkdir(FolderOf(path).c_str(), 0755) != 0 && errno != EEXIST) return errno;
-    fd = OpenForWriting(path);
-  }
+  int fd = OpenWaitingFile(path);
   if (fd < 0) return errno;
   struct stat st{};
   const int64_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
@@ -736,6 +853,14 @@ JournalResult WriteWaitingFiles() {
     FileKillPoint();
     if (err) return Failure(path, err);
     w = g_waiting.erase(w);
+  }
+  for (auto w = g_waitingEntries.begin(); w != g_waitingEntries.end();) {
+    FileKillPoint();
+    int err = InjectedWriteFailure() ? ENOSPC : WriteEntriesInPlace(w->first, w->second);
+    FileKillPoint();
+    if (err) return Failure(w->first, err);
+    g_waitingSizes.erase(w->first);
+    w = g_waitingEntries.erase(w);
   }
   return {};
 }
@@ -828,129 +953,177 @@ std::string UnitBytes(const JournalUnitRecord& unit, bool withEntries) {
 
 std::string JournalUnitBytes(const JournalUnitRecord& unit) { return UnitBytes(unit, true); }
 
-JournalReading ReadJournalBytes(const std::string& bytes) {
-  JournalReading rd;
+namespace {
+const char* const kNotOurs = "it is not a Quillon journal";
+
+// 1. The header. False when the reading ends with it: a journal that is not ours (refused), or
+// one cut off before its first unit was whole (torn: made and cut off before that unit, which
+// is written with the header).
+bool ReadJournalHeader(const std::string& bytes, JournalReading& rd) {
   const std::string header = HeaderBytes();
   if (bytes.size() < kHeaderBytes) {
-    // Made and cut off before its header was whole: ours, holding nothing proven.
     if (header.compare(0, bytes.size(), bytes) == 0) {
       rd.torn = true;
-      return rd;
+    } else {
+      rd.ours = false;
+      rd.refusal = kNotOurs;
     }
-    rd.ours = false;
-    rd.refusal = "it is not a Quillon journal";
-    return rd;
+    return false;
   }
   if (bytes.compare(0, 16, header, 0, 16) != 0) {
     rd.ours = false;
-    rd.refusal = "it is not a Quillon journal";
-    return rd;
+    rd.refusal = kNotOurs;
+    return false;
   }
   if (bytes.compare(16, 4, header, 16, 4) != 0) {
     rd.ours = false;
     rd.refusal = "it is written in a form this Quillon does not know";
-    return rd;
+    return false;
   }
-  size_t p = kHeaderBytes;
-  rd.provenBytes = p;
-  // The header is written with the first unit: alone, it is what is left of that unit.
+  rd.provenBytes = kHeaderBytes;
   if (bytes.size() == kHeaderBytes) rd.torn = true;
+  return bytes.size() > kHeaderBytes;
+}
+
+// Where a unit's body lies in the journal and where the next unit begins.
+struct UnitFrame {
+  size_t bodyAt = 0, length = 0, next = 0;
+};
+
+// 2. The frame of the unit at p: "UNIT", the body's length, the body and the commit record that
+// proves it whole (its length again and the body's CRC-32). False when it is cut off or damaged;
+// rd.tornLabel then names it when its label could be read.
+bool ReadUnitFrame(const std::string& bytes, size_t p, JournalReading& rd, UnitFrame& f) {
+  Cursor c{bytes, p, bytes.size()};
+  std::string magic = c.Run(4);
+  if (!c.ok || magic != "UNIT") return false;
+  uint64_t length = c.Number(4);
+  if (!c.ok) return false;
+  // The label, to name what is undone when the rest cannot be proven.
+  {
+    Cursor l{bytes, c.at, bytes.size()};
+    uint64_t n = l.Number(2);
+    std::string label = l.Run(n);
+    if (l.ok && n <= length) rd.tornLabel = ShownLabel(label);
+  }
+  const size_t bodyAt = c.at;
+  if (bytes.size() - bodyAt < length || bytes.size() - bodyAt - length < kCommitBytes) return false;
+  Cursor k{bytes, bodyAt + static_cast<size_t>(length), bytes.size()};
+  std::string done = k.Run(4);
+  uint64_t again = k.Number(4);
+  uint64_t crc = k.Number(4);
+  if (!k.ok || done != "DONE" || again != length ||
+      crc != Crc32(bytes.substr(bodyAt, static_cast<size_t>(length))))
+    return false;
+  f.bodyAt = bodyAt;
+  f.length = static_cast<size_t>(length);
+  f.next = k.at;
+  return true;
+}
+
+// The refusal of a journal naming a path that is not one of the data files.
+std::string OutsideRefusal(const std::string& path) {
+  return "it names " + ShownLabel(path) + ", which is not one of the data files";
+}
+
+// 3a. The entries of a body. False at a path outside the data files (*refusal says so); an
+// entry not in the program's form leaves b not ok.
+bool ReadUnitEntries(Cursor& b, JournalUnitRecord& unit, std::string& refusal) {
+  uint64_t count = b.Number(4);
+  for (uint64_t i = 0; b.ok && i < count; ++i) {
+    JournalEntry e;
+    uint64_t kind = b.Number(1);
+    e.path = b.Run(b.Number(2));
+    uint64_t offset = b.Number(8);
+    e.bytes = b.Run(b.Number(4));
+    if (!b.ok) break;
+    if (kind < 1 || kind > 3 || offset > static_cast<uint64_t>(kLargestOffset)) {
+      b.ok = false;
+      break;
+    }
+    e.kind = static_cast<JournalEntryKind>(kind);
+    e.offset = static_cast<int64_t>(offset);
+    if (!IsJournalPath(e.path)) {
+      refusal = OutsideRefusal(e.path);
+      return false;
+    }
+    unit.entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+// 3b. The images of the files as they were, for a unit undone at start; as 3a.
+bool ReadUnitImages(Cursor& b, JournalUnitRecord& unit, std::string& refusal) {
+  const uint64_t images = unit.undoAtStart ? b.Number(4) : 0;
+  for (uint64_t i = 0; b.ok && i < images; ++i) {
+    JournalImage im;
+    im.path = b.Run(b.Number(2));
+    const uint64_t exists = b.Number(1), whole = b.Number(1);
+    const uint64_t imageSize = b.Number(8), at = b.Number(8);
+    im.bytes = b.Run(b.Number(4));
+    if (!b.ok) break;
+    if (exists > 1 || whole > 1 || (exists == 1 && imageSize > static_cast<uint64_t>(kLargestOffset)) ||
+        at > static_cast<uint64_t>(kLargestOffset)) {
+      b.ok = false;
+      break;
+    }
+    im.exists = exists == 1;
+    im.whole = whole == 1;
+    im.size = im.exists ? static_cast<int64_t>(imageSize) : -1;
+    im.at = static_cast<int64_t>(at);
+    if (!IsJournalPath(im.path)) {
+      refusal = OutsideRefusal(im.path);
+      return false;
+    }
+    unit.before.push_back(std::move(im));
+  }
+  return true;
+}
+
+// 3. A whole unit's body: its label, its flags, its entries and (undone at start) its images.
+// Anything in it that this program would not have written refuses the journal: false, with
+// the refusal.
+bool ReadUnitBody(const std::string& body, JournalUnitRecord& unit, std::string& refusal) {
+  Cursor b{body, 0, body.size()};
+  unit.label = ShownLabel(b.Run(b.Number(2)));
+  const uint64_t flags = b.Number(1);
+  if (flags > 1) b.ok = false;
+  unit.undoAtStart = flags == 1;
+  if (!ReadUnitEntries(b, unit, refusal) || !ReadUnitImages(b, unit, refusal)) return false;
+  if (!b.ok || b.at != body.size()) {
+    refusal = "it is not in the form of a Quillon journal";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+// A journal's bytes read:
+//   1. the header;
+//   2. unit after unit, its frame: one cut off or damaged is torn, and the reading ends there;
+//   3. each whole unit's body, which must be as this program writes it and name the data files
+//      only, or the journal is refused whole.
+JournalReading ReadJournalBytes(const std::string& bytes) {
+  JournalReading rd;
+  if (!ReadJournalHeader(bytes, rd)) return rd;
+  size_t p = kHeaderBytes;
   while (p < bytes.size()) {
-    Cursor c{bytes, p, bytes.size()};
-    std::string magic = c.Run(4);
-    if (!c.ok || magic != "UNIT") {
+    UnitFrame f;
+    if (!ReadUnitFrame(bytes, p, rd, f)) {
       rd.torn = true;
       return rd;
     }
-    uint64_t length = c.Number(4);
-    if (!c.ok) {
-      rd.torn = true;
-      return rd;
-    }
-    // The label, to name what is undone when the rest cannot be proven.
-    {
-      Cursor l{bytes, c.at, bytes.size()};
-      uint64_t n = l.Number(2);
-      std::string label = l.Run(n);
-      if (l.ok && n <= length) rd.tornLabel = ShownLabel(label);
-    }
-    const size_t bodyAt = c.at;
-    if (bytes.size() - bodyAt < length || bytes.size() - bodyAt - length < kCommitBytes) {
-      rd.torn = true;
-      return rd;
-    }
-    const std::string body = bytes.substr(bodyAt, static_cast<size_t>(length));
-    Cursor k{bytes, bodyAt + static_cast<size_t>(length), bytes.size()};
-    std::string done = k.Run(4);
-    uint64_t again = k.Number(4);
-    uint64_t crc = k.Number(4);
-    if (!k.ok || done != "DONE" || again != length || crc != Crc32(body)) {
-      rd.torn = true;
-      return rd;
-    }
-    // A whole unit: anything in it that this program would not have written refuses the lot.
-    Cursor b{body, 0, body.size()};
     JournalUnitRecord unit;
-    unit.label = ShownLabel(b.Run(b.Number(2)));
-    const uint64_t flags = b.Number(1);
-    if (flags > 1) b.ok = false;
-    unit.undoAtStart = flags == 1;
-    uint64_t count = b.Number(4);
-    for (uint64_t i = 0; b.ok && i < count; ++i) {
-      JournalEntry e;
-      uint64_t kind = b.Number(1);
-      e.path = b.Run(b.Number(2));
-      uint64_t offset = b.Number(8);
-      e.bytes = b.Run(b.Number(4));
-      if (!b.ok) break;
-      if (kind < 1 || kind > 3 || offset > static_cast<uint64_t>(kLargestOffset)) {
-        b.ok = false;
-        break;
-      }
-      e.kind = static_cast<JournalEntryKind>(kind);
-      e.offset = static_cast<int64_t>(offset);
-      if (!IsJournalPath(e.path)) {
-        rd = JournalReading{};
-        rd.ours = false;
-        rd.refusal = "it names " + ShownLabel(e.path) + ", which is not one of the data files";
-        return rd;
-      }
-      unit.entries.push_back(std::move(e));
-    }
-    const uint64_t images = unit.undoAtStart ? b.Number(4) : 0;
-    for (uint64_t i = 0; b.ok && i < images; ++i) {
-      JournalImage im;
-      im.path = b.Run(b.Number(2));
-      const uint64_t exists = b.Number(1), whole = b.Number(1);
-      const uint64_t imageSize = b.Number(8), at = b.Number(8);
-      im.bytes = b.Run(b.Number(4));
-      if (!b.ok) break;
-      if (exists > 1 || whole > 1 || (exists == 1 && imageSize > static_cast<uint64_t>(kLargestOffset)) ||
-          at > static_cast<uint64_t>(kLargestOffset)) {
-        b.ok = false;
-        break;
-      }
-      im.exists = exists == 1;
-      im.whole = whole == 1;
-      im.size = im.exists ? static_cast<int64_t>(imageSize) : -1;
-      im.at = static_cast<int64_t>(at);
-      if (!IsJournalPath(im.path)) {
-        rd = JournalReading{};
-        rd.ours = false;
-        rd.refusal = "it names " + ShownLabel(im.path) + ", which is not one of the data files";
-        return rd;
-      }
-      unit.before.push_back(std::move(im));
-    }
-    if (!b.ok || b.at != body.size()) {
+    std::string refusal;
+    if (!ReadUnitBody(bytes.substr(f.bodyAt, f.length), unit, refusal)) {
       rd = JournalReading{};
       rd.ours = false;
-      rd.refusal = "it is not in the form of a Quillon journal";
+      rd.refusal = refusal;
       return rd;
     }
     rd.units.push_back(std::move(unit));
     rd.tornLabel.clear();
-    p = k.at;
+    p = f.next;
     rd.provenBytes = p;
   }
   return rd;
@@ -1004,11 +1177,10 @@ JournalResult CommitJournalUnit() {
     if (JournalResult r = JournalCheckpoint(); !r) return r;
     if (JournalResult r; !TakeImages(unit.entries, unit.before, r)) return r;
   }
-  // The files that wait for the checkpoint take the unit's writes as images; the rest are made
-  // once the unit is in the journal.
+  // What waits for the checkpoint is kept aside; the rest is made once the unit is in the journal.
   JournalUnitRecord now;
-  std::map<std::string, WaitingImage> images;
-  if (JournalResult r; !SplitAtCheckpoint(unit, now, images, r)) return r;
+  WaitingPart waiting;
+  SplitAtCheckpoint(unit, now, waiting);
   const int64_t before = g_journalSize;
   // A unit undone at start is never made from the journal: it keeps the files as they were,
   // not a second copy of its new bytes.
@@ -1021,11 +1193,11 @@ JournalResult CommitJournalUnit() {
     if (keep || !CutJournal(before)) {
       Block("an earlier change could not be finished; it will be completed at the next start");
       r.atNextStart = true;
-      for (auto& [path, im] : images) g_waiting[path] = std::move(im);
+      KeepWaiting(waiting);
     }
     return r;
   }
-  for (auto& [path, im] : images) g_waiting[path] = std::move(im);
+  KeepWaiting(waiting);
   for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
   if (g_actions == 0) (void)JournalCheckpoint();
   return {};
@@ -1065,6 +1237,7 @@ JournalResult JournalCheckpoint() {
   int err = SyncFolder(".");
   if (err) return Failure(".", err);
   FileKillPoint();
+  CloseJournalFd();
   if (::unlink(kJournalFile) != 0 && errno != ENOENT) return Failure(kJournalFile, errno);
   FileKillPoint();
   g_journalSize = -1;
@@ -1079,15 +1252,107 @@ void SetJournalCheckpointFailure(bool on) { g_failCheckpoints = on; }
 
 // ---- Start-up ------------------------------------------------------------------------------------
 
-JournalRecovery RecoverJournal() {
-  JournalRecovery rec;
+namespace {
+// 1. The state of this run as at its start: no unit, no action, no journal of ours.
+void ResetJournalState() {
+  CloseJournalFd();
   g_unit = OpenUnit{};
   g_actions = 0;
   g_journalSize = -1;
   g_touched.clear();
   g_waiting.clear();
+  g_waitingEntries.clear();
+  g_waitingSizes.clear();
   g_blocked = false;
   g_blockReason.clear();
+}
+
+// 2. The journal's bytes; false with the reason it is refused when it cannot be read whole.
+bool ReadJournalFile(std::string& bytes, std::string& refusal) {
+  int fd = ::open(kJournalFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    refusal = std::string("it cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      refusal = std::string("it cannot be read (") + std::strerror(err) + ")";
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > kJournalReadLimit) {
+      ::close(fd);
+      refusal = "it is far larger than a journal of this program";
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string InterruptedLabel(const std::string& label) {
+  return "An interrupted " + (label.empty() ? std::string("change") : label);
+}
+
+// The notice of a unit that could not be finished, and the block until the next start.
+void KeptForTheNextStart(JournalRecovery& rec, const std::string& sentence, const std::string& block) {
+  rec.failed = true;
+  rec.notice.push_back(sentence);
+  rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
+  Block(block);
+}
+
+// 3a. A unit marked so is undone: each file put back as it was, last first. False (noticed)
+// when one cannot be.
+bool UndoAtStart(const JournalUnitRecord& unit, JournalRecovery& rec) {
+  int err = 0;
+  std::string path;
+  for (size_t k = unit.before.size(); k-- > 0 && !err;) {
+    FileKillPoint();
+    err = InjectedWriteFailure() ? ENOSPC : Restore(unit.before[k]);
+    path = unit.before[k].path;
+  }
+  for (const JournalImage& im : unit.before) g_touched.insert(im.path);
+  if (err) {
+    KeptForTheNextStart(rec, InterruptedLabel(unit.label) + " could not be undone: " + path + ": " +
+                                 std::strerror(err) + ".",
+                        "an interrupted change could not be undone; it will be at the next start");
+    return false;
+  }
+  rec.notice.push_back(InterruptedLabel(unit.label) + " was undone.");
+  return true;
+}
+
+// 3b. Any other unit is completed: its writes made again. False (noticed) when one fails.
+bool CompleteAtStart(const JournalUnitRecord& unit, JournalRecovery& rec) {
+  JournalResult r = ApplyUnit(unit, false, nullptr);
+  if (!r) {
+    KeptForTheNextStart(rec, InterruptedLabel(unit.label) + " could not be completed: " + r.path + ": " +
+                                 r.reason + ".",
+                        "an interrupted change could not be completed; it will be at the next start");
+    return false;
+  }
+  for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
+  rec.notice.push_back(InterruptedLabel(unit.label) + " was completed.");
+  return true;
+}
+}  // namespace
+
+// What a start finds in quillon.jnl dealt with:
+//   1. the run's state reset;
+//   2. the journal read (not a regular file, unreadable or not ours: refused and left);
+//   3. each whole unit completed, or undone when marked so (stopping at one that fails);
+//   4. a torn tail noticed as undone and cut off;
+//   5. the checkpoint: the files flushed and the journal removed.
+JournalRecovery RecoverJournal() {
+  JournalRecovery rec;
+  ResetJournalState();
   struct stat st{};
   if (::lstat(kJournalFile, &st) != 0) return rec;
   rec.found = true;
@@ -1098,77 +1363,24 @@ JournalRecovery RecoverJournal() {
     Block(std::string(kJournalFile) + " is not a journal of this program: move it out of the data folder");
     return rec;
   };
+  // 2.
   if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file");
-  std::string bytes;
-  {
-    int fd = ::open(kJournalFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refuse(std::string("it cannot be read (") + std::strerror(errno) + ")");
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        int err = errno;
-        ::close(fd);
-        return refuse(std::string("it cannot be read (") + std::strerror(err) + ")");
-      }
-      if (n == 0) break;
-      bytes.append(buf, static_cast<size_t>(n));
-      if (bytes.size() > kJournalReadLimit) {
-        ::close(fd);
-        return refuse("it is far larger than a journal of this program");
-      }
-    }
-    ::close(fd);
-  }
+  std::string bytes, refusal;
+  if (!ReadJournalFile(bytes, refusal)) return refuse(refusal);
   JournalReading rd = ReadJournalBytes(bytes);
   if (!rd.ours) return refuse(rd.refusal);
   g_journalSize = static_cast<int64_t>(bytes.size());
-  for (const JournalUnitRecord& unit : rd.units) {
-    if (unit.undoAtStart) {
-      int err = 0;
-      std::string path;
-      for (size_t k = unit.before.size(); k-- > 0 && !err;) {
-        FileKillPoint();
-        err = InjectedWriteFailure() ? ENOSPC : Restore(unit.before[k]);
-        path = unit.before[k].path;
-      }
-      for (const JournalImage& im : unit.before) g_touched.insert(im.path);
-      if (err) {
-        rec.failed = true;
-        rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                             " could not be undone: " + path + ": " + std::strerror(err) + ".");
-        rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
-        Block("an interrupted change could not be undone; it will be at the next start");
-        return rec;
-      }
-      rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                           " was undone.");
-      continue;
-    }
-    JournalResult r = ApplyUnit(unit, false, nullptr);
-    if (!r) {
-      rec.failed = true;
-      rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                           " could not be completed: " + r.path + ": " + r.reason + ".");
-      rec.notice.push_back(std::string(kJournalFile) + " was kept for the next start.");
-      Block("an interrupted change could not be completed; it will be at the next start");
-      return rec;
-    }
-    for (const JournalEntry& e : unit.entries) g_touched.insert(e.path);
-    rec.notice.push_back("An interrupted " + (unit.label.empty() ? std::string("change") : unit.label) +
-                         " was completed.");
-  }
-  if (rd.torn)
-    rec.notice.push_back("An interrupted " + (rd.tornLabel.empty() ? std::string("change") : rd.tornLabel) +
-                         " was undone.");
-  // Later units go after the proven ones, never after a torn tail.
+  // 3.
+  for (const JournalUnitRecord& unit : rd.units)
+    if (!(unit.undoAtStart ? UndoAtStart(unit, rec) : CompleteAtStart(unit, rec))) return rec;
+  // 4. Later units go after the proven ones, never after a torn tail.
+  if (rd.torn) rec.notice.push_back(InterruptedLabel(rd.tornLabel) + " was undone.");
   if (rd.torn && !CutJournal(static_cast<int64_t>(rd.provenBytes))) {
     rec.failed = true;
     Block(std::string(kJournalFile) + " could not be cut back to its whole units");
     return rec;
   }
-  // A checkpoint that fails keeps the journal: its units are completed again at the next start.
+  // 5. A checkpoint that fails keeps the journal: its units are completed again at the next start.
   (void)JournalCheckpoint();
   return rec;
 }
@@ -1180,9 +1392,10 @@ bool JournalTakes(const std::string& path) {
 }
 
 bool JournalHolds(const std::string& path) {
-  if ((g_unit.depth == 0 || g_unit.entries.empty()) && g_waiting.empty()) return false;
+  if ((g_unit.depth == 0 || g_unit.entries.empty()) && g_waiting.empty() && g_waitingEntries.empty())
+    return false;
   std::string p = Normal(path);
-  if (g_waiting.count(p)) return true;
+  if (g_waiting.count(p) || g_waitingEntries.count(p)) return true;
   if (g_unit.depth == 0) return false;
   for (const JournalEntry& e : g_unit.entries)
     if (e.path == p) return true;
@@ -1190,17 +1403,22 @@ bool JournalHolds(const std::string& path) {
 }
 
 bool JournalWriteWaiting(const std::string& path, std::string* reason) {
-  if (g_waiting.empty()) return true;
-  auto w = g_waiting.find(Normal(path));
-  if (w == g_waiting.end()) return true;
-  int err = w->second.exists ? WriteWholeFile(w->first, w->second.bytes)
-            : ::unlink(w->first.c_str()) == 0 || errno == ENOENT ? 0
-                                                                 : errno;
+  if (g_waiting.empty() && g_waitingEntries.empty()) return true;
+  const std::string p = Normal(path);
+  int err = 0;
+  if (auto w = g_waiting.find(p); w != g_waiting.end()) {
+    err = w->second.exists ? WriteWholeFile(p, w->second.bytes)
+          : ::unlink(p.c_str()) == 0 || errno == ENOENT ? 0
+                                                        : errno;
+    if (!err) g_waiting.erase(w);
+  } else if (auto l = g_waitingEntries.find(p); l != g_waitingEntries.end()) {
+    err = WriteEntriesInPlace(p, l->second);
+    if (!err) g_waitingEntries.erase(l), g_waitingSizes.erase(p);
+  }
   if (err) {
     if (reason) *reason = std::strerror(err);
     return false;
   }
-  g_waiting.erase(w);
   return true;
 }
 
@@ -1274,4 +1492,212 @@ int64_t JournalFileSize(const std::string& path) {
   int64_t size = -1;
   if (!Virtual(Normal(path), 0, 0, size, nullptr, nullptr)) return -1;
   return size;
+}
+
+// ---- A unit written straight to its files --------------------------------------------------------
+
+namespace {
+struct SaveAsked {
+  std::string path;
+  int64_t offset = 0, length = -1;
+};
+struct DirectUnit {
+  bool open = false;
+  bool inJournal = false;  // the journal holds the unit
+  std::string label;
+  std::vector<JournalImage> saved;  // in the journal, in the order taken
+  std::vector<SaveAsked> asked;     // to be saved at the next save
+  std::map<std::string, std::pair<bool, int64_t>> original;  // each file's presence and length
+  std::set<std::string> written;    // the files written
+  int fd = -1;                      // the file last written, kept open for the next write
+  std::string fdPath;
+};
+DirectUnit g_direct;
+
+void CloseDirectFile() {
+  if (g_direct.fd >= 0) ::close(g_direct.fd);
+  g_direct.fd = -1;
+  g_direct.fdPath.clear();
+}
+
+// The bytes asked for as they are now. Every image of a file carries the file as the unit
+// found it (present or not, its length), so that they can be put back in any order.
+bool TakeAskedImage(const SaveAsked& a, JournalImage& im, std::string& reason) {
+  struct stat st{};
+  const int64_t size = ::lstat(a.path.c_str(), &st) == 0 ? st.st_size : -1;
+  const int64_t at = std::min(a.offset, std::max<int64_t>(size, 0));
+  const int64_t end = a.length < 0 ? std::max<int64_t>(size, 0) : std::min(a.offset + a.length, std::max<int64_t>(size, 0));
+  OnDisk d;
+  if (!ReadOnDisk(a.path, at, end > at ? static_cast<size_t>(end - at) : 0, d, &reason)) return false;
+  auto first = g_direct.original.emplace(a.path, std::make_pair(d.exists, d.size)).first->second;
+  im.path = a.path;
+  im.exists = first.first;
+  im.whole = false;
+  im.size = first.second;
+  im.at = at;
+  im.bytes = std::move(d.bytes);
+  return true;
+}
+
+// A journal holding the unit alone, written beside the one there, flushed and renamed over it,
+// then the folder flushed: the journal is at every moment the old one or the new one.
+JournalResult RewriteJournal(const std::string& bytes) {
+  if (InjectedWriteFailure()) return Failure(kJournalFile, ENOSPC);
+  FileKillPoint();
+  std::string tmp = std::string(kJournalFile) + ".tmpXXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return Failure(kJournalFile, errno);
+  FileKillPoint();
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0644 & ~mask);
+  int err = PwriteAll(fd, bytes, 0);
+  if (!err && ::fdatasync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  FileKillPoint();
+  CloseJournalFd();  // an open journal would be the one renamed over
+  if (!err && ::rename(tmp.c_str(), kJournalFile) != 0) err = errno;
+  if (err) {
+    ::unlink(tmp.c_str());
+    return Failure(kJournalFile, err);
+  }
+  g_journalSize = static_cast<int64_t>(bytes.size());
+  FileKillPoint();
+  err = SyncFolder(".");
+  FileKillPoint();
+  return err ? Failure(".", err) : JournalResult{};
+}
+
+// Flushes each file (those missing were put back as missing) and then the folder.
+JournalResult FlushFiles(const std::set<std::string>& paths) {
+  for (const std::string& path : paths) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    int err = ::fdatasync(fd) != 0 && errno != EINVAL ? errno : 0;
+    ::close(fd);
+    if (err) return Failure(path, err);
+  }
+  int err = SyncFolder(".");
+  return err ? Failure(".", err) : JournalResult{};
+}
+
+JournalResult RemoveDirectJournal() {
+  CloseJournalFd();
+  FileKillPoint();
+  if (::unlink(kJournalFile) != 0 && errno != ENOENT) return Failure(kJournalFile, errno);
+  FileKillPoint();
+  g_journalSize = -1;
+  return {};
+}
+}  // namespace
+
+void BeginDirectUnit(const std::string& label) {
+  CloseDirectFile();
+  g_direct = DirectUnit{};
+  g_direct.open = true;
+  g_direct.label = label;
+}
+
+void DirectUnitSaves(const std::string& path, int64_t offset, int64_t length) {
+  if (g_direct.open) g_direct.asked.push_back({Normal(path), std::max<int64_t>(offset, 0), length});
+}
+
+JournalResult SaveDirectUnitImages() {
+  if (!g_direct.open || g_direct.asked.empty()) return {};
+  if (g_blocked) return Failure(kJournalFile, g_blockReason);
+  // Undone alone: the units before it are flushed and gone first.
+  if (!g_direct.inJournal && g_journalSize >= 0)
+    if (JournalResult r = JournalCheckpoint(); !r) return r;
+  JournalUnitRecord unit{g_direct.label, {}, true, g_direct.saved};
+  for (const SaveAsked& a : g_direct.asked) {
+    JournalImage im;
+    std::string why;
+    if (!TakeAskedImage(a, im, why)) return Failure(a.path, why);
+    unit.before.push_back(std::move(im));
+  }
+  const std::string bytes = UnitBytes(unit, false);
+  JournalResult r = g_direct.inJournal ? RewriteJournal(HeaderBytes() + bytes) : WriteToJournal(bytes);
+  if (!r) return r;
+  g_direct.inJournal = true;
+  g_direct.saved = std::move(unit.before);
+  g_direct.asked.clear();
+  return {};
+}
+
+JournalResult DirectUnitWriteAt(const std::string& path, int64_t offset, const std::string& bytes) {
+  if (!g_direct.open) return Failure(path, EINVAL);
+  if (JournalResult r = SaveDirectUnitImages(); !r) return r;
+  const std::string p = Normal(path);
+  if (InjectedWriteFailure()) return Failure(p, ENOSPC);
+  FileKillPoint();
+  if (g_direct.fdPath != p) {
+    CloseDirectFile();
+    int fd = OpenForWriting(p);
+    if (fd < 0) return Failure(p, errno == EINVAL ? std::string("it is not a regular file") : std::strerror(errno));
+    g_direct.fd = fd;
+    g_direct.fdPath = p;
+  }
+  g_direct.written.insert(p);
+  int err = PwriteAll(g_direct.fd, bytes, offset);
+  FileKillPoint();
+  if (err) return Failure(p, err);
+  // On its way to disk now, while the unit goes on, so that the flush at the end waits little.
+  (void)::sync_file_range(g_direct.fd, static_cast<off_t>(offset), static_cast<off_t>(bytes.size()),
+                          SYNC_FILE_RANGE_WRITE);
+  return {};
+}
+
+JournalResult DirectUnitWholeFile(const std::string& path, const std::string& bytes) {
+  if (!g_direct.open) return Failure(path, EINVAL);
+  if (JournalResult r = SaveDirectUnitImages(); !r) return r;
+  const std::string p = Normal(path);
+  if (InjectedWriteFailure()) return Failure(p, ENOSPC);
+  FileKillPoint();
+  if (g_direct.fdPath == p) CloseDirectFile();
+  g_direct.written.insert(p);
+  int err = WriteWholeFile(p, bytes);
+  FileKillPoint();
+  return err ? Failure(p, err) : JournalResult{};
+}
+
+JournalResult FinishDirectUnit() {
+  CloseDirectFile();
+  DirectUnit unit = std::move(g_direct);
+  g_direct = DirectUnit{};
+  if (!unit.inJournal) return {};
+  JournalResult r = g_failCheckpoints ? Failure(".", EIO) : FlushFiles(unit.written);
+  if (r) r = RemoveDirectJournal();
+  if (!r) {
+    // The journal stays: a checkpoint of this run that flushes the files still removes it.
+    g_touched.insert(unit.written.begin(), unit.written.end());
+    r.atNextStart = true;
+  }
+  return r;
+}
+
+JournalResult PutBackDirectUnit() {
+  CloseDirectFile();
+  DirectUnit unit = std::move(g_direct);
+  g_direct = DirectUnit{};
+  if (!unit.inJournal) return {};
+  std::set<std::string> paths;
+  for (size_t k = unit.saved.size(); k-- > 0;) {
+    const JournalImage& im = unit.saved[k];
+    FileKillPoint();
+    int err = g_failPutBacks ? EIO : Restore(im);
+    if (err) {
+      Block("an interrupted change could not be undone; it will be at the next start");
+      JournalResult r = Failure(im.path, err);
+      r.atNextStart = true;
+      return r;
+    }
+    paths.insert(im.path);
+  }
+  JournalResult r = FlushFiles(paths);
+  if (r) r = RemoveDirectJournal();
+  if (!r) {
+    Block("an interrupted change could not be undone; it will be at the next start");
+    r.atNextStart = true;
+  }
+  return r;
 }

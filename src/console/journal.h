@@ -13,7 +13,9 @@
 // committed (Esc, a cancelled entry, a failure, the program stopped) changes nothing on disk.
 //
 // When the user's action ends (a batch payment is one action of many units) a checkpoint
-// flushes each file the units touched, and the folders, and removes the journal.
+// flushes each file the units touched, and the folders, and removes the journal. Inside an
+// action the units' writes wait for that checkpoint and are made there, each file once (the
+// reads see them as they wait); a stop before it has the next start complete every unit.
 //
 // Start-up, before anything else reads the files, replays every unit the journal proves whole
 // and committed (the files then hold all of it) and drops a unit cut off by a crash or damaged
@@ -85,10 +87,11 @@ struct JournalUnit {
 };
 
 // An action of several units: the checkpoint waits until the last action ends. Inside an
-// action a file that units write whole is written once, at the checkpoint, as the last of them
-// left it (each unit is in the journal all the same, flushed at its commit); until then reads
-// through the helpers see it as the units left it. Ending the last action gives the checkpoint's
-// result: a failure keeps the journal, so that what was committed is completed at the next start.
+// action the units' writes are made at the checkpoint, a file written whole once, as the last
+// of them left it (each unit is in the journal all the same, flushed at its commit); until then
+// reads through the helpers see the files as the units left them. Ending the last action gives
+// the checkpoint's result: a failure keeps the journal, so that what was committed is completed
+// at the next start.
 void BeginJournalAction();
 JournalResult EndJournalAction();
 struct JournalAction {
@@ -189,3 +192,36 @@ int64_t JournalFileSize(const std::string& path);  // -1 when the file will be m
 // Before a write outside a unit: a file of the books that waits for the checkpoint is written
 // first, so that its image cannot later cover the write. False, with the reason, when it fails.
 [[nodiscard]] bool JournalWriteWaiting(const std::string& path, std::string* reason);
+
+// ---- A unit written straight to its files ---------------------------------------------------------
+// For a unit too large to keep in memory whose end the user never saw reported (an import of
+// thousands of customers): always undone when cut off, never completed, so the journal holds
+// only the files as they were where the unit writes (the bytes from where a file is appended
+// to, and its length; the bytes it writes over), flushed before the first write; the writes
+// then go straight to the files, each set on its way to disk at once. Finishing flushes them
+// and removes the journal; putting back restores every file as it was. Cut off anywhere in
+// between, the next start puts the files back, as for any unit marked to be undone at start.
+// No other unit may be open meanwhile.
+void BeginDirectUnit(const std::string& label);
+// Asks for the file's bytes from offset, length of them (-1: to its end), and its length, to
+// be kept as they are now: taken and written into the journal at the next save.
+void DirectUnitSaves(const std::string& path, int64_t offset, int64_t length);
+// Writes what was asked for into the journal and flushes it (after the first save, as a new
+// journal renamed over the old one); from then on the unit may write there. Done by the next
+// write when anything waits.
+[[nodiscard]] JournalResult SaveDirectUnitImages();
+// Writes the bytes at the offset of the file (made when missing; never a link or anything but
+// a plain file), where the unit has saved what was there. A failure leaves the unit open, to
+// be put back.
+[[nodiscard]] JournalResult DirectUnitWriteAt(const std::string& path, int64_t offset,
+                                              const std::string& bytes);
+// Writes the file whole, beside its name and renamed over it (never seen half written), where
+// the unit has saved the file as it was; flushed when the unit finishes.
+[[nodiscard]] JournalResult DirectUnitWholeFile(const std::string& path, const std::string& bytes);
+// Flushes the files the unit wrote and the folder, then removes the journal. A failure keeps
+// the journal (atNextStart): the next start puts the files back, unless a later checkpoint of
+// this run flushes them first.
+[[nodiscard]] JournalResult FinishDirectUnit();
+// Puts every file back as saved, flushes them and removes the journal. When a file cannot be
+// put back the journal stays for the next start (atNextStart, with the file and why).
+[[nodiscard]] JournalResult PutBackDirectUnit();

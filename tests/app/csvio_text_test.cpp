@@ -90,3 +90,16 @@ TEST(CsvValues, DatesAndTrimmedTexts) {
   EXPECT_EQ(Written(8, [](char* w) { return PutCsvTrimmed(w, " 1,2\x7f ", true); }), "\"1,2\"\"\"");
   EXPECT_EQ(Written(8, [](char* w) { return PutCsvValue(w, "\xEF\xBB\xBFX"); }), "\"\xEF\xBB\xBFX\"");
 }
+
+// A value written in place is quoted exactly as the CSV writer quotes it.
+TEST(CsvValues, ValuesAreQuotedAsTheRowWriterQuotesThem) {
+  for (const std::string& value : {"plain"s, "a,b"s, "say \"hi\""s, "two\r\nlines"s, ""s, "\xEF\xBB\xBF" "mark"s,
+                                  "\xEF\xBB"s, "\"\""s, "x\ry"s, "caf\xC3\xA9"s}) {
+    std::string expected;
+    AppendCsvValue(expected, value);
+    EXPECT_EQ(Written(value.size(), [&](char* w) { return PutCsvValue(w, value); }), expected) << value;
+    std::string text;
+    AppendCsvValue(text, CsvText(value, true));
+    EXPECT_EQ(Written(value.size(), [&](char* w) { return PutCsvText(w, value, true); }), text) << value;
+  }
+}

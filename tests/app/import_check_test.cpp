@@ -18,6 +18,7 @@
 #include "stock/store/stockitem.h"
 #include "support/harness.h"
 #include "support/run_command.h"
+#include "support/time_limit.h"
 
 namespace {
 // One stored customer, record 1, with an invoice in slot B.
@@ -451,6 +452,99 @@ TEST(ImportCommand, AWriteFailingAnywhereLeavesEveryFileAsItWas) {
   }
   EXPECT_GT(failed, 0);
   EXPECT_TRUE(wentThrough);
+}
+
+// An import of more customers than a block holds stores its new records while the rows are
+// still being checked. Whatever stops it after that (a problem in a later row, a write that
+// fails, the flush at the end, the program killed anywhere), nothing of it stays once the
+// journal is dealt with: record.dta and toprec.dta are as they were, or hold all of it. The
+// stored customer it updates comes last in the file, after the blocks were stored.
+TEST(ImportCommand, RecordsStoredWhileCheckingAreTakenBackWhateverStopsTheImport) {
+  const int fresh = 2 * kImportBlockRecords + 10;
+  std::string csv = "ACCOUNT #,NAME\r\n";
+  for (int i = 0; i < fresh; ++i) csv += std::to_string(40000 + i) + ",NEW " + std::to_string(i) + "\r\n";
+  const std::string good = csv + "32001,\"SMITH,J\"\r\n";
+  const std::string top = "\"1\"\"100002\"\r\n";
+  auto asBefore = [&](const TempFolder& folder) {
+    return folder.Read("record.dta") == StoredCustomer() && folder.Read("toprec.dta") == top;
+  };
+  auto allDone = [&](const TempFolder& folder) {
+    const std::string records = folder.Read("record.dta");
+    return records.size() == static_cast<size_t>(fresh + 1) * 768 && StoredField(records, 1, 3) == "SMITH,J" &&
+           StoredField(records, fresh + 1, 3) == "NEW " + std::to_string(fresh - 1) &&
+           folder.Read("toprec.dta") == "\"" + std::to_string(fresh + 1) + "\"\"100002\"\r\n";
+  };
+  {
+    SCOPED_TRACE("a problem in the last row");
+    TempFolder folder;
+    WriteStoredCustomer(folder);
+    ImportReport r = ImportCustomersCsv(csv + "x1,KIM\r\n", false, true);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("line " + std::to_string(fresh + 2) + ", column 1 (ACCOUNT #)"), std::string::npos)
+        << r.errors[0];
+    EXPECT_TRUE(asBefore(folder));
+    EXPECT_FALSE(folder.Exists("quillon.jnl"));
+  }
+  {
+    SCOPED_TRACE("the flush at the end fails");
+    TempFolder folder;
+    WriteStoredCustomer(folder);
+    SetJournalCheckpointFailure(true);
+    ImportReport r = ImportCustomersCsv(good, false, true);
+    SetJournalCheckpointFailure(false);
+    EXPECT_FALSE(r.ok);
+    ASSERT_TRUE(folder.Exists("quillon.jnl"));
+    JournalRecovery rec = RecoverJournal();
+    ASSERT_EQ(rec.notice.size(), 1u);
+    EXPECT_EQ(rec.notice[0], "An interrupted import of " + std::to_string(fresh + 1) + " customers was undone.");
+    EXPECT_TRUE(asBefore(folder));
+  }
+  bool wentThrough = false;
+  for (int failing = 0; !wentThrough; ++failing) {
+    SCOPED_TRACE("write " + std::to_string(failing + 1) + " fails");
+    ASSERT_LT(failing, 40);
+    TempFolder folder;
+    WriteStoredCustomer(folder);
+    SetWriteFailureAfter(failing);
+    ImportReport r = ImportCustomersCsv(good, false, true);
+    SetWriteFailureAfter(-1);
+    EXPECT_FALSE(folder.Exists("quillon.jnl"));
+    if (r.ok) {
+      wentThrough = true;
+      EXPECT_TRUE(allDone(folder));
+    } else {
+      ASSERT_FALSE(r.errors.empty());
+      EXPECT_NE(r.errors[0].find("No space left on device"), std::string::npos) << r.errors[0];
+      EXPECT_TRUE(asBefore(folder));
+    }
+  }
+  long steps = 0;
+  {
+    TempFolder folder;
+    WriteStoredCustomer(folder);
+    const long before = FileStepsTaken();
+    ASSERT_TRUE(ImportCustomersCsv(good, false, true).ok);
+    steps = FileStepsTaken() - before;
+    EXPECT_TRUE(allDone(folder));
+  }
+  ASSERT_GT(steps, 10);
+  for (long k = 0; k < steps; ++k) {
+    SCOPED_TRACE("killed at point " + std::to_string(k + 1));
+    TempFolder folder;
+    WriteStoredCustomer(folder);
+    ChildEnd end = RunInChild(30, [&] {
+      SetKillAtFileStep(static_cast<int>(k));
+      (void)ImportCustomersCsv(good, false, true);
+      return 0;
+    });
+    EXPECT_EQ(end.signal, SIGKILL);
+    const bool journal = folder.Exists("quillon.jnl");
+    (void)RecoverJournal();
+    EXPECT_FALSE(folder.Exists("quillon.jnl"));
+    // Found in the journal, the import is undone; without one it was done or never begun.
+    EXPECT_TRUE(asBefore(folder) || (!journal && allDone(folder)));
+  }
 }
 
 // The manual page lists every header name the imports take, and the help names the options.

@@ -230,17 +230,21 @@ TEST(JournalUnit, AReplacedWholeFileGoesBackWithoutNeedingRoom) {
 }
 
 // An action of several units keeps the journal until it ends; each unit is one flush of the
-// journal, and a later unit can replace what an earlier one appended.
+// journal, and a later unit can replace what an earlier one appended. The files are written
+// at the action's end; until then the helpers read them as the units left them.
 TEST(JournalUnit, AnActionKeepsItsUnitsInTheJournalUntilItEnds) {
   TempFolder folder;
   folder.Write("Credit.act", "OLD\r\n");
   {
     JournalAction action;
-    for (const char* rest : {"REST 300\r\n", "REST 100\r\n", ""}) {
+    for (const char* rest : {"REST 300\r\n", "REST 100\r\n", "REST 7\r\n"}) {
       BeginJournalUnit("batch payment");
       JournalReplaceTail("Credit.act", 5, rest);
       ASSERT_TRUE(CommitJournalUnit());
-      EXPECT_EQ(folder.Read("Credit.act"), std::string("OLD\r\n") + rest);
+      std::string bytes;
+      ASSERT_TRUE(ReadWholeFile("Credit.act", bytes));
+      EXPECT_EQ(bytes, std::string("OLD\r\n") + rest);
+      EXPECT_EQ(folder.Read("Credit.act"), "OLD\r\n");
       EXPECT_TRUE(folder.Exists("quillon.jnl"));
     }
     JournalReading rd = ReadJournalBytes(folder.Read("quillon.jnl"));
@@ -248,6 +252,17 @@ TEST(JournalUnit, AnActionKeepsItsUnitsInTheJournalUntilItEnds) {
     EXPECT_FALSE(rd.torn);
   }
   EXPECT_FALSE(folder.Exists("quillon.jnl"));
+  EXPECT_EQ(folder.Read("Credit.act"), "OLD\r\nREST 7\r\n");
+  // A tail replaced by a shorter one, and then by nothing, is cut back at the end.
+  {
+    JournalAction action;
+    for (const char* rest : {"R\r\n", ""}) {
+      BeginJournalUnit("batch payment");
+      JournalReplaceTail("Credit.act", 5, rest);
+      ASSERT_TRUE(CommitJournalUnit());
+    }
+  }
+  EXPECT_EQ(folder.Read("Credit.act"), "OLD\r\n");
   // Cut to nothing from the start, the file goes.
   BeginJournalUnit("batch payment");
   JournalReplaceTail("Credit.act", 0, "");
@@ -269,9 +284,12 @@ void CommitThreeGroupRewrites(const TempFolder& folder) {
     EXPECT_EQ(bytes, group);
     EXPECT_EQ(FileSize("invoice/100031"), 7);
   }
-  // Each unit is in the journal; the month file took its appends, the group file waits.
+  // Each unit is in the journal; the files wait, and the helpers read them as the units left them.
   EXPECT_EQ(ReadJournalBytes(folder.Read("quillon.jnl")).units.size(), 3u);
-  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nEEE");
+  std::string month;
+  ASSERT_TRUE(ReadWholeFile("0395.dat", month));
+  EXPECT_EQ(month, "FIRST\r\nEEE");
+  EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\n");
   EXPECT_EQ(folder.Read("invoice/100031"), "OLD GROUP");
 }
 
@@ -282,9 +300,10 @@ void ExpectNoTemporaries(const TempFolder& folder) {
 }
 }  // namespace
 
-// Inside an action a file its units write whole is written once, at the end, as the last unit
-// left it; a later write of it, in a unit or outside one, goes on top of that image.
-TEST(JournalUnit, AFileAnActionWritesWholeIsWrittenOnceAtItsEnd) {
+// Inside an action the units' writes are made at its end: a file they write whole once, as the
+// last unit left it, the other files' entries in order; a later write of a waiting file, in a
+// unit or outside one, goes on top of what waits.
+TEST(JournalUnit, AnActionsWritesAreMadeAtItsEndAndAWholeFileOnce) {
   TempFolder folder;
   PutOldFiles(folder);
   JournalAction action;
@@ -297,21 +316,25 @@ TEST(JournalUnit, AFileAnActionWritesWholeIsWrittenOnceAtItsEnd) {
   const long writes = FileWritesTaken();
   JournalResult r = action.End();
   EXPECT_TRUE(r) << r.path << ": " << r.reason;
-  EXPECT_EQ(FileWritesTaken() - writes, 1);  // the group file, once
+  EXPECT_EQ(FileWritesTaken() - writes, 2);  // the group file once, the month file's appends
   EXPECT_EQ(folder.Read("invoice/100031"), "gROUP 3");
   EXPECT_EQ(folder.Read("0395.dat"), "FIRST\r\nEEE");
   EXPECT_FALSE(folder.Exists("quillon.jnl"));
   ExpectNoTemporaries(folder);
 
-  // A write outside a unit while the file waits: the image first, then the write.
+  // A write outside a unit while the file waits: what waits first, then the write.
   JournalAction second;
   BeginJournalUnit("batch payment");
   ASSERT_TRUE(WriteFileAtomic("invoice/100031", "GROUP 4"));
+  ASSERT_TRUE(AppendToFile("0395.dat", "F"));
   ASSERT_TRUE(CommitJournalUnit());
   ASSERT_TRUE(WriteAt("invoice/100031", 6, "5"));
   EXPECT_EQ(folder.Read("invoice/100031"), "GROUP 5");
+  ASSERT_TRUE(WriteAt("0395.dat", 0, "f"));
+  EXPECT_EQ(folder.Read("0395.dat"), "fIRST\r\nEEEF");
   EXPECT_TRUE(second.End());
   EXPECT_EQ(folder.Read("invoice/100031"), "GROUP 5");
+  EXPECT_EQ(folder.Read("0395.dat"), "fIRST\r\nEEEF");
 }
 
 // Stopped before the action's end, or with the end's write failing, the units are whole in the

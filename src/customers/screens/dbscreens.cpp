@@ -10,7 +10,10 @@
 
 namespace {
 void ShowRecordFailure(Console& c, const StoreResult& failure) {
-  ShowStoreFailure(c, " Error - the record could not be written to disk. ", failure);
+  // Writes that could not be put back leave the change in the journal: the next start makes it.
+  ShowStoreFailure(c, failure.atNextStart ? " The record will be completed at the next start. "
+                                          : " Error - the record could not be written to disk. ",
+                   failure);
 }
 
 void ShowCountersFailure(Console& c, const StoreResult& failure) {

@@ -204,6 +204,7 @@ RecordWrite WriteRecord(CustomerDb& db) {
   JournalResult done = unit.Commit();
   if (!done) {
     w.record = Failed(done.path, done.reason);
+    w.record.atNextStart = done.atNextStart;
     w.counters = {};
     db.topOnDisk = -1;  // not known: the next write saves the counters again
     db.lastInvoiceOnDisk = -1;
@@ -417,6 +418,7 @@ RecordWrite DeleteRecord(CustomerDb& db) {
     db.topOnDisk = -1;
     db.lastInvoiceOnDisk = -1;
     w.record = Failed(done.path, done.reason);
+    w.record.atNextStart = done.atNextStart;
     w.counters = {};
   }
   return w;

@@ -68,6 +68,7 @@ struct StoreResult {
   bool ok = true;
   std::string path;    // the file that could not be written
   std::string reason;  // the system's reason ("No space left on device")
+  bool atNextStart = false;  // not written now, but kept in the journal for the next start
   explicit operator bool() const { return ok; }
 };
 

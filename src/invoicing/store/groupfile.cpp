@@ -90,6 +90,23 @@ std::vector<std::string> GroupFilesInOrder() {
 
 std::vector<std::string> GroupFileItems(const std::string& bytes) { return ParseQuotedValues(bytes); }
 
+namespace {
+// The items of the group file last read by ReadInvoice or StoreInvoice, with its bytes: storing
+// an invoice just read (a payment posted on it) reads the same bytes again and takes its items
+// from here instead of parsing them a second time.
+const std::vector<std::string>& ItemsOfGroupFile(const std::string& bytes) {
+  static std::string lastBytes;
+  static std::vector<std::string> lastItems;
+  static bool held = false;
+  if (!held || bytes != lastBytes) {
+    lastItems = GroupFileItems(bytes);
+    lastBytes = bytes;
+    held = true;
+  }
+  return lastItems;
+}
+}  // namespace
+
 InvoiceReadOutcome ParseInvoiceBlock(const std::vector<std::string>& items,
                                      const std::string& numberText, Invoice& out) {
   const std::string marker = StartMarker(numberText);
@@ -235,13 +252,63 @@ void SetInvoiceSumTexts(Invoice& inv, const std::string& taxRate) {
   inv.balanceDueText = MoneyText(RoundToPlaces(s.balanceDue, 2));
 }
 
+namespace {
+// 2. Header fields 1-5 left beginning with "*" take the customer's data; the header loses its
+// trailing blanks.
+void FillHeaderFromRecord(Invoice& inv, const CustomerRecord& rec) {
+  if (!inv.header[0].empty() && inv.header[0][0] == '*') inv.header[0] = Field(rec, 1);
+  if (!inv.header[1].empty() && inv.header[1][0] == '*') inv.header[1] = Field(rec, 3).substr(0, 29);
+  if (!inv.header[2].empty() && inv.header[2][0] == '*') inv.header[2] = Field(rec, 4);
+  if (!inv.header[3].empty() && inv.header[3][0] == '*') inv.header[3] = TrimRight(Field(rec, 5));
+  if (!inv.header[4].empty() && inv.header[4][0] == '*') inv.header[4] = Field(rec, 6).substr(0, 27);
+  for (std::string& f : inv.header) f = TrimRight(f);
+}
+
+// 3. The invoice folder, made when missing. False, with the reason, when it cannot be, or when
+// a link stands in its place (it would lead the invoices out of the data folder).
+bool InvoiceFolderReady(std::string& reason) {
+  std::error_code ec;
+  // A folder already there, not a link, is the common case: one look.
+  struct stat folder{};
+  if (::lstat(kInvoiceFolderName, &folder) == 0 && S_ISDIR(folder.st_mode)) return true;
+  std::filesystem::create_directory(kInvoiceFolderName, ec);
+  if (!ec && !IsSymbolicLink(kInvoiceFolderName)) return true;
+  reason = ec ? ec.message() : std::string(kInvoiceFolderName) + " is a link, not a folder";
+  return false;
+}
+
+// 4. The group file's new bytes: the invoice's block first, then the other invoices the file
+// holds, on one further line. False, with the reason, when a group file is there but cannot be
+// read (a link in its place included): it must not be replaced by this one invoice.
+bool GroupFileBytes(const Invoice& inv, const std::string& path, std::string& bytes,
+                    std::string& reason) {
+  bytes = InvoiceBlockText(inv);
+  std::string old, why;
+  if (ReadWholeFile(path, old, kWholeFileLimit, &why)) {
+    std::vector<std::string> others = ItemsOfOtherInvoices(ItemsOfGroupFile(old), inv.numberText);
+    if (!others.empty()) bytes += QuotedLineText(others);
+    return true;
+  }
+  if (!FileExists(path)) return true;
+  reason = why;
+  return false;
+}
+}  // namespace
+
+// Stores the invoice in hand:
+//   1. its sums and their texts, the number text it is filed under, and the checks that there
+//      is one and that the invoice is the current record's;
+//   2. the header filled from the record, the record number and the item count set;
+//   3. the invoice folder;
+//   4. the group file's bytes;
+//   5. the group file written;
+//   6. the counter raised (a new invoice) or the existing-invoice flag cleared, and the slot set.
 InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int currentRecord,
                                 int32_t& counter) {
   Invoice& inv = st.invoice;
   InvoiceStoreResult result;
   SetInvoiceSumTexts(inv, Field(rec, 20));
   const InvoiceSums& s = inv.sums;
-
   std::string numberText = NumberTextToStore(st);
   if (numberText.empty()) {
     result.outcome = InvoiceStoreOutcome::kNoNumber;
@@ -253,40 +320,15 @@ InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int curre
   }
   inv.numberText = numberText;
   inv.number = static_cast<int32_t>(std::stol(numberText));
-
-  // Header fields 1-5 left beginning with "*" take the customer's data.
-  if (!inv.header[0].empty() && inv.header[0][0] == '*') inv.header[0] = Field(rec, 1);
-  if (!inv.header[1].empty() && inv.header[1][0] == '*') inv.header[1] = Field(rec, 3).substr(0, 29);
-  if (!inv.header[2].empty() && inv.header[2][0] == '*') inv.header[2] = Field(rec, 4);
-  if (!inv.header[3].empty() && inv.header[3][0] == '*') inv.header[3] = TrimRight(Field(rec, 5));
-  if (!inv.header[4].empty() && inv.header[4][0] == '*') inv.header[4] = Field(rec, 6).substr(0, 27);
-  for (std::string& f : inv.header) f = TrimRight(f);
-
+  // 2.
+  FillHeaderFromRecord(inv, rec);
   inv.recordText = std::to_string(currentRecord);
   inv.itemCountText = std::to_string(std::clamp<int>(inv.itemCount, 0, kMaxCodeItems));
-
+  // 3.-5.
   result.path = GroupFilePath(inv.number);
-  std::error_code ec;
-  // Made when missing (a folder already there, not a link, is the common case: one look).
-  struct stat folder{};
-  const bool there = ::lstat(kInvoiceFolderName, &folder) == 0 && S_ISDIR(folder.st_mode);
-  if (!there) std::filesystem::create_directory(kInvoiceFolderName, ec);
-  if (!there && (ec || IsSymbolicLink(kInvoiceFolderName))) {
-    // A link in the folder's place would lead the invoices out of the data folder.
+  std::string bytes;
+  if (!InvoiceFolderReady(result.reason) || !GroupFileBytes(inv, result.path, bytes, result.reason)) {
     result.outcome = InvoiceStoreOutcome::kWriteFailed;
-    result.reason = ec ? ec.message() : std::string(kInvoiceFolderName) + " is a link, not a folder";
-    return result;
-  }
-  std::string bytes = InvoiceBlockText(inv);
-  std::string old, why;
-  if (ReadWholeFile(result.path, old, kWholeFileLimit, &why)) {
-    std::vector<std::string> others = ItemsOfOtherInvoices(GroupFileItems(old), inv.numberText);
-    if (!others.empty()) bytes += QuotedLineText(others);
-  } else if (FileExists(result.path)) {
-    // A group file that is there but cannot be read (a link in its place included) must not
-    // be replaced by this one invoice.
-    result.outcome = InvoiceStoreOutcome::kWriteFailed;
-    result.reason = why;
     return result;
   }
   errno = 0;
@@ -295,7 +337,7 @@ InvoiceStoreResult StoreInvoice(InvoiceState& st, CustomerRecord& rec, int curre
     result.reason = errno ? std::strerror(errno) : "the file could not be written";
     return result;
   }
-
+  // 6.
   if (st.flags.newInvoice) {
     // Never below the number just filed, so the next new invoice cannot take it again.
     counter = std::max(counter + 1, inv.number);
@@ -328,6 +370,6 @@ InvoiceReadResult ReadInvoice(int32_t number, Invoice& out) {
                                              : InvoiceReadOutcome::kNoGroupFile;
     return result;
   }
-  result.outcome = ParseInvoiceBlock(GroupFileItems(bytes), std::to_string(number), out);
+  result.outcome = ParseInvoiceBlock(ItemsOfGroupFile(bytes), std::to_string(number), out);
   return result;
 }

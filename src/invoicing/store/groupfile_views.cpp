@@ -24,10 +24,44 @@ struct ItemViewReader {
 
 // The count a block gives: its value rounded, -1 when it is outside 0..limit.
 int CountOf(std::string_view text, int limit) {
-  long n = RoundToInteger(NumberValue(text));
+  long n = RoundToInteger(BlockNumberValue(text));
   return n >= 0 && n <= limit ? static_cast<int>(n) : -1;
 }
+// The widths of the header fields, looked up once.
+const std::array<size_t, kHeaderFields> kWidths = [] {
+  std::array<size_t, kHeaderFields> w{};
+  for (int k = 1; k <= kHeaderFields; ++k) w[static_cast<size_t>(k - 1)] = static_cast<size_t>(HeaderFieldWidth(k));
+  return w;
+}();
 }  // namespace
+
+double BlockNumberValue(std::string_view text) {
+  // The digits as a whole number divided by a power of ten, as NumberValue reads such a text.
+  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  const size_t n = text.size();
+  const bool negative = n > 0 && text[0] == '-';
+  if (negative) ++i;
+  unsigned long long whole = 0;
+  int digits = 0, places = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') {
+      if (++digits > 15) return NumberValue(text);
+      whole = whole * 10 + static_cast<unsigned>(ch - '0');
+      if (point) ++places;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      return NumberValue(text);
+    }
+  }
+  if (digits == 0) return NumberValue(text);
+  const double v = static_cast<double>(whole) / kTens[places];
+  return negative ? -v : v;
+}
 
 void GroupFileItemViews(std::string_view bytes, std::vector<std::string_view>& items) {
   QuotedValueViews(bytes, items);
@@ -39,15 +73,16 @@ bool IsInvoiceStartItem(std::string_view item) {
 
 InvoiceReadOutcome ParseInvoiceBlockViewAt(const std::vector<std::string_view>& items,
                                            size_t start, InvoiceBlockView& inv) {
-  inv = InvoiceBlockView{};
+  // Only what a whole block sets is set: the rest stays from the block before.
+  inv.itemCount = inv.transactionCount = 0;
   if (start >= items.size() || items[start].empty()) return InvoiceReadOutcome::kNotInFile;
   inv.numberText = items[start].substr(1);
-  inv.number = static_cast<int32_t>(RoundToInteger(NumberValue(inv.numberText)));
+  inv.number = static_cast<int32_t>(RoundToInteger(BlockNumberValue(inv.numberText)));
   ItemViewReader r{items, start + 1};
   for (int k = 1; k <= kHeaderFields; ++k) {
     std::string_view& f = inv.header[k - 1];
     if (!r.Take(f)) return InvoiceReadOutcome::kNotInFile;
-    f = f.substr(0, static_cast<size_t>(HeaderFieldWidth(k)));
+    f = f.substr(0, kWidths[static_cast<size_t>(k - 1)]);
   }
   std::string_view itemCountText, transactionCountText;
   if (!r.Take(inv.recordText) || !r.Take(inv.subtotalText) || !r.Take(inv.salesTaxText) ||

@@ -31,9 +31,13 @@ struct InvoiceBlockView {
 void GroupFileItemViews(std::string_view bytes, std::vector<std::string_view>& items);
 // The block whose start marker is items[start], as ParseInvoiceBlockAt reads it: kFound when
 // it is whole, kNotInFile when the items end first, kDamaged when a count is out of range.
+// Only a block found whole is all there in inv.
 InvoiceReadOutcome ParseInvoiceBlockViewAt(const std::vector<std::string_view>& items,
                                            size_t start, InvoiceBlockView& inv);
 // True when the item is the start marker of an invoice: 0xFF and a digit.
 bool IsInvoiceStartItem(std::string_view item);
+// NumberValue of a block's text, quickly for the plain decimals the files hold (an optional
+// minus, at most fifteen digits, at most one point), by NumberValue itself for any other.
+double BlockNumberValue(std::string_view text);
 // An invoice line counts while its item number or its quantity is not empty (IsEmptyLine).
 int LinesInUse(const InvoiceBlockView& inv);

@@ -571,7 +571,7 @@ void PayAccount(InvoiceDesk d, const BatchInputs& in, BatchWalk& w) {
 }
 
 // 5-7 for one account, as one action of the journal: its postings are units of their own,
-// each flushed as it is made; the group files they change are written at the action's end.
+// each flushed to the journal as it is made; the files are written at the action's end.
 void CreditOneAccount(InvoiceDesk d, const BatchInputs& in, OverpaymentPrinter& printer) {
   Console& c = d.con;
   JournalAction action;
@@ -583,8 +583,8 @@ void CreditOneAccount(InvoiceDesk d, const BatchInputs& in, OverpaymentPrinter& 
   if (w.remaining > 0)
     ReportOverpayment(d, in, w.remaining, w.lastAccount, w.lastName, printer,
                       w.creditKept ? &w.credit : nullptr);
-  // 7. The end of the action writes the group files the batch paid on; one that cannot be
-  // written leaves the batch's postings in the journal, for the next start to complete.
+  // 7. The end of the action writes what the postings changed (each group file once); a file
+  // that cannot be written leaves the batch's postings in the journal, for the next start.
   if (JournalResult done = action.End(); !done)
     Notice(c, " The batch payment will be completed at the next start. ",
            " " + done.path + ": " + done.reason + " ");

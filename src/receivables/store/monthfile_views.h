@@ -2,15 +2,25 @@
 // files once (the export): the same texts in the same entries as LedgerEntryReader gives,
 // without a string for each.
 #pragma once
+#include <array>
 #include <string_view>
-#include <vector>
+
+#include "console/quoted_views.h"
 
 // The nine texts of an entry in LedgerEntry's order: date, account, amount, method or
 // reason, invoice, record, non-taxable, taxable and tax share. A 127 in them stands for a
 // double quote, as in the file.
 enum LedgerValue { kLedgerDate, kLedgerAccount, kLedgerAmount, kLedgerMethod, kLedgerInvoice,
                    kLedgerRecord, kLedgerNonTaxable, kLedgerTaxable, kLedgerTax, kLedgerValues };
+using LedgerEntryView = std::array<std::string_view, kLedgerValues>;
 
-// The values of the bytes into values (nine to an entry, a last entry that is not whole left
-// out); returns the number of entries. The views point into bytes.
-size_t LedgerEntryViews(std::string_view bytes, std::vector<std::string_view>& values);
+// The entries one at a time; the bytes must outlive the reader and the views.
+class LedgerEntryViewReader {
+ public:
+  explicit LedgerEntryViewReader(std::string_view bytes) : values_(bytes) {}
+  // The next whole entry into e; false at the end (or at a last entry that is not whole).
+  bool Next(LedgerEntryView& e) { return values_.Next(e.data(), e.size()); }
+
+ private:
+  QuotedViewReader values_;
+};

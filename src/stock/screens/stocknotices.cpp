@@ -18,7 +18,9 @@ void ShowStockNotice(Console& c, const std::string& text) {
 }
 
 void ShowStockFileFailure(Console& c, const StockFileResult& r, const std::string& what) {
-  ShowStockNotice(c, what + " " + r.path + ": " + r.reason);
+  // Writes that could not be put back leave the change in the journal: the next start makes it.
+  ShowStockNotice(c, (r.atNextStart ? std::string("The change will be completed at the next start:") : what) +
+                         " " + r.path + ": " + r.reason);
 }
 
 void ShowQuantityRefused(Console& c) { ShowStockNotice(c, kQuantityRefusedText); }

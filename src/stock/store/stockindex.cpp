@@ -345,7 +345,7 @@ StockFileResult WriteStockRecord(const std::string& folder, int record, const St
   if (!WriteAt(path, offset, PackStockItem(item), &reason))
     return StockFileResult{false, path, reason.empty() ? "the disk took only part of the record" : reason};
   JournalResult done = unit.Commit();
-  if (!done) return StockFileResult{false, done.path, done.reason};
+  if (!done) return StockFileResult{false, done.path, done.reason, done.atNextStart};
   return {};
 }
 

@@ -31,6 +31,7 @@ struct StockFileResult {
   bool ok = true;
   std::string path;
   std::string reason;
+  bool atNextStart = false;  // not written now, but kept in the journal for the next start
   explicit operator bool() const { return ok; }
 };
 

@@ -9,6 +9,7 @@
 
 #include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/palette.h"
 #include "customers/store/custdb.h"
 #include "support/harness.h"
@@ -67,6 +68,32 @@ TEST(CustomerStoreScreens, ARecordThatCannotBeWrittenIsReportedWithTheFileAndRea
   EXPECT_TRUE(h.term.script.empty());  // the key ended the wait
   EXPECT_EQ(h.prog.db.top, 0);
   EXPECT_FALSE(h.folder.Exists("toprec.dta"));
+}
+
+// The record's write fails and record.dta cannot be put back either: the change stays in the
+// journal, the notice says the next start completes it (not that it could not be written), and
+// the next start does.
+TEST(CustomerStoreScreens, ARecordThatCannotBePutBackIsCompletedAtTheNextStart) {
+  Harness h;
+  AddCustomers(h, {"ADAMS"});
+  h.prog.db.current = 1;
+  h.prog.db.record = Customer("ADAMS", "32001");
+  h.term.Key('x');
+  SetWriteFailureAfter(1);  // the journal is written, record.dta is not
+  SetJournalPutBackFailure(true);
+  bool written = true;
+  const bool returned = h.Run([&] { written = WriteRecordOnScreen(h.con, h.prog.db); });
+  SetJournalPutBackFailure(false);
+  SetWriteFailureAfter(-1);
+  ASSERT_TRUE(returned);
+  EXPECT_FALSE(written);
+  EXPECT_NE(h.Row(14).find(" The record will be completed at the next start. "), std::string::npos)
+      << h.Row(14);
+  ASSERT_TRUE(h.folder.Exists("quillon.jnl"));
+  JournalRecovery rec = RecoverJournal();
+  ASSERT_EQ(rec.notice.size(), 1u);
+  EXPECT_EQ(rec.notice[0], "An interrupted change of record 1 was completed.");
+  EXPECT_EQ(h.folder.Read(kRecordFile).substr(8, 5), "32001");
 }
 
 // The record goes to disk, but toprec.dta cannot be written (a folder in its place): the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,4 +87,14 @@ TEST(InvoiceBlockViews, ReadAsTheFullReadReadsThem) {
   second.numberText = "100005";
   second.itemCount = 0;
   ExpectSameRead(block + InvoiceBlockText(second), items.size());
+}
+
+// The quick reading of a block's numbers gives NumberValue's value, to the last bit.
+TEST(InvoiceBlockViews, NumbersReadAsNumberValueReadsThem) {
+  for (const char* text : {"", "0", "-0", "3", "100001", "12.5", "-25.00", ".63", "5.", "007", "2126.5",
+                           "0.1", "123456789012345", "1234567890123456", "1.000000000000001", " 3", "3 ",
+                           "1e2", "12.50*", "+4", "-", ".", "1.2.3", "\x7f" "5", "99999999999.99"}) {
+    const double quick = BlockNumberValue(text), full = NumberValue(text);
+    EXPECT_EQ(std::memcmp(&quick, &full, sizeof quick), 0) << '"' << text << "\" " << quick << " " << full;
+  }
 }

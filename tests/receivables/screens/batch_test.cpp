@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/keys.h"
 #include "customers/store/custdb.h"
 #include "invoicing/store/groupfile.h"
@@ -207,4 +209,28 @@ TEST(BatchPayment, AnInvoiceOfAnotherRecordIsPassedOver) {
   EXPECT_FALSE(h.folder.Exists("0595.dat"));
   EXPECT_EQ(h.Balance(1, 1), "40.00");
   EXPECT_NE(h.folder.Read("Credit.act").find("10"), std::string::npos);
+}
+
+// The batch's writes are made at its end; there Credit.act cannot be written: the overpayment
+// is whole in the journal, the screen says the batch will be completed at the next start, and
+// the next start keeps the overpayment.
+TEST(BatchPayment, AnOverpaymentNotWrittenAtTheEndIsKeptAtTheNextStart) {
+  BatchHarness h;
+  h.Batch("05-04-95", "4444", "12.50", "cash");  // nobody's account: all of it is an overpayment
+  h.term.Key(Key::Enter);                         // the notice
+  h.term.Key('n');
+  SetWriteFailureAfter(1);  // the journal is written, Credit.act is not
+  const bool returned = h.Go();
+  SetWriteFailureAfter(-1);
+  ASSERT_TRUE(returned);
+  EXPECT_TRUE(h.term.Shown(" The batch payment will be completed at the next start. "));
+  EXPECT_TRUE(h.term.Shown(" Credit.act: No space left on device "));
+  EXPECT_FALSE(h.term.Shown(" The overpayment could not be kept"));
+  EXPECT_FALSE(h.folder.Exists("Credit.act"));
+  ASSERT_TRUE(h.folder.Exists("quillon.jnl"));
+  JournalRecovery rec = RecoverJournal();
+  ASSERT_EQ(rec.notice.size(), 1u);
+  EXPECT_EQ(rec.notice[0], "An interrupted overpayment of account 4444 was completed.");
+  EXPECT_EQ(h.folder.Read("Credit.act"), "\r\r\n05-04-95\r\r\n\r\r\n\r\r\n4444\r\r\n12.5\r\r\n");
+  EXPECT_FALSE(h.folder.Exists("quillon.jnl"));
 }

@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include "console/files.h"
 #include "console/format.h"
+#include "console/journal.h"
 #include "console/keys.h"
 #include "stock/screens/stocknotices.h"
 #include "stock/stock_fixture.h"
@@ -415,5 +417,26 @@ TEST_F(InventoryTest, FailedWriteIsShownAndTheQuantityStaysAsItWas) {
   ASSERT_TRUE(Go(kInventoryEdit));
   EXPECT_TRUE(term.Shown("The quantity was not changed: STOCK.DAT: Is a directory"));
   EXPECT_EQ(s.current.onHand, 10);
+}
+
+// The quantity's write fails and STOCK.DAT cannot be put back either: the change stays in the
+// journal, the notice says the next start completes it (not that it was not made), and the next
+// start does.
+TEST_F(InventoryTest, AChangeThatCannotBePutBackIsCompletedAtTheNextStart) {
+  h.term.Type(EditOf("B12"));
+  h.term.Type("a5\rxn");
+  SetWriteFailureAfter(1);  // the journal is written, STOCK.DAT is not
+  SetJournalPutBackFailure(true);
+  const bool returned = Go(kInventoryEdit);
+  SetJournalPutBackFailure(false);
+  SetWriteFailureAfter(-1);
+  ASSERT_TRUE(returned);
+  EXPECT_TRUE(h.term.Shown("The change will be completed at the next start:"));
+  EXPECT_FALSE(h.term.Shown("The quantity was not changed:"));
+  ASSERT_TRUE(h.folder.Exists("quillon.jnl"));
+  JournalRecovery rec = RecoverJournal();
+  ASSERT_EQ(rec.notice.size(), 1u);
+  EXPECT_EQ(rec.notice[0], "An interrupted change of stock item B12 was completed.");
+  EXPECT_EQ(UnpackStockItem(Record(s.currentRecord)).onHand, 15);
 }
 }  // namespace
