@@ -658,7 +658,9 @@ bool ColourDisplay(const Console& c) { return c.colourDisplay; }
 
 void SetColourDisplay(Console& c, bool colour) { c.colourDisplay = colour; }
 
-uint8_t MenuColour(const Console& c, int which) { return c.menuColours[which]; }
+uint8_t MenuColour(const Console& c, MenuPart part) {
+  return c.menuColours[static_cast<int>(part)];
+}
 
 ScreenPairs ChosenScreenPairs(const Console& c) { return c.pairs; }
 
