@@ -312,6 +312,7 @@ inline void PutRunAtCursor(Console& c, const char* from, size_t n) {
 
 // The first CR or LF at or after from, or end.
 const char* NextOf(const char* from, const char* end, char ch) {
+  if (from == end) return end;  // an empty text may have no storage at all
   const void* at = std::memchr(from, ch, static_cast<size_t>(end - from));
   return at ? static_cast<const char*>(at) : end;
 }
