@@ -1,0 +1,164 @@
+#include "app/export_ledger.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "receivables/store/monthfile_views.h"
+
+namespace {
+// How each of an entry's values is written.
+enum class ValueKind { kText, kDate, kAmount };
+constexpr ValueKind kKinds[kLedgerValues] = {
+    ValueKind::kDate,   ValueKind::kText,   ValueKind::kAmount, ValueKind::kText,  ValueKind::kText,
+    ValueKind::kText,   ValueKind::kAmount, ValueKind::kAmount, ValueKind::kAmount};
+
+// One value as the one-by-one rows write it.
+char* PutValue(char* w, ValueKind kind, std::string_view v, bool isoDates) {
+  switch (kind) {
+    case ValueKind::kText: return PutCsvText(w, v, true);
+    case ValueKind::kDate: return PutCsvDate(w, v, true, isoDates);
+    default: return PutCsvAmount(w, v);
+  }
+}
+
+// The most bytes a row takes beyond 3 for each byte of its values: the label, a comma before
+// each value, what any value may add to its bytes, and the line end.
+size_t RowSlack(std::string_view label) {
+  return label.size() + kLedgerValues * (1 + CsvValueBound(0)) + 2;
+}
+
+// The fused rows, written at o in the room made for them. A row is only counted written once
+// it is whole: the file's last entry, when it is not, leaves nothing.
+class FusedRows {
+ public:
+  FusedRows(CsvOut& out, std::string_view label, std::string_view bytes, bool isoDates)
+      : out_(out), label_(label), b_(bytes.data()), n_(bytes.size()), iso_(isoDates) {}
+  // Each row: 1. room for it; 2. the label; 3. the values, each after its comma; 4. the line
+  // end, and the row counted written.
+  void Run() {
+    for (;;) {
+      MakeRoom(0);
+      o_ = Copy(o_, label_);
+      for (int k = 0; k < kLedgerValues; ++k) {
+        *o_++ = ',';
+        if (!PutNextValue(kKinds[k])) return;
+      }
+      *o_++ = '\r';
+      *o_++ = '\n';
+      out_.Wrote(o_);
+    }
+  }
+
+ private:
+  // The file's bytes read straight into the CSV before room is made again.
+  static constexpr size_t kWindow = 4096;
+
+  static char* Copy(char* w, std::string_view s) {
+    std::memcpy(w, s.data(), s.size());
+    return w + s.size();
+  }
+  static bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  // Room for the row's written bytes so far (from the last row counted) and for what the
+  // file's next kWindow bytes can make of the rest of it.
+  void MakeRoom(size_t valueBound) {
+    const size_t written = o_ ? static_cast<size_t>(o_ - out_.data()) - out_.size() : 0;
+    char* room = out_.Room(written + valueBound + 3 * kWindow + RowSlack(label_));
+    o_ = room + written;
+    stop_ = p_ + std::min(kWindow, n_ - p_);
+  }
+
+  // The next value into the row; false at the end of the bytes.
+  bool PutNextValue(ValueKind kind) {
+    while (p_ < n_ && IsSkipped(b_[p_])) ++p_;
+    if (p_ >= n_) return false;
+    if (b_[p_] == '"') {
+      const size_t at = p_;
+      const bool text = kind == ValueKind::kText || (kind == ValueKind::kDate && !iso_);
+      if (text ? CopyPlainText() : PutQuotedValue(kind))
+        return true;
+      p_ = at;
+    }
+    return PutTakenValue(kind);
+  }
+
+  // A quoted text of plain bytes, its leading and trailing blanks left out, copied as it is
+  // checked (what PutCsvText makes of it); false, nothing taken, for any other.
+  bool CopyPlainText() {
+    size_t q = p_ + 1;
+    while (q < stop_ && b_[q] == ' ') ++q;
+    char* o = o_;
+    char* kept = o;  // the end of the last byte that is not a blank
+    for (; q < stop_; ++q) {
+      const char c = b_[q];
+      if (!kCsvPlainBytes.plain[static_cast<unsigned char>(c)]) break;
+      *o++ = c;
+      if (c != ' ') kept = o;
+    }
+    if (q >= stop_ || b_[q] != '"') return false;
+    o_ = kept;
+    PassClose(q);
+    return true;
+  }
+
+  // A quoted value closed within the window, written from its view; false, nothing taken,
+  // for one that is not.
+  bool PutQuotedValue(ValueKind kind) {
+    size_t q = p_ + 1;
+    while (q < stop_ && !kQuotedValueEnds.ends[static_cast<unsigned char>(b_[q])]) ++q;
+    if (q >= stop_ || b_[q] != '"') return false;
+    o_ = PutValue(o_, kind, std::string_view(b_ + p_ + 1, q - p_ - 1), iso_);
+    PassClose(q);
+    return true;
+  }
+
+  // Past the closing quote at q: blanks and one comma after it.
+  void PassClose(size_t q) {
+    p_ = q + 1;
+    while (p_ < n_ && (b_[p_] == ' ' || b_[p_] == '\t')) ++p_;
+    if (p_ < n_ && b_[p_] == ',') ++p_;
+  }
+
+  // Any other value: taken out as the month file's readers take it, written from its view
+  // with room made for it, and a new window from there.
+  bool PutTakenValue(ValueKind kind) {
+    std::string_view v;
+    if (!QuotedViewReader::Take(b_, n_, p_, v)) return false;
+    MakeRoom(CsvValueBound(v.size()));
+    o_ = PutValue(o_, kind, v, iso_);
+    return true;
+  }
+
+  CsvOut& out_;
+  std::string_view label_;
+  const char* b_;
+  size_t n_;
+  bool iso_;
+  size_t p_ = 0;           // where the next value is looked for
+  size_t stop_ = 0;        // the end of the window the room was made for
+  char* o_ = nullptr;      // where the row's next byte goes
+};
+}  // namespace
+
+void AddLedgerRows(CsvOut& out, std::string_view label, std::string_view bytes, bool isoDates) {
+  FusedRows(out, label, bytes, isoDates).Run();
+}
+
+void AddLedgerRowsOneByOne(CsvOut& out, std::string_view label, std::string_view bytes,
+                           bool isoDates) {
+  LedgerEntryViewReader entries(bytes);
+  LedgerEntryView v;
+  while (entries.Next(v)) {
+    size_t stored = 0;
+    for (std::string_view value : v) stored += value.size();
+    char* w = out.Room(CsvValueBound(stored) + RowSlack(label));
+    w = CsvOut::Put(w, label);
+    for (int k = 0; k < kLedgerValues; ++k) {
+      *w++ = ',';
+      w = PutValue(w, kKinds[k], v[static_cast<size_t>(k)], isoDates);
+    }
+    *w++ = '\r';
+    *w++ = '\n';
+    out.Wrote(w);
+  }
+}
