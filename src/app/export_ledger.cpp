@@ -70,12 +70,15 @@ class FusedRows {
 
   // The next value into the row; false at the end of the bytes.
   bool PutNextValue(ValueKind kind) {
-    while (p_ < n_ && IsSkipped(b_[p_])) ++p_;
-    if (p_ >= n_) return false;
+    if (p_ >= n_ || b_[p_] != '"') {
+      while (p_ < n_ && IsSkipped(b_[p_])) ++p_;
+      if (p_ >= n_) return false;
+    }
     if (b_[p_] == '"') {
       const size_t at = p_;
       const bool text = kind == ValueKind::kText || (kind == ValueKind::kDate && !iso_);
-      if (text ? CopyPlainText() : PutQuotedValue(kind))
+      if (text ? CopyPlainText() : kind == ValueKind::kAmount ? CopyUsualAmount() || PutQuotedValue(kind)
+                                                              : PutQuotedValue(kind))
         return true;
       p_ = at;
     }
@@ -97,6 +100,40 @@ class FusedRows {
     }
     if (q >= stop_ || b_[q] != '"') return false;
     o_ = kept;
+    PassClose(q);
+    return true;
+  }
+
+  // A quoted amount of the usual form with no blanks (an optional minus, digits, an optional
+  // point and at most two digits after it) written as it is read, as PutCsvAmount writes it;
+  // false, nothing taken, for any other.
+  bool CopyUsualAmount() {
+    auto at = [this](size_t i) { return i < stop_ ? b_[i] : '\0'; };  // none past the window
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t q = p_ + 1;
+    char* o = o_;
+    const bool negative = at(q) == '-';
+    if (negative) *o++ = '-', ++q;
+    const size_t whole = q;
+    while (at(q) == '0') ++q;
+    char* const firstFigure = o;
+    for (char c; isDigit(c = at(q)); ++q) *o++ = c;
+    const size_t wholeDigits = q - whole;
+    char d1 = '0', d2 = '0';
+    size_t places = 0;
+    if (at(q) == '.') {
+      ++q;
+      if (isDigit(at(q))) d1 = b_[q++], ++places;
+      if (places == 1 && isDigit(at(q))) d2 = b_[q++], ++places;
+    }
+    if (at(q) != '"' || wholeDigits + places == 0 || wholeDigits + places > 12) return false;
+    const bool zero = o == firstFigure && d1 == '0' && d2 == '0';
+    if (o == firstFigure) *o++ = '0';
+    if (negative && zero) o = o_, *o++ = '0';  // no sign on a zero
+    *o++ = '.';
+    *o++ = d1;
+    *o++ = d2;
+    o_ = o;
     PassClose(q);
     return true;
   }
