@@ -1,6 +1,8 @@
 #include "app/export_ledger.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "receivables/store/monthfile_views.h"
@@ -57,6 +59,19 @@ class FusedRows {
     std::memcpy(w, s.data(), s.size());
     return w + s.size();
   }
+  // The bytes of a word in the order they stand in memory from its lowest bits up.
+  static constexpr bool kWordAtATime = std::endian::native == std::endian::little;
+  // A word whose lowest set bit is the high bit of the first of its bytes that is not plain
+  // (below a blank, above a tilde, a comma or a double quote), 0 when all eight are. The tests
+  // may also mark bytes after the first (a borrow or carry runs upwards): only the first
+  // counts.
+  static uint64_t NotPlainBytes(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    const uint64_t control = (w - kOnes * 0x20) & ~w & kHigh;
+    const uint64_t high = ((w + kOnes) | w) & kHigh;
+    return control | high | zeroBytes(w ^ (kOnes * ',')) | zeroBytes(w ^ (kOnes * '"'));
+  }
   static bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
   // Room for the row's written bytes so far (from the last row counted) and for what the
@@ -86,20 +101,31 @@ class FusedRows {
   }
 
   // A quoted text of plain bytes, its leading and trailing blanks left out, copied as it is
-  // checked (what PutCsvText makes of it); false, nothing taken, for any other.
+  // checked (what PutCsvText makes of it); false, nothing taken, for any other. Eight bytes
+  // are checked and copied at a time where the window holds them.
   bool CopyPlainText() {
     size_t q = p_ + 1;
     while (q < stop_ && b_[q] == ' ') ++q;
+    char* const start = o_;
     char* o = o_;
-    char* kept = o;  // the end of the last byte that is not a blank
-    for (; q < stop_; ++q) {
-      const char c = b_[q];
-      if (!kCsvPlainBytes.plain[static_cast<unsigned char>(c)]) break;
-      *o++ = c;
-      if (c != ' ') kept = o;
+    for (;;) {
+      if (kWordAtATime && q + 8 <= stop_) {
+        uint64_t word;
+        std::memcpy(&word, b_ + q, 8);
+        std::memcpy(o, &word, 8);  // past the plain ones, written over by what comes next
+        const uint64_t notPlain = NotPlainBytes(word);
+        const size_t plain = notPlain ? static_cast<size_t>(std::countr_zero(notPlain)) / 8 : 8;
+        q += plain;
+        o += plain;
+        if (plain < 8) break;
+      } else {
+        if (q >= stop_ || !kCsvPlainBytes.plain[static_cast<unsigned char>(b_[q])]) break;
+        *o++ = b_[q++];
+      }
     }
     if (q >= stop_ || b_[q] != '"') return false;
-    o_ = kept;
+    while (o > start && o[-1] == ' ') --o;
+    o_ = o;
     PassClose(q);
     return true;
   }

@@ -57,6 +57,16 @@ TEST(LedgerRows, CopiedStraightAreTheRowsMadeEntryByEntry) {
            b += "\"05-02-95\"\"1\"\"" + std::string(a) + "\"\"C\"\"1\"\"1\"\"" + a + "\"\"0\"\"" + a + "\"\r\n";
          return b;
        }()},
+      {"each kind of byte at each place of a text", [] {
+         std::string b;
+         for (char odd : {',', '\x7f', '\x1f', '\x80', '\xff', '\0', '\t', ' ', '~', '!', '#', '+', '-', '\x7e', '\x21'})
+           for (size_t at = 0; at < 19; ++at) {
+             std::string text = "ABCDEFGHIJKLMNOPQRS";
+             text[at] = odd;
+             b += "\"05-02-95\"\"" + text.substr(0, at + 1) + "\"\"1\"\"" + text + "\"\"1\"\"1\"\"0\"\"0\"\"0\"\r\n";
+           }
+         return b;
+       }()},
       {"dates of other forms", "\"5-2-95\"\"1\"\"1\"\"C\"\"1\"\"1\"\"0\"\"0\"\"0\"\" 05-02-95 \"\"1\"\"1\"\"C\"\"1\"\"1\"\"0\"\"0\"\"0\"\"05-02-66\"\"1\"\"1\"\"C\"\"1\"\"1\"\"0\"\"0\"\"0\""},
       {"a last entry not whole", kUsual + "\"05-03-95\"\"32002\"\"5\"\"CASH\"\"1\"\"1\"\"0\"\"0\""},
       {"a last value unclosed at the end", kUsual + "\"05-03-95\"\"32002\"\"5\"\"CASH\"\"1\"\"1\"\"0\"\"0\"\"0"},
