@@ -144,6 +144,32 @@ std::string NumberText(double value) {
 }
 
 void AppendNumberText(std::string& out, double value) {
+  const double a = std::fabs(value);
+  // A whole number below 10^15 is its own shortest form: its digits, nothing after them. The
+  // whole part found by a conversion is exact at these sizes, and a value that is not whole
+  // (or NaN, whose comparisons all fail) differs from it.
+  if (a < 1e15) {
+    const auto whole = static_cast<unsigned long long>(a);
+    if (static_cast<double>(whole) == a) {
+      char buf[24];
+      buf[0] = value < 0 && whole != 0 ? '-' : ' ';
+      char* w = std::to_chars(buf + 1, buf + sizeof buf, whole).ptr;
+      out.append(buf, static_cast<size_t>(w - buf));
+      return;
+    }
+  }
+  AppendNumberTextReference(out, value);
+}
+
+void AppendNumberText(std::string& out, int32_t value) {
+  char buf[16];
+  const long long v = value;
+  buf[0] = v < 0 ? '-' : ' ';
+  char* w = std::to_chars(buf + 1, buf + sizeof buf, static_cast<unsigned long long>(v < 0 ? -v : v)).ptr;
+  out.append(buf, static_cast<size_t>(w - buf));
+}
+
+void AppendNumberTextReference(std::string& out, double value) {
   if (value == 0 || std::isnan(value)) {
     out += " 0";
     return;
@@ -290,7 +316,8 @@ bool QuickUnits(double value, int places, unsigned long long& units) {
   if (places > 4) return false;
   double y = std::fabs(value) * kScale[places];
   if (!(y < 1e9)) return false;
-  double whole = std::floor(y);
+  // (y is neither negative nor NaN here, so its whole part by conversion is its floor.)
+  double whole = static_cast<double>(static_cast<long long>(y));
   double frac = y - whole;
   if (std::fabs(frac - 0.5) < 1e-6) return false;
   units = static_cast<unsigned long long>(whole) + (frac > 0.5 ? 1 : 0);
@@ -412,7 +439,7 @@ void AppendField(std::string& out, const NumberField& nf, RoundedParts& r) {
 // 2. a value beyond any field: the overflow mark and what the value is
 // 3. the value rounded to the field's decimals (RoundForField)
 // 4. the text before the field, the field (AppendField), the text after it
-void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
+void AppendFormatNumberReference(std::string& out, std::string_view tmpl, double value) {
   NumberField nf;
   if (!FindNumberField(tmpl, nf)) {
     out += tmpl;
@@ -430,6 +457,192 @@ void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
   out += tmpl.substr(0, nf.fieldStart);
   AppendField(out, nf, r);
   out += tmpl.substr(nf.fieldEnd);
+}
+
+namespace {
+// The field of a template found as FindNumberField finds it, in one pass over plain bytes.
+bool FindFieldQuickly(std::string_view tmpl, NumberField& f) {
+  const char* const p = tmpl.data();
+  const size_t n = tmpl.size();
+  const void* hash = n == 0 ? nullptr : std::memchr(p, '#', n);
+  if (hash == nullptr) return false;
+  size_t i = static_cast<size_t>(static_cast<const char*>(hash) - p);
+  if (i > 0 && p[i - 1] == '.') --i;
+  f.floating = i >= 2 && p[i - 2] == '$' && p[i - 1] == '$';
+  f.fieldStart = f.floating ? i - 2 : i;
+  for (; i < n && p[i] == '#'; ++i) ++f.intPos;
+  if (i < n && p[i] == '.') {
+    f.point = true;
+    for (++i; i < n && p[i] == '#'; ++i) ++f.decimals;
+  }
+  f.fieldEnd = i;
+  return true;
+}
+
+// The fields of the templates met last, so that a report printing the same few templates line
+// after line reads each of them once. An entry is known by where its text lies and by the text
+// itself (a line built in a reused buffer may hold another template at the same place).
+constexpr size_t kKeptTemplate = 48, kKeptTemplates = 16;
+struct KeptField {
+  const char* at = nullptr;
+  size_t size = 0;
+  NumberField field;
+  bool hasField = false;
+  char text[kKeptTemplate];
+};
+
+// Whether the kept text is the template's (of the same size), compared eight bytes at a time.
+bool SameText(const char* kept, std::string_view tmpl) {
+  const char* p = tmpl.data();
+  size_t n = tmpl.size();
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i)
+      if (kept[i] != p[i]) return false;
+    return true;
+  }
+  uint64_t a, b, diff = 0;
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&a, kept + i, 8);
+    std::memcpy(&b, p + i, 8);
+    diff |= a ^ b;
+  }
+  std::memcpy(&a, kept + n - 8, 8);  // the last eight, which may overlap the ones before
+  std::memcpy(&b, p + n - 8, 8);
+  return (diff | (a ^ b)) == 0;
+}
+
+// Blanks from b up to end, eight at a time where there are eight.
+void FillBlanks(char* b, char* end) {
+  const size_t n = static_cast<size_t>(end - b);
+  if (n >= 8) {
+    for (; b + 8 <= end; b += 8) std::memcpy(b, "        ", 8);
+    std::memcpy(end - 8, "        ", 8);
+    return;
+  }
+  // Two overlapping stores of four or of two, or one blank (a loop here becomes a call).
+  if (n >= 4) {
+    std::memcpy(b, "    ", 4);
+    std::memcpy(end - 4, "    ", 4);
+  } else if (n >= 2) {
+    std::memcpy(b, "  ", 2);
+    std::memcpy(end - 2, "  ", 2);
+  } else if (n == 1) {
+    *b = ' ';
+  }
+}
+
+// False when the template has no field. Templates longer than an entry are read every time.
+bool FieldOf(std::string_view tmpl, NumberField& f) {
+  if (tmpl.size() > kKeptTemplate) return FindFieldQuickly(tmpl, f);
+  thread_local KeptField kept[kKeptTemplates];
+  const auto where = reinterpret_cast<uintptr_t>(tmpl.data());
+  KeptField& k = kept[((where >> 3) ^ (where >> 9) ^ tmpl.size()) % kKeptTemplates];
+  if (k.at != tmpl.data() || k.size != tmpl.size() || !SameText(k.text, tmpl)) {
+    k.at = tmpl.data();
+    k.size = tmpl.size();
+    if (tmpl.size() != 0) std::memcpy(k.text, tmpl.data(), tmpl.size());
+    k.field = NumberField{};
+    k.hasField = FindFieldQuickly(tmpl, k.field);
+  }
+  f = k.field;
+  return k.hasField;
+}
+
+// "00" to "99", two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+constexpr uint32_t kTens[] = {1,      10,      100,      1000,      10000,
+                              100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The `count` last digits of n written backwards before end (leading zeros where n has fewer).
+char* DigitsBackwards(char* end, uint32_t n, int count) {
+  if (count == 2) {  // cents, the usual decimals
+    std::memcpy(end -= 2, kDigitPairs + 2 * n, 2);
+    return end;
+  }
+  for (; count >= 2; count -= 2, n /= 100) std::memcpy(end -= 2, kDigitPairs + 2 * (n % 100), 2);
+  if (count == 1) *--end = static_cast<char>('0' + n % 10);
+  return end;
+}
+
+// All the digits of n (at least one) written backwards before end.
+char* WholeBackwards(char* end, uint32_t n) {
+  for (; n >= 100; n /= 100) std::memcpy(end -= 2, kDigitPairs + 2 * (n % 100), 2);
+  if (n >= 10) {
+    std::memcpy(end -= 2, kDigitPairs + 2 * n, 2);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+// The whole units and the decimals of `units` at that many places (at most 4): a division by
+// a constant each, which is a multiplication.
+uint32_t SplitUnits(uint32_t units, int places, uint32_t& decimals) {
+  switch (places) {
+    case 0: decimals = 0; return units;
+    case 1: decimals = units % 10; return units / 10;
+    case 2: decimals = units % 100; return units / 100;
+    case 3: decimals = units % 1000; return units / 1000;
+    default: decimals = units % 10000; return units / 10000;
+  }
+}
+
+// The line of a template and a value whose units at the field's decimals are `units`, as
+// AppendField lays it out, when the figure fits its field: the template added as it stands
+// (the field then takes exactly the template's own places) and its field written over from
+// the right: the decimals, the point, the whole digits ("0" for none, nothing in a field with
+// no place before its point), the floating "$", the sign, blanks to the field's start. False,
+// with out untouched, when the figure is wider than its field.
+bool AppendFittingLine(std::string& out, std::string_view tmpl, const NumberField& nf,
+                       uint32_t units, bool negative) {
+  uint32_t decimals = 0;
+  const uint32_t whole = SplitUnits(units, nf.decimals, decimals);
+  // The places the whole digits have beside the "$" and the sign.
+  const int room = nf.Positions() - (nf.floating ? 1 : 0) - (negative ? 1 : 0);
+  const bool fits = whole == 0 ? room >= (nf.intPos > 0 ? 1 : 0)
+                               : room > 0 && (room >= 10 || whole < kTens[room]);
+  if (!fits) return false;
+  const size_t at = out.size();
+  out.append(tmpl);
+  char* const line = out.data() + at;
+  char* w = line + nf.fieldEnd;
+  if (nf.point) {
+    w = DigitsBackwards(w, decimals, nf.decimals);
+    *--w = '.';
+  }
+  if (whole != 0) {
+    w = WholeBackwards(w, whole);
+  } else if (nf.intPos > 0) {
+    *--w = '0';
+  }
+  if (nf.floating) *--w = '$';
+  if (negative) *--w = '-';
+  FillBlanks(line + nf.fieldStart, w);
+  return true;
+}
+}  // namespace
+
+// 1. the field in the template (FieldOf, read once for the templates met last); none: the
+//    template as it stands
+// 2. the value's units at the field's decimals where they are sure (QuickUnits), and a figure
+//    that fits written over the template's field (AppendFittingLine)
+// 3. anything else (wider figures, many decimals, rounding near a half, infinities): the
+//    plain path
+void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
+  NumberField nf;
+  if (!FieldOf(tmpl, nf)) {
+    out += tmpl;
+    return;
+  }
+  unsigned long long units;
+  if (QuickUnits(value, nf.decimals, units) &&
+      AppendFittingLine(out, tmpl, nf, static_cast<uint32_t>(units), value < 0 && units != 0))
+    return;
+  AppendFormatNumberReference(out, tmpl, value);
 }
 
 std::string MoneyText(double amount) {

@@ -11,6 +11,10 @@ std::string NumberText(int32_t value);
 std::string NumberText(double value);
 // The same text added to the end of out.
 void AppendNumberText(std::string& out, double value);
+void AppendNumberText(std::string& out, int32_t value);
+// The plain digit-by-digit form of AppendNumberText(double), which the quick one must equal
+// byte for byte; kept for checking and measuring it.
+void AppendNumberTextReference(std::string& out, double value);
 // The number text of a single (a 4-byte float) as the single itself reads: at most 7
 // significant digits, so a stored 9.95 gives " 9.95" where its double gives " 9.949999809265137".
 std::string SingleNumberText(float value);
@@ -31,6 +35,9 @@ long RoundToInteger(double value);
 std::string FormatNumber(std::string_view tmpl, double value);
 // The same text added to the end of out, for lines built in one buffer.
 void AppendFormatNumber(std::string& out, std::string_view tmpl, double value);
+// The plain form of AppendFormatNumber, which the quick one must equal byte for byte; it also
+// takes what the quick one leaves (long templates, values beyond a field, halves).
+void AppendFormatNumberReference(std::string& out, std::string_view tmpl, double value);
 double RoundToPlaces(double x, int places);
 // The amount a number template with that many decimals prints for the value (rounded half away
 // from zero on its decimal form, as FormatNumber rounds it): what a total of printed figures

@@ -37,11 +37,25 @@ constexpr int kRowBytes = kScreenCols * 2;
 
 int BandHeight(const PendingScrolls& s) { return s.bottom - s.top + 1; }
 
-uint8_t* RingRow(PendingScrolls& s, long long n) {
-  return &s.rows[static_cast<size_t>(n % BandHeight(s)) * kRowBytes];
+// The printed row's cells: its characters on a blank row, then its colour runs in order.
+void DrawRow(const PrintedRow& r) {
+  const int length = r.length;
+  for (int i = 0; i < length; ++i) r.cells[2 * i] = static_cast<uint8_t>(r.chars[i]);
+  for (int i = length; i < kScreenCols; ++i) r.cells[2 * i] = ' ';
+  for (int i = 0; i < kScreenCols; ++i) r.cells[2 * i + 1] = r.blankAttr;
+  for (int k = 0; k < r.runCount; ++k)
+    for (int i = r.runs[k].from; i < r.runs[k].to; ++i) r.cells[2 * i + 1] = r.runs[k].attr;
+  r.drawn = true;
 }
+
+const uint8_t* CellsOf(const PrintedRow& r) {
+  if (!r.drawn) DrawRow(r);
+  return r.cells;
+}
+
+// The cells of scroll n's row of the ring.
 const uint8_t* RingRow(const PendingScrolls& s, long long n) {
-  return &s.rows[static_cast<size_t>(n % BandHeight(s)) * kRowBytes];
+  return CellsOf(s.rows[static_cast<size_t>(n % BandHeight(s))]);
 }
 
 // The 160 bytes of a row as the screen shows it, pending scrolls included.
@@ -63,18 +77,15 @@ void ScrollBandUp(Console& c) {
   if (s.count > 0 && (s.top != band.top || s.bottom != band.bottom)) SettleScrolls(c);
   if (s.count == 0) {
     s.top = band.top, s.bottom = band.bottom;
-    s.rows.resize(static_cast<size_t>(BandHeight(s)) * kRowBytes);
+    s.rows.resize(static_cast<size_t>(BandHeight(s)));
     s.newest = BandHeight(s) - 1;
-  }
-  const uint8_t attr = PrintAttribute(c);
-  if (s.blank.empty() || s.blankAttr != attr) {
-    s.blank.resize(kRowBytes);
-    for (int i = 0; i < kRowBytes; i += 2) s.blank[i] = ' ', s.blank[i + 1] = attr;
-    s.blankAttr = attr;
   }
   ++s.count;
   s.newest = s.newest + 1 == BandHeight(s) ? 0 : s.newest + 1;
-  std::memcpy(&s.rows[static_cast<size_t>(s.newest) * kRowBytes], s.blank.data(), kRowBytes);
+  PrintedRow& r = s.rows[static_cast<size_t>(s.newest)];
+  r.blankAttr = PrintAttribute(c);
+  r.length = 0, r.runCount = 0;
+  r.cellsOnly = false, r.drawn = false;
 }
 
 // True when one of the eight bytes of w is a CR or an LF.
@@ -117,6 +128,49 @@ size_t PutRun(uint8_t* cell, const char* from, size_t room, uint8_t attr) {
     if (attr != 255) cell[2 * j + 1] = attr;
   }
   return j;
+}
+
+// How many of the first `room` characters come before a CR or an LF.
+size_t LengthBeforeLineEnd(const char* from, size_t room) {
+  size_t j = 0;
+  for (; j + 8 <= room; j += 8) {
+    uint64_t w;
+    std::memcpy(&w, from + j, 8);
+    if (HasLineEnd(w)) break;
+  }
+  while (j < room && from[j] != '\r' && from[j] != '\n') ++j;
+  return j;
+}
+
+// n characters, none of them a CR or an LF, into a printed row from column col (from 0): the
+// characters are kept as text and the colour as a run, merged with the run before when it goes
+// on from it in the same colour. A row with all its runs taken is drawn and written as cells
+// from then on.
+void PutRunInRow(PrintedRow& r, int col, const char* from, size_t n, uint8_t attr) {
+  if (r.cellsOnly) {
+    PutRun(r.cells + 2 * col, from, n, attr);
+    return;
+  }
+  const bool merges = r.runCount > 0 && r.runs[r.runCount - 1].attr == attr &&
+                      r.runs[r.runCount - 1].to == col;
+  if (attr != 255 && !merges && r.runCount == PrintedRow::kRuns) {
+    DrawRow(r);
+    r.cellsOnly = true;
+    PutRun(r.cells + 2 * col, from, n, attr);
+    return;
+  }
+  if (col > r.length) std::memset(r.chars + r.length, ' ', static_cast<size_t>(col - r.length));
+  std::memcpy(r.chars + col, from, n);
+  const int to = col + static_cast<int>(n);
+  if (to > r.length) r.length = static_cast<uint8_t>(to);
+  if (n > 0 && attr != 255) {
+    if (merges) {
+      r.runs[r.runCount - 1].to = static_cast<uint8_t>(to);
+    } else {
+      r.runs[r.runCount++] = {static_cast<uint8_t>(col), static_cast<uint8_t>(to), attr};
+    }
+  }
+  r.drawn = false;
 }
 
 void SetCell(Console& c, int row, int col, uint8_t ch, int attr, int page) {
@@ -243,26 +297,45 @@ void NewLine(Console& c) {
   }
 }
 
-inline uint8_t* CursorCell(Console& c) {
+// n characters at the cursor, none of them a CR or an LF, in the current colours.
+inline void PutRunAtCursor(Console& c, const char* from, size_t n) {
+  if (n == 0) return;
   // The band's last row is the newest row of the ring while scrolls are pending.
-  if (ScrollsOf(c).count > 0 && c.row == ScrollsOf(c).bottom)
-    return &ScrollsOf(c).rows[static_cast<size_t>(ScrollsOf(c).newest) * kRowBytes] + (c.col - 1) * 2;
+  PendingScrolls& s = ScrollsOf(c);
+  if (s.count > 0 && c.row == s.bottom) {
+    PutRunInRow(s.rows[static_cast<size_t>(s.newest)], c.col - 1, from, n, c.attr);
+    return;
+  }
   SettleScrolls(c);
-  return &MemOf(c)[CellOffset(c.row, c.col, 0)];
+  PutRun(&MemOf(c)[CellOffset(c.row, c.col, 0)], from, n, c.attr);
+}
+
+// The first CR or LF at or after from, or end.
+const char* NextOf(const char* from, const char* end, char ch) {
+  const void* at = std::memchr(from, ch, static_cast<size_t>(end - from));
+  return at ? static_cast<const char*>(at) : end;
 }
 
 void Print(Console& c, std::string_view text) {
   const char* from = text.data();
-  size_t left = text.size();
-  while (left > 0) {
+  const char* const end = from + text.size();
+  // The next CR and the next LF, each looked for again only once it is passed.
+  const char* cr = NextOf(from, end, '\r');
+  const char* lf = NextOf(from, end, '\n');
+  while (from < end) {
     // The characters up to the next line end that fit on the cursor's row, written at once.
-    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1), left);
-    const size_t run = PutRun(CursorCell(c), from, room, c.attr);
-    from += run, left -= run;
+    const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1),
+                                 static_cast<size_t>(end - from));
+    const char* lineEnd = std::min(cr, lf);
+    const size_t run = std::min(room, static_cast<size_t>(lineEnd - from));
+    PutRunAtCursor(c, from, run);
+    from += run;
     c.col += static_cast<int>(run);
     if (run < room) {  // a CR or an LF
       NewLine(c);
-      ++from, --left;
+      ++from;
+      if (lineEnd == cr) cr = NextOf(from, end, '\r');
+      if (lineEnd == lf) lf = NextOf(from, end, '\n');
     } else if (c.col > kScreenCols) {
       NewLine(c);
     }
@@ -289,8 +362,47 @@ void NextPrintZone(Console& c) {
   }
   // The blanks up to the zone stay on the cursor's row.
   static constexpr char kBlanks[] = "              ";  // a zone's width
-  PutRun(CursorCell(c), kBlanks, static_cast<size_t>(next - c.col), c.attr);
+  PutRunAtCursor(c, kBlanks, static_cast<size_t>(next - c.col));
   c.col = next;
+}
+
+void StartZonedText(ZonedText& t, int col) {
+  t.text.clear();
+  t.col = col;
+}
+
+void ZonedPrint(ZonedText& t, std::string_view text) {
+  t.text.append(text);
+  // The column after the last line end, counted on past the right edge.
+  size_t after = text.size();
+  long long start = t.col - 1;
+  if (LengthBeforeLineEnd(text.data(), text.size()) == text.size()) {
+    t.col = static_cast<int>((start + static_cast<long long>(after)) % kScreenCols) + 1;
+    return;
+  }
+  for (size_t i = text.size(); i-- > 0;) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      after = text.size() - i - 1;
+      start = 0;
+      break;
+    }
+  }
+  t.col = static_cast<int>((start + static_cast<long long>(after)) % kScreenCols) + 1;
+}
+
+void ZonedNextZone(ZonedText& t) {
+  int next = ((t.col - 1) / 14 + 1) * 14 + 1;
+  if (next + 14 - 1 > kScreenCols) {
+    ZonedNewLine(t);
+    return;
+  }
+  t.text.append(static_cast<size_t>(next - t.col), ' ');
+  t.col = next;
+}
+
+void ZonedNewLine(ZonedText& t) {
+  t.text += '\n';
+  t.col = 1;
 }
 
 void SetScrollBand(Console& c, int top, int bottom) {
@@ -546,7 +658,9 @@ bool ColourDisplay(const Console& c) { return c.colourDisplay; }
 
 void SetColourDisplay(Console& c, bool colour) { c.colourDisplay = colour; }
 
-uint8_t MenuColour(const Console& c, int which) { return c.menuColours[which]; }
+uint8_t MenuColour(const Console& c, MenuPart part) {
+  return c.menuColours[static_cast<int>(part)];
+}
 
 ScreenPairs ChosenScreenPairs(const Console& c) { return c.pairs; }
 

@@ -42,17 +42,33 @@ struct MouseState {
   int limitTop = 1, limitLeft = 1, limitBottom = 25, limitRight = 80;
 };
 
+// A row of the scroll band's ring as it was printed: its characters and the colour runs laid
+// over a blank row, turned into cells only when the row is read or sent. A row scrolled away
+// before anyone looked at it is never drawn.
+struct PrintedRow {
+  static constexpr int kRuns = 12;  // colour runs a row keeps before it is drawn at once
+  struct Run {
+    uint8_t from = 0, to = 0, attr = 0;  // columns from..to-1 (from 0) in attr
+  };
+  uint8_t blankAttr = 0;  // the blank row's colour
+  uint8_t length = 0;     // characters 0..length-1 were printed; the rest are blank
+  uint8_t runCount = 0;
+  bool cellsOnly = false;  // the cells are the row (too many runs): written there directly
+  Run runs[kRuns];         // in the order printed, the later over the earlier
+  char chars[kScreenCols];
+  mutable bool drawn = false;  // cells agree with the printed row
+  mutable uint8_t cells[kScreenCols * 2];
+};
+
 // Lines that scrolled the scroll band and have not been moved into text memory yet. A line
 // printed past the band's last row does not move the band's cells: it opens a fresh row in a
 // ring as tall as the band, and the rows are put in their places once, before the screen is
 // read or sent (SettleScrolls). The screen's readers see the band as it will be.
 struct PendingScrolls {
-  long long count = 0;        // scrolls not yet in text memory
-  int top = 0, bottom = 0;    // the band they scroll (full width, the page shown)
-  std::vector<uint8_t> rows;  // the newest rows, 160 bytes each, scroll n in row n % height
-  int newest = 0;             // the ring row of the last scroll: (count - 1) % height
-  uint8_t blankAttr = 0;      // the attribute `blank` was made in
-  std::vector<uint8_t> blank; // a blank row in it
+  long long count = 0;            // scrolls not yet in text memory
+  int top = 0, bottom = 0;        // the band they scroll (full width, the page shown)
+  std::vector<PrintedRow> rows;   // the newest rows, scroll n in row n % height
+  int newest = 0;                 // the ring row of the last scroll: (count - 1) % height
 };
 
 // A cell of the screen, counted from 1.
@@ -108,6 +124,9 @@ struct KeyBufferState {
 // below that name it.
 using TextMemory = std::array<uint8_t, kTextMemoryBytes>;
 
+// The parts of a menu that have colours of their own (the order of the colour table).
+enum class MenuPart { kBar = 0, kFrame = 1, kItem = 2, kUnavailable = 3, kHighlight = 4 };
+
 struct Console {
   Clock clock;
 
@@ -137,7 +156,8 @@ struct Console {
   friend void NewLine(Console& c);
   friend void Print(Console& c, std::string_view text);
   friend void NextPrintZone(Console& c);
-  friend uint8_t* CursorCell(Console& c);  // the cursor's cell in text memory or the ring
+  // Characters at the cursor, in text memory or the ring's newest row.
+  friend void PutRunAtCursor(Console& c, const char* from, size_t n);
   friend void ShowCursor(Console& c, bool visible);
   friend void PutText(Console& c, const std::string& text, int attr, int page);
 
@@ -182,7 +202,7 @@ struct Console {
   friend void SetAdapterType(Console& c, int type);
   friend bool ColourDisplay(const Console& c);
   friend void SetColourDisplay(Console& c, bool colour);
-  friend uint8_t MenuColour(const Console& c, int which);
+  friend uint8_t MenuColour(const Console& c, MenuPart part);
   friend ScreenPairs ChosenScreenPairs(const Console& c);
   friend bool SoundOn(const Console& c);
   friend void SetSoundOn(Console& c, bool on);
@@ -286,6 +306,19 @@ void PrintNumber(Console& c, double value);           // number text and a blank
 void NextPrintZone(Console& c);
 void SetScrollBand(Console& c, int top, int bottom);
 void ResetScrollBand(Console& c);
+
+// Text laid out from a column as Print, NextPrintZone and NewLine lay it out there, for one
+// Print of the whole: a line end where NewLine would go, the blanks NextPrintZone would put.
+// It follows the column as Print moves the cursor (a CR or an LF, or a character in column 80,
+// goes on at column 1), so Print(c, t.text) leaves the screen as the separate calls would.
+struct ZonedText {
+  std::string text;
+  int col = 1;
+};
+void StartZonedText(ZonedText& t, int col);  // empty, from the column given
+void ZonedPrint(ZonedText& t, std::string_view text);
+void ZonedNextZone(ZonedText& t);
+void ZonedNewLine(ZonedText& t);
 ScrollBand CurrentScrollBand(const Console& c);
 // The band as it was kept, the cursor staying where it is.
 void PutBackScrollBand(Console& c, ScrollBand kept);
@@ -336,8 +369,8 @@ void SetVideoMode(Console& c, int mode);
 void SetAdapterType(Console& c, int type);  // as if detected; 0 detects it again
 bool ColourDisplay(const Console& c);
 void SetColourDisplay(Console& c, bool colour);
-// The menu colours: 0 the menu bar, 1 frames, 2 items, 3 items not available, 4 the highlight.
-uint8_t MenuColour(const Console& c, int which);
+// The menu colours, one for each part of a menu.
+uint8_t MenuColour(const Console& c, MenuPart part);
 ScreenPairs ChosenScreenPairs(const Console& c);
 // The sound: off (QUILLON_SOUND=off) the bell and the tunes are silent.
 bool SoundOn(const Console& c);

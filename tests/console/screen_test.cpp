@@ -384,3 +384,116 @@ TEST(CursorPrinting, AWholeTextEndsAsItsCharactersPrintedOneByOne) {
     }
   }
 }
+
+// Rows printed past the band's foot are kept as text and colour runs and drawn when read: in
+// many colours (more runs than a row keeps), written over from the row's start, with the
+// attributes kept (255), with blanks left before the text, and read in the middle, they read
+// as the rows of a screen that put every scroll in place at once.
+TEST(CursorPrinting, RowsKeptAsTextReadAsRowsDrawnAtOnce) {
+  const struct Case {
+    const char* what;
+    int colours;     // colour changes on a row
+    bool overwrite;  // the row's start written again in another colour
+    bool keep;       // a part printed with the attributes kept
+    int gapCol;      // the row's text starts there (1: no gap)
+    bool readBetween;
+  } cases[] = {{"one colour", 1, false, false, 1, false},
+               {"four colours", 4, false, false, 1, true},
+               {"more colours than runs", 30, false, false, 1, false},
+               {"more colours than runs, read", 30, true, true, 1, true},
+               {"written over", 3, true, false, 1, false},
+               {"attributes kept", 2, false, true, 1, true},
+               {"blanks before", 2, true, true, 40, false}};
+  for (const Case& k : cases) {
+    Harness pending, each;
+    for (Console* c : {&pending.con, &each.con}) {
+      FillPattern(*c);
+      SetScrollBand(*c, 2, 9);
+      Locate(*c, 9, 1);
+    }
+    for (int line = 0; line < 20; ++line) {
+      for (Console* c : {&pending.con, &each.con}) {
+        auto settle = [&] { if (c == &each.con) SettleScrolls(*c); };
+        SetColour(*c, 7, 0);
+        NewLine(*c);
+        settle();
+        Locate(*c, 9, k.gapCol);
+        for (int i = 0; i < k.colours; ++i) {
+          SetColour(*c, (line + i) % 15 + 1, i % 7);
+          Print(*c, std::string(1, static_cast<char>('a' + i % 26)) + (i % 3 ? "x" : ""));
+          settle();
+        }
+        if (k.keep) {
+          SetPrintAttribute(*c, 255);
+          Print(*c, "kept");
+          settle();
+        }
+        if (k.overwrite) {
+          Locate(*c, 9, 1);
+          SetColour(*c, 14, 4);
+          Print(*c, "OVER");
+          NextPrintZone(*c);
+          settle();
+        }
+      }
+      if (k.readBetween && line % 5 == 2) {
+        EXPECT_EQ(RowText(pending.con, 9), RowText(each.con, 9)) << k.what << " " << line;
+        EXPECT_EQ(AttrAt(pending.con, 9, 2), AttrAt(each.con, 9, 2)) << k.what << " " << line;
+      }
+    }
+    for (int r = 1; r <= kScreenRows; ++r) {
+      EXPECT_EQ(RowText(pending.con, r), RowText(each.con, r)) << k.what << " row " << r;
+      for (int col = 1; col <= kScreenCols; ++col)
+        ASSERT_EQ(pending.Attr(r, col), each.Attr(r, col)) << k.what << " " << r << "," << col;
+    }
+    Flush(pending.con);
+    EXPECT_TRUE(TextMemoryOf(pending.con) == TextMemoryOf(each.con)) << k.what;
+  }
+}
+
+// Zoned text printed whole leaves the screen and the cursor as the Print, NextPrintZone and
+// NewLine calls it stands for, from any column: texts that end at column 80 or run past it,
+// zones near the row's end, CRs and LFs inside the texts.
+TEST(ZonedText, PrintedWholeEndsAsTheCallsItStandsFor) {
+  struct Step {
+    char op;  // 'p' print, 'z' next zone, 'n' new line
+    std::string text;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"texts and zones", {{'p', "abc"}, {'z', ""}, {'p', "defgh"}, {'z', ""}, {'p', "ij"}}},
+      {"to column 80", {{'p', std::string(80, 'x')}, {'z', ""}, {'p', "after"}}},
+      {"past column 80", {{'p', std::string(95, 'y')}, {'z', ""}, {'p', "q"}, {'n', ""}}},
+      {"zones to the row's end", {{'z', ""}, {'z', ""}, {'z', ""}, {'z', ""}, {'z', ""},
+                                  {'z', ""}, {'p', "w"}}},
+      {"a zone from column 67", {{'p', std::string(66, 'm')}, {'z', ""}, {'p', "next"}}},
+      {"line ends inside", {{'p', "ab\rcd"}, {'z', ""}, {'p', "ef\ngh\r"}, {'z', ""}, {'p', "i"}}},
+      {"a line end after 80", {{'p', std::string(80, 'k') + "\n"}, {'z', ""}, {'p', "l"}}},
+      {"new lines", {{'n', ""}, {'p', "one"}, {'n', ""}, {'n', ""}, {'z', ""}, {'p', "two"}}},
+  };
+  for (const Case& k : cases) {
+    for (int col : {1, 2, 14, 15, 60, 67, 79, 80}) {
+      Harness whole, calls;
+      for (Harness* h : {&whole, &calls}) {
+        SetScrollBand(h->con, 3, 8);
+        SetColour(h->con, 11, 1);
+        Locate(h->con, 8, col);
+      }
+      ZonedText t;
+      StartZonedText(t, CursorAt(whole.con).col);
+      for (const Step& s : k.steps) {
+        if (s.op == 'p') ZonedPrint(t, s.text), Print(calls.con, s.text);
+        if (s.op == 'z') ZonedNextZone(t), NextPrintZone(calls.con);
+        if (s.op == 'n') ZonedNewLine(t), NewLine(calls.con);
+      }
+      Print(whole.con, t.text);
+      EXPECT_EQ(t.col, CursorAt(calls.con).col) << k.what << " from " << col;
+      EXPECT_EQ(CursorAt(whole.con).row, CursorAt(calls.con).row) << k.what << " from " << col;
+      EXPECT_EQ(CursorAt(whole.con).col, CursorAt(calls.con).col) << k.what << " from " << col;
+      EXPECT_TRUE(TextMemoryOf(whole.con) == TextMemoryOf(calls.con))
+          << k.what << " from " << col << "\n" << whole.Screen() << "\n" << calls.Screen();
+    }
+  }
+}

@@ -17,7 +17,13 @@ constexpr double kPollSeconds = 0.1;
 constexpr int kPollEveryCalls = 64;
 
 void EmitLine(ZonedLine& line) {
-  PrintJobLine(line.job, std::string_view(line.text.data(), line.size));
+  const std::string_view text(line.text.data(), line.size);
+  if (line.block) {
+    line.block->append(text).append("\r\n");
+    ++line.blockLines;
+  } else {
+    PrintJobLine(line.job, text);
+  }
   line.size = 0;
 }
 
@@ -50,6 +56,22 @@ void ZoneNext(ZonedLine& line) {
 }
 
 void ZoneEnd(ZonedLine& line) { EmitLine(line); }
+
+void ZoneWholeLine(ZonedLine& line, std::string_view text) {
+  if (!line.block) {
+    PrintJobLine(line.job, text);
+    return;
+  }
+  line.block->append(text).append("\r\n");
+  ++line.blockLines;
+}
+
+void ZoneBlockOut(ZonedLine& line) {
+  if (!line.block || line.blockLines == 0) return;
+  PrintJobLines(line.job, *line.block, line.blockLines);
+  line.block->clear();
+  line.blockLines = 0;
+}
 
 bool KeyCheckDue(Console& c, KeyWatch& watch) {
   if (!KeyBufferEmpty(c)) return true;
@@ -144,17 +166,72 @@ void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFig
 
 void ShowSlotsAndLines(Console& c, const CustomerRecord& rec, const std::string& amountLine,
                        const std::string& balanceLine) {
+  ZonedText t;
+  StartZonedText(t, CursorAt(c).col);
+  AddSlotLines(t, rec);
+  AddFigureLinesAndRule(t, amountLine, balanceLine);
+  Print(c, t.text);
+}
+
+void AddSlotLines(ZonedText& t, const CustomerRecord& rec) {
   for (int s = 1; s <= 4; ++s) {
     for (int i = 1; i <= 4; ++i) {
-      if (i > 1) NextPrintZone(c);
-      Print(c, Field(rec, 20 + 4 * s - 4 + i));
+      if (i > 1) ZonedNextZone(t);
+      ZonedPrint(t, Field(rec, 20 + 4 * s - 4 + i));
     }
-    NewLine(c);
+    ZonedNewLine(t);
   }
-  PrintLine(c, amountLine);
-  PrintLine(c, balanceLine);
+}
+
+void AddFigureLinesAndRule(ZonedText& t, const std::string& amountLine,
+                           const std::string& balanceLine) {
+  ZonedPrint(t, amountLine);
+  ZonedNewLine(t);
+  ZonedPrint(t, balanceLine);
+  ZonedNewLine(t);
   static const std::string rule(80, '-');
-  Print(c, rule);
-  if (CursorAt(c).col != 1) NewLine(c);
-  NewLine(c);
+  ZonedPrint(t, rule);
+  if (t.col != 1) ZonedNewLine(t);
+  ZonedNewLine(t);
+}
+
+namespace {
+// Field n's bytes in the record the layouts are made from: 128 + n, a byte no builder's own
+// text holds.
+constexpr int kNameByteBase = 128;
+}  // namespace
+
+FieldLayout MakeFieldLayout(
+    const std::function<void(const CustomerRecord&, std::string&, int&)>& build) {
+  CustomerRecord named;
+  for (int n = 1; n <= kCustomerFields; ++n)
+    Field(named, n).assign(static_cast<size_t>(FieldWidth(n)), static_cast<char>(kNameByteBase + n));
+  FieldLayout layout;
+  build(named, layout.text, layout.lines);
+  // Each run of a field's bytes, in order, is a copy of the field's next bytes.
+  int taken[kCustomerFields + 1] = {};
+  for (size_t at = 0; at < layout.text.size(); ++at) {
+    const int n = static_cast<unsigned char>(layout.text[at]) - kNameByteBase;
+    if (n < 1 || n > kCustomerFields) continue;
+    const int from = FieldOffset(n) + taken[n]++ % FieldWidth(n);
+    FieldLayout::Copy* last = layout.copies.empty() ? nullptr : &layout.copies.back();
+    if (last && last->to + last->size == at && last->from + last->size == from) {
+      ++last->size;
+    } else {
+      layout.copies.push_back({static_cast<uint32_t>(at), static_cast<uint16_t>(from), 1});
+    }
+  }
+  return layout;
+}
+
+void AppendFilledLayout(const FieldLayout& layout, const char* whole, std::string& out) {
+  const size_t base = out.size();
+  out.append(layout.text);
+  char* to = out.data() + base;
+  for (const FieldLayout::Copy& copy : layout.copies)
+    std::memcpy(to + copy.to, whole + copy.from, copy.size);
+}
+
+bool HoldsLineEnd(const char* bytes, size_t size) {
+  return std::memchr(bytes, '\r', size) != nullptr || std::memchr(bytes, '\n', size) != nullptr;
 }

@@ -3,7 +3,10 @@
 // typed while a long list runs, and the two total lines of the reports.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "console/format.h"
@@ -17,14 +20,21 @@ constexpr int kPrinterColumns = 80;
 // A printer line built item by item. Text that runs past column 80 goes on at column 1 of the
 // next line; the next print zone is the first zone start (1, 15, 29, 43, 57) after the current
 // column, or column 1 of the next line when that would leave less than a whole zone.
+// With a block, finished lines are gathered there and go to the job together (ZoneBlockOut).
 struct ZonedLine {
   PrintJob& job;
   std::array<char, kPrinterColumns> text{};  // the line so far: its first `size` characters
   size_t size = 0;
+  std::string* block = nullptr;  // finished lines, each with CR LF, not yet printed
+  int blockLines = 0;
 };
 void ZoneItem(ZonedLine& line, std::string_view text);
 void ZoneNext(ZonedLine& line);
 void ZoneEnd(ZonedLine& line);  // the line goes out with CR LF
+// A whole line of its own (as PrintJobLine prints it), after the lines before it.
+void ZoneWholeLine(ZonedLine& line, std::string_view text);
+// The block's lines to the job, as PrintJobLine would have printed them one by one.
+void ZoneBlockOut(ZonedLine& line);
 
 // Numbers are printed as items with NumberItem (console/format.h).
 
@@ -46,6 +56,28 @@ int TypedLetter(Console& c, KeyWatch& watch);
 // A plain key read with WaitKeyOrClick, upper-cased; clicks and extended keys give 0.
 int WaitLetter(Console& c);
 
+// Text made from a record whose layout follows from the fields' widths alone (fields at their
+// full widths in print zones, line ends), made once and then filled for each record by copying
+// its fields into their places. It is made by running the builder over a record whose every
+// byte names its field, so it is the builder's own text.
+struct FieldLayout {
+  struct Copy {
+    uint32_t to;           // where in the text
+    uint16_t from, size;   // which bytes of the record's readable bytes
+  };
+  std::string text;  // what the builder made, the fields' places holding their names
+  std::vector<Copy> copies;
+  int lines = 0;  // printer lines in it, for a builder that makes them
+};
+// build puts its text into the string (and may count printer lines in the int).
+FieldLayout MakeFieldLayout(
+    const std::function<void(const CustomerRecord&, std::string&, int&)>& build);
+// The layout's text with the record's fields in their places, added to out; whole is the
+// record's readable bytes (ReadableRecordBytes).
+void AppendFilledLayout(const FieldLayout& layout, const char* whole, std::string& out);
+// True when the bytes hold a CR or an LF (which the screen prints as a line end).
+bool HoldsLineEnd(const char* bytes, size_t size);
+
 // The report totals: " TOTALS:  Invoices ...   Earnings ...   Bal. Due ..." and
 // " SALES TAX COLLECTED: ...    NET EARNINGS: ...", net earnings being earnings less sales tax.
 std::string TotalsLine(const ReportTotals& t);
@@ -61,6 +93,11 @@ void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFig
 // for a report that prints them on paper too.
 void ShowSlotsAndLines(Console& c, const CustomerRecord& rec, const std::string& amountLine,
                        const std::string& balanceLine);
+// The same added to zoned screen text, for a report that prints the record with one Print:
+// the slot lines, then the figure lines and the rule.
+void AddSlotLines(ZonedText& t, const CustomerRecord& rec);
+void AddFigureLinesAndRule(ZonedText& t, const std::string& amountLine,
+                           const std::string& balanceLine);
 // The count line at the end of a report: count, " records were " and the verb, with
 // " Then routine was aborted..." after an abort.
 std::string CountLine(int count, const std::string& verb, bool aborted);

@@ -70,13 +70,6 @@ void BringInRecord(const RecordFileImage& file, const SortTable& table, int i, i
     Prefetch(rec.data() + at);
 }
 
-// Record n for the listing and the report, from the file as read once for both, into a record
-// whose fields are reused from record to record.
-void TakeRecord(const RecordFileImage& file, int n, CustomerRecord& rec) {
-  bool inFile = false;
-  UnpackRecordInto(RecordBytesOfImage(file, n, inFile), rec);
-}
-
 // The sort summary's printer: open when the summary goes on paper too.
 struct SummaryPaper {
   bool on = false;
@@ -193,42 +186,20 @@ std::string_view TrimmedField(const CustomerRecord& rec, int n) {
   return end == std::string_view::npos ? std::string_view() : f.substr(0, end + 1);
 }
 
-void DisplaySorted(Console& c, const std::string& recordItem, const CustomerRecord& rec,
-                   const FigureLines& f) {
-  SetColour(c, kBlack, kWhite);
-  Print(c, " ");
-  Print(c, TrimmedField(rec, 2));
-  Print(c, " ");
-  SetColour(c, kBrightGreen, kBlack);
-  NextPrintZone(c);
-  NextPrintZone(c);
-  Print(c, Field(rec, 1));
-  NextPrintZone(c);
-  Print(c, "REC# ");
-  Print(c, recordItem);
-  SetColour(c, kWhite, kBlack);
-  NewLine(c);
+// The record's text past its first line on the screen (the customer's fields 3-20 in print
+// zones, then the slot lines) and on paper (the same fields and slots in the printer's zones).
+void BuildScreenRest(const CustomerRecord& rec, ZonedText& t) {
+  ZonedNewLine(t);
   for (int n = 3; n <= 20; ++n) {
-    if (n > 3) NextPrintZone(c);
-    Print(c, Field(rec, n));
-    Print(c, "  ");
+    if (n > 3) ZonedNextZone(t);
+    ZonedPrint(t, Field(rec, n));
+    ZonedPrint(t, "  ");
   }
-  NewLine(c);
-  ShowSlotsAndLines(c, rec, f.amount, f.balance);
+  ZonedNewLine(t);
+  AddSlotLines(t, rec);
 }
 
-void PrintSorted(ZonedLine& line, const std::string& recordItem, const CustomerRecord& rec,
-                 const FigureLines& f) {
-  ZoneItem(line, " ");
-  ZoneItem(line, TrimmedField(rec, 2));
-  ZoneItem(line, " ");
-  ZoneNext(line);
-  ZoneNext(line);
-  ZoneItem(line, Field(rec, 1));
-  ZoneNext(line);
-  ZoneItem(line, "Rec# ");
-  ZoneItem(line, recordItem);
-  ZoneEnd(line);
+void BuildPaperRest(const CustomerRecord& rec, ZonedLine& line) {
   for (int n = 3; n <= 20; ++n) {
     if (n > 3) ZoneNext(line);
     ZoneItem(line, Field(rec, n));
@@ -242,9 +213,91 @@ void PrintSorted(ZonedLine& line, const std::string& recordItem, const CustomerR
     }
     ZoneEnd(line);
   }
-  PrintJobLine(line.job, f.amount);
-  PrintJobLine(line.job, f.balance);
-  PrintJobLine(line.job, "");
+}
+
+// The two made once as layouts: the screen's from column 1 (where its first line end leaves
+// the cursor), ending at column 1 after the last slot line.
+struct RecordLayouts {
+  FieldLayout screen, paper;
+};
+
+RecordLayouts MakeRecordLayouts() {
+  RecordLayouts l;
+  l.screen = MakeFieldLayout([](const CustomerRecord& rec, std::string& text, int&) {
+    ZonedText t;
+    StartZonedText(t, 1);
+    BuildScreenRest(rec, t);
+    text = std::move(t.text);
+  });
+  l.paper = MakeFieldLayout([](const CustomerRecord& rec, std::string& text, int& lines) {
+    PrintJob none;
+    ZonedLine line{none, {}, 0, &text, 0};
+    BuildPaperRest(rec, line);
+    lines = line.blockLines;
+  });
+  return l;
+}
+
+// One record as the report shows and prints it: the record, its readable bytes, its number.
+struct SortedRecord {
+  const CustomerRecord& rec;
+  const char* whole;
+  const std::string& item;
+};
+
+// The record on the screen: the name in black on white, the account and the record number
+// in bright green, the rest in white, each colour's text printed at once. A record without a
+// CR or an LF in it (each a line end on the screen) is laid out by the screen layout.
+void DisplaySorted(Console& c, ZonedText& t, const RecordLayouts& layouts, const SortedRecord& r,
+                   const FigureLines& f) {
+  const CustomerRecord& rec = r.rec;
+  SetColour(c, kBlack, kWhite);
+  StartZonedText(t, CursorAt(c).col);
+  ZonedPrint(t, " ");
+  ZonedPrint(t, TrimmedField(rec, 2));
+  ZonedPrint(t, " ");
+  Print(c, t.text);
+  SetColour(c, kBrightGreen, kBlack);
+  StartZonedText(t, CursorAt(c).col);
+  ZonedNextZone(t);
+  ZonedNextZone(t);
+  ZonedPrint(t, Field(rec, 1));
+  ZonedNextZone(t);
+  ZonedPrint(t, "REC# ");
+  ZonedPrint(t, r.item);
+  Print(c, t.text);
+  SetColour(c, kWhite, kBlack);
+  StartZonedText(t, CursorAt(c).col);
+  if (HoldsLineEnd(r.whole, kRecordBytes)) {
+    BuildScreenRest(rec, t);
+  } else {
+    t.text += '\n';
+    AppendFilledLayout(layouts.screen, r.whole, t.text);
+    t.col = 1;
+  }
+  AddFigureLinesAndRule(t, f.amount, f.balance);
+  Print(c, t.text);
+}
+
+// The record on paper, its lines gathered and printed together.
+void PrintSorted(ZonedLine& line, const RecordLayouts& layouts, const SortedRecord& r,
+                 const FigureLines& f) {
+  ZoneItem(line, " ");
+  ZoneItem(line, TrimmedField(r.rec, 2));
+  ZoneItem(line, " ");
+  ZoneNext(line);
+  ZoneNext(line);
+  ZoneItem(line, Field(r.rec, 1));
+  ZoneNext(line);
+  ZoneItem(line, "Rec# ");
+  ZoneItem(line, r.item);
+  ZoneEnd(line);
+  AppendFilledLayout(layouts.paper, r.whole, *line.block);
+  line.blockLines += layouts.paper.lines;
+  ZoneWholeLine(line, f.amount);
+  ZoneWholeLine(line, f.balance);
+  ZoneWholeLine(line, "");
+  ZoneBlockOut(line);
 }
 
 // How the sorted report runs, as asked before it starts.
@@ -296,18 +349,26 @@ bool ReportRecords(CustomerDesk d, ReportRun& run, int count, const RecordFileIm
   Console& c = d.con;
   KeyWatch watch;
   CustomerRecord rec;
-  ZonedLine line{run.job, {}};
+  char whole[kRecordBytes];
+  std::string block;
+  ZonedLine line{run.job, {}, 0, &block, 0};
+  ZonedText screenText;
+  static const RecordLayouts layouts = MakeRecordLayouts();
   for (int i = 1; i <= count; ++i) {
     BringInRecord(file, d.db.sortTable, i + kRecordsAhead, count, 0, kRecordBytes);
     int r = d.db.sortTable[static_cast<size_t>(i)].record;
-    TakeRecord(file, r, rec);
+    bool inFile = false;
+    const std::string_view bytes = RecordBytesOfImage(file, r, inFile);
+    ReadableRecordBytes(bytes, whole);
+    UnpackReadableBytesInto(whole, rec);
     InvoiceFigures f = SortedReportFigures(rec);
     AddFigures(totals, f);
     if (!run.calculateOnly) {
       const FigureLines lines{AmountLine(f), BalanceLine(f)};
       const std::string recordItem = NumberItem(r);
-      DisplaySorted(c, recordItem, rec, lines);
-      if (run.hardcopy) PrintSorted(line, recordItem, rec, lines);
+      const SortedRecord sorted{rec, whole, recordItem};
+      DisplaySorted(c, screenText, layouts, sorted, lines);
+      if (run.hardcopy) PrintSorted(line, layouts, sorted, lines);
     }
     if (TypedMeanwhile(c, watch) == Key::Esc) return true;
   }

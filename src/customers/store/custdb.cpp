@@ -70,6 +70,27 @@ IndexEntry EntryOfRecord(CustomerDb& db, int n) {
   return EntryFromBytes(n, bytes);
 }
 
+// Gives entries from..to of a table (to: the end when 0) the value: the first is set and then
+// copied on in doubling blocks, so that the fill runs at the speed of a block copy.
+template <typename T>
+void FillTable(std::vector<T>& table, const T& value, size_t from, size_t to = 0) {
+  if (to == 0 || to > table.size()) to = table.size();
+  if (from >= to) return;
+  T* e = table.data() + from;
+  const size_t n = to - from;
+  e[0] = value;
+  for (size_t done = 1; done < n;) {
+    const size_t step = std::min(done, n - done);
+    std::copy_n(e, step, e + done);
+    done += step;
+  }
+}
+
+// Gives entries from..to of the name index (to: the end when 0) the vacant entry.
+void FillVacant(NameIndex& index, size_t from, size_t to = 0) {
+  FillTable(index, IndexEntry{}, from, to);
+}
+
 void ClampTop(CustomerDb& db) {
   if (db.top > db.capacity) db.top = db.capacity;
   if (db.top < 0) db.top = 0;
@@ -81,20 +102,23 @@ int LastScanned(const CustomerDb& db) { return std::max<int>(db.top, 1); }
 // record outside that range, or one named before, give way to the entries of the records
 // missing, computed from record.dta. The order of the sound entries is kept.
 void RepairIndexRange(CustomerDb& db) {
-  int top = db.top;
-  std::vector<char> seen(static_cast<size_t>(top) + 1, 0);
+  // 1. the records named, one bit each, and the positions whose entries give way
+  const int top = db.top;
+  std::vector<uint64_t> seen(static_cast<size_t>(top) / 64 + 1, 0);
   std::vector<int> freed;
+  const IndexEntry* entries = db.index.data();
   for (int p = 1; p <= top; ++p) {
-    int r = db.index[static_cast<size_t>(p)].record;
-    if (r >= 1 && r <= top && !seen[static_cast<size_t>(r)]) {
-      seen[static_cast<size_t>(r)] = 1;
-    } else {
+    const unsigned r = static_cast<unsigned>(static_cast<int>(entries[p].record));
+    const uint64_t bit = uint64_t{1} << (r & 63);
+    if (r - 1 < static_cast<unsigned>(top) && !(seen[r >> 6] & bit))
+      seen[r >> 6] |= bit;
+    else
       freed.push_back(p);
-    }
   }
+  // 2. the records no entry names, in record order, into those positions
   size_t k = 0;
   for (int r = 1; r <= top && k < freed.size(); ++r)
-    if (!seen[static_cast<size_t>(r)])
+    if (!(seen[static_cast<size_t>(r) >> 6] >> (r & 63) & 1))
       db.index[static_cast<size_t>(freed[k++])] = EntryOfRecord(db, r);
 }
 
@@ -137,9 +161,12 @@ int16_t RecordCapacityFromMemory() {
 void SizeCustomerTables(CustomerDb& db, int capacity) {
   int cap = std::clamp(capacity, 1, kMaxRecords);
   db.capacity = static_cast<int16_t>(cap);
-  db.index.assign(static_cast<size_t>(cap) + 1, IndexEntry{});
-  db.sortTable.assign(static_cast<size_t>(cap) + 1, SortTableEntry{});
-  db.matchFlags.assign(static_cast<size_t>(cap) + 1, 0);
+  const size_t size = static_cast<size_t>(cap) + 1;
+  db.index.resize(size);
+  FillVacant(db.index, 0);
+  db.sortTable.resize(size);
+  FillTable(db.sortTable, SortTableEntry{}, 0);
+  db.matchFlags.assign(size, 0);
   ClampTop(db);
 }
 
@@ -256,9 +283,7 @@ StoreResult SaveTopRecord(const CustomerDb& db) {
 
 // ---- Name index ---------------------------------------------------------------------------
 
-void MarkIndexVacant(CustomerDb& db) {
-  std::fill(db.index.begin(), db.index.end(), IndexEntry{});
-}
+void MarkIndexVacant(CustomerDb& db) { FillVacant(db.index, 0); }
 
 void ClampTopToCapacity(CustomerDb& db) { ClampTop(db); }
 
@@ -268,8 +293,9 @@ void LoadIndexFile(CustomerDb& db) {
   // An unreadable file gives no entries: every one is then recomputed from record.dta.
   if (!ReadAt(kIndexFile, 0, static_cast<size_t>(db.top) * kIndexEntryBytes, bytes))
     bytes.clear();
-  for (int p = 1; p <= db.top; ++p) db.index[static_cast<size_t>(p)] = IndexEntry{};
-  UnpackIndexEntries(db.index, bytes);
+  // The entries the file holds whole are taken as they are; the rest of 1..top start vacant.
+  const int taken = UnpackIndexEntries(db.index, bytes);
+  FillVacant(db.index, static_cast<size_t>(taken) + 1, static_cast<size_t>(db.top) + 1);
   RepairIndexRange(db);
 }
 

@@ -17,6 +17,13 @@ char FirstUpper(const std::string& s) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+// True where an entry in memory is its 8 stored bytes (little-endian, no padding), so that
+// the stored bytes can be sorted or copied as they stand.
+constexpr bool kEntriesAreStoredBytes =
+    std::endian::native == std::endian::little && sizeof(IndexEntry) == 8 &&
+    offsetof(IndexEntry, record) == 0 && offsetof(IndexEntry, key) == 2 &&
+    offsetof(IndexEntry, account) == 4 && sizeof(float) == 4 &&
+    std::is_trivially_copyable_v<IndexEntry>;
 }  // namespace
 
 float AccountValue(const std::string& text) {
@@ -97,10 +104,7 @@ void SortIndexEntries(NameIndex& index, int top, int keyOffset, int keyBytes) {
   if (top < 2) return;
   // Where the entries in memory already are their 8 stored bytes, they are sorted where they
   // stand; otherwise through a packed copy.
-  if constexpr (std::endian::native == std::endian::little && sizeof(IndexEntry) == 8 &&
-                offsetof(IndexEntry, record) == 0 && offsetof(IndexEntry, key) == 2 &&
-                offsetof(IndexEntry, account) == 4 && sizeof(float) == 4 &&
-                std::is_trivially_copyable_v<IndexEntry>) {
+  if constexpr (kEntriesAreStoredBytes) {
     SortEntries(&index[1], top, SortOrder::kAscending, kIndexEntryBytes, keyOffset, keyBytes);
     return;
   }
@@ -113,6 +117,12 @@ int UnpackIndexEntries(NameIndex& index, const std::string& bytes) {
   int whole = static_cast<int>(bytes.size() / kIndexEntryBytes);
   int room = static_cast<int>(index.size()) - 1;
   int n = whole < room ? whole : room;
+  if (n <= 0) return 0;
+  // Where the entries in memory are their 8 stored bytes, the bytes are copied in one go.
+  if constexpr (kEntriesAreStoredBytes) {
+    std::memcpy(static_cast<void*>(&index[1]), bytes.data(), static_cast<size_t>(n) * kIndexEntryBytes);
+    return n;
+  }
   for (int i = 1; i <= n; ++i)
     index[static_cast<size_t>(i)] =
         UnpackIndexEntry(bytes.data() + static_cast<size_t>(i - 1) * kIndexEntryBytes);

@@ -72,17 +72,28 @@ void UpperCaseBytes(char* p, size_t n) {
 }
 }  // namespace
 
-void UnpackRecordInto(std::string_view bytes, CustomerRecord& rec) {
+void ReadableRecordBytes(std::string_view bytes, char* whole) {
   // A short record is filled out with blanks; bytes beyond a whole record are not looked at.
   // Fields 1-20 are upper-cased in the copy.
-  char whole[kRecordBytes];
   const size_t given = std::min(bytes.size(), static_cast<size_t>(kRecordBytes));
   std::memcpy(whole, bytes.data(), given);
-  if (given < sizeof whole) std::memset(whole + given, ' ', sizeof whole - given);
+  if (given < kRecordBytes) std::memset(whole + given, ' ', kRecordBytes - given);
   UpperCaseBytes(whole, kSet1Bytes);
+}
+
+void UnpackRecordInto(std::string_view bytes, CustomerRecord& rec) {
+  char whole[kRecordBytes];
+  ReadableRecordBytes(bytes, whole);
+  UnpackReadableBytesInto(whole, rec);
+}
+
+void UnpackReadableBytesInto(const char* whole, CustomerRecord& rec) {
+  // A field already at its width (every field of a reused record) is copied over in place.
   for (int n = 1; n <= kCustomerFields; ++n) {
     std::string& text = n <= 20 ? rec.set1[n - 1] : rec.set2[n - 21];
-    text.assign(whole + kFieldOffsets[n - 1], static_cast<size_t>(kFieldWidths[n - 1]));
+    const size_t width = static_cast<size_t>(kFieldWidths[n - 1]);
+    if (text.size() != width) text.resize(width);
+    std::memcpy(text.data(), whole + kFieldOffsets[n - 1], width);
   }
 }
 

@@ -43,6 +43,11 @@ std::string PackRecord(const CustomerRecord& rec);
 CustomerRecord UnpackRecord(const std::string& bytes);
 // The same into a record whose fields are reused (no new text is made when they have room).
 void UnpackRecordInto(std::string_view bytes, CustomerRecord& rec);
+// The 768 bytes the fields are unpacked from, into whole: the record's bytes, blanks for bytes
+// missing at the end, fields 1-20 upper-cased (field n at kFieldOffsets[n - 1]).
+void ReadableRecordBytes(std::string_view bytes, char* whole);
+// UnpackRecordInto from the readable bytes already made.
+void UnpackReadableBytesInto(const char* whole, CustomerRecord& rec);
 // All 40 fields blank at their full widths (a record that is not in the file).
 CustomerRecord BlankRecord();
 // The vacant (deleted) record: ACCOUNT # and NAME hold "~", every other field is empty.

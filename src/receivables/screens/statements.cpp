@@ -1,5 +1,6 @@
 #include "receivables/screens/statements.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -74,11 +75,30 @@ void ReadFailure(Console& c, const std::string& error) {
   PressAnyKey(c);
 }
 
+// The room of a run's print buffer, kept from one run to the next: a run then writes into
+// pages it has written before, not into a block of fresh ones the system must first provide.
+std::string& SparePrintRoom() {
+  thread_local std::string spare;
+  return spare;
+}
+
 // The printed lines of a run, built in one buffer that is handed to the print job a block at a
 // time (the job counts its lines and pages).
 struct PrintBuffer {
   static constexpr size_t kBlock = 1024 * 1024;
   std::string bytes;
+
+  // The room of a block and a little more, from the run before when it left some.
+  void TakeRoom() {
+    bytes.swap(SparePrintRoom());
+    bytes.clear();
+    bytes.reserve(kBlock + 4096);
+  }
+  // Gives the room back for the next run, once everything has been handed over.
+  void GiveBackRoom() {
+    bytes.clear();
+    bytes.swap(SparePrintRoom());
+  }
 
   void Line(std::string_view text) {
     bytes += text;
@@ -119,6 +139,40 @@ void AddInvoiceNumber(std::string& out, std::string_view field) {
   out += field.substr(first, digits - first);
 }
 
+// "$#####.##" of an amount field in the form the program writes amounts (an optional "-",
+// digits, a point, two digits, then blanks), laid out from the field's own digits: the
+// characters AppendFormatNumber prints for the field's value, without the number being read
+// and rounded first. False, with nothing appended, for a field of any other form, a nought
+// (its sign is not printed), or an amount too wide for the template.
+bool AppendAmountField(std::string& out, std::string_view field) {
+  auto digit = [&](size_t i) { return i < field.size() && field[i] >= '0' && field[i] <= '9'; };
+  size_t i = field.size() > 0 && field[0] == '-' ? 1 : 0;
+  const bool negative = i == 1;
+  while (i < field.size() && field[i] == '0') ++i;  // leading noughts are not printed
+  const size_t first = i;
+  while (digit(i)) ++i;
+  const size_t point = i;
+  if (point >= field.size() || field[point] != '.' || !digit(point + 1) || !digit(point + 2))
+    return false;
+  if (field.find_first_not_of(' ', point + 3) != std::string_view::npos) return false;
+  const size_t whole = point - first;
+  if (whole == 0 && field[point + 1] == '0' && field[point + 2] == '0') return false;
+  const size_t width = (negative ? 1 : 0) + std::max<size_t>(whole, 1);
+  if (width > 5) return false;
+  out += '$';
+  out.append(5 - width, ' ');
+  if (negative) out += '-';
+  if (whole == 0) out += '0';
+  else out += field.substr(first, whole);
+  out += field.substr(point, 3);
+  return true;
+}
+
+// "$#####.##" of a slot's amount field, whose value is `value`.
+void AddSlotAmount(std::string& out, std::string_view field, double value) {
+  if (!AppendAmountField(out, field)) AppendFormatNumber(out, "$#####.##", value);
+}
+
 // "   Date: 02-13-95   INVOICE #  100003     Invoice amt.: $   25.00   "
 void AddSlotDateLine(std::string& out, const StatementCustomer& cu, int s) {
   out += "   Date: ";
@@ -126,14 +180,15 @@ void AddSlotDateLine(std::string& out, const StatementCustomer& cu, int s) {
   out += "   INVOICE # ";
   AddInvoiceNumber(out, cu.number(s));
   out += "     Invoice amt.: ";
-  AppendFormatNumber(out, "$#####.##", NumberValue(cu.total(s)));
+  if (!AppendAmountField(out, cu.total(s)))
+    AppendFormatNumber(out, "$#####.##", NumberValue(cu.total(s)));
   out += "   ";
 }
 
 // "   Bal. due.: $   25.00"
 void AddSlotBalanceLine(std::string& out, const StatementCustomer& cu, int s) {
   out += "   Bal. due.: ";
-  AppendFormatNumber(out, "$#####.##", cu.slots[static_cast<size_t>(s - 1)].balanceValue);
+  AddSlotAmount(out, cu.balance(s), cu.slots[static_cast<size_t>(s - 1)].balanceValue);
 }
 
 // ---- The printed statement ----
@@ -225,7 +280,7 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
   p.headStart = HeadStart(settings, datePrepared, p.individual);
   p.today = DayNumber(DateText(c.clock));
   PrintBuffer out;
-  out.bytes.reserve(PrintBuffer::kBlock + 4096);
+  out.TakeRoom();
   bool aborted = false;
   RunKeys runKeys;
   for (int i = 1; i <= top && !aborted; ++i) {
@@ -256,6 +311,7 @@ bool PrintStatementRun(Console& c, PrintJob& job, const Settings& settings,
   StatementStep last = CloseStatement(st, form);
   if (last.foot) PrintFoot(out, last.footNet);
   out.HandOver(job);
+  out.GiveBackRoom();
   return !aborted;
 }
 
@@ -329,6 +385,7 @@ void ReportEntryLines(const ReportEntry& e, const StatementCustomer* cu, bool pa
 struct ReportWindow {
   Console& c;
   const StatementSources* src = nullptr;  // with the hard copy every customer's texts are here
+  const StatementBalances* balances = nullptr;  // without it, the texts of the last customers
   std::string today;
   bool hardCopy = false;
   std::vector<ReportEntry> waiting;
@@ -337,8 +394,9 @@ struct ReportWindow {
   bool haveRead = false;
   std::string error;       // why a customer's texts could not be read
 
-  ReportWindow(Console& con, const StatementSources* sources, bool copy)
-      : c(con), src(sources), today(DateText(con.clock)), hardCopy(copy) {
+  ReportWindow(Console& con, const StatementSources* sources, const StatementBalances* last,
+               bool copy)
+      : c(con), src(sources), balances(last), today(DateText(con.clock)), hardCopy(copy) {
     const ScrollBand band = CurrentScrollBand(con);
     rows = static_cast<size_t>(band.bottom - band.top + 1);
   }
@@ -348,6 +406,8 @@ struct ReportWindow {
   }
   const StatementCustomer* Texts(int record) {
     if (src) return src->Find(record);
+    if (const StatementCustomer* kept = balances ? balances->LastCustomer(record) : nullptr)
+      return kept;
     if (!haveRead || read.record != record) {
       haveRead = ReadStatementCustomer(record, read, error);
       if (!haveRead) return nullptr;
@@ -408,11 +468,12 @@ bool StartReportCopy(Console& c, const Settings& settings, PrintJob& job) {
 }
 
 // The screen of the run: the pause and abort keys on row 1, the window on rows 3 to 23.
+constexpr int kWindowTop = 3, kWindowBottom = 23;
 void OpenReportScreen(Console& c) {
   ResetScrollBand(c);
   ClearScreen(c);
   ShowCentred(c, " Press 'P' to pause - 'A' to abort ", PrintAttribute(c), 1);
-  SetScrollBand(c, 3, 23);
+  SetScrollBand(c, kWindowTop, kWindowBottom);
   ClearScreen(c);
 }
 
@@ -432,7 +493,10 @@ ReportSources CollectReportSources(const NameIndex& index, int top, bool hardCop
     r.ok = r.whole.ok, r.error = r.whole.error;
     if (r.ok) ArrangeInIndexOrder(r.whole, index, top);
   } else {
-    r.balances = CollectStatementBalances(index, top, StatementForm::kReport);
+    // The window at the end shows the last entries that print something: the customers of
+    // the last positions are kept, so that they need not be read again then.
+    r.balances = CollectStatementBalances(index, top, StatementForm::kReport,
+                                          4 * (kWindowBottom - kWindowTop + 1));
     r.ok = r.balances.ok, r.error = r.balances.error;
   }
   return r;
@@ -621,7 +685,8 @@ void ShowStatementsReport(Console& c, const Settings& settings, NameIndex& index
   if (hardCopy && !StartReportCopy(c, settings, job)) return;
   OpenReportScreen(c);
   // 5. The walk over the index; 6. the total and the wait for Esc.
-  ReportWindow window(c, hardCopy ? &src.whole : nullptr, hardCopy);
+  ReportWindow window(c, hardCopy ? &src.whole : nullptr, hardCopy ? nullptr : &src.balances,
+                      hardCopy);
   StatementState st;
   if (!WalkReport(c, index, top, src, window, job, st)) {
     ResetScrollBand(c);

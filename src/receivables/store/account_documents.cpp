@@ -58,10 +58,10 @@ const char* AgeingColumnName(int column) {
   return column >= 0 && column < kAgeingColumns ? names[column] : "";
 }
 
-std::vector<AccountAgeing> CollectAccounts(const NameIndex& index, int top,
-                                           const StatementSources& src, int16_t today) {
-  top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
-  // The records in record order, so that an account's first record is its lowest.
+namespace {
+// The index entries that name a record, in record order, so that an account's first record
+// is its lowest.
+std::vector<const IndexEntry*> EntriesInRecordOrder(const NameIndex& index, int top) {
   std::vector<const IndexEntry*> entries;
   for (int i = 1; i <= top; ++i) {
     const IndexEntry& e = index[static_cast<size_t>(i)];
@@ -69,48 +69,42 @@ std::vector<AccountAgeing> CollectAccounts(const NameIndex& index, int top,
   }
   std::sort(entries.begin(), entries.end(),
             [](const IndexEntry* a, const IndexEntry* b) { return a->record < b->record; });
-  std::vector<AccountAgeing> accounts;
-  std::map<float, size_t> byAccount;  // account number -> its place in accounts
-  for (const IndexEntry* e : entries) {
-    size_t at = accounts.size();
-    if (e->account != 0) {
-      auto [it, added] = byAccount.emplace(e->account, accounts.size());
-      at = it->second;
-      if (added) accounts.emplace_back();
-    } else {
-      accounts.emplace_back();
-    }
-    AccountAgeing& a = accounts[at];
-    a.accountValue = e->account;
-    a.records.push_back(e->record);
-    const StatementCustomer* cu = src.Find(e->record);
-    if (!cu) continue;
-    // The head of the first record with something open (the sources hold no other).
-    if (a.invoices.empty()) SetHead(a, *cu);
-    // Each record adds what its statement's foot prints, as the statement runs total them (a
-    // balance of half a cent, as a typed payment can leave, rounds once in the record's net,
-    // not once per slot); each column what the record's balances in it print.
-    StatementState foot;
-    (void)StepStatement(foot, cu, false, StatementForm::kBatch);
-    a.balance += foot.total;
-    std::array<double, kAgeingColumns> columns{};
-    for (int s = 1; s <= 4; ++s) {
-      const double balance = cu->slots[static_cast<size_t>(s - 1)].balanceValue;
-      if (!IsOpenBalance(balance, StatementForm::kBatch)) continue;
-      AccountInvoice inv;
-      inv.record = e->record;
-      inv.number = Clean(cu->number(s));
-      inv.date = Clean(cu->date(s));
-      inv.total = PrintedAmount(NumberValue(cu->total(s)), 2);
-      inv.balance = PrintedAmount(balance, 2);
-      inv.paid = inv.total - inv.balance;
-      inv.age = InvoiceAgeOn(cu->date(s), today);
-      inv.column = AgeingColumnOf(inv.age);
-      columns[inv.column] += balance;
-      a.invoices.push_back(inv);
-    }
-    for (int c = 0; c < kAgeingColumns; ++c) a.columns[c] += PrintedAmount(columns[c], 2);
+  return entries;
+}
+
+// What one record adds to its account: its head (for the first record with something open),
+// its open invoices, its balance and its ageing columns.
+void AddRecordToAccount(AccountAgeing& a, int record, const StatementCustomer& cu,
+                        int16_t today) {
+  // The head of the first record with something open (the sources hold no other).
+  if (a.invoices.empty()) SetHead(a, cu);
+  // Each record adds what its statement's foot prints, as the statement runs total them (a
+  // balance of half a cent, as a typed payment can leave, rounds once in the record's net,
+  // not once per slot); each column what the record's balances in it print.
+  StatementState foot;
+  (void)StepStatement(foot, &cu, false, StatementForm::kBatch);
+  a.balance += foot.total;
+  std::array<double, kAgeingColumns> columns{};
+  for (int s = 1; s <= 4; ++s) {
+    const double balance = cu.slots[static_cast<size_t>(s - 1)].balanceValue;
+    if (!IsOpenBalance(balance, StatementForm::kBatch)) continue;
+    AccountInvoice inv;
+    inv.record = record;
+    inv.number = Clean(cu.number(s));
+    inv.date = Clean(cu.date(s));
+    inv.total = PrintedAmount(NumberValue(cu.total(s)), 2);
+    inv.balance = PrintedAmount(balance, 2);
+    inv.paid = inv.total - inv.balance;
+    inv.age = InvoiceAgeOn(cu.date(s), today);
+    inv.column = AgeingColumnOf(inv.age);
+    columns[inv.column] += balance;
+    a.invoices.push_back(inv);
   }
+  for (int c = 0; c < kAgeingColumns; ++c) a.columns[c] += PrintedAmount(columns[c], 2);
+}
+
+// Each account's invoices oldest first (then by number), and the accounts by name.
+void SortAccounts(std::vector<AccountAgeing>& accounts) {
   for (AccountAgeing& a : accounts) {
     std::stable_sort(a.invoices.begin(), a.invoices.end(),
                      [](const AccountInvoice& x, const AccountInvoice& y) {
@@ -123,6 +117,32 @@ std::vector<AccountAgeing> CollectAccounts(const NameIndex& index, int top,
                      if (SortName(x) != SortName(y)) return SortName(x) < SortName(y);
                      return x.accountValue < y.accountValue;
                    });
+}
+}  // namespace
+
+std::vector<AccountAgeing> CollectAccounts(const NameIndex& index, int top,
+                                           const StatementSources& src, int16_t today) {
+  // 1. The records in record order. 2. Each record into its account (records without an
+  // account number are accounts of their own). 3. The accounts and their invoices in order.
+  top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
+  std::vector<AccountAgeing> accounts;
+  std::map<float, size_t> byAccount;  // account number -> its place in accounts
+  for (const IndexEntry* e : EntriesInRecordOrder(index, top)) {
+    size_t at = accounts.size();
+    if (e->account != 0) {
+      auto [it, added] = byAccount.emplace(e->account, accounts.size());
+      at = it->second;
+      if (added) accounts.emplace_back();
+    } else {
+      accounts.emplace_back();
+    }
+    AccountAgeing& a = accounts[at];
+    a.accountValue = e->account;
+    a.records.push_back(e->record);
+    if (const StatementCustomer* cu = src.Find(e->record))
+      AddRecordToAccount(a, e->record, *cu, today);
+  }
+  SortAccounts(accounts);
   return accounts;
 }
 

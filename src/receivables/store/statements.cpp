@@ -1,6 +1,7 @@
 #include "receivables/store/statements.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -10,14 +11,6 @@
 namespace {
 constexpr float kCent = 0.01f;          // the statements' threshold, in single precision
 constexpr float kReportFoot = 0.006f;   // the report's threshold for a customer's foot
-
-// The value of a balance field: a field without a digit 1-9 is 0 whatever else it holds, and
-// most settled slots are blank or 0.00, so the full reading is saved for the others.
-double BalanceValue(std::string_view field) {
-  for (char ch : field)
-    if (ch >= '1' && ch <= '9') return NumberValue(field);
-  return 0;
-}
 
 // True when one of the 8 bytes at p is a digit 1-9, all eight looked at together: a byte below
 // 128 is between "0" and ":" exactly when adding 127 - "0" sets its high bit and adding
@@ -55,21 +48,37 @@ bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next) {
 void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top) {
   if (src.customers.empty()) return;
   top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
-  std::vector<StatementCustomer> arranged;
-  arranged.reserve(src.customers.size());
+  // 1. Where each customer goes: the customers the index names in its order (a record named
+  // twice at its first place), then the others in record order.
+  const size_t n = src.customers.size();
+  std::vector<int> sourceOf;  // by place in the new order: the customer's place now
+  sourceOf.reserve(n);
   std::vector<int> at(src.at.size(), 0);
-  auto move = [&](int r) {
+  auto place = [&](int r) {
     if (r < 1 || static_cast<size_t>(r) >= src.at.size()) return;
     int& from = src.at[static_cast<size_t>(r)];
     if (from == 0) return;
-    arranged.push_back(src.customers[static_cast<size_t>(from - 1)]);
-    at[static_cast<size_t>(r)] = static_cast<int>(arranged.size());
-    from = 0;  // a record named twice is moved once
+    sourceOf.push_back(from - 1);
+    at[static_cast<size_t>(r)] = static_cast<int>(sourceOf.size());
+    from = 0;  // a record named twice is placed once
   };
-  for (int i = 1; i <= top; ++i) move(index[static_cast<size_t>(i)].record);
-  for (size_t r = 1; r < src.at.size() && arranged.size() < src.customers.size(); ++r)
-    move(static_cast<int>(r));
-  src.customers = std::move(arranged);
+  for (int i = 1; i <= top; ++i) place(index[static_cast<size_t>(i)].record);
+  for (size_t r = 1; r < src.at.size() && sourceOf.size() < n; ++r) place(static_cast<int>(r));
+  // 2. The customers moved there where they stand, one cycle of places at a time, each
+  // customer copied once (and the first of each cycle once more): no second room for them.
+  for (size_t k = 0; k < n; ++k) {
+    if (sourceOf[k] < 0 || static_cast<size_t>(sourceOf[k]) == k) continue;
+    StatementCustomer first = src.customers[k];
+    size_t j = k;
+    while (static_cast<size_t>(sourceOf[j]) != k) {
+      const size_t from = static_cast<size_t>(sourceOf[j]);
+      src.customers[j] = src.customers[from];
+      sourceOf[j] = -1;
+      j = from;
+    }
+    src.customers[j] = first;
+    sourceOf[j] = -1;
+  }
   src.at = std::move(at);
 }
 
@@ -77,31 +86,15 @@ namespace {
 // Where the fields a statement shows lie in a record's bytes.
 struct RecordSpans {
   std::array<size_t, 4> balanceAt{};
-  size_t width = 0, headAt = 0, slotsAt = 0;
+  size_t headAt = 0, slotsAt = 0;
 };
 constexpr RecordSpans kLayout = [] {
   RecordSpans t;
   for (int s = 0; s < 4; ++s) t.balanceAt[s] = static_cast<size_t>(kFieldOffsets[23 + 4 * s]);
-  t.width = static_cast<size_t>(kFieldWidths[23]);
   t.headAt = static_cast<size_t>(kFieldOffsets[1]);
   t.slotsAt = static_cast<size_t>(kFieldOffsets[20]);
   return t;
 }();
-
-// The balances of the record's four slots; true when one of them is open in the form. Only the
-// balances are looked at: the rest of the fields are cut out for the customers that have
-// something to show.
-bool OpenBalances(const char* bytes, StatementForm form, SlotBalances& balances) {
-  const RecordSpans& l = kLayout;
-  balances = {};
-  bool any = false;
-  for (int s = 0; s < 4; ++s) {
-    if (l.width == 8 && !HasDigitOneToNine(bytes + l.balanceAt[s])) continue;
-    balances[s] = BalanceValue(std::string_view(bytes + l.balanceAt[s], l.width));
-    any = any || IsOpenBalance(balances[s], form);
-  }
-  return any;
-}
 
 // n bytes copied with a-z made A-Z, eight at a time: a byte below 128 is a lower-case letter
 // when adding 128 - "a" sets its top bit and adding 128 - "z" - 1 does not (no sum carries into
@@ -133,6 +126,121 @@ void FillCustomer(StatementCustomer& cu, int number, const char* bytes,
   std::memcpy(cu.slotFields.data(), bytes + l.slotsAt, cu.slotFields.size());
   for (int s = 0; s < 4; ++s) cu.slots[static_cast<size_t>(s)].balanceValue = balances[s];
 }
+
+// The balance fields of a few records at a time, copied out of the block before any of them is
+// read as a number: the copies do not wait on one another, so the block's bytes come in
+// together rather than one record after another.
+constexpr int kGatherRecords = 64;
+using BalanceWords = std::array<std::array<uint64_t, 4>, kGatherRecords>;
+static_assert(kFieldWidths[23] == 8 && kFieldWidths[27] == 8 && kFieldWidths[31] == 8 &&
+                  kFieldWidths[35] == 8,
+              "a balance field is one 8-byte word");
+
+void GatherBalanceWords(const char* bytes, int count, BalanceWords& words) {
+  for (int k = 0; k < count; ++k, bytes += kRecordBytes)
+    for (int s = 0; s < 4; ++s)
+      std::memcpy(&words[static_cast<size_t>(k)][static_cast<size_t>(s)],
+                  bytes + kLayout.balanceAt[static_cast<size_t>(s)], 8);
+}
+
+// The value of a balance field as the program writes it: an optional "-", digits, a point,
+// two digits and blanks to the end ("56.00   ", "-20.00  ", ".01     "), read eight bytes
+// together. It is the digits as a whole number divided by 100, as NumberValue reads it. False
+// for a field of any other form, left to NumberValue.
+bool QuickBalance(uint64_t w, double& value) {
+  constexpr uint64_t kOnes = ~uint64_t{0} / 255, kHigh = kOnes * 128, kLow = kOnes * 127;
+  // 1. The bytes that are digits, the blanks, and the first point.
+  const uint64_t low = w & kLow;
+  const uint64_t digit = (kOnes * (127 + '9' + 1) - low) & ~w & (low + kOnes * (128 - '0')) & kHigh;
+  auto bytesEqual = [&](char ch) {
+    const uint64_t x = w ^ (kOnes * static_cast<unsigned char>(ch));
+    return ~(((x & kLow) + kLow) | x) & kHigh;  // exact: no carry between bytes
+  };
+  const uint64_t points = bytesEqual('.');
+  if (points == 0) return false;
+  const int p = std::countr_zero(points) / 8;
+  if (p > 5) return false;
+  // 2. Digits before the point (the first may be "-"), two after it, blanks after those.
+  const uint64_t before = (uint64_t{1} << (8 * p)) - 1;
+  const uint64_t after = uint64_t{0xFFFF} << (8 * (p + 1));
+  const uint64_t tail = p == 5 ? 0 : ~uint64_t{0} << (8 * (p + 3));
+  const bool negative = p > 0 && (w & 0xFF) == '-';
+  const uint64_t wholeDigits = negative ? before & ~uint64_t{0xFF} : before;
+  if ((digit & (wholeDigits | after)) != (kHigh & (wholeDigits | after))) return false;
+  if ((bytesEqual(' ') & tail) != (kHigh & tail)) return false;
+  // 3. The digits moved to the last bytes, the last one last, and read as one number.
+  const uint64_t d = w & (kOnes * 15) & ((digit >> 7) * 255);
+  uint64_t y = ((d & before) << (8 * (6 - p))) | ((d & after) << (8 * (5 - p)));
+  y = (y * 10) + (y >> 8);
+  y = (((y & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+       (((y >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  const double v = static_cast<double>(y) / 100;
+  value = negative ? -v : v;
+  return true;
+}
+
+bool OpenBalanceWords(const std::array<uint64_t, 4>& words, StatementForm form,
+                      SlotBalances& balances) {
+  bool any = false;
+  for (int s = 0; s < 4; ++s) {
+    const char* field = reinterpret_cast<const char*>(&words[static_cast<size_t>(s)]);
+    if (!HasDigitOneToNine(field)) {
+      balances[static_cast<size_t>(s)] = 0;
+      continue;
+    }
+    if (!QuickBalance(words[static_cast<size_t>(s)], balances[static_cast<size_t>(s)]))
+      balances[static_cast<size_t>(s)] = NumberValue(std::string_view(field, 8));
+    any = any || IsOpenBalance(balances[static_cast<size_t>(s)], form);
+  }
+  return any;
+}
+
+// The balances of the record's four slots; true when one of them is open in the form. Only the
+// balances are looked at: the rest of the fields are cut out for the customers that have
+// something to show.
+bool OpenBalances(const char* bytes, StatementForm form, SlotBalances& balances) {
+  std::array<uint64_t, 4> words;
+  for (int s = 0; s < 4; ++s)
+    std::memcpy(&words[static_cast<size_t>(s)],
+                bytes + kLayout.balanceAt[static_cast<size_t>(s)], 8);
+  return OpenBalanceWords(words, form, balances);
+}
+// How the walk of the balances marks each record.
+enum : uint8_t {
+  kNamed = 1,    // the index names it
+  kOpen = 2,     // something of it is open in the form
+  kKeepAll = 4,  // its customer is kept whole
+};
+
+// The balances of records 1..top that are named, in record order, each marked kOpen when
+// something of it is open in the form; those marked kKeepAll with something open are kept
+// whole in `kept`. A run of records at a time, a few records' balance fields gathered before
+// any is read.
+ScanResult WalkBalances(int top, StatementForm form, std::vector<uint8_t>& marks,
+                        std::vector<SlotBalances>& balances, std::vector<StatementCustomer>& kept) {
+  RecordScan walk;
+  if (OpenRecordScan(walk, 1, top)) {
+    ScannedRun run;
+    while (NextRecordRun(walk, run)) {
+      for (int r = run.first; r <= run.last; r += kGatherRecords) {
+        const int last = std::min(run.last, r + kGatherRecords - 1);
+        const char* bytes = run.bytes + static_cast<size_t>(r - run.first) * kRecordBytes;
+        BalanceWords words;
+        GatherBalanceWords(bytes, last - r + 1, words);
+        for (int k = 0; k <= last - r; ++k) {
+          uint8_t& m = marks[static_cast<size_t>(r + k)];
+          SlotBalances& b = balances[static_cast<size_t>(r + k)];
+          if (m == 0 || !OpenBalanceWords(words[static_cast<size_t>(k)], form, b)) continue;
+          m |= kOpen;
+          if (m & kKeepAll)
+            FillCustomer(kept.emplace_back(), r + k,
+                         bytes + static_cast<size_t>(k) * kRecordBytes, b);
+        }
+      }
+    }
+  }
+  return WalkEnded(walk, ScanResult{});
+}
 }  // namespace
 
 StatementSources CollectStatementSources(int top, StatementForm form,
@@ -158,35 +266,29 @@ StatementSources CollectStatementSources(int top, StatementForm form,
   return src;
 }
 
-StatementBalances CollectStatementBalances(const NameIndex& index, int top,
-                                           StatementForm form) {
+StatementBalances CollectStatementBalances(const NameIndex& index, int top, StatementForm form,
+                                           int keepLast) {
   StatementBalances src;
   top = std::max(top, 0);
   const int positions = std::min(top, static_cast<int>(index.size()) - 1);
-  src.entries.assign(static_cast<size_t>(std::max(positions, 0)) + 1, SlotBalances{});
+  src.entries.resize(static_cast<size_t>(std::max(positions, 0)) + 1);
   src.open.assign(src.entries.size(), 0);
-  // Where each record's balances go: its first position in the index; a record named again
-  // further down gets a copy once the walk is over.
-  std::vector<int> firstAt(static_cast<size_t>(top) + 1, 0);
-  std::vector<int> again;
+  // 1. The records the index names, and those at its last positions. 2. Their balances, in
+  // record order, as the walk reads them. 3. Each position's balances, in the order of the
+  // index.
+  std::vector<uint8_t> marks(static_cast<size_t>(top) + 1, 0);
   for (int i = 1; i <= positions; ++i) {
     const int r = index[static_cast<size_t>(i)].record;
     if (r < 1 || r > top) continue;
-    int& first = firstAt[static_cast<size_t>(r)];
-    if (first == 0) first = i;
-    else again.push_back(i);
+    marks[static_cast<size_t>(r)] |= i > positions - keepLast ? kNamed | kKeepAll : kNamed;
   }
-  ScanResult scan = WalkRecordRuns(1, top, [&](int number, std::string_view bytes) {
-    const int at = firstAt[static_cast<size_t>(number)];
-    if (at == 0) return true;
-    SlotBalances& balances = src.entries[static_cast<size_t>(at)];
-    if (OpenBalances(bytes.data(), form, balances)) src.open[static_cast<size_t>(at)] = 1;
-    return true;
-  });
-  for (int i : again) {
-    const int at = firstAt[static_cast<size_t>(index[static_cast<size_t>(i)].record)];
-    src.entries[static_cast<size_t>(i)] = src.entries[static_cast<size_t>(at)];
-    src.open[static_cast<size_t>(i)] = src.open[static_cast<size_t>(at)];
+  std::vector<SlotBalances> balances(static_cast<size_t>(top) + 1);
+  ScanResult scan = WalkBalances(top, form, marks, balances, src.last);
+  for (int i = 1; i <= positions; ++i) {
+    const int r = index[static_cast<size_t>(i)].record;
+    if (r < 1 || r > top) continue;
+    src.entries[static_cast<size_t>(i)] = balances[static_cast<size_t>(r)];
+    src.open[static_cast<size_t>(i)] = (marks[static_cast<size_t>(r)] & kOpen) != 0;
   }
   src.ok = scan.ok;
   src.error = scan.error;

@@ -104,6 +104,10 @@ using SlotBalances = std::array<double, 4>;
 struct StatementBalances {
   std::vector<SlotBalances> entries;  // by index position: its record's balances
   std::vector<uint8_t> open;          // by index position: 1 when one of them is open in the form
+  // The customers (texts and balances) of the records named at the last positions asked for
+  // that have something open, as ReadStatementCustomer reads them: the end of a run shows
+  // those without reading them again.
+  std::vector<StatementCustomer> last;
   bool ok = true;
   std::string error;  // "path: reason" when record.dta could not be read
   // The balances of index entry i's record, or nullptr when nothing of it is open.
@@ -112,9 +116,17 @@ struct StatementBalances {
       return nullptr;
     return &entries[static_cast<size_t>(i)];
   }
+  // The customer of record r among `last`, or nullptr.
+  const StatementCustomer* LastCustomer(int r) const {
+    for (const StatementCustomer& cu : last)
+      if (cu.record == r) return &cu;
+    return nullptr;
+  }
 };
-// One walk of record.dta over records 1..top, as CollectStatementSources walks it.
-StatementBalances CollectStatementBalances(const NameIndex& index, int top, StatementForm form);
+// One walk of record.dta over records 1..top, as CollectStatementSources walks it; the
+// customers of the records named at the last `keepLast` positions are kept whole.
+StatementBalances CollectStatementBalances(const NameIndex& index, int top, StatementForm form,
+                                           int keepLast = 0);
 
 // One record's customer as the walk collects it (texts and balances), read on its own; false,
 // with "path: reason", when record.dta could not be read.

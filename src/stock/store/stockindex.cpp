@@ -298,8 +298,23 @@ bool SortDistinctItemNumbers(StockState& s) {
 }
 }  // namespace
 
+namespace {
+// True when every item number is above the one before: the index is in order, and since no
+// two are equal any sort would leave it as it stands.
+bool StrictlyAscending(const StockState& s) {
+  for (int p = 2; p <= s.count; ++p) {
+    const StockIndexEntry& a = s.index[static_cast<size_t>(p - 1)];
+    const StockIndexEntry& b = s.index[static_cast<size_t>(p)];
+    if (std::memcmp(a.itemNumber.data(), b.itemNumber.data(), kItemNumberWidth) >= 0) return false;
+  }
+  return true;
+}
+}  // namespace
+
 void SortStockIndex(StockState& s) {
   if (s.count < 2) return;
+  // The lists sort the index before they print; it is usually in order already.
+  if (StrictlyAscending(s)) return;
   if (s.count >= kCutSortFrom && SortDistinctItemNumbers(s)) return;
   SortEntries(&s.index[1], s.count, SortOrder::kAscending, kEntryBytes, kKeyOffset, kItemNumberWidth);
 }

@@ -460,3 +460,51 @@ TEST(Statements, ManagementReportWindowOnTheRealClock) {
   for (double frameSeconds : {0.0, 3600.0})
     EXPECT_EQ(endWindow(true, frameSeconds), onTestClock) << "a frame every " << frameSeconds << " s";
 }
+
+// Every slot's invoice amount and balance is printed as the template prints its value, whatever
+// form its field is in: as the program writes amounts, with leading noughts, too wide for the
+// template, or in a form of its own.
+TEST(Statements, SlotAmountsPrintAsTheTemplatePrintsTheirValues) {
+  const struct {
+    const char *total, *balance;
+  } cases[] = {
+      {"25.00", "25.00"},       {".50", ".50"},          {"0.50", "-.50"},
+      {"00025.00", "-20.00"},   {"99999.99", "99999.99"}, {"-9999.99", "-9999.99"},
+      {"-99999.9", "-99999.9"}, {"1.5", "1.5"},          {"  7.25", " 7.25"},
+      {"12.345", "12.345"},     {"0.00", "3.00"},        {"-0.00", "-3.10"},
+      {"100000.0", "12345.67"}, {"1e2", "-.02"},         {"5.00 x", "- 5.00"},
+  };
+  std::vector<Customer> customers;
+  static std::vector<std::string> texts;  // the fixture's texts live as long as the test
+  texts.reserve(64);
+  int n = 0;
+  for (const auto& c : cases) {
+    ++n;
+    const char* name =
+        texts.emplace_back(std::string(1, static_cast<char>('A' + n)) + "ole, Ann").c_str();
+    const char* account = texts.emplace_back(std::to_string(5000 + n)).c_str();
+    const char* number = texts.emplace_back(std::to_string(400000 + n)).c_str();
+    customers.push_back({account, name, "", {{number, "03-01-95", c.total, c.balance}}});
+  }
+  StatementHarness h(customers);
+  h.term.Type("05-01-95").Key(Key::Enter).Key(Key::Enter);
+  h.Idle(n).term.Key(Key::Esc);
+  ASSERT_TRUE(h.Run([&] {
+    PrintBatchStatements(h.con, h.prog.settings, h.prog.db.index, h.prog.db.top);
+  }));
+  const std::string printed = h.Printed();
+  n = 0;
+  for (const auto& c : cases) {
+    ++n;
+    const std::string invoice = "INVOICE #  " + std::to_string(400000 + n) + "     Invoice amt.: ";
+    EXPECT_NE(printed.find(invoice + FormatNumber("$#####.##", NumberValue(c.total)) + "   \r\n"),
+              std::string::npos)
+        << "[" << c.total << "]\n" << printed;
+    const size_t at = printed.find(invoice);
+    ASSERT_NE(at, std::string::npos) << c.total;
+    const std::string balance =
+        "   Bal. due.: " + FormatNumber("$#####.##", NumberValue(c.balance));
+    EXPECT_EQ(printed.compare(printed.find("\r\n", at) + 2, balance.size(), balance), 0)
+        << "[" << c.balance << "]\n" << printed;
+  }
+}

@@ -110,7 +110,11 @@ TEST(StatementGrouping, AContinuingStatementClosesAtItsLastRecord) {
 TEST(StatementSources, BalancesAndFieldsAsTheRecordHoldsThem) {
   const std::string balances[] = {"56.00",   "0.00",  "",        ".01",      "-.02",   "0.0:",
                                   "/9",      "\xb9", "  1.00",  "1e2",      "abc",    "0 0 0 5",
-                                  "-0.00",   "9",     "00000001", "\xff\xfe" "1", "12345678", ":::::::1"};
+                                  "-0.00",   "9",     "00000001", "\xff\xfe" "1", "12345678", ":::::::1",
+                                  // as the program writes them, and near misses of that form
+                                  "-20.00",  "12345.67", "-1234.56", "99999.99", ".5",  "-.5",
+                                  "1.2.3",   "1.234",  "12.3",    "- 1.00",   "1.00 x", "1.0-",
+                                  "-1-2.00", "1.00\t",  "123456.7", "-12345.6", "1..00", "9.99"};
   TempFolder tmp;
   std::string file;
   const int count = static_cast<int>(std::size(balances));
@@ -253,4 +257,46 @@ TEST(StatementBalances, LaidOutInIndexOrder) {
   }
   EXPECT_EQ(b.AtEntry(0), nullptr);
   EXPECT_EQ(b.AtEntry(count + 1), nullptr);
+}
+
+// The customers of the records named at the last positions asked for, and only those with
+// something open, are kept whole, as ReadStatementCustomer reads them.
+TEST(StatementBalances, TheLastPositionsCustomersAreKeptWhole) {
+  TempFolder tmp;
+  std::string file;
+  const int count = 6;
+  for (int n = 1; n <= count; ++n) {
+    CustomerRecord rec = BlankRecord();
+    Field(rec, 2) = "a" + std::to_string(n);
+    Field(rec, 3) = "smith, ann " + std::to_string(n);
+    Field(rec, 21) = std::to_string(100000 + n);
+    Field(rec, 24) = n == 5 ? "0.00" : std::to_string(n) + ".25";  // record 5 has nothing open
+    Field(rec, 36) = n == 2 ? "-7.25" : "";
+    file += PackRecord(rec);
+  }
+  tmp.Write(kRecordFile, file);
+  NameIndex index(count + 1);
+  const int order[] = {3, 1, 6, 5, 2, 4};
+  for (int i = 1; i <= count; ++i)
+    index[static_cast<size_t>(i)].record = static_cast<int16_t>(order[i - 1]);
+  for (int keepLast : {0, 1, 3, count}) {
+    StatementBalances b = CollectStatementBalances(index, count, StatementForm::kReport, keepLast);
+    ASSERT_TRUE(b.ok) << b.error;
+    for (int i = 1; i <= count; ++i) {
+      const int r = order[i - 1];
+      const bool kept = i > count - keepLast && r != 5;
+      const StatementCustomer* cu = b.LastCustomer(r);
+      ASSERT_EQ(cu != nullptr, kept) << "keep " << keepLast << ", record " << r;
+      if (!cu) continue;
+      StatementCustomer read;
+      std::string error;
+      ASSERT_TRUE(ReadStatementCustomer(r, read, error)) << error;
+      EXPECT_EQ(cu->head, read.head) << r;
+      EXPECT_EQ(cu->slotFields, read.slotFields) << r;
+      for (size_t s = 0; s < 4; ++s)
+        EXPECT_EQ(cu->slots[s].balanceValue, read.slots[s].balanceValue) << r << " slot " << s;
+    }
+    EXPECT_EQ(b.last.size(), static_cast<size_t>(std::max(0, keepLast - (keepLast >= 3 ? 1 : 0))))
+        << keepLast;
+  }
 }
