@@ -7,10 +7,10 @@
 #include "console/devices.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "console/yesno.h"
 
 namespace {
-constexpr int kBrightWhite = 15;
 constexpr int kNoticeWidth = 74;
 
 // The text (a path or a reason, in UTF-8) centred from row on, as many rows as it needs; a path
@@ -48,7 +48,7 @@ void ShowPrintNotice(Console& c, const std::string& first, const std::string& se
                      bool alarm) {
   if (alarm) PlayEffect(c, 1);
   NoticeOverScreen(c, [&] {
-    ShowCentred(c, first, kBrightWhite, 10);
+    ShowCentred(c, first, kBrightWhiteOnBlack, 10);
     ShowCentred(c, second, 7, 12);
   });
 }
@@ -59,7 +59,8 @@ bool ShowPrintResult(Console& c, const PrintResult& result) {
     // stays to be read.
     const bool command = !result.where.empty() && result.where[0] == '|';
     NoticeOverScreen(c, [&] {
-      ShowCentred(c, command ? " Printed through the command: " : " Printed to the file: ", kBrightWhite, 10);
+      ShowCentred(c, command ? " Printed through the command: " : " Printed to the file: ",
+                  kBrightWhiteOnBlack, 10);
       ShowWrapped(c, command ? result.where.substr(1) : result.where, 12);
     }, 2);
     return false;
@@ -67,10 +68,10 @@ bool ShowPrintResult(Console& c, const PrintResult& result) {
   if (!result.ok) PlayEffect(c, 1);
   NoticeOverScreen(c, [&] {
     if (!result.ok) {
-      ShowCentred(c, " The print job could not be finished: ", kBrightWhite, 10);
+      ShowCentred(c, " The print job could not be finished: ", kBrightWhiteOnBlack, 10);
       ShowWrapped(c, result.error, 12);
     } else {
-      ShowCentred(c, " Printed to the PDF file: ", kBrightWhite, 10);
+      ShowCentred(c, " Printed to the PDF file: ", kBrightWhiteOnBlack, 10);
       ShowWrapped(c, result.where, 12);
     }
   });

@@ -4,6 +4,7 @@
 #include "console/devices.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "console/yesno.h"
 #include "invoicing/store/invoice_report.h"
 #include "print/printjob.h"
@@ -11,14 +12,13 @@
 #include "print/printready.h"
 
 namespace {
-constexpr int kBrightWhite = 15;
 const std::string kNoInvoiceToPrint = " No current invoice - read or create one first ";
 
 // True when the user is ready to print, false for Esc.
 bool AlignmentPrompt(Console& c) {
   ClearScreen(c);
-  ShowCentred(c, " Be sure printer is online and paper is aligned... ", kBrightWhite, 11);
-  ShowCentred(c, " Then Press any key to print or <Esc> to Abort... ", kBrightWhite, 13);
+  ShowCentred(c, " Be sure printer is online and paper is aligned... ", kBrightWhiteOnBlack, 11);
+  ShowCentred(c, " Then Press any key to print or <Esc> to Abort... ", kBrightWhiteOnBlack, 13);
   int key = WaitKeyOrClick(c);
   ClearScreen(c);
   return key != Key::Esc;
@@ -26,7 +26,7 @@ bool AlignmentPrompt(Console& c) {
 
 void PrintOnce(Console& c, const Invoice& inv, const CustomerRecord& rec, int recordNumber,
                const Settings& settings) {
-  ShowCentred(c, " NOW PRINTING ", kBrightWhite, 12);
+  ShowCentred(c, " NOW PRINTING ", kBrightWhiteOnBlack, 12);
   PlayEffect(c, 1);
   PrintJob job;
   if (OpenPrintJob(job, "invoice-" + inv.numberText, settings.formsLength, settings.laserFlag,
@@ -42,7 +42,7 @@ void PrintCurrentInvoice(Console& c, const Invoice& inv, const CustomerRecord& r
   // Without an invoice there would only be an empty form with no number to print.
   if (inv.numberText.empty()) {
     ClearToStandardFrame(c);
-    ShowCentred(c, kNoInvoiceToPrint, kBrightWhite, 12);
+    ShowCentred(c, kNoInvoiceToPrint, kBrightWhiteOnBlack, 12);
     PressAnyKey(c);
     return;
   }
@@ -52,7 +52,7 @@ void PrintCurrentInvoice(Console& c, const Invoice& inv, const CustomerRecord& r
     if (PrinterReady(c) == kPrinterCancelled) continue;
     PrintOnce(c, inv, rec, recordNumber, settings);
     ClearToStandardFrame(c);
-    ShowCentred(c, "Print again? ", kBrightWhite, 12);
+    ShowCentred(c, "Print again? ", kBrightWhiteOnBlack, 12);
     PlayEffect(c, 1);
     Locate(c, 14, 32);
     if (YesNoPrompt(c) != kYes) break;

@@ -16,7 +16,6 @@
 #include "popups/store/memofile.h"
 
 namespace {
-constexpr int kBrightWhite = 15;
 constexpr int kSaveFieldColumn = 49, kSaveFieldWidth = 12, kSaveFieldFirstColumn = 45;
 const char kSavePrompt[] = "Type in fileName to Save or <Esc> to abort.";
 
