@@ -87,18 +87,17 @@ printer() {  # compare the printer files of the section
   else DIFFS=$((DIFFS + 1)); echo "DIFF  $SEC/printer"; diff "$d/printer.old" "$d/printer.new" > "$d/printer.diff"; fi
 }
 
-# the files of the data folders after the section
+# the files of the data folders after the section (the lock and any temporary left out)
 files() {
-  local d=$OUT/$SEC f
-  for f in $(cd "$d/old/d" && ls); do
-    case $f in quillon.lck) continue;; esac
-    if ! cmp -s "$d/old/d/$f" "$d/new/d/$f" 2>/dev/null; then DIFFS=$((DIFFS + 1)); echo "DIFF  $SEC/file $f"; fi
-  done
-  [ "$(cd "$d/old/d" && ls)" = "$(cd "$d/new/d" && ls)" ] || { DIFFS=$((DIFFS + 1)); echo "DIFF  $SEC/file list"; }
+  local d=$OUT/$SEC
+  if diff -rq -x quillon.lck -x '*.tmp??????' "$d/old/d" "$d/new/d" > "$d/files.diff"; then
+    echo "same  $SEC/files"
+  else DIFFS=$((DIFFS + 1)); echo "DIFF  $SEC/files"; sed 's/^/      /' "$d/files.diff"; fi
 }
 
 stop() {
   keys M-e Enter; sleep 0.3; keys y; sleep 1; check exit
+  keys Space; sleep 1; check ended
   tmux kill-session -t tc_old 2>/dev/null; tmux kill-session -t tc_new 2>/dev/null
 }
 
