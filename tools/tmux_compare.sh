@@ -5,7 +5,8 @@
 # free-memory figure are left out of the comparison.
 #
 #   tools/tmux_compare.sh [--records N] [SECTION ...]
-#   OLD=path/to/old/quillon NEW=path/to/new/quillon OUT=/tmp/tc_out tools/tmux_compare.sh
+#   OLD=path/to/old/quillon NEW=path/to/new/quillon OUT=/tmp/tc_out TAG=b tools/tmux_compare.sh
+# (TAG names the tmux sessions, so that two runs can go at once)
 #
 # With no sections every one runs. Prints "same" or "DIFF" for every check; the captures
 # of each side and their diff stay under $OUT/<section>/.
@@ -29,15 +30,16 @@ master() {
 # start SECTION: fresh copies of the master folder, both programs started, up to the main screen.
 start() {
   SEC=$1; N=0
+  rm -rf "${OUT:?}/$SEC"
   for side in old new; do
-    tmux kill-session -t "tc_$side" 2>/dev/null
+    tmux kill-session -t "tc${TAG:-}_$side" 2>/dev/null
     rm -rf "$OUT/$SEC/$side"; mkdir -p "$OUT/$SEC/$side"
     cp -a "$OUT/master" "$OUT/$SEC/$side/d"
   done
   local bin
   for side in old new; do
     if [ $side = old ]; then bin=$OLD; else bin=$NEW; fi
-    tmux new-session -d -s "tc_$side" -x 80 -y 25 \
+    tmux new-session -d -s "tc${TAG:-}_$side" -x 80 -y 25 \
       "cd $OUT/$SEC/$side/d && QUILLON_SOUND=off QUILLON_PRINTER=$OUT/$SEC/$side/printer.txt TERM=xterm-256color $bin; sleep 100000"
   done
   sleep 3
@@ -47,11 +49,12 @@ start() {
 }
 
 keys() {
+  local k
   for k in "$@"; do
-    tmux send-keys -t tc_old "$k"; tmux send-keys -t tc_new "$k"; sleep "$PAUSE"
+    tmux send-keys -t tc${TAG:-}_old "$k"; tmux send-keys -t tc${TAG:-}_new "$k"; sleep "$PAUSE"
   done
 }
-text() { tmux send-keys -t tc_old -l "$1"; tmux send-keys -t tc_new -l "$1"; sleep "$PAUSE"; }
+text() { tmux send-keys -t tc${TAG:-}_old -l "$1"; tmux send-keys -t tc${TAG:-}_new -l "$1"; sleep "$PAUSE"; }
 
 normal() {
   sed -E -e 's/[0-9]{1,2}:[0-9]{2}:[0-9]{2}/HH:MM:SS/g' -e 's/[0-9]{2}-[0-9]{2}-[0-9]{4}/MM-DD-YYYY/g' \
@@ -61,9 +64,9 @@ normal() {
 capture() {  # capture SIDE: the screen once it has stopped changing
   local a b i
   sleep 0.4
-  a=$(tmux capture-pane -p -e -t "tc_$1")
+  a=$(tmux capture-pane -p -e -t "tc${TAG:-}_$1")
   for i in $(seq 1 30); do
-    sleep 0.2; b=$(tmux capture-pane -p -e -t "tc_$1")
+    sleep 0.2; b=$(tmux capture-pane -p -e -t "tc${TAG:-}_$1")
     [ "$a" = "$b" ] && break; a=$b
   done
   printf '%s\n' "$a" | normal
@@ -98,7 +101,7 @@ files() {
 stop() {
   keys M-e Enter; sleep 0.3; keys y; sleep 1; check exit
   keys Space; sleep 1; check ended
-  tmux kill-session -t tc_old 2>/dev/null; tmux kill-session -t tc_new 2>/dev/null
+  tmux kill-session -t tc${TAG:-}_old 2>/dev/null; tmux kill-session -t tc${TAG:-}_new 2>/dev/null
 }
 
 . "$HERE/tools/tmux_compare_sections.sh"

@@ -88,49 +88,57 @@ section_mgmt() {
 
 section_statements() {
   start statements
-  keys M-r Down Enter; check batch
-  keys Space; check batch2
-  keys Space; check batch3
-  keys Escape; check batch4
-  keys Escape; check batch5
-  printer; files; stop
+  keys M-r Down Enter; check date
+  keys F2; check sorted
+  keys Enter; check printed
+  keys Space; check total
+  keys Escape; check menu
+  keys M-r Down Down Enter; check individual
+  keys Escape; check individual_esc; keys Escape; check individual_esc2
+  printer; stop; files
 }
 
 section_stock() {
   start stock
-  keys M-n Down Down Down Enter; check print_menu
-  for choice in 1 2 3 4 5; do
-    keys "$choice"; check "list_$choice"
-    keys Space; check "list_${choice}_b"
-    keys Space; check "list_${choice}_c"
-    keys Escape; check "list_${choice}_esc"
+  for choice in r a c x; do
+    keys M-n Down Down Down Enter; check "online_$choice"
+    keys Space; check "choices_$choice"
+    keys "$choice"; check "printed_$choice"
+    keys Space; check "after_$choice"
+    keys Escape; check "esc_$choice"
   done
-  keys Escape; check esc; keys Escape; check esc2
+  keys M-n Enter; check find; keys Enter; check find2; keys Escape; check find_esc; keys Escape
   printer; stop
 }
 
 section_labels() {
   start labels
-  keys M-s Down Down Down Down Down Enter Space; text SPRINGFIELD; keys Enter Escape; check searched
-  keys Escape; keys M-u Down Enter; check labels
-  keys Space; check labels2
-  keys Enter; check labels3
-  keys Enter; check labels4
-  keys Escape; check labels5
+  keys M-s Down Down Down Down Down Enter Space; text SPRINGFIELD; keys Enter; check searched
+  keys Escape; check menu
+  keys M-u Down Enter; check aligned
+  keys Space; check printed
+  keys n; check done
+  keys Space; check menu2
+  keys M-u Down Enter d; check delete_acct
+  keys Space; check printed2
+  keys n Space; check menu3
   printer; stop
 }
 
 section_batchpay() {
   start batchpay
-  keys M-a Down Down Enter; check ask
-  text 32005; keys Enter; check acct
-  text 300; keys Enter; check amount
-  keys Enter; check next
-  keys Enter; check next2
-  keys y; check next3
-  keys Enter; check next4
+  keys M-a Down Down Enter; check intro
+  keys Space; check date
+  keys F2; check acct
+  text 32005; keys Enter; check amount
+  text 300; keys Enter; check method
+  text "CK 77"; keys Enter; check online
+  keys Space; check overpaid
+  keys y; check again
+  keys Space F2; text 32009; keys Enter; text 50; keys Enter; text CASH; keys Enter; check online2
+  keys Space; check posted2
+  keys n; check done
   keys Escape; check esc
-  keys Escape; check esc2
   printer; stop; files
 }
 
@@ -142,14 +150,18 @@ section_popups() {
   keys F1; check calc_help; keys Escape; check calc_help_esc
   keys Escape; check calc_esc
   keys F8; check memo
-  keys Enter; check memo2
-  text "HELLO MEMO"; keys Enter; check memo_typed
-  keys Escape; check memo_esc
-  keys Escape; check memo_esc2
+  keys Enter; check memo_new
+  text "HELLO MEMO"; keys Enter; text "SECOND LINE"; check memo_typed
+  keys F1; check memo_help; keys Escape; check memo_help_esc
+  keys Escape; check memo_save_prompt
+  keys Enter; check memo_saved
+  keys Space; check memo_back
   keys M-l Enter; text A; keys Enter; check record
-  keys F5; check calc_over_record; keys Escape; check record_back
-  keys F8; check memo_over_record; keys Escape; check record_back2
-  keys Escape; stop; files
+  keys F5; check calc_over_record; text 5*5=; check calc_over_record2; keys Escape; check record_back
+  keys F8; check memo_over_record; keys Enter; check memo_open; keys Escape; check memo_prompt2
+  keys Escape; check memo_abort; keys Space; check record_back2
+  keys Escape; check menu
+  stop; files
 }
 
 section_help() {
