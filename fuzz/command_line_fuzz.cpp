@@ -58,18 +58,22 @@ std::vector<std::string> Plainest(const CommandLine& cl) {
 }
 
 // The command's own words are the words after it, in their order, less at most one data
-// folder option (one word, or two with its folder) that may stand among them.
+// folder option (one word, or two with its folder) that may stand among them. The command's
+// word may also stand before it as a folder's name, so each place it stands is tried.
 bool KeepsItsOwnWords(const std::vector<std::string>& words, const CommandLine& cl) {
-  size_t at = std::find(words.begin(), words.end(), cl.command) - words.begin();
-  size_t taken = 0, skipped = 0;
-  for (size_t i = at + 1; i < words.size(); ++i) {
-    if (taken < cl.args.size() && words[i] == cl.args[taken]) {
-      ++taken;
-    } else {
-      ++skipped;
+  for (size_t at = 0; at < words.size(); ++at) {
+    if (words[at] != cl.command) continue;
+    size_t taken = 0, skipped = 0;
+    for (size_t i = at + 1; i < words.size(); ++i) {
+      if (taken < cl.args.size() && words[i] == cl.args[taken]) {
+        ++taken;
+      } else {
+        ++skipped;
+      }
     }
+    if (taken == cl.args.size() && skipped <= 2) return true;
   }
-  return taken == cl.args.size() && skipped <= 2;
+  return false;
 }
 
 std::string ReadOrEmpty(const char* name) {

@@ -5,12 +5,15 @@
 // - Customers, stock, ledger and invoices from any file: the rest is record.dta, STOCK.DAT,
 //   a month file or an invoice group file. The export either names what it cannot read or
 //   writes a CSV that reads back with the header first and every row as wide as the header.
+//   A month file's rows are the same bytes whether its values are copied straight into the
+//   CSV or taken out entry by entry first, with stored dates and with ISO dates.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "app/csvio.h"
+#include "app/export_ledger.h"
 #include "console/csv.h"
 #include "customers/store/custdb.h"
 #include "customers/store/record.h"
@@ -43,6 +46,22 @@ void RoundTrip(const std::string& text) {
   Require(second == csv, "export, import and export again give another CSV");
 }
 
+// The fused rows of the month file are the rows made entry by entry.
+void RequireSameLedgerRows(const std::string& bytes) {
+  for (bool iso : {false, true}) {
+    std::string fused = "x", oneByOne = "x";
+    {
+      CsvOut out(fused);
+      AddLedgerRows(out, "05/95", bytes, iso);
+    }
+    {
+      CsvOut out(oneByOne);
+      AddLedgerRowsOneByOne(out, "05/95", bytes, iso);
+    }
+    Require(fused == oneByOne, "the month file's rows copied straight differ from those made entry by entry");
+  }
+}
+
 void FromFile(int which, const std::string& bytes) {
   FreshDataFolder();
   CustomerRecord rec = BlankRecord();
@@ -68,6 +87,7 @@ void FromFile(int which, const std::string& bytes) {
       PutFile("0595.dat", bytes);
       ok = LedgerCsv("", csv, error);
       first = "MONTH";
+      RequireSameLedgerRows(bytes);
       break;
     default:
       PutFile(kRecordFile, oneRecord);

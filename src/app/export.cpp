@@ -9,6 +9,7 @@
 
 #include "app/csvio.h"
 #include "app/csvio_text.h"
+#include "app/export_ledger.h"
 #include "console/csv.h"
 #include "console/files.h"
 #include "console/format.h"
@@ -125,33 +126,6 @@ bool CustomersCsv(std::string& csv, std::string& error, bool isoDates) {
   return r.ok;
 }
 
-namespace {
-// One entry's row: the month label (as a CSV value), then the entry's nine texts.
-void AddLedgerRow(CsvOut& out, const std::string& label, const LedgerEntryView& v, bool isoDates) {
-  size_t stored = 0;
-  for (std::string_view value : v) stored += value.size();
-  char* w = out.Room(label.size() + CsvValueBound(stored) + kLedgerValues * CsvValueBound(0) + 2);
-  w = CsvOut::Put(w, label);
-  *w++ = ',';
-  w = PutCsvDate(w, v[kLedgerDate], true, isoDates);
-  *w++ = ',';
-  w = PutCsvText(w, v[kLedgerAccount], true);
-  *w++ = ',';
-  w = PutCsvAmount(w, v[kLedgerAmount]);
-  for (int k : {kLedgerMethod, kLedgerInvoice, kLedgerRecord}) {
-    *w++ = ',';
-    w = PutCsvText(w, v[k], true);
-  }
-  for (int k : {kLedgerNonTaxable, kLedgerTaxable, kLedgerTax}) {
-    *w++ = ',';
-    w = PutCsvAmount(w, v[k]);
-  }
-  *w++ = '\r';
-  *w++ = '\n';
-  out.Wrote(w);
-}
-}  // namespace
-
 bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, bool isoDates) {
   csv = CsvRowText({"MONTH", "DATE", "ACCOUNT #", "AMOUNT", "METHOD OR REASON", "INVOICE",
                     "RECORD", "NON-TAXABLE", "TAXABLE", "SALES TAX"});
@@ -180,9 +154,7 @@ bool LedgerCsv(const std::string& month, std::string& csv, std::string& error, b
     }
     label.clear();
     AppendCsvValue(label, MonthLabel(name));
-    LedgerEntryViewReader entries(bytes);
-    LedgerEntryView e;
-    while (entries.Next(e)) AddLedgerRow(out, label, e, isoDates);
+    AddLedgerRows(out, label, bytes, isoDates);
   }
   return true;
 }

@@ -57,14 +57,14 @@ Box Measure(const MenuTable& m, int col) {
 
 void PaintTitle(Console& c, const MenuTable& m, int col, bool current) {
   int start = MenuTitleColumn(m, col);
-  int attr = current ? MenuColour(c, 0) / 16 + 8 : MenuColour(c, 0);
+  int attr = current ? MenuColour(c, MenuPart::kBar) / 16 + 8 : MenuColour(c, MenuPart::kBar);
   PutTextAt(c, " " + m.text[0][col] + " ", 1, start - 1, attr);
 }
 
 void PaintBar(Console& c, const MenuTable& m) {
-  ClearArea(c, {1, 1, 1, kScreenCols}, MenuColour(c, 0));
+  ClearArea(c, {1, 1, 1, kScreenCols}, MenuColour(c, MenuPart::kBar));
   for (int col = 0; col < kMenuColumns; ++col)
-    PutTextAt(c, m.text[0][col], 1, MenuTitleColumn(m, col), MenuColour(c, 0));
+    PutTextAt(c, m.text[0][col], 1, MenuTitleColumn(m, col), MenuColour(c, MenuPart::kBar));
 }
 
 void PaintItem(Console& c, const MenuTable& m, int col, const Box& b, int row, bool highlighted) {
@@ -72,14 +72,14 @@ void PaintItem(Console& c, const MenuTable& m, int col, const Box& b, int row, b
   const std::string& item = m.text[row][col];
   int y = row + 2;
   if (item == "-") {
-    PutTextAt(c, "\xC3" + std::string(b.width + 2, '\xC4') + "\xB4", y, b.left, MenuColour(c, 1));
+    PutTextAt(c, "\xC3" + std::string(b.width + 2, '\xC4') + "\xB4", y, b.left, MenuColour(c, MenuPart::kFrame));
     return;
   }
-  int attr = m.unavailable[row][col] ? MenuColour(c, 3) : MenuColour(c, 2);
-  PutTextAt(c, "\xB3", y, b.left, MenuColour(c, 1));
+  int attr = m.unavailable[row][col] ? MenuColour(c, MenuPart::kUnavailable) : MenuColour(c, MenuPart::kItem);
+  PutTextAt(c, "\xB3", y, b.left, MenuColour(c, MenuPart::kFrame));
   PutTextAt(c, " " + item + std::string(b.width - item.size(), ' ') + " ", y, b.left + 1, attr);
-  PutTextAt(c, "\xB3", y, b.right, MenuColour(c, 1));
-  if (highlighted) FillAttribute(c, {y, b.left + 1, y, b.left + 2 + b.width}, MenuColour(c, 4));
+  PutTextAt(c, "\xB3", y, b.right, MenuColour(c, MenuPart::kFrame));
+  if (highlighted) FillAttribute(c, {y, b.left + 1, y, b.left + 2 + b.width}, MenuColour(c, MenuPart::kHighlight));
 }
 
 void OpenBox(Console& c, const MenuTable& m, int col, Box& b) {
@@ -87,10 +87,10 @@ void OpenBox(Console& c, const MenuTable& m, int col, Box& b) {
   b.saveLeft = b.left, b.saveRight = b.right + 2, b.saveBottom = b.count + 4;
   SaveArea(c, {b.saveTop, b.saveLeft, b.saveBottom, b.saveRight}, b.saved);
   HidePointer(c);
-  PutTextAt(c, "\xD5" + std::string(b.width + 2, '\xCD') + "\xB8", 2, b.left, MenuColour(c, 1));
+  PutTextAt(c, "\xD5" + std::string(b.width + 2, '\xCD') + "\xB8", 2, b.left, MenuColour(c, MenuPart::kFrame));
   for (int r = 1; r <= b.count; ++r) PaintItem(c, m, col, b, r, false);
   PutTextAt(c, "\xC0" + std::string(b.width + 2, '\xC4') + "\xD9", b.bottom, b.left,
-            MenuColour(c, 1));
+            MenuColour(c, MenuPart::kFrame));
   if (b.right + 2 < kScreenCols) FillAttribute(c, {3, b.right + 1, b.bottom + 1, b.right + 2}, kGreyOnBlack);
   FillAttribute(c, {b.bottom + 1, b.left + 2, b.bottom + 1, b.right}, kGreyOnBlack);
   ShowPointer(c);

@@ -90,7 +90,10 @@ std::string OpenFailure(int err) { return err == ELOOP ? kNotRegular : std::stre
 // for ever), never follows a symbolic link in the file's place (it could lead out of the data
 // folder), and anything but a regular file is refused; -1 then, with the reason.
 // A file the user names himself (followLink) may be reached through a link.
-int OpenRegular(const std::string& path, int flags, std::string* reason, bool followLink = false) {
+// The file's length when opened is left in *size (a first guess for a reader: the file may
+// still grow or shrink).
+int OpenRegular(const std::string& path, int flags, std::string* reason, bool followLink = false,
+                size_t* size = nullptr) {
   flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) {
@@ -103,7 +106,32 @@ int OpenRegular(const std::string& path, int flags, std::string* reason, bool fo
     ::close(fd);
     return -1;
   }
+  if (size) *size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   return fd;
+}
+
+// Makes room for n bytes at the start of bytes, whose old content is to be read over: only
+// room beyond the string's old length is cleared, so that a string kept from one read to the
+// next is neither cleared nor copied again.
+char* RoomFor(std::string& bytes, size_t n) {
+  if (bytes.size() != n) bytes.resize(n);
+  return bytes.data();
+}
+
+// Reads from fd at offset (or from its current place when offset < 0) until `want` bytes
+// are in room or the file ends; the count read, or -1 with errno.
+ssize_t ReadFully(int fd, char* room, size_t want, int64_t offset) {
+  size_t got = 0;
+  while (got < want) {
+    ssize_t n = offset < 0 ? ::read(fd, room + got, want - got)
+                           : ::pread(fd, room + got, want - got,
+                                     static_cast<off_t>(offset + static_cast<int64_t>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
 }
 }  // namespace
 
@@ -131,27 +159,56 @@ bool FileExists(const std::string& name) {
 }
 
 namespace {
-bool ReadWhole(const std::string& path, std::string& bytes, size_t limit, std::string* reason,
-               bool followLink) {
-  bytes.clear();
-  if (JournalHolds(path)) return JournalReadWholeFile(path, bytes, limit, reason);
-  int fd = OpenRegular(path, O_RDONLY, reason, followLink);
-  if (fd < 0) return false;
-  char buf[65536];
-  bool ok = true;
-  while (bytes.size() < limit) {
-    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));
-    if (n < 0 && errno == EINTR) continue;
+// Reads the open file into bytes up to its real end or the limit: straight into the string,
+// sized first by the file's length when opened. A file that shrank meanwhile ends sooner; one
+// that grew is read on, its string growing, so the bytes are what a read to the end finds.
+bool ReadOpenFile(int fd, size_t guess, std::string& bytes, size_t limit, std::string* reason) {
+  size_t got = 0;
+  size_t room = std::min(guess, limit);
+  for (;;) {
+    ssize_t n = ReadFully(fd, RoomFor(bytes, room) + got, room - got, -1);
     if (n < 0) {
       SetReason(reason, std::strerror(errno));
-      ok = false;
-      break;
+      bytes.clear();
+      return false;
     }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+    got += static_cast<size_t>(n);
+    if (got < room || got == limit) break;  // the end, or all that is asked for
+    // The room is full: whether the file goes on is seen by a small read before more room
+    // is made (mostly it finds the end at once).
+    char probe[4096];
+    ssize_t more;
+    do {
+      more = ::read(fd, probe, std::min(sizeof probe, limit - got));
+    } while (more < 0 && errno == EINTR);
+    if (more < 0) {
+      SetReason(reason, std::strerror(errno));
+      bytes.clear();
+      return false;
+    }
+    if (more == 0) break;
+    room = std::min(limit, std::max(got + static_cast<size_t>(more), got * 2));
+    std::memcpy(RoomFor(bytes, room) + got, probe, static_cast<size_t>(more));
+    got += static_cast<size_t>(more);
   }
+  bytes.resize(got);
+  return true;
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes, size_t limit, std::string* reason,
+               bool followLink) {
+  if (JournalHolds(path)) {
+    bytes.clear();
+    return JournalReadWholeFile(path, bytes, limit, reason);
+  }
+  size_t guess = 0;
+  int fd = OpenRegular(path, O_RDONLY, reason, followLink, &guess);
+  if (fd < 0) {
+    bytes.clear();
+    return false;
+  }
+  bool ok = ReadOpenFile(fd, guess, bytes, limit, reason);
   ::close(fd);
-  if (!ok) bytes.clear();
   return ok;
 }
 }  // namespace
@@ -232,15 +289,17 @@ bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
 
 bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
             std::string* reason) {
-  bytes.clear();
-  if (JournalHolds(path)) return JournalReadAt(path, offset, n, bytes, reason);
+  if (JournalHolds(path)) {
+    bytes.clear();
+    return JournalReadAt(path, offset, n, bytes, reason);
+  }
   int fd = OpenRegular(path, O_RDONLY, reason);
-  if (fd < 0) return false;
-  bytes.resize(n);
-  ssize_t got;
-  do {
-    got = ::pread(fd, bytes.data(), n, offset);
-  } while (got < 0 && errno == EINTR);
+  if (fd < 0) {
+    bytes.clear();
+    return false;
+  }
+  // Read over what the string held before (a chunk kept from the last read is not cleared).
+  ssize_t got = offset < 0 ? (errno = EINVAL, -1) : ReadFully(fd, RoomFor(bytes, n), n, offset);
   int err = got < 0 ? errno : 0;
   ::close(fd);
   if (err) {

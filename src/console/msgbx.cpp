@@ -79,7 +79,7 @@ void MessageBox(Console& c, const std::string& text, int width) {
   c.boxTop = top, c.boxBottom = bottom;
 
   int left = 40 - (width + 4) / 2;
-  int frame = MenuColour(c, 1), ink = MenuColour(c, 2);
+  int frame = MenuColour(c, MenuPart::kFrame), ink = MenuColour(c, MenuPart::kItem);
   const std::string rule(static_cast<size_t>(width + 2), '\xCD');
   PutTextAt(c, "\xC9" + rule + "\xBB", top, left, frame);
   for (int i = 1; i <= n; ++i) {

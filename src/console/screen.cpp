@@ -312,6 +312,7 @@ inline void PutRunAtCursor(Console& c, const char* from, size_t n) {
 
 // The first CR or LF at or after from, or end.
 const char* NextOf(const char* from, const char* end, char ch) {
+  if (from == end) return end;  // an empty text may have no storage at all
   const void* at = std::memchr(from, ch, static_cast<size_t>(end - from));
   return at ? static_cast<const char*>(at) : end;
 }
@@ -658,7 +659,9 @@ bool ColourDisplay(const Console& c) { return c.colourDisplay; }
 
 void SetColourDisplay(Console& c, bool colour) { c.colourDisplay = colour; }
 
-uint8_t MenuColour(const Console& c, int which) { return c.menuColours[which]; }
+uint8_t MenuColour(const Console& c, MenuPart part) {
+  return c.menuColours[static_cast<int>(part)];
+}
 
 ScreenPairs ChosenScreenPairs(const Console& c) { return c.pairs; }
 

@@ -124,6 +124,9 @@ struct KeyBufferState {
 // below that name it.
 using TextMemory = std::array<uint8_t, kTextMemoryBytes>;
 
+// The parts of a menu that have colours of their own (the order of the colour table).
+enum class MenuPart { kBar = 0, kFrame = 1, kItem = 2, kUnavailable = 3, kHighlight = 4 };
+
 struct Console {
   Clock clock;
 
@@ -199,7 +202,7 @@ struct Console {
   friend void SetAdapterType(Console& c, int type);
   friend bool ColourDisplay(const Console& c);
   friend void SetColourDisplay(Console& c, bool colour);
-  friend uint8_t MenuColour(const Console& c, int which);
+  friend uint8_t MenuColour(const Console& c, MenuPart part);
   friend ScreenPairs ChosenScreenPairs(const Console& c);
   friend bool SoundOn(const Console& c);
   friend void SetSoundOn(Console& c, bool on);
@@ -366,8 +369,8 @@ void SetVideoMode(Console& c, int mode);
 void SetAdapterType(Console& c, int type);  // as if detected; 0 detects it again
 bool ColourDisplay(const Console& c);
 void SetColourDisplay(Console& c, bool colour);
-// The menu colours: 0 the menu bar, 1 frames, 2 items, 3 items not available, 4 the highlight.
-uint8_t MenuColour(const Console& c, int which);
+// The menu colours, one for each part of a menu.
+uint8_t MenuColour(const Console& c, MenuPart part);
 ScreenPairs ChosenScreenPairs(const Console& c);
 // The sound: off (QUILLON_SOUND=off) the bell and the tunes are silent.
 bool SoundOn(const Console& c);

@@ -108,8 +108,8 @@ TEST(Startup, MonochromeSwitchSelectsTheMonochromeMenuColours) {
     Harness h;
     h.prog.commandLine = sw;
     h.Run([&] { RunStartup(h.prog); });
-    EXPECT_EQ(MenuColour(h.con, 0), 112) << sw;
-    EXPECT_EQ(MenuColour(h.con, 4), 15) << sw;
+    EXPECT_EQ(MenuColour(h.con, MenuPart::kBar), 112) << sw;
+    EXPECT_EQ(MenuColour(h.con, MenuPart::kHighlight), 15) << sw;
   }
 }
 

@@ -12,7 +12,7 @@
 namespace {
 std::vector<int> Colours(const Console& c) {
   std::vector<int> colours;
-  for (int i = 0; i < 5; ++i) colours.push_back(MenuColour(c, i));
+  for (int i = 0; i < 5; ++i) colours.push_back(MenuColour(c, static_cast<MenuPart>(i)));
   return colours;
 }
 const std::vector<int> kColourScheme = {48, 49, 48, 52, 31};

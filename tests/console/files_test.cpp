@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -179,4 +182,103 @@ TEST(FileHelpers, TheInjectedWriteFailureHitsTheNthWriteOnly) {
   SetWriteFailureAfter(0);
   SetWriteFailureAfter(-1);  // turned off before it struck
   EXPECT_TRUE(WriteFileAtomic("g.dat", "x"));
+}
+
+namespace {
+// Bytes that differ at every place, so that a byte read into the wrong place shows.
+std::string PatternBytes(size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed * 7 + i / 251) & 0xff);
+  return s;
+}
+
+std::string ReadByStream(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// Every length the reads meet: empty, one byte, the edges of the system's pages and of the
+// old 64 KiB reads, and more than a megabyte; each read into a fresh string and into one that
+// held a longer and a shorter file before (its old bytes must not show through).
+TEST(ReadWholeFile, ReadsEveryLengthWholeIntoFreshAndReusedStrings) {
+  TempFolder folder;
+  const size_t sizes[] = {0,     1,     2,     4095,  4096,    4097,    65535,
+                          65536, 65537, 131072, 1 << 20, (1 << 20) + 1, 3 * 65536 + 17};
+  std::string reused = PatternBytes(70000, 9);
+  for (size_t n : sizes) {
+    const std::string want = PatternBytes(n, static_cast<unsigned>(n));
+    folder.Write("data.dat", want);
+    std::string fresh;
+    ASSERT_TRUE(ReadWholeFile("data.dat", fresh)) << n;
+    EXPECT_TRUE(fresh == want) << n << " bytes read as " << fresh.size();
+    ASSERT_TRUE(ReadWholeFile("data.dat", reused)) << n;
+    EXPECT_TRUE(reused == want) << n << " bytes read into a used string as " << reused.size();
+    ASSERT_TRUE(ReadNamedFile("data.dat", fresh)) << n;
+    EXPECT_TRUE(fresh == want) << n;
+  }
+}
+
+// A limit below, at and above the file's length: the file up to the limit.
+TEST(ReadWholeFile, StopsAtTheLimit) {
+  TempFolder folder;
+  const std::string want = PatternBytes(70000, 3);
+  folder.Write("data.dat", want);
+  struct Case {
+    size_t limit, got;
+  } cases[] = {{0, 0}, {1, 1}, {4096, 4096}, {65536, 65536}, {69999, 69999},
+               {70000, 70000}, {70001, 70000}, {1 << 20, 70000}};
+  std::string bytes = "old";
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ReadWholeFile("data.dat", bytes, c.limit)) << c.limit;
+    EXPECT_TRUE(bytes == want.substr(0, c.got)) << c.limit << ": " << bytes.size();
+  }
+}
+
+// Files whose length when opened is not what they hold: the system's own files (sizes 0 or a
+// page, however much they hold) stand for a file that grew or shrank while it was read. The
+// bytes are what a read to the end finds.
+TEST(ReadWholeFile, ReadsToTheRealEndWhateverTheLengthWhenOpened) {
+  for (const char* path : {"/proc/self/cmdline", "/proc/self/environ",
+                           "/sys/devices/system/cpu/online", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+    struct stat st{};
+    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const std::string want = ReadByStream(path);
+    std::string bytes = PatternBytes(10000, 1), reason;
+    ASSERT_TRUE(ReadWholeFile(path, bytes, kWholeFileLimit, &reason)) << path << ": " << reason;
+    EXPECT_TRUE(bytes == want) << path << " holds " << want.size() << " bytes, read "
+                               << bytes.size() << " (length when opened " << st.st_size << ")";
+  }
+}
+
+// Pieces at the edges of the file and of the reads, into a string kept from one read to the
+// next as the record walks keep theirs.
+TEST(ReadAt, ReadsEachPieceIntoAReusedString) {
+  TempFolder folder;
+  const std::string file = PatternBytes(3 * 65536 + 5, 4);
+  folder.Write("data.dat", file);
+  struct Case {
+    int64_t offset;
+    size_t n;
+  } cases[] = {{0, 0},          {0, 1},         {0, 65536},     {65535, 2},
+               {0, file.size()}, {0, 1 << 20},  {100, 1 << 20}, {1000, 10},
+               {static_cast<int64_t>(file.size()) - 1, 5},
+               {static_cast<int64_t>(file.size()), 5}, {static_cast<int64_t>(file.size()) + 9, 5}};
+  std::string chunk = PatternBytes(1 << 20, 8);
+  for (const Case& c : cases) {
+    const size_t from = std::min(static_cast<size_t>(c.offset), file.size());
+    const std::string want = file.substr(from, c.n);
+    ASSERT_TRUE(ReadAt("data.dat", c.offset, c.n, chunk)) << c.offset << "+" << c.n;
+    EXPECT_TRUE(chunk == want) << c.offset << "+" << c.n << " read as " << chunk.size();
+    std::string fresh;
+    ASSERT_TRUE(ReadAt("data.dat", c.offset, c.n, fresh));
+    EXPECT_TRUE(fresh == want) << c.offset << "+" << c.n;
+  }
+  std::string reason;
+  EXPECT_FALSE(ReadAt("data.dat", -1, 5, chunk, &reason));
+  EXPECT_EQ(reason, "Invalid argument");
+  EXPECT_TRUE(chunk.empty());
+  EXPECT_FALSE(ReadAt("missing.dat", 0, 5, chunk, &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+  EXPECT_TRUE(chunk.empty());
 }

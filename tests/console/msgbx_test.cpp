@@ -89,10 +89,10 @@ TEST(MessageBox, BoxShadowAndExactRestore) {
   EXPECT_EQ(h.Text(6, 18, 44), inside("The printer on the second floor is out"));
   EXPECT_EQ(h.Text(8, 18, 44), inside("ream before printing now"));
   EXPECT_EQ(h.Text(9, 18, 44), "\xC8" + rule + "\xBC");
-  EXPECT_EQ(h.Attr(5, 18), MenuColour(c, 1));
-  EXPECT_EQ(h.Attr(7, 61), MenuColour(c, 1));
-  EXPECT_EQ(h.Attr(7, 20), MenuColour(c, 2));
-  EXPECT_EQ(h.Attr(7, 19), MenuColour(c, 1));
+  EXPECT_EQ(h.Attr(5, 18), MenuColour(c, MenuPart::kFrame));
+  EXPECT_EQ(h.Attr(7, 61), MenuColour(c, MenuPart::kFrame));
+  EXPECT_EQ(h.Attr(7, 20), MenuColour(c, MenuPart::kItem));
+  EXPECT_EQ(h.Attr(7, 19), MenuColour(c, MenuPart::kFrame));
   // Shadow: attribute 8 over the characters that were there.
   for (int r = 6; r <= 9; ++r) {
     EXPECT_EQ(h.Attr(r, 62), 8) << r;

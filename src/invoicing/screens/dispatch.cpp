@@ -19,8 +19,8 @@ InvoiceNext InvoiceDispatch(InvoiceDesk d, int choice, int directSlot) {
     st.invoice.numberText.clear();
   }
   PutTextAt(c, " Current record is # " + std::to_string(d.db.current) + " ", 10, 28,
-            MenuColour(c, 0));
-  PutTextAt(c, " INVOICE MODE: ", 8, 33, MenuColour(c, 0));
+            MenuColour(c, MenuPart::kBar));
+  PutTextAt(c, " INVOICE MODE: ", 8, 33, MenuColour(c, MenuPart::kBar));
   if (d.db.current < 1) {
     ShowMustLookUp(c);
     return InvoiceNext::kMenu;

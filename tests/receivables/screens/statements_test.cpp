@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -366,8 +367,8 @@ std::vector<Customer> ManyCustomers() {
   int invoice = 300001;
   for (int i = 0; i < 14; ++i) {
     Customer cu{"", names[i], i % 3 == 0 ? "Works Ltd" : "", {}};
-    static std::vector<std::string> texts;  // the fixture's texts live as long as the tests
-    texts.reserve(512);
+    // The fixture's texts live as long as the tests (a deque never moves what it holds).
+    static std::deque<std::string> texts;
     auto text = [&](const std::string& s) { return texts.emplace_back(s).c_str(); };
     cu.account = text(i == 5 ? "" : std::to_string(4000 + i));
     const int slots = 1 + i % 3;
