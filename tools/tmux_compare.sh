@@ -58,7 +58,9 @@ text() { tmux send-keys -t tc${TAG:-}_old -l "$1"; tmux send-keys -t tc${TAG:-}_
 
 normal() {
   sed -E -e 's/[0-9]{1,2}:[0-9]{2}:[0-9]{2}/HH:MM:SS/g' -e 's/[0-9]{2}-[0-9]{2}-[0-9]{4}/MM-DD-YYYY/g' \
-    -e 's/Free Ram:[ 0-9,]*/Free Ram: N /g' -e 's/[0-9]{10,}/N/g' -e 's#/(old|new)/#/SIDE/#g'
+    -e 's/Free Ram:[ 0-9,]*/Free Ram: N /g' -e 's/[0-9]{10,}/N/g' -e 's#/(old|new)/#/SIDE/#g' |
+    # a pull-down over the main screen leaves the tail of the free-memory figure in row 21
+    awk 'NR == 21 && /░/ { gsub(/[0-9][0-9][0-9][0-9]+/, "N") } { print }'
 }
 
 capture() {  # capture SIDE: the screen once it has stopped changing
