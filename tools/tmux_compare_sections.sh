@@ -50,6 +50,7 @@ section_sort() {
   keys Space; check after
   keys Escape; check menu
   keys M-o Down Down Enter 2 h; check hard_summary
+  sleep 3; check hard_summary_list  # the notice of the printer file stands a while
   keys h; check hard_choice
   keys d; check hard_report
   keys Space; check hard_after
