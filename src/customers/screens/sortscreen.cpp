@@ -271,7 +271,7 @@ void DisplaySorted(Console& c, ZonedText& t, const RecordLayouts& layouts, const
   if (HoldsLineEnd(r.whole, kRecordBytes)) {
     BuildScreenRest(rec, t);
   } else {
-    t.text += '\n';
+    // The layout starts with the line end that ends the head line.
     AppendFilledLayout(layouts.screen, r.whole, t.text);
     t.col = 1;
   }

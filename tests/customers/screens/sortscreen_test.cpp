@@ -72,6 +72,23 @@ TEST(SortScreen, LastSearchSortedReportMatchesTheGoldenReport) {
   EXPECT_EQ(b.prog.db.matchFlags[1], -1);  // a sort leaves the marks alone
 }
 
+// On the screen each record's fields go on from the line under its head line (account, date,
+// record number), with no blank line between: the last record's head stands right above its
+// NAME line when the report ends.
+TEST(SortScreen, DisplayedRecordsFieldsFollowTheirHeadLine) {
+  ReportBench b;
+  b.Mark({1, 3});
+  b.term.Type("1").Type("D").Type("D").Type("D").Key(' ');
+  ASSERT_TRUE(RunSort(b, 6));
+  std::vector<std::string> rows;
+  for (int r = 1; r <= kScreenRows; ++r) rows.push_back(RowText(b.con, r));
+  size_t name = 0;
+  while (name < rows.size() && rows[name].rfind("SMITH, JOHN ", 0) != 0) ++name;
+  ASSERT_LT(name, rows.size()) << b.Screen();
+  ASSERT_GT(name, 0u) << b.Screen();
+  EXPECT_NE(rows[name - 1].find("REC#  1 "), std::string::npos) << b.Screen();
+}
+
 // Nothing marked, or nothing on file: the notice and back to the menu.
 TEST(SortScreen, NothingToSort) {
   for (const char* which : {"1", "2"}) {
