@@ -12,7 +12,7 @@
 # of each side and their diff stay under $OUT/<section>/.
 set -u
 HERE=$(cd "$(dirname "$0")/.." && pwd)
-OLD=${OLD:-/work/wt/old/build/quillon}
+OLD=${OLD:?OLD must name the quillon binary to compare against}
 NEW=${NEW:-$HERE/build/quillon}
 GENBASE=${GENBASE:-$HERE/build/quillon_genbase}
 OUT=${OUT:-/tmp/tc_out}
