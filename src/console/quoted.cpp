@@ -91,32 +91,6 @@ std::vector<std::string> ParseQuotedValues(const std::string& bytes) {
   return all;
 }
 
-// The rules of ParseQuoted above, one value at a time.
-bool QuotedValueReader::Next(std::string& value) {
-  const char* b = bytes_.data();
-  const size_t n = bytes_.size();
-  for (;;) {
-    if (!inLine_) {
-      if (pos_ >= n) return false;
-      lineEnd_ = LineEndFrom(b, pos_, n);
-      inLine_ = true;
-    }
-    const size_t end = lineEnd_;
-    size_t p = pos_;
-    while (p < end && IsBlank(b[p])) ++p;
-    if (p >= end) {
-      // The line is done: past its CR LF to the next one.
-      pos_ = PastLineEnd(b, end, n);
-      inLine_ = false;
-      continue;
-    }
-    size_t from = 0, length = 0;
-    pos_ = TakeValue(b, p, end, from, length);
-    value.assign(b + from, length);
-    return true;
-  }
-}
-
 bool ReadQuotedFile(const std::string& path, std::vector<std::string>& values, size_t limit,
                     std::string* reason) {
   std::string bytes;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/quoted_views.h"
 
 using QuotedLine = std::vector<std::string>;
 
@@ -19,15 +20,17 @@ std::vector<std::string> ParseQuotedValues(const std::string& bytes);
 // bytes must outlive the reader.
 class QuotedValueReader {
  public:
-  explicit QuotedValueReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit QuotedValueReader(std::string_view bytes) : views_(bytes) {}
   // The next value into value; false at the end of the bytes (value then unchanged).
-  bool Next(std::string& value);
+  bool Next(std::string& value) {
+    std::string_view v;
+    if (!views_.Next(v)) return false;
+    value.assign(v);
+    return true;
+  }
 
  private:
-  std::string_view bytes_;
-  size_t pos_ = 0;         // where the next value is looked for
-  size_t lineEnd_ = 0;     // the end of the line pos_ is in, while inLine_
-  bool inLine_ = false;
+  QuotedViewReader views_;  // the values as views, copied out one at a time
 };
 // Reads a file, at most limit bytes of it; false when it is missing or unreadable (values then
 // empty), with the reason when asked for.
