@@ -3,6 +3,7 @@
 #include "console/cp437.h"
 #include "console/devices.h"
 #include "console/msgbx.h"
+#include "console/palette.h"
 #include "print/printjob.h"
 #include "console/keys.h"
 
@@ -25,4 +26,14 @@ int PrinterReady(Console& c) {
     StopSoftKeyTyping(c);
     if (key == "\x1b") return kPrinterCancelled;
   }
+}
+
+bool PrintReminderConfirmed(Console& c, const std::string& first, int firstRow,
+                            const std::string& second, int secondRow) {
+  ClearScreen(c);
+  ShowCentred(c, first, kBrightWhiteOnBlack, firstRow);
+  ShowCentred(c, second, kBrightWhiteOnBlack, secondRow);
+  int k = WaitKeyOrClick(c);
+  ClearScreen(c);
+  return k != Key::Esc;
 }

@@ -16,12 +16,8 @@ const std::string kNoInvoiceToPrint = " No current invoice - read or create one 
 
 // True when the user is ready to print, false for Esc.
 bool AlignmentPrompt(Console& c) {
-  ClearScreen(c);
-  ShowCentred(c, " Be sure printer is online and paper is aligned... ", kBrightWhiteOnBlack, 11);
-  ShowCentred(c, " Then Press any key to print or <Esc> to Abort... ", kBrightWhiteOnBlack, 13);
-  int key = WaitKeyOrClick(c);
-  ClearScreen(c);
-  return key != Key::Esc;
+  return PrintReminderConfirmed(c, " Be sure printer is online and paper is aligned... ", 11,
+                                " Then Press any key to print or <Esc> to Abort... ", 13);
 }
 
 void PrintOnce(Console& c, const Invoice& inv, const CustomerRecord& rec, int recordNumber,

@@ -512,12 +512,8 @@ BatchEntry BatchInputsTyped(Console& c, BatchInputs& in) {
 
 // 4. The reminder to put the printer online; false when Esc leaves the batch.
 bool PrinterOnlineConfirmed(Console& c) {
-  ClearScreen(c);
-  ShowCentred(c, " Be sure printer is online...", kBrightWhiteOnBlack, 10);
-  ShowCentred(c, "Press any key to continue...or <Esc> to escape.", kBrightWhiteOnBlack, 12);
-  int k = WaitKeyOrClick(c);
-  ClearScreen(c);
-  return k != Key::Esc;
+  return PrintReminderConfirmed(c, " Be sure printer is online...", 10,
+                                "Press any key to continue...or <Esc> to escape.", 12);
 }
 
 // Where the walk over an account stands: the credit left, the fields of the last record read
