@@ -431,24 +431,12 @@ struct ReportWindow {
     return true;
   }
   // Just before a key is taken: the terminal is sent the screen when a frame is due, and a
-  // key already waiting may open a pop-up over it. On the real clock keys are asked for at
-  // most every hundredth of a second, and the terminal is asked about a frame each time. On
-  // the test clock keys are asked for at every entry, and asking about a frame costs a look
-  // at the clock, as much as an entry's own work: once the terminal has said no, it is asked
-  // again only after kFrameLooks entries, and a frame sent in between shows the window as it
-  // stood a few entries before (never a line that was not there).
-  static constexpr int kFrameLooks = 32;
-  int looksLeft = 0;
+  // key already waiting may open a pop-up over it.
   bool ShowIfSeen() {
     if (waiting.empty()) return true;
     if (!KeyBufferEmpty(c)) return Show();
-    if (looksLeft > 0) {
-      --looksLeft;
-      return true;
-    }
     Terminal* term = TerminalOf(c);
     if (term && term->FrameDue()) return Show();
-    if (c.clock.virtualTime) looksLeft = kFrameLooks - 1;
     return true;
   }
 };
