@@ -1,15 +1,26 @@
 // record.dta held whole in memory, for a walk that takes the records out of their order (the
-// sorted listings, the invoices' export): one sequential read of the file, then each record
-// from memory instead of one open, read and close of the file per record.
+// sorted listings, the invoices' export): the file's pages are mapped once, as the page cache
+// holds them, and each record is taken from there instead of one open, read and close of the
+// file per record. Where the file cannot be mapped it is read once, front to back.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "customers/store/record.h"
 
 struct RecordFileImage {
-  std::string bytes;  // the whole records of the file as it was read
-  int records = 0;    // whole records held
+  RecordFileImage() = default;
+  ~RecordFileImage();  // the mapping given back
+  RecordFileImage(const RecordFileImage&) = delete;
+  RecordFileImage& operator=(const RecordFileImage&) = delete;
+
+  std::string_view bytes;  // the whole records of the file as it was read
+  int records = 0;         // whole records held
+  // Where the bytes are: the file's pages mapped, or a copy read into `read`.
+  void* mapped = nullptr;
+  size_t mappedBytes = 0;
+  std::string read;
 };
 
 // Reads the file; false, with "path: reason" in error, when it cannot be read. A missing file
