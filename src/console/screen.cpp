@@ -15,6 +15,11 @@
 
 // The cell procedures' way to text memory and the pending scrolls.
 struct ScreenCells {
+  // Prints from..end at the cursor as Print does. breaksLeft counts the times the print goes
+  // on to the next line from here to the end of the whole text being printed (one less at each):
+  // a row's characters are not written while the cursor is in the scroll band and at least the
+  // band's height of line ends is still to come, since the band scrolls them away unseen.
+  static void PrintPart(Console& c, const char* from, const char* end, long long& breaksLeft);
   static TextMemory& Mem(Console& c) { return c.mem; }
   static const TextMemory& Mem(const Console& c) { return c.mem; }
   static PendingScrolls& Scrolls(Console& c) { return c.scrolls; }
@@ -317,30 +322,106 @@ const char* NextOf(const char* from, const char* end, char ch) {
   return at ? static_cast<const char*>(at) : end;
 }
 
-void Print(Console& c, std::string_view text) {
-  const char* from = text.data();
-  const char* const end = from + text.size();
+void ScreenCells::PrintPart(Console& c, const char* from, const char* const end,
+                            long long& breaksLeft) {
   // The next CR and the next LF, each looked for again only once it is passed.
   const char* cr = NextOf(from, end, '\r');
   const char* lf = NextOf(from, end, '\n');
+  const long long bandHeight = c.bandBottom - c.bandTop + 1;
   while (from < end) {
     // The characters up to the next line end that fit on the cursor's row, written at once.
     const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1),
                                  static_cast<size_t>(end - from));
     const char* lineEnd = std::min(cr, lf);
     const size_t run = std::min(room, static_cast<size_t>(lineEnd - from));
-    PutRunAtCursor(c, from, run);
+    const bool unseen = breaksLeft >= bandHeight && c.row >= c.bandTop && c.row <= c.bandBottom;
+    if (!unseen) PutRunAtCursor(c, from, run);
     from += run;
     c.col += static_cast<int>(run);
     if (run < room) {  // a CR or an LF
       NewLine(c);
+      --breaksLeft;
       ++from;
       if (lineEnd == cr) cr = NextOf(from, end, '\r');
       if (lineEnd == lf) lf = NextOf(from, end, '\n');
     } else if (c.col > kScreenCols) {
       NewLine(c);
+      --breaksLeft;
     }
   }
+}
+
+void Print(Console& c, std::string_view text) {
+  long long none = 0;  // every row drawn
+  ScreenCells::PrintPart(c, text.data(), text.data() + text.size(), none);
+}
+
+namespace {
+// Where the last CR or LF of the first n characters is; n when there is none.
+size_t LastLineEnd(const char* from, size_t n) {
+  size_t j = n;
+  while (j >= 8) {
+    uint64_t w;
+    std::memcpy(&w, from + j - 8, 8);
+    if (HasLineEnd(w)) break;
+    j -= 8;
+  }
+  while (j > 0 && from[j - 1] != '\r' && from[j - 1] != '\n') --j;
+  return j == 0 ? n : j - 1;
+}
+
+// The start of the last line of the text (a line that follows a line end) from which at least
+// `rows` line ends and wraps are still to come, and how many come from there; 0 and all of
+// them when there is none. Only the lines after it are looked at, from the end back.
+size_t StartOfLastRows(std::string_view text, long long rows, long long& breaksFrom) {
+  // The text after the last line end wraps once for each whole row it fills.
+  size_t end = LastLineEnd(text.data(), text.size());
+  long long breaks = 0;
+  if (end != text.size()) breaks = static_cast<long long>(text.size() - end - 1) / kScreenCols;
+  while (end != text.size()) {
+    if (breaks >= rows) {
+      breaksFrom = breaks;
+      return end + 1;
+    }
+    // The line before this line end, from column 1 when a line end comes before it too.
+    const size_t before = LastLineEnd(text.data(), end);
+    if (before == end) break;
+    breaks += 1 + static_cast<long long>(end - before - 1) / kScreenCols;
+    end = before;
+  }
+  breaksFrom = -1;
+  return 0;
+}
+}  // namespace
+
+void PrintZoned(Console& c, const ZonedText& t) {
+  const uint8_t kept = PrintAttribute(c);
+  long long left = t.breaks;
+  const char* const text = t.text.data();
+  size_t at = 0, colour = 0;
+  // From the cursor in the band, the lines that the band scrolls away whole before the end
+  // are not looked at: the cursor goes on as many lines at once, to column 1 of the next.
+  const long long bandHeight = CurrentScrollBand(c).bottom - CurrentScrollBand(c).top + 1;
+  const int row = CursorAt(c).row;
+  if (t.breaks > bandHeight && row >= CurrentScrollBand(c).top &&
+      row <= CurrentScrollBand(c).bottom) {
+    long long breaksFrom = 0;
+    const size_t from = StartOfLastRows(t.text, bandHeight, breaksFrom);
+    if (breaksFrom >= 0 && breaksFrom <= t.breaks) {
+      for (long long n = t.breaks - breaksFrom; n > 0; --n) NewLine(c);
+      left = breaksFrom;
+      at = from;
+      while (colour < t.colours.size() && t.colours[colour].from <= at)
+        SetPrintAttribute(c, t.colours[colour++].attr);
+    }
+  }
+  for (; colour < t.colours.size(); ++colour) {
+    ScreenCells::PrintPart(c, text + at, text + t.colours[colour].from, left);
+    at = t.colours[colour].from;
+    SetPrintAttribute(c, t.colours[colour].attr);
+  }
+  ScreenCells::PrintPart(c, text + at, text + t.text.size(), left);
+  SetPrintAttribute(c, kept);
 }
 
 void PrintLine(Console& c, std::string_view text) {
@@ -369,26 +450,29 @@ void NextPrintZone(Console& c) {
 
 void StartZonedText(ZonedText& t, int col) {
   t.text.clear();
+  t.colours.clear();
   t.col = col;
+  t.breaks = 0;
 }
 
 void ZonedPrint(ZonedText& t, std::string_view text) {
   t.text.append(text);
-  // The column after the last line end, counted on past the right edge.
-  size_t after = text.size();
+  // Line by line: the row's characters from the column, each whole row a wrap, then the line
+  // end; the column after the last line end is counted on past the right edge.
   long long start = t.col - 1;
-  if (LengthBeforeLineEnd(text.data(), text.size()) == text.size()) {
-    t.col = static_cast<int>((start + static_cast<long long>(after)) % kScreenCols) + 1;
-    return;
-  }
-  for (size_t i = text.size(); i-- > 0;) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      after = text.size() - i - 1;
-      start = 0;
-      break;
+  size_t at = 0;
+  for (;;) {
+    const size_t length = LengthBeforeLineEnd(text.data() + at, text.size() - at);
+    const long long reach = start + static_cast<long long>(length);
+    if (at + length == text.size()) {
+      t.breaks += reach / kScreenCols;
+      t.col = static_cast<int>(reach % kScreenCols) + 1;
+      return;
     }
+    t.breaks += reach / kScreenCols + 1;
+    start = 0;
+    at += length + 1;
   }
-  t.col = static_cast<int>((start + static_cast<long long>(after)) % kScreenCols) + 1;
 }
 
 void ZonedNextZone(ZonedText& t) {
@@ -404,6 +488,15 @@ void ZonedNextZone(ZonedText& t) {
 void ZonedNewLine(ZonedText& t) {
   t.text += '\n';
   t.col = 1;
+  ++t.breaks;
+}
+
+void ZonedColour(ZonedText& t, uint8_t attr) {
+  if (!t.colours.empty() && t.colours.back().from == t.text.size()) {
+    t.colours.back().attr = attr;
+    return;
+  }
+  t.colours.push_back({t.text.size(), attr});
 }
 
 void SetScrollBand(Console& c, int top, int bottom) {

@@ -154,7 +154,6 @@ struct Console {
   friend void PutBackCursor(Console& c, const CursorState& kept);
   friend void Locate(Console& c, int row, int col);
   friend void NewLine(Console& c);
-  friend void Print(Console& c, std::string_view text);
   friend void NextPrintZone(Console& c);
   // Characters at the cursor, in text memory or the ring's newest row.
   friend void PutRunAtCursor(Console& c, const char* from, size_t n);
@@ -311,14 +310,28 @@ void ResetScrollBand(Console& c);
 // Print of the whole: a line end where NewLine would go, the blanks NextPrintZone would put.
 // It follows the column as Print moves the cursor (a CR or an LF, or a character in column 80,
 // goes on at column 1), so Print(c, t.text) leaves the screen as the separate calls would.
+// It may be in several colours (ZonedColour) and then goes out with PrintZoned.
 struct ZonedText {
   std::string text;
   int col = 1;
+  long long breaks = 0;  // the times Print of the text goes on to the next line
+  struct Colour {
+    size_t from;   // where in the text the colour begins
+    uint8_t attr;  // the print attribute from there on
+  };
+  std::vector<Colour> colours;  // in the order of the text
 };
 void StartZonedText(ZonedText& t, int col);  // empty, from the column given
 void ZonedPrint(ZonedText& t, std::string_view text);
 void ZonedNextZone(ZonedText& t);
 void ZonedNewLine(ZonedText& t);
+// What is added to the text from now on is printed in attr.
+void ZonedColour(ZonedText& t, uint8_t attr);
+// Prints zoned text that was started from the cursor's column, as SetPrintAttribute and Print
+// of each of its colours' parts in turn leave the screen and the cursor; the print attribute is
+// left as it was. The rows of it that the scroll band scrolls away before its end are not
+// drawn, so that many lines go to the band for the cost of the few that stay on it.
+void PrintZoned(Console& c, const ZonedText& t);
 ScrollBand CurrentScrollBand(const Console& c);
 // The band as it was kept, the cursor staying where it is.
 void PutBackScrollBand(Console& c, ScrollBand kept);

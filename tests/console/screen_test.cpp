@@ -497,3 +497,77 @@ TEST(ZonedText, PrintedWholeEndsAsTheCallsItStandsFor) {
     }
   }
 }
+
+// Zoned text in several colours printed at once leaves the screen, the cursor and the print
+// attribute as SetPrintAttribute and Print of each of its parts in turn: from a cursor inside
+// the band (at its foot or above it), above it and below it; texts of fewer rows than the band
+// and of many times its height, with wrapped rows, CRs, empty lines, and a colour that changes
+// just where the rows the band keeps begin.
+TEST(ZonedText, PrintedInColoursEndsAsItsPartsPrintedInTurn) {
+  struct Part {
+    uint8_t attr;
+    std::vector<std::string> texts;  // printed one after another ("\n" alone: a new line)
+  };
+  auto record = [](int n) {
+    std::vector<Part> parts = {
+        {0x70, {" NAME " + std::to_string(n) + " "}},
+        {0x0A, {"", "ACC" + std::to_string(n), "REC# " + std::to_string(n)}},
+        {0x07, {"\n", std::string(30 + n % 7, 'f'), "  ", std::string(50, 'g'), "\n",
+                std::string(80, '-'), "\n"}}};
+    if (n % 5 == 0) parts.push_back({0x1E, {std::string(170, 'w'), "\r", "x\n\n"}});
+    // A colour for each line, so that one begins where the rows the band keeps begin.
+    if (n % 3 == 1)
+      for (uint8_t attr : {0x31, 0x42, 0x53}) parts.push_back({attr, {std::string(attr % 7, 'c'), "\n"}});
+    return parts;
+  };
+  const struct Case {
+    const char* what;
+    int records;
+    int row, col;  // where the cursor starts
+  } cases[] = {{"a few rows, from the band's foot", 1, 8, 1},
+               {"many times the band, from its foot", 40, 8, 1},
+               {"many times the band and a record, from its foot", 41, 8, 1},
+               {"many times the band and two records, from its foot", 42, 8, 1},
+               {"many times the band, from its top", 40, 3, 17},
+               {"just the band's height", 2, 8, 1},
+               {"from above the band", 12, 1, 5},
+               {"from below the band", 12, 10, 70},
+               {"from column 80", 25, 8, 80}};
+  for (const Case& k : cases) {
+    Harness whole, parts;
+    for (Harness* h : {&whole, &parts}) {
+      FillPattern(h->con);
+      SetScrollBand(h->con, 3, 8);
+      SetColour(h->con, 11, 1);
+      Locate(h->con, k.row, k.col);
+    }
+    ZonedText t;
+    StartZonedText(t, CursorAt(whole.con).col);
+    for (int n = 0; n < k.records; ++n) {
+      for (const Part& p : record(n)) {
+        ZonedColour(t, p.attr);
+        SetPrintAttribute(parts.con, p.attr);
+        for (const std::string& s : p.texts) {
+          if (s == "\n") {
+            ZonedNewLine(t), NewLine(parts.con);
+          } else if (s.empty()) {
+            ZonedNextZone(t), NextPrintZone(parts.con);
+          } else {
+            ZonedPrint(t, s), Print(parts.con, s);
+          }
+        }
+      }
+    }
+    PrintZoned(whole.con, t);
+    EXPECT_EQ(CursorAt(whole.con).row, CursorAt(parts.con).row) << k.what;
+    EXPECT_EQ(CursorAt(whole.con).col, CursorAt(parts.con).col) << k.what;
+    EXPECT_EQ(t.col, CursorAt(parts.con).col) << k.what;
+    EXPECT_EQ(PrintAttribute(whole.con), MakeAttribute(11, 1)) << k.what;
+    for (int r = 1; r <= kScreenRows; ++r) {
+      EXPECT_EQ(RowText(whole.con, r), RowText(parts.con, r)) << k.what << " row " << r;
+      for (int col = 1; col <= kScreenCols; ++col)
+        ASSERT_EQ(whole.Attr(r, col), parts.Attr(r, col)) << k.what << " " << r << "," << col;
+    }
+    EXPECT_TRUE(TextMemoryOf(whole.con) == TextMemoryOf(parts.con)) << k.what;
+  }
+}

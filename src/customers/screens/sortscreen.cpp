@@ -120,12 +120,26 @@ void SummaryHeadings(Console& c, SummaryPaper& paper, const std::string& heading
   PrintLine(c, "");
 }
 
+// The screen's lines of a long list are gathered and printed together, before the keyboard is
+// looked at (the screen is shown then) and at the end: the band then draws only the rows that
+// stay on it. A batch is printed at the latest when it holds this much text.
+constexpr size_t kScreenBatchBytes = 256 * 1024;
+
+// Prints the batch and starts the next one from where it leaves the cursor.
+void ShowBatch(Console& c, ZonedText& batch) {
+  if (batch.text.empty()) return;
+  PrintZoned(c, batch);
+  StartZonedText(batch, CursorAt(c).col);
+}
+
 // Step 3: a line for each record in sorted order, until the end or an abort; a pause waits for
 // a key.
 void SummaryList(Console& c, SummaryPaper& paper, const SortTable& table, int field, int count,
                  const RecordFileImage& file) {
   KeyWatch watch;
   ZonedLine line{paper.job, {}};
+  ZonedText batch;
+  StartZonedText(batch, CursorAt(c).col);
   for (int i = 1; i <= count; ++i) {
     BringInRecord(file, table, i + kRecordsAhead, count, static_cast<size_t>(FieldOffset(field)),
                   static_cast<size_t>(FieldWidth(field)));
@@ -139,10 +153,13 @@ void SummaryList(Console& c, SummaryPaper& paper, const SortTable& table, int fi
       ZoneItem(line, value);
       ZoneEnd(line);
     }
-    Print(c, item);
-    NextPrintZone(c);
-    PrintLine(c, value);
-    int k = TypedMeanwhile(c, watch);
+    ZonedPrint(batch, item);
+    ZonedNextZone(batch);
+    ZonedPrint(batch, value);
+    ZonedNewLine(batch);
+    const bool due = KeyCheckDue(c, watch);
+    if (due || batch.text.size() >= kScreenBatchBytes) ShowBatch(c, batch);
+    int k = due ? InkeyCode(c) : 0;
     if (k == 'A' || k == 'a') {
       PrintLine(c, " ABORTED... ");
       break;
@@ -151,8 +168,10 @@ void SummaryList(Console& c, SummaryPaper& paper, const SortTable& table, int fi
       PrintLine(c, "PAUSE...");
       PrintLine(c, "Press any key to continue...");
       WaitKeyOrClick(c);
+      StartZonedText(batch, CursorAt(c).col);
     }
   }
+  ShowBatch(c, batch);
 }
 
 // The sort summary: record numbers and sort fields in sorted order.
@@ -216,18 +235,20 @@ void BuildPaperRest(const CustomerRecord& rec, ZonedLine& line) {
 }
 
 // The two made once as layouts: the screen's from column 1 (where its first line end leaves
-// the cursor), ending at column 1 after the last slot line.
+// the cursor), ending at column 1 after the last slot line, its lines the times it goes on to
+// the next row.
 struct RecordLayouts {
   FieldLayout screen, paper;
 };
 
 RecordLayouts MakeRecordLayouts() {
   RecordLayouts l;
-  l.screen = MakeFieldLayout([](const CustomerRecord& rec, std::string& text, int&) {
+  l.screen = MakeFieldLayout([](const CustomerRecord& rec, std::string& text, int& rows) {
     ZonedText t;
     StartZonedText(t, 1);
     BuildScreenRest(rec, t);
     text = std::move(t.text);
+    rows = static_cast<int>(t.breaks);
   });
   l.paper = MakeFieldLayout([](const CustomerRecord& rec, std::string& text, int& lines) {
     PrintJob none;
@@ -245,38 +266,40 @@ struct SortedRecord {
   const std::string& item;
 };
 
-// The record on the screen: the name in black on white, the account and the record number
-// in bright green, the rest in white, each colour's text printed at once. A record without a
-// CR or an LF in it (each a line end on the screen) is laid out by the screen layout.
-void DisplaySorted(Console& c, ZonedText& t, const RecordLayouts& layouts, const SortedRecord& r,
-                   const FigureLines& f) {
+// The record on the screen, added to the screen's batch: the name in black on white, the
+// account and the record number in bright green, the rest in white. A record without a CR or
+// an LF in it (each a line end on the screen) is laid out by the screen layout.
+void AddSortedToScreen(ZonedText& t, const RecordLayouts& layouts, const SortedRecord& r,
+                       const FigureLines& f) {
   const CustomerRecord& rec = r.rec;
-  SetColour(c, kBlack, kWhite);
-  StartZonedText(t, CursorAt(c).col);
+  ZonedColour(t, MakeAttribute(kBlack, kWhite));
   ZonedPrint(t, " ");
   ZonedPrint(t, TrimmedField(rec, 2));
   ZonedPrint(t, " ");
-  Print(c, t.text);
-  SetColour(c, kBrightGreen, kBlack);
-  StartZonedText(t, CursorAt(c).col);
+  ZonedColour(t, MakeAttribute(kBrightGreen, kBlack));
   ZonedNextZone(t);
   ZonedNextZone(t);
   ZonedPrint(t, Field(rec, 1));
   ZonedNextZone(t);
   ZonedPrint(t, "REC# ");
   ZonedPrint(t, r.item);
-  Print(c, t.text);
-  SetColour(c, kWhite, kBlack);
-  StartZonedText(t, CursorAt(c).col);
+  ZonedColour(t, MakeAttribute(kWhite, kBlack));
   if (HoldsLineEnd(r.whole, kRecordBytes)) {
     BuildScreenRest(rec, t);
   } else {
     // The layout starts with the line end that ends the head line.
     AppendFilledLayout(layouts.screen, r.whole, t.text);
     t.col = 1;
+    t.breaks += layouts.screen.lines;
   }
   AddFigureLinesAndRule(t, f.amount, f.balance);
-  Print(c, t.text);
+}
+
+// The screen's batch of records printed, in the colours each record ends in.
+void ShowSortedBatch(Console& c, ZonedText& batch) {
+  if (batch.text.empty()) return;
+  ShowBatch(c, batch);
+  SetColour(c, kWhite, kBlack);
 }
 
 // The record on paper, its lines gathered and printed together.
@@ -352,7 +375,8 @@ bool ReportRecords(CustomerDesk d, ReportRun& run, int count, const RecordFileIm
   char whole[kRecordBytes];
   std::string block;
   ZonedLine line{run.job, {}, 0, &block, 0};
-  ZonedText screenText;
+  ZonedText screen;
+  StartZonedText(screen, CursorAt(c).col);
   static const RecordLayouts layouts = MakeRecordLayouts();
   for (int i = 1; i <= count; ++i) {
     BringInRecord(file, d.db.sortTable, i + kRecordsAhead, count, 0, kRecordBytes);
@@ -367,11 +391,14 @@ bool ReportRecords(CustomerDesk d, ReportRun& run, int count, const RecordFileIm
       const FigureLines lines{AmountLine(f), BalanceLine(f)};
       const std::string recordItem = NumberItem(r);
       const SortedRecord sorted{rec, whole, recordItem};
-      DisplaySorted(c, screenText, layouts, sorted, lines);
+      AddSortedToScreen(screen, layouts, sorted, lines);
       if (run.hardcopy) PrintSorted(line, layouts, sorted, lines);
     }
-    if (TypedMeanwhile(c, watch) == Key::Esc) return true;
+    const bool due = KeyCheckDue(c, watch);
+    if (due || screen.text.size() >= kScreenBatchBytes) ShowSortedBatch(c, screen);
+    if (due && InkeyCode(c) == Key::Esc) return true;
   }
+  ShowSortedBatch(c, screen);
   return false;
 }
 
