@@ -242,6 +242,19 @@ void PrintJobHeldLinesGenerally(PrintJob& job, std::string_view linesWithEnds, i
   if (job.heldBytes >= kPrintBlock || job.held.size() >= kHeldPieces) HandOverHeld(job);
 }
 
+std::string* PrintJobOpenBlock(PrintJob& job) {
+  if (job.kind == PrintDestinationKind::kPdf) return &job.collected;
+  if (!job.f) return nullptr;
+  HandOverHeld(job);  // held lines printed before go first
+  return &job.pending;
+}
+
+void PrintJobLinesAdded(PrintJob& job, int count) {
+  job.line += count;
+  if (job.kind != PrintDestinationKind::kPdf && job.pending.size() >= kPrintBlock)
+    HandOverPending(job);
+}
+
 void PrintJobText(PrintJob& job, std::string_view bytes) {
   if (TakenWithoutFile(job, bytes)) return;
   HandOverHeld(job);  // held lines printed before go first

@@ -62,6 +62,12 @@ void SendPageLengthCommand(PrintJob& job, int pageLines);
 void PrintJobLine(PrintJob& job, std::string_view text);
 // Several whole lines at once, each already ended by CR LF; counts them.
 void PrintJobLines(PrintJob& job, std::string_view linesWithEnds, int count);
+// The job's block of bytes not yet handed over, for lines a report writes straight into it
+// (each ended by CR LF) instead of into a string of its own that is then copied: null when the
+// job does not take lines that way (its destination is not open). Lines held before are handed
+// over first. PrintJobLinesAdded counts the lines added and hands the block over once full.
+std::string* PrintJobOpenBlock(PrintJob& job);
+void PrintJobLinesAdded(PrintJob& job, int count);
 // Held lines are handed over when they come to a block, or to this many separate pieces (the
 // most one gathered write takes).
 constexpr size_t kPrintBlock = 1024 * 1024;

@@ -68,9 +68,19 @@ void ZoneWholeLine(ZonedLine& line, std::string_view text) {
 
 void ZoneBlockOut(ZonedLine& line) {
   if (!line.block || line.blockLines == 0) return;
-  PrintJobLines(line.job, *line.block, line.blockLines);
-  line.block->clear();
+  if (line.blockInJob) {
+    PrintJobLinesAdded(line.job, line.blockLines);
+  } else {
+    PrintJobLines(line.job, *line.block, line.blockLines);
+    line.block->clear();
+  }
   line.blockLines = 0;
+}
+
+void ZoneIntoJob(ZonedLine& line, std::string& own) {
+  line.block = PrintJobOpenBlock(line.job);
+  line.blockInJob = line.block != nullptr;
+  if (!line.blockInJob) line.block = &own;
 }
 
 bool KeyCheckDue(Console& c, KeyWatch& watch) {

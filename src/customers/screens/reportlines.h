@@ -27,6 +27,7 @@ struct ZonedLine {
   size_t size = 0;
   std::string* block = nullptr;  // finished lines, each with CR LF, not yet printed
   int blockLines = 0;
+  bool blockInJob = false;  // the block is the job's own (ZoneIntoJob)
 };
 void ZoneItem(ZonedLine& line, std::string_view text);
 void ZoneNext(ZonedLine& line);
@@ -35,6 +36,9 @@ void ZoneEnd(ZonedLine& line);  // the line goes out with CR LF
 void ZoneWholeLine(ZonedLine& line, std::string_view text);
 // The block's lines to the job, as PrintJobLine would have printed them one by one.
 void ZoneBlockOut(ZonedLine& line);
+// Finished lines go straight into the job's own block where it has one (PrintJobOpenBlock),
+// else into `own`, until ZoneBlockOut. Asked again before each gathering of lines.
+void ZoneIntoJob(ZonedLine& line, std::string& own);
 
 // Numbers are printed as items with NumberItem (console/format.h).
 

@@ -260,10 +260,12 @@ RecordLayouts MakeRecordLayouts() {
 }
 
 // One record as the report shows and prints it: the record, its readable bytes, its number.
+// The paper's layout and the screen's take fields 3-20 from the readable bytes.
 struct SortedRecord {
-  const CustomerRecord& rec;
+  const CustomerRecord& rec;  // fields 1, 2 and 21-40; all of them when lineEnds
   const char* whole;
   const std::string& item;
+  bool lineEnds;  // the bytes hold a CR or an LF (HoldsLineEnd)
 };
 
 // The record on the screen, added to the screen's batch: the name in black on white, the
@@ -284,7 +286,7 @@ void AddSortedToScreen(ZonedText& t, const RecordLayouts& layouts, const SortedR
   ZonedPrint(t, "REC# ");
   ZonedPrint(t, r.item);
   ZonedColour(t, MakeAttribute(kWhite, kBlack));
-  if (HoldsLineEnd(r.whole, kRecordBytes)) {
+  if (r.lineEnds) {
     BuildScreenRest(rec, t);
   } else {
     // The layout starts with the line end that ends the head line.
@@ -384,15 +386,25 @@ bool ReportRecords(CustomerDesk d, ReportRun& run, int count, const RecordFileIm
     bool inFile = false;
     const std::string_view bytes = RecordBytesOfImage(file, r, inFile);
     ReadableRecordBytes(bytes, whole);
-    UnpackReadableBytesInto(whole, rec);
+    // The fields in between are taken from the readable bytes by the layouts, and unpacked
+    // only for a record whose screen lines cannot be laid out by its layout.
+    const bool lineEnds = HoldsLineEnd(whole, kRecordBytes);
+    if (lineEnds) {
+      UnpackReadableBytesInto(whole, rec);
+    } else {
+      UnpackHeadAndSlotsInto(whole, rec);
+    }
     InvoiceFigures f = SortedReportFigures(rec);
     AddFigures(totals, f);
     if (!run.calculateOnly) {
       const FigureLines lines{AmountLine(f), BalanceLine(f)};
       const std::string recordItem = NumberItem(r);
-      const SortedRecord sorted{rec, whole, recordItem};
+      const SortedRecord sorted{rec, whole, recordItem, lineEnds};
       AddSortedToScreen(screen, layouts, sorted, lines);
-      if (run.hardcopy) PrintSorted(line, layouts, sorted, lines);
+      if (run.hardcopy) {
+        ZoneIntoJob(line, block);
+        PrintSorted(line, layouts, sorted, lines);
+      }
     }
     const bool due = KeyCheckDue(c, watch);
     if (due || screen.text.size() >= kScreenBatchBytes) ShowSortedBatch(c, screen);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "console/format.h"
 
@@ -87,14 +88,32 @@ void UnpackRecordInto(std::string_view bytes, CustomerRecord& rec) {
   UnpackReadableBytesInto(whole, rec);
 }
 
+namespace {
+// Field n from the readable bytes, its width known where it is compiled, so that the copy is a
+// few moves rather than a call. A field already at its width (every field of a reused record)
+// is copied over in place.
+template <int n>
+void UnpackField(const char* whole, CustomerRecord& rec) {
+  std::string& text = n <= 20 ? rec.set1[n - 1] : rec.set2[n - 21];
+  constexpr size_t width = static_cast<size_t>(kFieldWidths[n - 1]);
+  if (text.size() != width) text.resize(width);
+  std::memcpy(text.data(), whole + kFieldOffsets[n - 1], width);
+}
+
+// Fields first + i for each i of the sequence.
+template <int first, int... i>
+void UnpackFields(const char* whole, CustomerRecord& rec, std::integer_sequence<int, i...>) {
+  (UnpackField<first + i>(whole, rec), ...);
+}
+}  // namespace
+
 void UnpackReadableBytesInto(const char* whole, CustomerRecord& rec) {
-  // A field already at its width (every field of a reused record) is copied over in place.
-  for (int n = 1; n <= kCustomerFields; ++n) {
-    std::string& text = n <= 20 ? rec.set1[n - 1] : rec.set2[n - 21];
-    const size_t width = static_cast<size_t>(kFieldWidths[n - 1]);
-    if (text.size() != width) text.resize(width);
-    std::memcpy(text.data(), whole + kFieldOffsets[n - 1], width);
-  }
+  UnpackFields<1>(whole, rec, std::make_integer_sequence<int, kCustomerFields>());
+}
+
+void UnpackHeadAndSlotsInto(const char* whole, CustomerRecord& rec) {
+  UnpackFields<1>(whole, rec, std::make_integer_sequence<int, 2>());
+  UnpackFields<21>(whole, rec, std::make_integer_sequence<int, 20>());
 }
 
 CustomerRecord UnpackRecord(const std::string& bytes) {

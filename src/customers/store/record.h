@@ -48,6 +48,10 @@ void UnpackRecordInto(std::string_view bytes, CustomerRecord& rec);
 void ReadableRecordBytes(std::string_view bytes, char* whole);
 // UnpackRecordInto from the readable bytes already made.
 void UnpackReadableBytesInto(const char* whole, CustomerRecord& rec);
+// The same for fields 1, 2 and 21-40 alone (the account, the name, the invoice slots and their
+// tax texts: what a listing's head line and its invoice figures are made of); fields 3-20 are
+// left as they were.
+void UnpackHeadAndSlotsInto(const char* whole, CustomerRecord& rec);
 // All 40 fields blank at their full widths (a record that is not in the file).
 CustomerRecord BlankRecord();
 // The vacant (deleted) record: ACCOUNT # and NAME hold "~", every other field is empty.

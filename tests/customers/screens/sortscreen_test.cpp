@@ -109,3 +109,56 @@ TEST(SortScreen, AbortDuringTheSummaryList) {
   ASSERT_TRUE(RunSort(b, 3));
   EXPECT_TRUE(b.term.Shown(" ABORTED... "));
 }
+
+namespace {
+// 150 customers of the fixture's four, some with a CR or an LF in a field (the screen goes to
+// the next line there), each a name of its own.
+std::string ManyRecords() {
+  std::string file;
+  for (int n = 1; n <= 150; ++n) {
+    CustomerRecord rec = FixtureCustomer(n % 4 + 1);
+    Field(rec, 3) = Field(rec, 3).substr(0, 12) + " " + std::to_string(n * 7919 % 1000);
+    if (n % 9 == 0) Field(rec, 5) = "STREET\rBACK";
+    if (n % 13 == 0) Field(rec, 8) = "FIRST\nSECOND";
+    file += PackRecord(rec);
+  }
+  return file;
+}
+
+// Every screen shown, then the colours of the last one (each cell's attribute in hex).
+std::string ScreensShown(ReportBench& b) {
+  std::string out;
+  for (size_t i = 0; i < b.term.screens.size(); ++i)
+    out += "--- screen " + std::to_string(i + 1) + "\n" + b.term.screens[i] + "\n";
+  out += "--- colours\n";
+  static const char kHex[] = "0123456789ABCDEF";
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      out += kHex[b.Attr(r, col) >> 4];
+      out += kHex[b.Attr(r, col) & 15];
+    }
+    out += '\n';
+  }
+  return out;
+}
+}  // namespace
+
+// Many more records than the band holds, the summary and the report on the screen: every
+// screen shown while they run (each time the keyboard is looked at) and the last one's colours
+// are as the golden files keep them. Run through, and with keys typed meanwhile: a pause of
+// the summary at each look, then an Esc that stops the report.
+TEST(SortScreen, ManyRecordsShowEachScreenAsKept) {
+  const struct Case {
+    const char* golden;
+    bool keysMeanwhile;
+    std::string keys;
+  } cases[] = {{"sort_screens_through.txt", false, "2DDD "},
+               {"sort_screens_keys.txt", true, "2Dp x DD\x1b "}};
+  for (const Case& k : cases) {
+    ReportBench b(ManyRecords());
+    b.term.keysOnlyWhenWaited = !k.keysMeanwhile;
+    for (char ch : k.keys) b.term.Key(static_cast<unsigned char>(ch));
+    ASSERT_TRUE(RunSort(b, 3)) << k.golden;
+    EXPECT_MATCHES_GOLDEN(ScreensShown(b), k.golden);
+  }
+}
