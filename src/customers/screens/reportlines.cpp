@@ -95,6 +95,19 @@ bool KeyCheckDue(Console& c, KeyWatch& watch) {
   return true;
 }
 
+bool ListedUnseen(const Console& c, const KeyWatch& watch, const ZonedText& pending, int left,
+                  int leastRows) {
+  // The checks after this item's own until the one that may look: none with keys waiting.
+  const int due = (watch.calls + 1) % kPollEveryCalls;
+  const int later = !KeyBufferEmpty(c) || due == 0 ? 0 : std::min(kPollEveryCalls - due, left);
+  const ScrollBand band = CurrentScrollBand(c);
+  const int height = band.bottom - band.top + 1, row = CursorAt(c).row;
+  if (leastRows < 1 || static_cast<long long>(later) * leastRows < height) return false;
+  if (pending.col != 1 || row < band.top || row > band.bottom) return false;
+  return pending.text.empty() ? CursorAt(c).col == 1 && row == band.bottom
+                              : pending.breaks >= band.bottom - row;
+}
+
 int TypedMeanwhile(Console& c, KeyWatch& watch) {
   return KeyCheckDue(c, watch) ? InkeyCode(c) : 0;
 }

@@ -59,6 +59,14 @@ int TypedMeanwhile(Console& c, KeyWatch& watch);
 int TypedLetter(Console& c, KeyWatch& watch);
 // A plain key read with WaitKeyOrClick, upper-cased; clicks and extended keys give 0.
 int WaitLetter(Console& c);
+// Whether the screen lines of the item in hand of a list that looks for keys once an item
+// (KeyCheckDue) would scroll away before anyone sees them, so that they need not be made nor
+// printed at all: the keyboard (and with it the screen) is not looked at before `later` more
+// items are listed (fewer than `left`, the items after this one), each of at least
+// `leastRows` line ends, fill the band; and the item would begin at column 1 of the band's
+// foot, where the zoned text not yet printed (`pending`, begun at the cursor) leaves it.
+bool ListedUnseen(const Console& c, const KeyWatch& watch, const ZonedText& pending, int left,
+                  int leastRows);
 
 // Text made from a record whose layout follows from the fields' widths alone (fields at their
 // full widths in print zones, line ends), made once and then filled for each record by copying

@@ -141,22 +141,30 @@ void SummaryList(Console& c, SummaryPaper& paper, const SortTable& table, int fi
   ZonedText batch;
   StartZonedText(batch, CursorAt(c).col);
   for (int i = 1; i <= count; ++i) {
-    BringInRecord(file, table, i + kRecordsAhead, count, static_cast<size_t>(FieldOffset(field)),
-                  static_cast<size_t>(FieldWidth(field)));
-    int r = table[static_cast<size_t>(i)].record;
-    bool inFile = false;
-    std::string value = TrimRight(FieldText(RecordBytesOfImage(file, r, inFile), field));
-    const std::string item = NumberItem(r);
-    if (paper.on) {
-      ZoneItem(line, item);
-      ZoneNext(line);
-      ZoneItem(line, value);
-      ZoneEnd(line);
+    // A line of at least one line end, which need not be made when the band scrolls it away
+    // before the screen is looked at and it does not go on paper.
+    const bool shown = !ListedUnseen(c, watch, batch, count - i, 1);
+    if (shown || paper.on) {
+      BringInRecord(file, table, i + kRecordsAhead, count,
+                    static_cast<size_t>(FieldOffset(field)),
+                    static_cast<size_t>(FieldWidth(field)));
+      int r = table[static_cast<size_t>(i)].record;
+      bool inFile = false;
+      std::string value = TrimRight(FieldText(RecordBytesOfImage(file, r, inFile), field));
+      const std::string item = NumberItem(r);
+      if (paper.on) {
+        ZoneItem(line, item);
+        ZoneNext(line);
+        ZoneItem(line, value);
+        ZoneEnd(line);
+      }
+      if (shown) {
+        ZonedPrint(batch, item);
+        ZonedNextZone(batch);
+        ZonedPrint(batch, value);
+        ZonedNewLine(batch);
+      }
     }
-    ZonedPrint(batch, item);
-    ZonedNextZone(batch);
-    ZonedPrint(batch, value);
-    ZonedNewLine(batch);
     const bool due = KeyCheckDue(c, watch);
     if (due || batch.text.size() >= kScreenBatchBytes) ShowBatch(c, batch);
     int k = due ? InkeyCode(c) : 0;
@@ -297,6 +305,11 @@ void AddSortedToScreen(ZonedText& t, const RecordLayouts& layouts, const SortedR
   AddFigureLinesAndRule(t, f.amount, f.balance);
 }
 
+// Every record's screen text goes on to the next line at least ten times: the line ends
+// before and after its fields, its four slot lines, its two figure lines, the rule (a whole
+// row) and the blank line after it.
+constexpr int kLeastRecordRows = 10;
+
 // The screen's batch of records printed, in the colours each record ends in.
 void ShowSortedBatch(Console& c, ZonedText& batch) {
   if (batch.text.empty()) return;
@@ -396,11 +409,13 @@ bool ReportRecords(CustomerDesk d, ReportRun& run, int count, const RecordFileIm
     }
     InvoiceFigures f = SortedReportFigures(rec);
     AddFigures(totals, f);
-    if (!run.calculateOnly) {
+    const bool shown =
+        !run.calculateOnly && !ListedUnseen(c, watch, screen, count - i, kLeastRecordRows);
+    if (shown || (!run.calculateOnly && run.hardcopy)) {
       const FigureLines lines{AmountLine(f), BalanceLine(f)};
       const std::string recordItem = NumberItem(r);
       const SortedRecord sorted{rec, whole, recordItem, lineEnds};
-      AddSortedToScreen(screen, layouts, sorted, lines);
+      if (shown) AddSortedToScreen(screen, layouts, sorted, lines);
       if (run.hardcopy) {
         ZoneIntoJob(line, block);
         PrintSorted(line, layouts, sorted, lines);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/keys.h"
 #include "customers/store/record.h"
 
 namespace {
@@ -101,4 +102,50 @@ TEST(FieldLayout, HoldsLineEndSeesACrOrAnLfAnywhere) {
       with[at] = end;
       EXPECT_TRUE(HoldsLineEnd(with.data(), with.size())) << at;
     }
+}
+
+// An item of a long list scrolls away unseen only when enough items of enough rows come
+// before the next look at the keyboard, none is waiting, and it would begin at column 1 of
+// the band's foot, now or once the text not yet printed is.
+TEST(ListedUnseen, OnlyWhatTheBandScrollsAwayBeforeTheNextLook) {
+  const struct Case {
+    const char* what;
+    int calls;        // checks for keys so far
+    int left;         // items after this one
+    int leastRows;    // line ends of each
+    int row, col;     // the cursor (band 3..23, 21 rows)
+    int pendingRows;  // line ends of the text not yet printed (-1: none)
+    bool keyWaiting;
+    bool unseen;
+  } cases[] = {
+      {"21 items of a row before the look", 0, 100, 1, 23, 1, -1, false, true},
+      {"20 items before the look", 43, 100, 1, 23, 1, -1, false, false},
+      {"21 items before the look, 21 checks from it", 42, 100, 1, 23, 1, -1, false, true},
+      {"this item's check looks", 63, 100, 1, 23, 1, -1, false, false},
+      {"just past a look", 64, 100, 1, 23, 1, -1, false, true},
+      {"the list ends first", 0, 20, 1, 23, 1, -1, false, false},
+      {"three items of ten rows", 60, 100, 10, 23, 1, -1, false, true},
+      {"two items of ten rows", 61, 100, 10, 23, 1, -1, false, false},
+      {"a key waiting", 0, 100, 1, 23, 1, -1, true, false},
+      {"the cursor above the foot", 0, 100, 1, 22, 1, -1, false, false},
+      {"the cursor not at column 1", 0, 100, 1, 23, 5, -1, false, false},
+      {"the cursor below the band", 0, 100, 1, 24, 1, -1, false, false},
+      {"pending text that takes it to the foot", 0, 100, 1, 10, 1, 13, false, true},
+      {"pending text that stops above the foot", 0, 100, 1, 10, 1, 12, false, false},
+  };
+  for (const Case& k : cases) {
+    Console c;
+    SetScrollBand(c, 3, 23);
+    Locate(c, k.row, k.col);
+    if (k.keyWaiting) PutKeyInBuffer(c, 'x', false);
+    KeyWatch watch;
+    watch.calls = k.calls;
+    ZonedText pending;
+    StartZonedText(pending, k.col);
+    if (k.pendingRows >= 0) {
+      ZonedPrint(pending, "text");
+      for (int n = 0; n < k.pendingRows; ++n) ZonedNewLine(pending);
+    }
+    EXPECT_EQ(ListedUnseen(c, watch, pending, k.left, k.leastRows), k.unseen) << k.what;
+  }
 }
