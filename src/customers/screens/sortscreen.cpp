@@ -484,7 +484,16 @@ bool SortScreen(CustomerDesk d, int field) {
     NothingToSort(c);
     return false;
   }
-  SortTake take = TakeSortEntries(db.sortTable, db.matchFlags, db.top, field, lastSearch);
+  // The sort, the listing and the report all take the records from one read of the file,
+  // front to back (the listing and the report in sorted order). Where the image cannot serve
+  // the sort, the walk reads the file and says why it cannot.
+  RecordFileImage file;
+  std::string error;
+  const bool imageRead = ReadRecordFileImage(file, error);
+  SortTake take;
+  if (!imageRead || !TakeSortEntriesFromImage(db.sortTable, db.matchFlags, db.top, field,
+                                              lastSearch, file, take))
+    take = TakeSortEntries(db.sortTable, db.matchFlags, db.top, field, lastSearch);
   if (!take.ok) {
     ShowReadFailure(c, take.error);
     return false;
@@ -492,11 +501,7 @@ bool SortScreen(CustomerDesk d, int field) {
   ClearScreen(c);
   ShowCentred(c, " Sorting... Please Wait...", kBrightWhiteOnBlack, 9);
   SortByKey(db.sortTable, take.count);
-  // The listing and the report take the records in sorted order: the file is read once for
-  // both, front to back.
-  RecordFileImage file;
-  std::string error;
-  if (!ReadRecordFileImage(file, error)) {
+  if (!imageRead) {
     ShowReadFailure(c, error);
     return false;
   }

@@ -54,22 +54,24 @@ std::string PackRecord(const CustomerRecord& rec) {
 namespace {
 constexpr int kSet1Bytes = 616;  // fields 1-20
 
-// a-z made A-Z in the bytes, eight at a time: a byte below 128 is a lower-case letter when
-// adding 0x1f sets its top bit and adding 0x05 does not (no sum carries into the next byte).
+// a-z made A-Z in one byte, without a branch.
+inline char UpperByte(char c) {
+  const unsigned char ch = static_cast<unsigned char>(c);
+  return static_cast<char>(ch - (static_cast<unsigned char>(ch - 'a') < 26 ? 32 : 0));
+}
+
+// a-z made A-Z in the bytes, sixteen at a time: a fixed run of the same steps that the
+// compiler does on all sixteen together.
 void UpperCaseBytes(char* p, size_t n) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  constexpr size_t kRun = 16;
   size_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + j, 8);
-    const uint64_t low7 = w & ~kHighs;
-    const uint64_t fromA = low7 + kOnes * (0x80 - 'a'), pastZ = low7 + kOnes * (0x80 - 'z' - 1);
-    const uint64_t lower = fromA & ~pastZ & ~w & kHighs;
-    w ^= lower >> 2;  // the 0x20 bit of each lower-case letter
-    std::memcpy(p + j, &w, 8);
+  for (; j + kRun <= n; j += kRun) {
+    char run[kRun];
+    std::memcpy(run, p + j, kRun);
+    for (size_t i = 0; i < kRun; ++i) run[i] = UpperByte(run[i]);
+    std::memcpy(p + j, run, kRun);
   }
-  for (; j < n; ++j)
-    if (p[j] >= 'a' && p[j] <= 'z') p[j] = static_cast<char>(p[j] - 'a' + 'A');
+  for (; j < n; ++j) p[j] = UpperByte(p[j]);
 }
 }  // namespace
 

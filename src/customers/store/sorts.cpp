@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "console/sort.h"
+#include "customers/store/recordfile.h"
 #include "customers/store/recordscan.h"
 
 namespace {
@@ -14,10 +15,10 @@ inline char Upper(char ch) {
   return static_cast<char>(static_cast<unsigned char>(ch - 'a') < 26u ? ch - 32 : ch);
 }
 
-SortTableEntry EntryOf(const ScannedRecord& rec, int field) {
+SortTableEntry EntryOf(int number, std::string_view bytes, int field) {
   SortTableEntry e;
-  e.record = static_cast<int16_t>(rec.number);
-  std::string_view raw = RawField(rec.bytes, field);
+  e.record = static_cast<int16_t>(number);
+  std::string_view raw = RawField(bytes, field);
   for (int i = 0; i < kSortKeyBytes; ++i)
     e.key[static_cast<size_t>(i)] = Upper(raw[static_cast<size_t>(i)]);
   return e;
@@ -42,7 +43,7 @@ SortTake TakeSortEntries(SortTable& table, const MatchFlags& flags, int top, int
       [&](const ScannedRecord& rec) {
         if (take.count >= room) return false;
         int pos = lastSearch ? take.count + 1 : rec.number;
-        table[static_cast<size_t>(pos)] = EntryOf(rec, field);
+        table[static_cast<size_t>(pos)] = EntryOf(rec.number, rec.bytes, field);
         take.count = std::max(take.count, pos);
         return true;
       },
@@ -50,6 +51,24 @@ SortTake TakeSortEntries(SortTable& table, const MatchFlags& flags, int top, int
   take.ok = scan.ok;
   take.error = scan.error;
   return take;
+}
+
+bool TakeSortEntriesFromImage(SortTable& table, const MatchFlags& flags, int top, int field,
+                              bool lastSearch, const RecordFileImage& image, SortTake& take) {
+  take = SortTake{};
+  const int room = static_cast<int>(table.size()) - 1;
+  const int last = lastSearch ? HighestMarked(flags, top) : std::min(top, room);
+  if (last > image.records) return false;
+  // As the walk takes them: the records wanted in order, until the table is full.
+  for (int r = 1; r <= last; ++r) {
+    if (lastSearch && !IsMarked(flags, r)) continue;
+    if (take.count >= room) break;
+    const int pos = lastSearch ? take.count + 1 : r;
+    bool inFile = false;
+    table[static_cast<size_t>(pos)] = EntryOf(r, RecordBytesOfImage(image, r, inFile), field);
+    take.count = std::max(take.count, pos);
+  }
+  return true;
 }
 
 void PackSortEntry(const SortTableEntry& e, char* out) {

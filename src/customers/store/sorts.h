@@ -33,6 +33,13 @@ struct SortTake {
 // the position of its number. The table keeps its size; no more entries are taken than fit.
 SortTake TakeSortEntries(SortTable& table, const MatchFlags& flags, int top, int field,
                          bool lastSearch);
+// The same from record.dta's image already read (the same bytes the walk reads), when the
+// image holds every record the take wants; false, with nothing taken, when it does not (a
+// shorter or missing file: the walk then reads it and says why it cannot).
+struct RecordFileImage;
+[[nodiscard]] bool TakeSortEntriesFromImage(SortTable& table, const MatchFlags& flags, int top,
+                                            int field, bool lastSearch,
+                                            const RecordFileImage& image, SortTake& take);
 // Sorts entries 1..count in place on their keys, ascending, byte by byte, with the system's
 // one sort (its order of equal keys is part of the result).
 void SortByKey(SortTable& table, int count);

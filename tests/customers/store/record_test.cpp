@@ -55,6 +55,22 @@ TEST(CustomerRecordLayout, UnpackUpperCasesSetOneOnlyAndKeepsFullWidths) {
     EXPECT_EQ(static_cast<int>(Field(back, n).size()), FieldWidth(n)) << "field " << n;
 }
 
+// Every byte value, at every place of fields 1-20 and of 21-40: a-z alone change, and only in
+// fields 1-20.
+TEST(CustomerRecordLayout, ReadableBytesUpperCaseEveryLowerCaseLetterAndNothingElse) {
+  for (int shift = 0; shift < 3; ++shift) {
+    std::string bytes(kRecordBytes, ' ');
+    for (int i = 0; i < kRecordBytes; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>(i * 7 + shift);
+    char whole[kRecordBytes];
+    ReadableRecordBytes(bytes, whole);
+    for (int i = 0; i < kRecordBytes; ++i) {
+      const char ch = bytes[static_cast<size_t>(i)];
+      const bool lower = ch >= 'a' && ch <= 'z' && i < kFieldOffsets[20];
+      ASSERT_EQ(whole[i], lower ? static_cast<char>(ch - 32) : ch) << "byte " << i;
+    }
+  }
+}
+
 TEST(CustomerRecordLayout, ShortBytesReadAsBlankAndVacantRecordsAreRecognised) {
   CustomerRecord blank = UnpackRecord("ABC");
   EXPECT_EQ(Field(blank, 1), "ABC     ");

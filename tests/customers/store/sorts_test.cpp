@@ -4,6 +4,7 @@
 
 #include "console/sort.h"
 #include "customers/searchfixture.h"
+#include "customers/store/recordfile.h"
 #include "support/harness.h"
 
 namespace {
@@ -43,6 +44,56 @@ TEST(Sorts, LastSearchTakesTheMarkedRecordsInRecordOrder) {
   EXPECT_EQ(Order(table, 2), (std::vector<int>{1, 3}));
   SortByKey(table, 2);
   EXPECT_EQ(Order(table, 2), (std::vector<int>{3, 1}));  // CHICAGO before SPRINGFIELD
+}
+
+// Taken from the file's image, the table and the count are the walk's: all records or the
+// marked ones, a table with less room than the records, a field of the invoice slots; a file
+// that holds fewer records than wanted, or none, is left to the walk.
+TEST(Sorts, TheImageTakesWhatTheWalkTakes) {
+  const struct Case {
+    const char* what;
+    int records;  // in the file (-1: no file)
+    int top, tableSize, field;
+    std::vector<int> marked;  // empty: all records
+    bool fromImage;
+  } cases[] = {{"all records", 9, 9, 12, 3, {}, true},
+               {"the marked ones", 9, 9, 12, 6, {2, 5, 9, 11}, true},
+               {"less room than records", 9, 9, 5, 3, {}, true},
+               {"less room than the marked", 9, 9, 3, 3, {1, 2, 3, 4}, true},
+               {"an invoice slot's field", 9, 9, 12, 23, {}, true},
+               {"fewer records than the top", 6, 9, 12, 3, {}, false},
+               {"the marked beyond the file", 6, 9, 12, 3, {2, 8}, false},
+               {"no file", -1, 4, 12, 3, {}, false}};
+  for (const Case& k : cases) {
+    TempFolder tmp;
+    if (k.records >= 0) {
+      std::string file;
+      for (int n = 1; n <= k.records; ++n) file += PackRecord(FixtureCustomer((n * 3) % 4 + 1));
+      tmp.Write("record.dta", file);
+    }
+    MatchFlags flags(13, 0);
+    for (int r : k.marked) flags[static_cast<size_t>(r)] = -1;
+    const bool lastSearch = !k.marked.empty();
+    SortTable walked(static_cast<size_t>(k.tableSize)), imaged(static_cast<size_t>(k.tableSize));
+    RecordFileImage image;
+    std::string error;
+    ASSERT_TRUE(ReadRecordFileImage(image, error)) << k.what;
+    SortTake fromImage;
+    ASSERT_EQ(TakeSortEntriesFromImage(imaged, flags, k.top, k.field, lastSearch, image, fromImage),
+              k.fromImage)
+        << k.what;
+    if (!k.fromImage) continue;
+    SortTake take = TakeSortEntries(walked, flags, k.top, k.field, lastSearch);
+    ASSERT_TRUE(take.ok) << k.what;
+    EXPECT_TRUE(fromImage.ok) << k.what;
+    ASSERT_EQ(fromImage.count, take.count) << k.what;
+    for (int i = 1; i <= take.count; ++i) {
+      EXPECT_EQ(imaged[static_cast<size_t>(i)].record, walked[static_cast<size_t>(i)].record)
+          << k.what << " " << i;
+      EXPECT_EQ(Key(imaged[static_cast<size_t>(i)]), Key(walked[static_cast<size_t>(i)]))
+          << k.what << " " << i;
+    }
+  }
 }
 
 // Keys equal in their first six characters stay in the order the system's sort leaves them,
