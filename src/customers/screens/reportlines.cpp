@@ -247,12 +247,32 @@ FieldLayout MakeFieldLayout(
   return layout;
 }
 
+namespace {
+// n bytes copied in a few moves of fixed sizes (the first and the last of them may overlap):
+// a field is at most a few dozen bytes, too short for a call to be worth its cost.
+inline void CopyField(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    size_t i = 0;
+    for (; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+}  // namespace
+
 void AppendFilledLayout(const FieldLayout& layout, const char* whole, std::string& out) {
   const size_t base = out.size();
   out.append(layout.text);
   char* to = out.data() + base;
   for (const FieldLayout::Copy& copy : layout.copies)
-    std::memcpy(to + copy.to, whole + copy.from, copy.size);
+    CopyField(to + copy.to, whole + copy.from, copy.size);
 }
 
 bool HoldsLineEnd(const char* bytes, size_t size) {
