@@ -153,6 +153,34 @@ TEST_F(InventoryReportTest, LongListsKeepEveryLineInIndexOrder) {
   }
 }
 
+// Figures the lists' templates cannot hold (prices and values of a million and more, counts
+// at the ends of their range, a cost whose value lies on a half cent, texts at their full
+// widths): each figure takes the room it needs and pushes the rest of its line on.
+std::string WideFiguresFixture() {
+  return FileOf({Stock("WIDEITEMNUMBER", "A DESCRIPTION OF 25 BYTES", -32768, 1234567.f, 3.0e7f,
+                       32767),
+                 Stock("NEG", "NEGATIVE COST", 32767, -99999.99f, -12.5f, -32768),
+                 Stock("HALF", "HALF A CENT", 1, 0.125f, 0.125f, 1),
+                 Stock("HALF3", "THREE HALVES", 1, 0.375f, 0.375f, 3),
+                 Stock("HUGE", "BEYOND ANY FIELD", 0, 3.0e38f, 3.0e38f, 32767),
+                 Stock("FRACTION", "A THIRD", 0, 1.f / 3, 1.f / 3, 7)});
+}
+
+TEST_F(InventoryReportTest, FiguresWiderThanTheirFieldsPushTheLineOn) {
+  const struct {
+    const char* key;
+    const char* golden;
+  } cases[] = {{"a", "inventory_wide_all.txt"},
+               {"c", "inventory_wide_cost.txt"},
+               {"r", "inventory_wide_reorder.txt"}};
+  for (const auto& k : cases) {
+    Load(WideFiguresFixture());
+    h.folder.Write("lpt1.prn", "");
+    ExpectGolden(Print(k.key), k.golden);
+  }
+  EXPECT_TRUE(h.term.Shown("NEG                 $  -12.50          -32768    $ 409600.00"));
+}
+
 TEST_F(InventoryReportTest, ItemNumbersFiveToALineDeletedItemsIncluded) {
   std::vector<std::string> numbers;
   for (int i = 11; i >= 1; --i) numbers.push_back("P" + std::to_string(100 + i));
