@@ -311,7 +311,7 @@ namespace {
 // 16 significant digits lies within 5e-8 of the value at these sizes (times 10^places), and
 // the product within 6e-8, so a scaled value further than 1e-6 from a half rounds the same
 // way from either. False leaves it to the full rounding.
-bool QuickUnits(double value, int places, unsigned long long& units) {
+[[gnu::always_inline]] inline bool QuickUnits(double value, int places, unsigned long long& units) {
   static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
   if (places > 4) return false;
   const double y = std::fabs(value) * kScale[places];
@@ -513,7 +513,7 @@ bool SameText(const char* kept, std::string_view tmpl) {
 }
 
 // Blanks from b up to end, eight at a time where there are eight.
-void FillBlanks(char* b, char* end) {
+[[gnu::always_inline]] inline void FillBlanks(char* b, char* end) {
   const size_t n = static_cast<size_t>(end - b);
   if (n >= 8) {
     for (; b + 8 <= end; b += 8) std::memcpy(b, "        ", 8);
@@ -559,7 +559,7 @@ constexpr uint32_t kTens[] = {1,      10,      100,      1000,      10000,
                               100000, 1000000, 10000000, 100000000, 1000000000};
 
 // The `count` last digits of n written backwards before end (leading zeros where n has fewer).
-char* DigitsBackwards(char* end, uint32_t n, int count) {
+[[gnu::always_inline]] inline char* DigitsBackwards(char* end, uint32_t n, int count) {
   if (count == 2) {  // cents, the usual decimals
     std::memcpy(end -= 2, kDigitPairs + 2 * n, 2);
     return end;
@@ -570,7 +570,7 @@ char* DigitsBackwards(char* end, uint32_t n, int count) {
 }
 
 // All the digits of n (at least one) written backwards before end.
-char* WholeBackwards(char* end, uint32_t n) {
+[[gnu::always_inline]] inline char* WholeBackwards(char* end, uint32_t n) {
   for (; n >= 100; n /= 100) std::memcpy(end -= 2, kDigitPairs + 2 * (n % 100), 2);
   if (n >= 10) {
     std::memcpy(end -= 2, kDigitPairs + 2 * n, 2);
@@ -582,7 +582,7 @@ char* WholeBackwards(char* end, uint32_t n) {
 
 // The whole units and the decimals of `units` at that many places (at most 4): a division by
 // a constant each, which is a multiplication.
-uint32_t SplitUnits(uint32_t units, int places, uint32_t& decimals) {
+[[gnu::always_inline]] inline uint32_t SplitUnits(uint32_t units, int places, uint32_t& decimals) {
   switch (places) {
     case 0: decimals = 0; return units;
     case 1: decimals = units % 10; return units / 10;
@@ -595,7 +595,7 @@ uint32_t SplitUnits(uint32_t units, int places, uint32_t& decimals) {
 // The whole units and decimals of a figure whose units at the field's decimals are `units`,
 // when the figure fits its field: its whole digits ("0" for none, nothing in a field with no
 // place before its point) beside the floating "$" and the sign in the field's places.
-bool FitsField(const NumberField& nf, uint32_t units, bool negative, uint32_t& whole,
+[[gnu::always_inline]] inline bool FitsField(const NumberField& nf, uint32_t units, bool negative, uint32_t& whole,
                uint32_t& decimals) {
   whole = SplitUnits(units, nf.decimals, decimals);
   // The places the whole digits have beside the "$" and the sign.
@@ -607,7 +607,7 @@ bool FitsField(const NumberField& nf, uint32_t units, bool negative, uint32_t& w
 // A fitting figure written over the field of the template's text at line, as AppendField lays
 // it out (the field then takes exactly the template's own places), from the right: the
 // decimals, the point, the whole digits, the floating "$", the sign, blanks to its start.
-void WriteFieldOver(char* line, const NumberField& nf, uint32_t whole, uint32_t decimals,
+[[gnu::always_inline]] inline void WriteFieldOver(char* line, const NumberField& nf, uint32_t whole, uint32_t decimals,
                     bool negative) {
   char* w = line + nf.fieldEnd;
   if (nf.point) {

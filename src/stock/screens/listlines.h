@@ -1,0 +1,81 @@
+// The lines of a printed list, written straight into blocks of about a print block, each block
+// handed to the job in one piece when it is full and at the end. A line is begun, its pieces
+// are put one after another as the print layer's PutAtColumn and AppendFormatNumber lay them
+// out, and it is ended: its bytes then stay where they are, for the screen to show, until the
+// next line is begun.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/format.h"
+#include "print/printjob.h"
+
+class ListLines {
+ public:
+  // Room for the lines of that many items of about that many bytes each, up to a block: a
+  // short list does not take a whole block of memory that it would never fill.
+  ListLines(PrintJob& job, int items, size_t bytesPerItem);
+  ~ListLines() { HandOver(); }
+  ListLines(const ListLines&) = delete;
+  ListLines& operator=(const ListLines&) = delete;
+
+  // A new line (a full block is handed over first).
+  void Begin() {
+    if (static_cast<size_t>(w_ - block_.get()) >= kPrintBlock) HandOver();
+    Room(kLineRoom);
+    line_ = w_;
+  }
+  void Put(std::string_view text) {
+    Room(text.size());
+    if (!text.empty()) std::memcpy(w_, text.data(), text.size());
+    w_ += text.size();
+  }
+  // Blanks up to column col (1-based), or one blank when the line already reaches it.
+  void PadToColumn(int col);
+  // The figure in its template, as AppendFormatNumber adds it.
+  void PutFigure(const NumberTemplate& tmpl, double value) {
+    Room(tmpl.text.size());
+    if (PutFittingFigure(w_, tmpl, value)) {
+      w_ += tmpl.text.size();
+      return;
+    }
+    PutWideFigure(tmpl, value);
+  }
+  // A number as a printed item: its number text and a blank after it.
+  void PutItem(int32_t n) {
+    Room(12);
+    w_ = PutNumberText(w_, n);
+    *w_++ = ' ';
+  }
+  // The line ended by CR LF; the line without them, in place until the next Begin.
+  std::string_view End() {
+    const std::string_view line(line_, static_cast<size_t>(w_ - line_));
+    Room(2);
+    std::memcpy(w_, "\r\n", 2);
+    w_ += 2;
+    ++count_;
+    return line;
+  }
+  // The lines so far printed now, before any line of the job's own.
+  void HandOver();
+
+ private:
+  // A line of a list seldom comes near this; a longer one makes room as it goes.
+  static constexpr size_t kLineRoom = 256;
+  void Room(size_t n) {
+    if (static_cast<size_t>(end_ - w_) < n) Grow(n);
+  }
+  void Grow(size_t n);
+  void PutWideFigure(const NumberTemplate& tmpl, double value);
+
+  PrintJob& job_;
+  std::unique_ptr<char[]> block_;
+  char* end_ = nullptr;   // the end of the block's room
+  char* w_ = nullptr;     // where the next byte goes
+  char* line_ = nullptr;  // the start of the line being put
+  int count_ = 0;         // lines in the block
+  std::string wide_;      // a figure that does not fit its template
+};
