@@ -16,9 +16,12 @@ void ListLines::PadToColumn(int col) {
   if (length > start) {
     Put(" ");
   } else if (length < start) {
-    Room(start - length);
-    std::memset(w_, ' ', start - length);
-    w_ += start - length;
+    // Sixteen blanks at a time; those put beyond the column are the next piece's room.
+    const size_t blanks = start - length;
+    Room(blanks + 16);
+    char* const to = w_ + blanks;
+    for (char* b = w_; b < to; b += 16) std::memcpy(b, "                ", 16);
+    w_ = to;
   }
 }
 
