@@ -10,21 +10,6 @@ ListLines::ListLines(PrintJob& job, int items, size_t bytesPerItem) : job_(job) 
   end_ = w_ + room;
 }
 
-void ListLines::PadToColumn(int col) {
-  const size_t start = static_cast<size_t>(std::max(col, 1) - 1);
-  const size_t length = static_cast<size_t>(w_ - line_);
-  if (length > start) {
-    Put(" ");
-  } else if (length < start) {
-    // Sixteen blanks at a time; those put beyond the column are the next piece's room.
-    const size_t blanks = start - length;
-    Room(blanks + 16);
-    char* const to = w_ + blanks;
-    for (char* b = w_; b < to; b += 16) std::memcpy(b, "                ", 16);
-    w_ = to;
-  }
-}
-
 void ListLines::PutWideFigure(const NumberTemplate& tmpl, double value) {
   wide_.clear();
   AppendFormatNumber(wide_, tmpl, value);

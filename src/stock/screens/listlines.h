@@ -29,12 +29,26 @@ class ListLines {
     line_ = w_;
   }
   void Put(std::string_view text) {
-    Room(text.size());
-    if (!text.empty()) std::memcpy(w_, text.data(), text.size());
-    w_ += text.size();
+    const size_t n = text.size();
+    Room(n);
+    CopyText(w_, text.data(), n);
+    w_ += n;
   }
   // Blanks up to column col (1-based), or one blank when the line already reaches it.
-  void PadToColumn(int col);
+  void PadToColumn(int col) {
+    const size_t start = static_cast<size_t>(col < 1 ? 0 : col - 1);
+    const size_t length = static_cast<size_t>(w_ - line_);
+    if (length < start) {
+      // Sixteen blanks at a time; those put beyond the column are the next piece's room.
+      const size_t blanks = start - length;
+      Room(blanks + 16);
+      char* const to = w_ + blanks;
+      for (char* b = w_; b < to; b += 16) std::memcpy(b, "                ", 16);
+      w_ = to;
+    } else if (length > start) {
+      Put(" ");
+    }
+  }
   // The figure in its template, as AppendFormatNumber adds it.
   void PutFigure(const NumberTemplate& tmpl, double value) {
     Room(tmpl.text.size());
@@ -69,6 +83,19 @@ class ListLines {
     if (static_cast<size_t>(end_ - w_) < n) Grow(n);
   }
   void Grow(size_t n);
+  // n bytes from p to at: the texts of a list's fields (at most 32 bytes) in two overlapping
+  // stores of a size the compiler knows, so that no call is made for them.
+  static void CopyText(char* at, const char* p, size_t n) {
+    if (n >= 16 && n <= 32) {
+      std::memcpy(at, p, 16);
+      std::memcpy(at + n - 16, p + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+      std::memcpy(at, p, 8);
+      std::memcpy(at + n - 8, p + n - 8, 8);
+    } else if (n != 0) {
+      std::memcpy(at, p, n);
+    }
+  }
   void PutWideFigure(const NumberTemplate& tmpl, double value);
 
   PrintJob& job_;
