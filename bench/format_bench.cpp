@@ -27,9 +27,10 @@ std::vector<double> ReportFigures() {
   return v;
 }
 
-using AppendFigure = void (*)(std::string&, std::string_view, double);
+using PlainAppend = void (*)(std::string&, std::string_view, double);
 
 // One figure per call added to a line that is cleared every 64 figures, as a report line is.
+template <typename AppendFigure>
 void RunTemplate(benchmark::State& state, AppendFigure append, const char* tmpl) {
   const std::vector<double> figures = ReportFigures();
   std::string line;
@@ -44,10 +45,35 @@ void RunTemplate(benchmark::State& state, AppendFigure append, const char* tmpl)
 }
 
 void BM_AppendFormatNumber(benchmark::State& state, const char* tmpl) {
-  RunTemplate(state, AppendFormatNumber, tmpl);
+  RunTemplate(state, static_cast<PlainAppend>(AppendFormatNumber), tmpl);
 }
 void BM_AppendFormatNumberReference(benchmark::State& state, const char* tmpl) {
-  RunTemplate(state, AppendFormatNumberReference, tmpl);
+  RunTemplate(state, static_cast<PlainAppend>(AppendFormatNumberReference), tmpl);
+}
+
+// The same with the template read once, as a list holds it, and the figure put over the
+// template's bytes where the list builds its line.
+void BM_AppendFormatNumberHeld(benchmark::State& state, const char* tmpl) {
+  const NumberTemplate held(tmpl);
+  RunTemplate(state, [&held](std::string& out, std::string_view, double x) {
+    AppendFormatNumber(out, held, x);
+  }, tmpl);
+}
+void BM_PutFittingFigure(benchmark::State& state, const char* tmpl) {
+  const NumberTemplate held(tmpl);
+  const std::vector<double> figures = ReportFigures();
+  char line[128];
+  size_t i = 0;
+  for (auto _ : state) {
+    const double x = figures[i++ & (figures.size() - 1)];
+    if (!PutFittingFigure(line, held, x)) {
+      std::string wide;
+      AppendFormatNumber(wide, held, x);
+      benchmark::DoNotOptimize(wide.data());
+    }
+    benchmark::DoNotOptimize(line);
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 
 // Small whole numbers (counts, record numbers) as a report prints them.
@@ -80,8 +106,12 @@ void BM_AppendNumberTextWholeDouble(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(BM_AppendFormatNumber, cost, " $#####.##");
 BENCHMARK_CAPTURE(BM_AppendFormatNumberReference, cost, " $#####.##");
+BENCHMARK_CAPTURE(BM_AppendFormatNumberHeld, cost, " $#####.##");
+BENCHMARK_CAPTURE(BM_PutFittingFigure, cost, " $#####.##");
 BENCHMARK_CAPTURE(BM_AppendFormatNumber, value, "$#######.##");
 BENCHMARK_CAPTURE(BM_AppendFormatNumberReference, value, "$#######.##");
+BENCHMARK_CAPTURE(BM_AppendFormatNumberHeld, value, "$#######.##");
+BENCHMARK_CAPTURE(BM_PutFittingFigure, value, "$#######.##");
 BENCHMARK_CAPTURE(BM_AppendFormatNumber, labelled, "Invoice Amount: $######.##");
 BENCHMARK_CAPTURE(BM_AppendFormatNumberReference, labelled, "Invoice Amount: $######.##");
 BENCHMARK_CAPTURE(BM_AppendFormatNumber, floating, " Unit Price: $$####.##");

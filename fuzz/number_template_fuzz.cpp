@@ -1,6 +1,7 @@
 // The figure layout of a number template: any template text and any value. The quick layout
 // gives every byte its plain form gives, added after what the line already holds, and the
-// number text of the value is the same by either form.
+// number text of the value is the same by either form; so is the template read once, and
+// the figure put over its bytes.
 // Input: byte 0 chooses how bytes 1-8 make the value (their bits as a double, or a whole
 // number of cents, tenths of a cent or units, as the reports' figures are); the rest is the
 // template.
@@ -40,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AppendFormatNumberReference(plain, tmpl, value);
   Require(quick == plain, "the quick layout differs from the plain one");
   Require(FormatNumber(tmpl, value) == plain.substr(6), "FormatNumber differs from its line");
+  // The template read once: the same line, and the same figure where it is put in place.
+  const NumberTemplate held(tmpl);
+  std::string heldLine = "before";
+  AppendFormatNumber(heldLine, held, value);
+  Require(heldLine == plain, "the template read once gives another line");
+  std::string room(tmpl.size() + 2, '@');
+  if (PutFittingFigure(room.data() + 1, held, value))
+    Require(room.substr(1, tmpl.size()) == plain.substr(6), "the figure put in place differs");
+  Require(room.front() == '@' && room.back() == '@', "the figure was put beyond its template");
 
   std::string text = "n", plainText = "n";
   AppendNumberText(text, value);
@@ -52,5 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AppendNumberText(countText, count);
   AppendNumberTextReference(countPlain, static_cast<double>(count));
   Require(countText == countPlain, "a whole count's text differs from its double's");
+  char put[16];
+  Require(std::string(put, PutNumberText(put, count)) == countText,
+          "a whole count's text put in place differs");
   return 0;
 }

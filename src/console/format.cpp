@@ -311,16 +311,17 @@ namespace {
 // 16 significant digits lies within 5e-8 of the value at these sizes (times 10^places), and
 // the product within 6e-8, so a scaled value further than 1e-6 from a half rounds the same
 // way from either. False leaves it to the full rounding.
-bool QuickUnits(double value, int places, unsigned long long& units) {
+[[gnu::always_inline]] inline bool QuickUnits(double value, int places, unsigned long long& units) {
   static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
   if (places > 4) return false;
-  double y = std::fabs(value) * kScale[places];
+  const double y = std::fabs(value) * kScale[places];
   if (!(y < 1e9)) return false;
-  // (y is neither negative nor NaN here, so its whole part by conversion is its floor.)
-  double whole = static_cast<double>(static_cast<long long>(y));
-  double frac = y - whole;
-  if (std::fabs(frac - 0.5) < 1e-6) return false;
-  units = static_cast<unsigned long long>(whole) + (frac > 0.5 ? 1 : 0);
+  // The whole number nearest y, found by adding 2^52 and taking it away again (at these sizes
+  // the sum keeps no fraction, and y is neither negative nor NaN here); with no branch on which
+  // neighbour it is, whose outcome a list of figures leaves to chance.
+  const double nearest = (y + 0x1p52) - 0x1p52;
+  if (std::fabs(y - nearest) > 0.5 - 1e-6) return false;
+  units = static_cast<unsigned long long>(nearest);
   return true;
 }
 }  // namespace
@@ -512,7 +513,7 @@ bool SameText(const char* kept, std::string_view tmpl) {
 }
 
 // Blanks from b up to end, eight at a time where there are eight.
-void FillBlanks(char* b, char* end) {
+[[gnu::always_inline]] inline void FillBlanks(char* b, char* end) {
   const size_t n = static_cast<size_t>(end - b);
   if (n >= 8) {
     for (; b + 8 <= end; b += 8) std::memcpy(b, "        ", 8);
@@ -558,7 +559,7 @@ constexpr uint32_t kTens[] = {1,      10,      100,      1000,      10000,
                               100000, 1000000, 10000000, 100000000, 1000000000};
 
 // The `count` last digits of n written backwards before end (leading zeros where n has fewer).
-char* DigitsBackwards(char* end, uint32_t n, int count) {
+[[gnu::always_inline]] inline char* DigitsBackwards(char* end, uint32_t n, int count) {
   if (count == 2) {  // cents, the usual decimals
     std::memcpy(end -= 2, kDigitPairs + 2 * n, 2);
     return end;
@@ -569,7 +570,7 @@ char* DigitsBackwards(char* end, uint32_t n, int count) {
 }
 
 // All the digits of n (at least one) written backwards before end.
-char* WholeBackwards(char* end, uint32_t n) {
+[[gnu::always_inline]] inline char* WholeBackwards(char* end, uint32_t n) {
   for (; n >= 100; n /= 100) std::memcpy(end -= 2, kDigitPairs + 2 * (n % 100), 2);
   if (n >= 10) {
     std::memcpy(end -= 2, kDigitPairs + 2 * n, 2);
@@ -581,7 +582,7 @@ char* WholeBackwards(char* end, uint32_t n) {
 
 // The whole units and the decimals of `units` at that many places (at most 4): a division by
 // a constant each, which is a multiplication.
-uint32_t SplitUnits(uint32_t units, int places, uint32_t& decimals) {
+[[gnu::always_inline]] inline uint32_t SplitUnits(uint32_t units, int places, uint32_t& decimals) {
   switch (places) {
     case 0: decimals = 0; return units;
     case 1: decimals = units % 10; return units / 10;
@@ -591,24 +592,23 @@ uint32_t SplitUnits(uint32_t units, int places, uint32_t& decimals) {
   }
 }
 
-// The line of a template and a value whose units at the field's decimals are `units`, as
-// AppendField lays it out, when the figure fits its field: the template added as it stands
-// (the field then takes exactly the template's own places) and its field written over from
-// the right: the decimals, the point, the whole digits ("0" for none, nothing in a field with
-// no place before its point), the floating "$", the sign, blanks to the field's start. False,
-// with out untouched, when the figure is wider than its field.
-bool AppendFittingLine(std::string& out, std::string_view tmpl, const NumberField& nf,
-                       uint32_t units, bool negative) {
-  uint32_t decimals = 0;
-  const uint32_t whole = SplitUnits(units, nf.decimals, decimals);
+// The whole units and decimals of a figure whose units at the field's decimals are `units`,
+// when the figure fits its field: its whole digits ("0" for none, nothing in a field with no
+// place before its point) beside the floating "$" and the sign in the field's places.
+[[gnu::always_inline]] inline bool FitsField(const NumberField& nf, uint32_t units, bool negative, uint32_t& whole,
+               uint32_t& decimals) {
+  whole = SplitUnits(units, nf.decimals, decimals);
   // The places the whole digits have beside the "$" and the sign.
   const int room = nf.Positions() - (nf.floating ? 1 : 0) - (negative ? 1 : 0);
-  const bool fits = whole == 0 ? room >= (nf.intPos > 0 ? 1 : 0)
-                               : room > 0 && (room >= 10 || whole < kTens[room]);
-  if (!fits) return false;
-  const size_t at = out.size();
-  out.append(tmpl);
-  char* const line = out.data() + at;
+  return whole == 0 ? room >= (nf.intPos > 0 ? 1 : 0)
+                    : room > 0 && (room >= 10 || whole < kTens[room]);
+}
+
+// A fitting figure written over the field of the template's text at line, as AppendField lays
+// it out (the field then takes exactly the template's own places), from the right: the
+// decimals, the point, the whole digits, the floating "$", the sign, blanks to its start.
+[[gnu::always_inline]] inline void WriteFieldOver(char* line, const NumberField& nf, uint32_t whole, uint32_t decimals,
+                    bool negative) {
   char* w = line + nf.fieldEnd;
   if (nf.point) {
     w = DigitsBackwards(w, decimals, nf.decimals);
@@ -622,7 +622,40 @@ bool AppendFittingLine(std::string& out, std::string_view tmpl, const NumberFiel
   if (nf.floating) *--w = '$';
   if (negative) *--w = '-';
   FillBlanks(line + nf.fieldStart, w);
+}
+
+// The line of a template and a value whose units at the field's decimals are `units`, when the
+// figure fits its field: the template added as it stands and its field written over. False,
+// with out untouched, when the figure is wider than its field.
+bool AppendFittingLine(std::string& out, std::string_view tmpl, const NumberField& nf,
+                       uint32_t units, bool negative) {
+  uint32_t whole = 0, decimals = 0;
+  if (!FitsField(nf, units, negative, whole, decimals)) return false;
+  const size_t at = out.size();
+  out.append(tmpl);
+  WriteFieldOver(out.data() + at, nf, whole, decimals, negative);
   return true;
+}
+
+NumberField FieldOfTemplate(const NumberTemplate& t) {
+  NumberField f;
+  f.fieldStart = t.fieldStart;
+  f.fieldEnd = t.fieldEnd;
+  f.intPos = t.intPos;
+  f.decimals = t.decimals;
+  f.point = t.point;
+  f.floating = t.floating;
+  return f;
+}
+
+// n bytes from p to at: a short text in two overlapping stores, a longer one by memcpy.
+void CopyShort(char* at, const char* p, size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::memcpy(at, p, 8);
+    std::memcpy(at + n - 8, p + n - 8, 8);
+  } else if (n != 0) {
+    std::memcpy(at, p, n);
+  }
 }
 }  // namespace
 
@@ -643,6 +676,57 @@ void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
       AppendFittingLine(out, tmpl, nf, static_cast<uint32_t>(units), value < 0 && units != 0))
     return;
   AppendFormatNumberReference(out, tmpl, value);
+}
+
+NumberTemplate::NumberTemplate(std::string_view tmpl) : text(tmpl) {
+  NumberField f;
+  hasField = FindFieldQuickly(tmpl, f);
+  fieldStart = f.fieldStart;
+  fieldEnd = f.fieldEnd;
+  intPos = f.intPos;
+  decimals = f.decimals;
+  point = f.point;
+  floating = f.floating;
+}
+
+// As AppendFormatNumber above, with the field read when the template was made.
+void AppendFormatNumber(std::string& out, const NumberTemplate& tmpl, double value) {
+  if (!tmpl.hasField) {
+    out += tmpl.text;
+    return;
+  }
+  const NumberField nf = FieldOfTemplate(tmpl);
+  unsigned long long units;
+  if (QuickUnits(value, nf.decimals, units) &&
+      AppendFittingLine(out, tmpl.text, nf, static_cast<uint32_t>(units), value < 0 && units != 0))
+    return;
+  AppendFormatNumberReference(out, tmpl.text, value);
+}
+
+bool PutFittingFigure(char* at, const NumberTemplate& tmpl, double value) {
+  if (!tmpl.hasField) {
+    CopyShort(at, tmpl.text.data(), tmpl.text.size());
+    return true;
+  }
+  const NumberField nf = FieldOfTemplate(tmpl);
+  unsigned long long units;
+  if (!QuickUnits(value, nf.decimals, units)) return false;
+  const bool negative = value < 0 && units != 0;
+  uint32_t whole = 0, decimals = 0;
+  if (!FitsField(nf, static_cast<uint32_t>(units), negative, whole, decimals)) return false;
+  CopyShort(at, tmpl.text.data(), tmpl.text.size());
+  WriteFieldOver(at, nf, whole, decimals, negative);
+  return true;
+}
+
+char* PutNumberText(char* at, int32_t value) {
+  *at = value < 0 ? '-' : ' ';
+  const uint32_t n = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  int digits = 1;
+  while (digits < 10 && n >= kTens[digits]) ++digits;
+  char* const end = at + 1 + digits;
+  WholeBackwards(end, n);
+  return end;
 }
 
 std::string MoneyText(double amount) {

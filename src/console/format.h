@@ -38,6 +38,28 @@ void AppendFormatNumber(std::string& out, std::string_view tmpl, double value);
 // The plain form of AppendFormatNumber, which the quick one must equal byte for byte; it also
 // takes what the quick one leaves (long templates, values beyond a field, halves).
 void AppendFormatNumberReference(std::string& out, std::string_view tmpl, double value);
+
+// A number template read once, for a report that lays out figures in the same template line
+// after line: its field is found when it is made, not again at every figure.
+struct NumberTemplate {
+  explicit NumberTemplate(std::string_view tmpl);
+  std::string text;
+  // The field as the layout reads it: an optional "$$", "#"s, optionally "." and "#"s.
+  bool hasField = false;                // the template has a "#"
+  size_t fieldStart = 0, fieldEnd = 0;  // the field, "$$" included
+  int intPos = 0, decimals = 0;         // the "#"s before and after the point
+  bool point = false, floating = false;  // a point; a floating "$$"
+};
+// The same bytes as AppendFormatNumber(out, tmpl.text, value).
+void AppendFormatNumber(std::string& out, const NumberTemplate& tmpl, double value);
+// The figure laid out over tmpl.text.size() bytes from at, when it fits its field: the same
+// bytes as AppendFormatNumber adds, and true. False when the template has no field or the
+// figure is wider than it, or the quick layout leaves it to the plain one (the bytes from at
+// are then undefined): the caller then adds it by AppendFormatNumber.
+bool PutFittingFigure(char* at, const NumberTemplate& tmpl, double value);
+// The number text of a whole number (as AppendNumberText adds it) written from at, which has
+// room for 11 bytes; returns the end of it.
+char* PutNumberText(char* at, int32_t value);
 double RoundToPlaces(double x, int places);
 // The amount a number template with that many decimals prints for the value (rounded half away
 // from zero on its decimal form, as FormatNumber rounds it): what a total of printed figures

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -161,4 +162,87 @@ TEST(FigureLayout, NumberTextOfWholeAndOtherNumbers) {
   std::string small;
   AppendNumberText(small, static_cast<int16_t>(-3));
   EXPECT_EQ(small, "-3");
+}
+
+namespace {
+// The line of a template read once, and the figure put over its bytes where it fits; the
+// bytes beside those the template takes are left as they were.
+std::string Held(const NumberTemplate& tmpl, double x) {
+  std::string out = "line:";
+  AppendFormatNumber(out, tmpl, x);
+  return out;
+}
+bool Put(const NumberTemplate& tmpl, double x, std::string& figure) {
+  std::string room(tmpl.text.size() + 16, '@');
+  const bool put = PutFittingFigure(room.data() + 8, tmpl, x);
+  EXPECT_EQ(room.substr(0, 8), "@@@@@@@@") << "[" << tmpl.text << "] " << x;
+  EXPECT_EQ(room.substr(room.size() - 8), "@@@@@@@@") << "[" << tmpl.text << "] " << x;
+  figure = room.substr(8, tmpl.text.size());
+  return put;
+}
+}  // namespace
+
+TEST(FigureLayout, TemplatesReadOnceGiveThePlainBytes) {
+  std::vector<double> values = EdgeValues();
+  for (double x : RandomValues(20000)) values.push_back(x);
+  for (const std::string& t : kTemplates) {
+    const NumberTemplate held(t);
+    EXPECT_EQ(held.text, t);
+    for (double x : values) {
+      const std::string plain = Plain(t, x);
+      ASSERT_EQ(Held(held, x), plain) << "[" << t << "] " << x;
+      std::string figure;
+      if (Put(held, x, figure)) {
+        ASSERT_EQ("line:" + figure, plain) << "[" << t << "] " << x;
+      }
+    }
+  }
+}
+
+// Where the figure is put over the template's bytes and where it is left to the caller: a
+// figure that fits is always put (the lists rely on it for speed, not for bytes), a wider one,
+// an infinity or a near half never.
+TEST(FigureLayout, FittingFiguresArePutOverTheTemplate) {
+  const struct {
+    const char* tmpl;
+    double value;
+    bool put;
+    const char* text;  // when put
+  } cases[] = {{" $#####.##", 12.5, true, " $   12.50"},
+               {" $#####.##", -12.346, true, " $  -12.35"},
+               {"$#######.##", 9999999.99, true, "$9999999.99"},
+               {"$#######.##", 99999999.99, false, ""},
+               {"$$####.##", 12.5, true, "   $12.50"},
+               {".##", 0.5, true, ".50"},
+               {".##", 3.25, false, ""},
+               {"no field", 7, true, "no field"},
+               {"$#####.##", 2.125, false, ""},    // a half, left to the full rounding
+               {" $#####.##", -12.345, false, ""},  // just above a half: the same
+               {"$#####.##", std::numeric_limits<double>::infinity(), false, ""},
+               {"$#####.##", std::numeric_limits<double>::quiet_NaN(), false, ""}};
+  for (const auto& k : cases) {
+    std::string figure;
+    const bool put = Put(NumberTemplate(k.tmpl), k.value, figure);
+    EXPECT_EQ(put, k.put) << k.tmpl << " " << k.value;
+    if (put && k.put) {
+      EXPECT_EQ(figure, k.text) << k.tmpl << " " << k.value;
+    }
+  }
+}
+
+TEST(FigureLayout, WholeNumberTextPutFromAPlace) {
+  std::vector<int32_t> values = {0,      1,       -1,       9,          10,          -10,
+                                 99,     100,     -32768,   32767,      99999,       100000,
+                                 999999999, 1000000000, 2147483647, -2147483647 - 1, -1000000000};
+  std::mt19937 rng(11);
+  for (int n = 0; n < 20000; ++n) values.push_back(static_cast<int32_t>(rng()) >> (n % 32));
+  for (int32_t n : values) {
+    std::string text;
+    AppendNumberText(text, n);
+    char room[16];
+    std::memset(room, '@', sizeof room);
+    char* end = PutNumberText(room, n);
+    ASSERT_EQ(std::string(room, end), text) << n;
+    ASSERT_EQ(room[end - room], '@') << n;
+  }
 }

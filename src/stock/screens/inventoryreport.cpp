@@ -13,50 +13,10 @@
 #include "print/printline.h"
 #include "print/printnotice.h"
 #include "print/printready.h"
+#include "stock/screens/listlines.h"
 
 namespace {
 enum class Report { Reorder, All, Cost, Numbers, Escape };
-
-// A number as a printed item (its number text and a blank after it) put on the line from
-// column col, as PutAtColumn puts text.
-void PutItemAt(std::string& line, int col, int16_t n) {
-  PadToColumn(line, col);
-  AppendNumberText(line, n);
-  line += ' ';
-}
-
-// A figure in its template put on the line from column col.
-void PutFigureAt(std::string& line, int col, std::string_view tmpl, double value) {
-  PadToColumn(line, col);
-  AppendFormatNumber(line, tmpl, value);
-}
-
-// The lines of a list, gathered into blocks of about a print block and each block handed to
-// the job in one piece: a block that size goes to the destination as it stands, not copied.
-struct ListLines {
-  PrintJob& job;
-  std::string block;
-  int count = 0;
-
-  // Room for the lines of that many items of about that many bytes each, up to a block: a
-  // short list does not take a whole block of memory that it would never fill.
-  ListLines(PrintJob& j, int items, size_t bytesPerItem) : job(j) {
-    block.reserve(std::min(static_cast<size_t>(std::max(items, 0)) * bytesPerItem, kPrintBlock) + 256);
-  }
-  ~ListLines() { HandOver(); }
-  void Add(std::string_view line) {
-    block += line;
-    block += "\r\n";
-    ++count;
-    if (block.size() >= kPrintBlock) HandOver();
-  }
-  // Printed now, before any line of the job's own.
-  void HandOver() {
-    if (count > 0) PrintJobLines(job, block, count);
-    block.clear();
-    count = 0;
-  }
-};
 
 void CarriageReturnLine(PrintJob& job) { PrintJobLine(job, "\r"); }
 
@@ -130,18 +90,24 @@ void ForEachItem(StockDesk& d, Deleted deleted, Each each) {
   }
 }
 
-// The two lines of an item; the line is the caller's, reused from item to item.
-void StockLine(ListLines& lines, const StockRecordView& item, std::string& line) {
-  line.assign("Item Number>>>  ");
-  line += item.itemNumber;
-  lines.Add(line);
-  line.assign(item.description);
-  PadToColumn(line, 38);
-  line += item.location;
-  PutItemAt(line, 50, item.reorderPoint);
-  PutFigureAt(line, 63, " $#####.##", item.unitPrice);
-  PutItemAt(line, 74, item.onHand);
-  lines.Add(line);
+// The two lines of an item.
+void StockLine(ListLines& lines, const StockRecordView& item) {
+  static const NumberTemplate kPrice(" $#####.##");
+  lines.Begin();
+  lines.Put("Item Number>>>  ");
+  lines.Put(item.itemNumber);
+  lines.End();
+  lines.Begin();
+  lines.Put(item.description);
+  lines.PadToColumn(38);
+  lines.Put(item.location);
+  lines.PadToColumn(50);
+  lines.PutItem(item.reorderPoint);
+  lines.PadToColumn(63);
+  lines.PutFigure(kPrice, item.unitPrice);
+  lines.PadToColumn(74);
+  lines.PutItem(item.onHand);
+  lines.End();
 }
 
 void StockHeading(PrintJob& job, const std::string& qty) {
@@ -165,11 +131,9 @@ void ReorderReport(StockDesk& d, PrintJob& job) {
   CarriageReturnLine(job);
   CarriageReturnLine(job);
   StockHeading(job, "Qty.");
-  std::string line;
   ListLines lines(job, d.stock.count, 2 * 82);
   ForEachItem(d, Deleted::Left, [&](const StockRecordView& item) {
-    if (item.onHand <= item.reorderPoint && !item.service)
-      StockLine(lines, item, line);
+    if (item.onHand <= item.reorderPoint && !item.service) StockLine(lines, item);
   });
 }
 
@@ -181,10 +145,8 @@ void AllItemsReport(StockDesk& d, PrintJob& job) {
   PrintJobLine(job, title);
   CarriageReturnLine(job);
   StockHeading(job, "Qty");
-  std::string line;
   ListLines lines(job, d.stock.count, 2 * 82);
-  ForEachItem(d, Deleted::Shown,
-              [&](const StockRecordView& item) { StockLine(lines, item, line); });
+  ForEachItem(d, Deleted::Shown, [&](const StockRecordView& item) { StockLine(lines, item); });
 }
 
 void CostAnalysis(StockDesk& d, PrintJob& job) {
@@ -208,17 +170,20 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
   PrintJobLine(job, std::string(80, '-'));
   CarriageReturnLine(job);
   double total = 0;
-  std::string line;  // reused from item to item
+  const NumberTemplate cost(" $#####.##"), extension("$#######.##");
   ListLines lines(job, d.stock.count, 64);
   ForEachItem(d, Deleted::Shown, [&](const StockRecordView& item) {
     if (item.service) return;
     const double value = static_cast<double>(item.unitCost) * item.onHand;
-    line.assign(item.itemNumber);
-    PutFigureAt(line, 20, " $#####.##", item.unitCost);
-    PutItemAt(line, 40, item.onHand);
-    PutFigureAt(line, 50, "$#######.##", value);
-    lines.Add(line);
-    PrintLine(c, line);
+    lines.Begin();
+    lines.Put(item.itemNumber);
+    lines.PadToColumn(20);
+    lines.PutFigure(cost, item.unitCost);
+    lines.PadToColumn(40);
+    lines.PutItem(item.onHand);
+    lines.PadToColumn(50);
+    lines.PutFigure(extension, value);
+    PrintLine(c, lines.End());
     total += value;
   });
   lines.HandOver();

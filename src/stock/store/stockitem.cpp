@@ -122,6 +122,10 @@ StockRecordView ViewStockRecord(const char* record) {
 }
 
 bool IsDeletedItemNumber(std::string_view itemNumber) {
+  // The usual case, an item number at its full width, in one comparison.
+  static constexpr char kDeletedAtFullWidth[kItemNumberWidth + 1] = "Z~            ";
+  if (itemNumber.size() == kItemNumberWidth)
+    return std::memcmp(itemNumber.data(), kDeletedAtFullWidth, kItemNumberWidth) == 0;
   const size_t last = itemNumber.find_last_not_of(' ');
   return itemNumber.substr(0, last == std::string_view::npos ? 0 : last + 1) == kDeletedItemNumber;
 }

@@ -153,6 +153,75 @@ TEST_F(InventoryReportTest, LongListsKeepEveryLineInIndexOrder) {
   }
 }
 
+// Figures the lists' templates cannot hold (prices and values of a million and more, counts
+// at the ends of their range, a cost whose value lies on a half cent, texts at their full
+// widths): each figure takes the room it needs and pushes the rest of its line on.
+std::string WideFiguresFixture() {
+  return FileOf({Stock("WIDEITEMNUMBER", "A DESCRIPTION OF 25 BYTES", -32768, 1234567.f, 3.0e7f,
+                       32767),
+                 Stock("NEG", "NEGATIVE COST", 32767, -99999.99f, -12.5f, -32768),
+                 Stock("HALF", "HALF A CENT", 1, 0.125f, 0.125f, 1),
+                 Stock("HALF3", "THREE HALVES", 1, 0.375f, 0.375f, 3),
+                 Stock("HUGE", "BEYOND ANY FIELD", 0, 3.0e38f, 3.0e38f, 32767),
+                 Stock("FRACTION", "A THIRD", 0, 1.f / 3, 1.f / 3, 7)});
+}
+
+TEST_F(InventoryReportTest, FiguresWiderThanTheirFieldsPushTheLineOn) {
+  const struct {
+    const char* key;
+    const char* golden;
+  } cases[] = {{"a", "inventory_wide_all.txt"},
+               {"c", "inventory_wide_cost.txt"},
+               {"r", "inventory_wide_reorder.txt"}};
+  for (const auto& k : cases) {
+    Load(WideFiguresFixture());
+    h.folder.Write("lpt1.prn", "");
+    ExpectGolden(Print(k.key), k.golden);
+  }
+  EXPECT_TRUE(h.term.Shown("NEG                 $  -12.50          -32768    $ 409600.00"));
+}
+
+// A list whose lines are all much longer than a list's line usually is keeps every one of
+// them whole and in order: the room made for a short list grows as its lines come.
+TEST_F(InventoryReportTest, ShortListsOfWideLinesKeepEveryLine) {
+  std::vector<StockItem> items;
+  for (int i = 0; i < 40; ++i) {
+    char n[8];
+    std::snprintf(n, sizeof n, "H%02d", i);
+    items.push_back(Stock(n, "BEYOND ANY FIELD", 0, 3.0e38f, 3.0e38f, 32767));
+  }
+  Load(FileOf(items));
+  const std::string cost = "$%300000000549775600000000000000000000000.00  32767  "
+                           "$%9830100018014496000000000000000000000000000.00";
+  const std::string price = "$%300000000549775600000000000000000000000.00  32767 ";
+  struct Case {
+    const char* key;
+    std::string (*lines)(const std::string& number, const std::string& cost, const std::string& price);
+  } cases[] = {
+      {"c", [](const std::string& n, const std::string& c, const std::string&) {
+         return n + std::string(14 - n.size() + 5, ' ') + " " + c + "\r\n";
+       }},
+      {"a", [](const std::string& n, const std::string&, const std::string& p) {
+         return "Item Number>>>  " + n + std::string(14 - n.size(), ' ') +
+                "\r\nBEYOND ANY FIELD" + std::string(21, ' ') + "BAY H        0            " + p +
+                "\r\n";
+       }},
+  };
+  for (const Case& k : cases) {
+    h.folder.Write("lpt1.prn", "");
+    const std::string printed = Print(k.key);
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+      char n[8];
+      std::snprintf(n, sizeof n, "H%02d", i);
+      expected += k.lines(n, cost, price);
+    }
+    const size_t first = printed.find(k.key[0] == 'c' ? "H00 " : "Item Number>>>  H00");
+    ASSERT_NE(first, std::string::npos) << k.key;
+    EXPECT_EQ(printed.substr(first, expected.size()), expected) << k.key;
+  }
+}
+
 TEST_F(InventoryReportTest, ItemNumbersFiveToALineDeletedItemsIncluded) {
   std::vector<std::string> numbers;
   for (int i = 11; i >= 1; --i) numbers.push_back("P" + std::to_string(100 + i));

@@ -111,6 +111,22 @@ TEST(StockItemLayout, DeletedItemIsZTildeWithBlankTextsAndZeroNumbers) {
   EXPECT_FALSE(IsDeletedItemNumber("Z~1"));
 }
 
+// At its full width and at any other, only "Z~" with nothing but blanks after it is deleted.
+TEST(StockItemLayout, DeletedItemNumberOfEveryWidth) {
+  const struct {
+    std::string number;
+    bool deleted;
+  } cases[] = {{"Z~            ", true},  {"Z~", true},
+               {"Z~   ", true},           {"Z~                ", true},
+               {"Z~           x", false}, {"Z~ x          ", false},
+               {" Z~           ", false}, {"z~            ", false},
+               {"Z~\t           ", false}, {std::string("Z~\0           ", 14), false},
+               {"Z             ", false}, {"", false},
+               {"ZZ~           ", false}, {"Z~~           ", false}};
+  for (const auto& k : cases)
+    EXPECT_EQ(IsDeletedItemNumber(k.number), k.deleted) << "[" << k.number << "]";
+}
+
 TEST(StockItemLayout, ServiceCodesAreNotesBeginningSvcInAnyCase) {
   struct Case {
     const char* notes;
