@@ -133,20 +133,46 @@ std::string SalesTaxLine(const ReportTotals& t) {
          "    NET EARNINGS: " + FormatNumber("$#######.##", t.earnings - t.salesTax);
 }
 
+// The figure lines' templates, read once: a report formats four figures for every record.
+void AppendAmountLine(std::string& out, const InvoiceFigures& f) {
+  static const NumberTemplate invoices("Invoice Amount: $######.##"),
+      collected("  Amount Collected: $######.##");
+  AppendFormatNumber(out, invoices, f.invoices);
+  AppendFormatNumber(out, collected, f.collected);
+}
+
+void AppendBalanceLine(std::string& out, const InvoiceFigures& f) {
+  static const NumberTemplate balance("Bal. Due $######.##"),
+      salesTax("    Sales Tax collected: $####.##");
+  AppendFormatNumber(out, balance, f.balance);
+  AppendFormatNumber(out, salesTax, f.salesTax);
+}
+
 std::string AmountLine(const InvoiceFigures& f) {
   std::string line;
   line.reserve(64);
-  AppendFormatNumber(line, "Invoice Amount: $######.##", f.invoices);
-  AppendFormatNumber(line, "  Amount Collected: $######.##", f.collected);
+  AppendAmountLine(line, f);
   return line;
 }
 
 std::string BalanceLine(const InvoiceFigures& f) {
   std::string line;
   line.reserve(64);
-  AppendFormatNumber(line, "Bal. Due $######.##", f.balance);
-  AppendFormatNumber(line, "    Sales Tax collected: $####.##", f.salesTax);
+  AppendBalanceLine(line, f);
   return line;
+}
+
+void ZoneFigureLines(ZonedLine& line, const InvoiceFigures& f) {
+  if (!line.block) {
+    PrintJobLine(line.job, AmountLine(f));
+    PrintJobLine(line.job, BalanceLine(f));
+    return;
+  }
+  AppendAmountLine(*line.block, f);
+  line.block->append("\r\n");
+  AppendBalanceLine(*line.block, f);
+  line.block->append("\r\n");
+  line.blockLines += 2;
 }
 
 std::string CountLine(int count, const std::string& verb, bool aborted) {

@@ -98,6 +98,11 @@ std::string SalesTaxLine(const ReportTotals& t);
 // "Bal. Due ...    Sales Tax collected: ...".
 std::string AmountLine(const InvoiceFigures& f);
 std::string BalanceLine(const InvoiceFigures& f);
+// The same lines added to out.
+void AppendAmountLine(std::string& out, const InvoiceFigures& f);
+void AppendBalanceLine(std::string& out, const InvoiceFigures& f);
+// The two as whole lines of their own (ZoneWholeLine), made where the line's block is.
+void ZoneFigureLines(ZonedLine& line, const InvoiceFigures& f);
 // The end of a record on the screen in the reports: the four slots, a line each in the print
 // zones, the two figure lines and a rule, then an empty line.
 void ShowSlotsAndFigures(Console& c, const CustomerRecord& rec, const InvoiceFigures& f);

@@ -201,7 +201,7 @@ void SortSummary(CustomerDesk d, int field, int count, const RecordFileImage& fi
   PrintLine(c, NumberItem(count) + " Records were sorted");
 }
 
-// The record's two figure lines, made once for the screen and the paper.
+// The record's two figure lines for the screen (the paper's are made in its block).
 struct FigureLines {
   std::string amount, balance;
 };
@@ -319,7 +319,7 @@ void ShowSortedBatch(Console& c, ZonedText& batch) {
 
 // The record on paper, its lines gathered and printed together.
 void PrintSorted(ZonedLine& line, const RecordLayouts& layouts, const SortedRecord& r,
-                 const FigureLines& f) {
+                 const InvoiceFigures& f) {
   ZoneItem(line, " ");
   ZoneItem(line, TrimmedField(r.rec, 2));
   ZoneItem(line, " ");
@@ -332,8 +332,7 @@ void PrintSorted(ZonedLine& line, const RecordLayouts& layouts, const SortedReco
   ZoneEnd(line);
   AppendFilledLayout(layouts.paper, r.whole, *line.block);
   line.blockLines += layouts.paper.lines;
-  ZoneWholeLine(line, f.amount);
-  ZoneWholeLine(line, f.balance);
+  ZoneFigureLines(line, f);
   ZoneWholeLine(line, "");
   ZoneBlockOut(line);
 }
@@ -412,13 +411,13 @@ bool ReportRecords(CustomerDesk d, ReportRun& run, int count, const RecordFileIm
     const bool shown =
         !run.calculateOnly && !ListedUnseen(c, watch, screen, count - i, kLeastRecordRows);
     if (shown || (!run.calculateOnly && run.hardcopy)) {
-      const FigureLines lines{AmountLine(f), BalanceLine(f)};
       const std::string recordItem = NumberItem(r);
       const SortedRecord sorted{rec, whole, recordItem, lineEnds};
-      if (shown) AddSortedToScreen(screen, layouts, sorted, lines);
+      if (shown)
+        AddSortedToScreen(screen, layouts, sorted, FigureLines{AmountLine(f), BalanceLine(f)});
       if (run.hardcopy) {
         ZoneIntoJob(line, block);
-        PrintSorted(line, layouts, sorted, lines);
+        PrintSorted(line, layouts, sorted, f);
       }
     }
     const bool due = KeyCheckDue(c, watch);
