@@ -11,22 +11,13 @@ namespace {
 static_assert(kFieldOffsets[20] == 616, "fields 1-20 take bytes 0-615");
 
 void CheckField(int n) {
-  if (n < 1 || n > kCustomerFields)
-    throw std::out_of_range("customer field " + std::to_string(n));
+  if (n < 1 || n > kCustomerFields) ThrowNoSuchField(n);
 }
 
 constexpr int kNameOffset = 19, kNameWidth = 19;
 }  // namespace
 
-std::string& Field(CustomerRecord& rec, int n) {
-  CheckField(n);
-  return n <= 20 ? rec.set1[n - 1] : rec.set2[n - 21];
-}
-
-const std::string& Field(const CustomerRecord& rec, int n) {
-  CheckField(n);
-  return n <= 20 ? rec.set1[n - 1] : rec.set2[n - 21];
-}
+void ThrowNoSuchField(int n) { throw std::out_of_range("customer field " + std::to_string(n)); }
 
 int FieldWidth(int n) {
   CheckField(n);

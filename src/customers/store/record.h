@@ -16,8 +16,15 @@ struct CustomerRecord {
 };
 
 // Field n (1-40); any other n is a programming error and throws std::out_of_range.
-std::string& Field(CustomerRecord& rec, int n);
-const std::string& Field(const CustomerRecord& rec, int n);
+[[noreturn]] void ThrowNoSuchField(int n);  // the throw
+inline std::string& Field(CustomerRecord& rec, int n) {
+  if (n < 1 || n > kCustomerFields) ThrowNoSuchField(n);
+  return n <= 20 ? rec.set1[static_cast<size_t>(n - 1)] : rec.set2[static_cast<size_t>(n - 21)];
+}
+inline const std::string& Field(const CustomerRecord& rec, int n) {
+  if (n < 1 || n > kCustomerFields) ThrowNoSuchField(n);
+  return n <= 20 ? rec.set1[static_cast<size_t>(n - 1)] : rec.set2[static_cast<size_t>(n - 21)];
+}
 
 // The widths of fields 1-40 in record.dta, and where each begins in the record.
 constexpr std::array<int, kCustomerFields> kFieldWidths = {

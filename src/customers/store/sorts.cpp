@@ -9,6 +9,7 @@
 #include "console/sort.h"
 #include "customers/store/recordfile.h"
 #include "customers/store/recordscan.h"
+#include "kernels/prefetch.h"
 
 namespace {
 inline char Upper(char ch) {
@@ -59,8 +60,14 @@ bool TakeSortEntriesFromImage(SortTable& table, const MatchFlags& flags, int top
   const int room = static_cast<int>(table.size()) - 1;
   const int last = lastSearch ? HighestMarked(flags, top) : std::min(top, room);
   if (last > image.records) return false;
-  // As the walk takes them: the records wanted in order, until the table is full.
+  // As the walk takes them: the records wanted in order, until the table is full. The key of
+  // the record some pages ahead is asked for meanwhile: the processor's own fetching ahead
+  // stops at the end of each page.
+  constexpr int kAhead = 16;
+  const size_t keyAt = static_cast<size_t>(FieldOffset(field));
   for (int r = 1; r <= last; ++r) {
+    if (r + kAhead <= image.records)
+      Prefetch(image.bytes.data() + static_cast<size_t>(r + kAhead - 1) * kRecordBytes + keyAt);
     if (lastSearch && !IsMarked(flags, r)) continue;
     if (take.count >= room) break;
     const int pos = lastSearch ? take.count + 1 : r;
