@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "kernels/bytes16.h"
 #include "receivables/store/monthfile_views.h"
 
 namespace {
@@ -90,30 +91,6 @@ class FusedRows {
   // what follows them, and the bytes read past the last one.
   static constexpr size_t kUsualRowReach = 200;
 
-  // Sixteen bytes taken together, as the compiler's own vectors (on any processor: the
-  // compiler makes of them what the processor has).
-  typedef signed char Bytes16 __attribute__((vector_size(16)));
-  [[gnu::always_inline]] static Bytes16 Load16(const char* p) {
-    Bytes16 x;
-    std::memcpy(&x, p, 16);
-    return x;
-  }
-  // Where the first marked byte (all ones) of a mask is: 16 when none is.
-  [[gnu::always_inline]] static size_t FirstMarked(const Bytes16& m) {
-    uint64_t low, high;
-    std::memcpy(&low, &m, 8);
-    std::memcpy(&high, reinterpret_cast<const char*>(&m) + 8, 8);
-    if (low) return static_cast<size_t>(__builtin_ctzll(low)) / 8;
-    return high ? 8 + static_cast<size_t>(__builtin_ctzll(high)) / 8 : 16;
-  }
-  [[gnu::always_inline]] static bool NoneMarked(const Bytes16& m) {
-    uint64_t low, high;
-    std::memcpy(&low, &m, 8);
-    std::memcpy(&high, reinterpret_cast<const char*>(&m) + 8, 8);
-    return (low | high) == 0;
-  }
-  static constexpr Bytes16 kPlace = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-
   // Where the first byte marked in ends is (for a value: its closing quote); 16 when none is.
   // A place's values are mostly of one length, so where it was in the place's value of the
   // row before is tried first: where that is right, the processor goes on to the next value
@@ -122,7 +99,7 @@ class FusedRows {
   [[gnu::always_inline]] static size_t EndOf(const Bytes16& ends, size_t& guess) {
     const size_t g = guess;
     const signed char at = static_cast<signed char>(g);
-    if (NoneMarked(ends & (kPlace < at)) && !NoneMarked(ends & (kPlace == at))) return g;
+    if (NoneMarked(ends & (kBytePlaces < at)) && !NoneMarked(ends & (kBytePlaces == at))) return g;
     const size_t len = FirstMarked(ends);
     if (len < 16) guess = len;
     return len;
@@ -211,7 +188,7 @@ class FusedRows {
   // The row of the entry at p_ when it is of the usual form: written and counted, p_ past it;
   // false, nothing taken, for any other entry and near the end of the bytes.
   bool PutUsualRow() {
-    if (!kWordAtATime || n_ - p_ < kUsualRowReach) return false;
+    if (!kWordAtATime || !kBytes16 || n_ - p_ < kUsualRowReach) return false;
     size_t s = p_;
     if (b_[s] == '\r' && b_[s + 1] == '\n') s += 2;  // the line end after the last entry
     if (b_[s] != '"') return false;
