@@ -27,6 +27,7 @@ struct KeyPipeline {
   static void Take(Console& c, const TermEvent& ev);
   static int PopKey(Console& c);
   static void ZeroKeys(Console& c);
+  static void Pump(Console& c, bool block, bool frameDue);
 };
 
 void KeyPipeline::RunTrap(Console& c, int t) {
@@ -134,8 +135,14 @@ void ActOnStopRequest(Console& c) {
 }
 
 void PumpInput(Console& c, bool block) {
+  KeyPipeline::Pump(c, block, block || !c.term || c.term->FrameDue());
+}
+
+// PumpInput once the terminal has said whether a frame is due (the screen is sent first when
+// one is, or when the poll blocks).
+void KeyPipeline::Pump(Console& c, bool block, bool frameDue) {
   Terminal* term = c.term;
-  if (block || !term || term->FrameDue()) Flush(c);
+  if (frameDue) Flush(c);
   if (!term) return;
   ActOnStopRequest(c);
   do {
@@ -399,4 +406,9 @@ void WaitTicks(Console& c, int ticks) {
 int InkeyCode(Console& c) {
   if (c.keys.empty()) PumpInput(c, false);
   return c.keys.empty() ? 0 : KeyPipeline::PopKey(c);
+}
+
+int InkeyCodeAfterFrameCheck(Console& c, bool frameDue) {
+  if (KeyBufferEmpty(c)) KeyPipeline::Pump(c, false, frameDue || !TerminalOf(c));
+  return KeyBufferEmpty(c) ? 0 : KeyPipeline::PopKey(c);
 }

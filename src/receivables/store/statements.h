@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,8 +103,10 @@ using SlotBalances = std::array<double, 4>;
 // and reads those again when it shows them (ReadStatementCustomer). A run going down the index
 // then finds each entry's balances just after the one before in memory.
 struct StatementBalances {
-  std::vector<SlotBalances> entries;  // by index position: its record's balances
-  std::vector<uint8_t> open;          // by index position: 1 when one of them is open in the form
+  // By index position: its record's balances, where one of them is open (elsewhere unset).
+  std::unique_ptr<SlotBalances[]> entries;
+  // By index position: the slots of its record open in the form, bit s - 1 for slot s.
+  std::vector<uint8_t> open;
   // The customers (texts and balances) of the records named at the last positions asked for
   // that have something open, as ReadStatementCustomer reads them: the end of a run shows
   // those without reading them again.
@@ -115,6 +118,10 @@ struct StatementBalances {
     if (i < 1 || i >= static_cast<int>(open.size()) || !open[static_cast<size_t>(i)])
       return nullptr;
     return &entries[static_cast<size_t>(i)];
+  }
+  // The slots of index entry i's record open in the form (bit s - 1 for slot s), 0 for none.
+  unsigned OpenSlots(int i) const {
+    return i < 1 || i >= static_cast<int>(open.size()) ? 0 : open[static_cast<size_t>(i)];
   }
   // The customer of record r among `last`, or nullptr.
   const StatementCustomer* LastCustomer(int r) const {
@@ -161,3 +168,26 @@ StatementStep StepStatement(StatementState& st, const SlotBalances* balances, bo
 // A statement still open when the walk ends (it was aborted after a customer that goes on):
 // the foot that closes it, or no foot when none is open.
 StatementStep CloseStatement(StatementState& st, StatementForm form);
+
+// The step of an entry whose open slots in the form are known already (bit s - 1 for slot s,
+// as StatementBalances::OpenSlots gives them; 0: nothing open), with their balances. The other
+// steps come down to this one; a run that walks the whole index takes it where it stands.
+inline StatementStep StepOpenSlots(StatementState& st, const SlotBalances& balances,
+                                   unsigned open, bool continues, StatementForm form) {
+  StatementStep step;
+  for (int s = 1; s <= 4; ++s) {
+    if ((open & (1u << (s - 1))) == 0) continue;
+    if (!st.open) {
+      step.head = true;
+      st.open = true;
+    }
+    step.slots[static_cast<size_t>(step.slotCount++)] = s;
+    st.net += balances[static_cast<size_t>(s - 1)];
+  }
+  if (st.open && !continues) {
+    const StatementStep close = CloseStatement(st, form);
+    step.foot = close.foot;
+    step.footNet = close.footNet;
+  }
+  return step;
+}
