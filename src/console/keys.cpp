@@ -144,7 +144,9 @@ void KeyPipeline::Pump(Console& c, bool block, bool frameDue) {
   Terminal* term = c.term;
   if (frameDue) Flush(c);
   if (!term) return;
-  ActOnStopRequest(c);
+  // A terminal gives no event while a stop is asked for, so a poll that finds one acts on it
+  // after the read; a wait acts on it before it starts waiting as well.
+  if (block) ActOnStopRequest(c);
   do {
     TermEvent ev;
     if (!c.term->Read(ev, block ? -1 : 0)) {

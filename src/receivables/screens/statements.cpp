@@ -33,7 +33,7 @@ struct RunKeys {
 // True when a key is to be taken now: one waits in the buffer, or it is time to ask the
 // terminal.
 bool TimeToAsk(Console& c, RunKeys& keys) {
-  if (KeyBufferEmpty(c) && !c.clock.virtualTime) {
+  if (!c.clock.virtualTime && KeyBufferEmpty(c)) {
     if (keys.lastAsked >= 0 && ++keys.calls % 16 != 0) return false;
     double now = ClockSeconds(c.clock);
     if (keys.lastAsked >= 0 && now - keys.lastAsked < 0.01) return false;

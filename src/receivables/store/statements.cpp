@@ -40,13 +40,6 @@ bool IsOpenBalance(double balance, StatementForm form) {
   return PastCent(balance);
 }
 
-bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next) {
-  // The account first: neighbours in the sorted index mostly share their key, seldom their
-  // account. (The key's two letters compared one by one: comparing the arrays calls memcmp.)
-  return entry.account == next.account && entry.account != 0 && entry.key[0] == next.key[0] &&
-         entry.key[1] == next.key[1] && !IsVacantKey(next);
-}
-
 void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top) {
   if (src.customers.empty()) return;
   top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);

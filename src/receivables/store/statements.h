@@ -73,7 +73,13 @@ bool IsOpenBalance(double balance, StatementForm form);
 // True when the statement of `entry` goes on over the record of `next` (the next index
 // entry): same two-letter key, the next key not vacant, and the same account number. Records
 // without an account number are never taken as one customer.
-bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next);
+// (Taken at every entry of a walk: defined here, so that it costs no call.)
+inline bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next) {
+  // The account first: neighbours in the sorted index mostly share their key, seldom their
+  // account. (The key's two letters compared one by one: comparing the arrays calls memcmp.)
+  return entry.account == next.account && entry.account != 0 && entry.key[0] == next.key[0] &&
+         entry.key[1] == next.key[1] && !IsVacantKey(next);
+}
 
 // The customers of a run that have at least one open slot in the form, by record number.
 struct StatementSources {
