@@ -5,6 +5,7 @@
 // and close statements along the walk.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -181,12 +182,14 @@ StatementStep CloseStatement(StatementState& st, StatementForm form);
 inline StatementStep StepOpenSlots(StatementState& st, const SlotBalances& balances,
                                    unsigned open, bool continues, StatementForm form) {
   StatementStep step;
-  for (int s = 1; s <= 4; ++s) {
-    if ((open & (1u << (s - 1))) == 0) continue;
-    if (!st.open) {
-      step.head = true;
-      st.open = true;
-    }
+  // The open slots in order, lowest bit first. (Going by the bits that are set, rather than
+  // testing each slot in turn: which slots are open varies from one entry to the next.)
+  if (open != 0 && !st.open) {
+    step.head = true;
+    st.open = true;
+  }
+  for (unsigned left = open & 15; left != 0; left &= left - 1) {
+    const int s = std::countr_zero(left) + 1;
     step.slots[static_cast<size_t>(step.slotCount++)] = s;
     st.net += balances[static_cast<size_t>(s - 1)];
   }
