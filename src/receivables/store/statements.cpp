@@ -233,10 +233,16 @@ ScanResult WalkBalances(int top, StatementForm form, const std::vector<uint8_t>&
         for (int k = 0; k <= last - r; ++k) {
           const uint8_t m = marks[static_cast<size_t>(r + k)];
           if (m == 0) continue;
-          SlotBalances b;
+          // The balances are read straight into the place of the last position naming the
+          // record (a marked record has one), and copied from there to the others: read into
+          // a place of their own, one value at a time, they would be copied on as a whole
+          // before those writes had settled, and the copy would wait for them.
+          const int at = named.last[static_cast<size_t>(r + k)];
+          SlotBalances& b = out.entries[static_cast<size_t>(at)];
           const unsigned open = OpenBalanceWords(words[static_cast<size_t>(k)], form, b);
           if (open == 0) continue;
-          for (int i = named.last[static_cast<size_t>(r + k)]; i != 0;
+          out.open[static_cast<size_t>(at)] = static_cast<uint8_t>(open);
+          for (int i = named.before[static_cast<size_t>(at)]; i != 0;
                i = named.before[static_cast<size_t>(i)]) {
             out.entries[static_cast<size_t>(i)] = b;
             out.open[static_cast<size_t>(i)] = static_cast<uint8_t>(open);
