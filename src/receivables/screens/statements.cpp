@@ -560,7 +560,7 @@ bool WalkReport(Console& c, const NameIndex& index, int top, const ReportSources
     } else {
       const unsigned open = IsVacantKey(e) ? 0 : src.balances.OpenSlots(i);
       const SlotBalances& b = open ? src.balances.entries[static_cast<size_t>(i)] : kNothingOpen;
-      entry.step = StepOpenSlots(st, b, open, continues, StatementForm::kReport);
+      StepOpenSlotsInto(entry.step, st, b, open, continues, StatementForm::kReport);
     }
     ReportEntryOut(window, job, cu);
     aborted = ReportRunKeys(c, window, runKeys, failed);

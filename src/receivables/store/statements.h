@@ -179,9 +179,13 @@ StatementStep CloseStatement(StatementState& st, StatementForm form);
 // The step of an entry whose open slots in the form are known already (bit s - 1 for slot s,
 // as StatementBalances::OpenSlots gives them; 0: nothing open), with their balances. The other
 // steps come down to this one; a run that walks the whole index takes it where it stands.
-inline StatementStep StepOpenSlots(StatementState& st, const SlotBalances& balances,
-                                   unsigned open, bool continues, StatementForm form) {
-  StatementStep step;
+// The step is made in `step` where it is to stay (a walk's own place for it): a step made
+// apart a field at a time and then copied on as a whole would have the copy wait for those
+// writes.
+inline void StepOpenSlotsInto(StatementStep& step, StatementState& st,
+                              const SlotBalances& balances, unsigned open, bool continues,
+                              StatementForm form) {
+  step = StatementStep{};
   // The open slots in order, lowest bit first. (Going by the bits that are set, rather than
   // testing each slot in turn: which slots are open varies from one entry to the next.)
   if (open != 0 && !st.open) {
@@ -198,5 +202,10 @@ inline StatementStep StepOpenSlots(StatementState& st, const SlotBalances& balan
     step.foot = close.foot;
     step.footNet = close.footNet;
   }
+}
+inline StatementStep StepOpenSlots(StatementState& st, const SlotBalances& balances,
+                                   unsigned open, bool continues, StatementForm form) {
+  StatementStep step;
+  StepOpenSlotsInto(step, st, balances, open, continues, form);
   return step;
 }
