@@ -208,19 +208,20 @@ enum : uint8_t {
   kKeepAll = 4,  // its customer is kept whole
 };
 
-// Where the index names each record: the last position naming it, and from each position the
-// position before it naming the same record (0 ends the list).
-struct NamedAt {
-  std::vector<int> last;    // by record number
-  std::vector<int> before;  // by position
-};
+// The room of the balances by record, kept from one run to the next: a run then writes into
+// pages it has written before, not into fresh ones the system must first provide.
+std::vector<SlotBalances>& BalanceRoom() {
+  thread_local std::vector<SlotBalances> room;
+  return room;
+}
 
-// The balances of records 1..top that are named, written straight to the positions naming
-// them, with the slots open in the form; those marked kKeepAll with something open are kept
-// whole in `kept`. A run of records at a time, a few records' balance fields gathered before
-// any is read.
+// The balances of records 1..top that are marked, by record in `balances` (set where
+// something is open), with the slots open in the form in `open`; those marked kKeepAll with
+// something open are kept whole in `kept`. A run of records at a time, a few records' balance
+// fields gathered before any is read.
 ScanResult WalkBalances(int top, StatementForm form, const std::vector<uint8_t>& marks,
-                        const NamedAt& named, StatementBalances& out) {
+                        std::vector<SlotBalances>& balances, std::vector<uint8_t>& open,
+                        std::vector<StatementCustomer>& kept) {
   RecordScan walk;
   if (OpenRecordScan(walk, 1, top)) {
     ScannedRun run;
@@ -233,22 +234,11 @@ ScanResult WalkBalances(int top, StatementForm form, const std::vector<uint8_t>&
         for (int k = 0; k <= last - r; ++k) {
           const uint8_t m = marks[static_cast<size_t>(r + k)];
           if (m == 0) continue;
-          // The balances are read straight into the place of the last position naming the
-          // record (a marked record has one), and copied from there to the others: read into
-          // a place of their own, one value at a time, they would be copied on as a whole
-          // before those writes had settled, and the copy would wait for them.
-          const int at = named.last[static_cast<size_t>(r + k)];
-          SlotBalances& b = out.entries[static_cast<size_t>(at)];
-          const unsigned open = OpenBalanceWords(words[static_cast<size_t>(k)], form, b);
-          if (open == 0) continue;
-          out.open[static_cast<size_t>(at)] = static_cast<uint8_t>(open);
-          for (int i = named.before[static_cast<size_t>(at)]; i != 0;
-               i = named.before[static_cast<size_t>(i)]) {
-            out.entries[static_cast<size_t>(i)] = b;
-            out.open[static_cast<size_t>(i)] = static_cast<uint8_t>(open);
-          }
-          if (m & kKeepAll)
-            FillCustomer(out.last.emplace_back(), r + k,
+          SlotBalances& b = balances[static_cast<size_t>(r + k)];
+          const unsigned o = OpenBalanceWords(words[static_cast<size_t>(k)], form, b);
+          open[static_cast<size_t>(r + k)] = static_cast<uint8_t>(o);
+          if (o != 0 && (m & kKeepAll))
+            FillCustomer(kept.emplace_back(), r + k,
                          bytes + static_cast<size_t>(k) * kRecordBytes, b);
         }
       }
@@ -287,24 +277,27 @@ StatementBalances CollectStatementBalances(const NameIndex& index, int top, Stat
   top = std::max(top, 0);
   const int positions = std::min(top, static_cast<int>(index.size()) - 1);
   const size_t size = static_cast<size_t>(std::max(positions, 0)) + 1;
-  // Only the positions marked open are ever read: the balances need no first value.
-  src.entries.reset(new SlotBalances[size]);
-  src.open.assign(size, 0);
-  // 1. The records the index names, where it names them, and those at its last positions.
-  // 2. Their balances, in record order as the walk reads them, each put at the positions
-  // naming its record.
+  // 1. The records the index names, and those at its last positions. 2. Their balances, in
+  // record order, as the walk reads them. 3. Each position's balances, in the order of the
+  // index. Balances are read only where something is open: they need no first value.
   std::vector<uint8_t> marks(static_cast<size_t>(top) + 1, 0);
-  NamedAt named;
-  named.last.assign(static_cast<size_t>(top) + 1, 0);
-  named.before.assign(size, 0);
   for (int i = 1; i <= positions; ++i) {
     const int r = index[static_cast<size_t>(i)].record;
     if (r < 1 || r > top) continue;
     marks[static_cast<size_t>(r)] |= i > positions - keepLast ? kNamed | kKeepAll : kNamed;
-    named.before[static_cast<size_t>(i)] = named.last[static_cast<size_t>(r)];
-    named.last[static_cast<size_t>(r)] = i;
   }
-  ScanResult scan = WalkBalances(top, form, marks, named, src);
+  std::vector<SlotBalances>& balances = BalanceRoom();
+  if (balances.size() < static_cast<size_t>(top) + 1) balances.resize(static_cast<size_t>(top) + 1);
+  std::vector<uint8_t> open(static_cast<size_t>(top) + 1, 0);
+  ScanResult scan = WalkBalances(top, form, marks, balances, open, src.last);
+  src.entries.reset(new SlotBalances[size]);
+  src.open.assign(size, 0);
+  for (int i = 1; i <= positions; ++i) {
+    const int r = index[static_cast<size_t>(i)].record;
+    if (r < 1 || r > top || open[static_cast<size_t>(r)] == 0) continue;
+    src.open[static_cast<size_t>(i)] = open[static_cast<size_t>(r)];
+    src.entries[static_cast<size_t>(i)] = balances[static_cast<size_t>(r)];
+  }
   src.ok = scan.ok;
   src.error = scan.error;
   return src;
