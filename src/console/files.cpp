@@ -254,6 +254,51 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
   return err ? Fail(reason, err) : true;
 }
 
+namespace {
+// Puts the written temporary in the path's place: 0, or the reason. Where a file stands under
+// the name, the two names are swapped and the old file, now under the temporary's name, is
+// removed: a rename over a file would have the file system (ext4, by its auto_da_alloc) start
+// writing the new file to disk at once, so that its blocks are taken now and their discard
+// is waited for when the next export replaces it; a file swapped in keeps its bytes in the
+// page cache until the system writes them out. Where the swap is not to be had (no file
+// there, or a file system without it) the temporary is renamed.
+int PutInPlace(const std::string& tmp, const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+      ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    FileStep();
+    if (::unlink(tmp.c_str()) == 0 || errno != EISDIR) return 0;
+    // A folder took the name since it was looked at: it goes back, and the new file is not
+    // put there (a rename would refuse it too).
+    (void)::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+    return EISDIR;
+  }
+  return std::rename(tmp.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+}  // namespace
+
+bool WriteFileUnsynced(const std::string& path, const std::string& bytes, std::string* reason) {
+  if (InjectedFailure()) return Fail(reason, ENOSPC);
+  FileStep();
+  std::string tmp = path + ".tmpXXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return Fail(reason, errno);
+  FileStep();
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  int err = ::fchmod(fd, 0644 & ~mask) == 0 ? 0 : errno;
+  if (!err) err = WriteAll(fd, bytes);
+  FileStep();
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err) err = PutInPlace(tmp, path);
+  if (err) {
+    ::unlink(tmp.c_str());
+    return Fail(reason, err);
+  }
+  FileStep();
+  return true;
+}
+
 bool WriteNamedFile(const std::string& path, const std::string& bytes, std::string* reason) {
   struct stat st{};
   if (::lstat(path.c_str(), &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
