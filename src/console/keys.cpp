@@ -28,6 +28,7 @@ struct KeyPipeline {
   static int PopKey(Console& c);
   static void ZeroKeys(Console& c);
   static void Pump(Console& c, bool block, bool frameDue);
+  static int PollAfterFrameCheck(Console& c, bool frameDue);
 };
 
 void KeyPipeline::RunTrap(Console& c, int t) {
@@ -411,6 +412,10 @@ int InkeyCode(Console& c) {
 }
 
 int InkeyCodeAfterFrameCheck(Console& c, bool frameDue) {
-  if (KeyBufferEmpty(c)) KeyPipeline::Pump(c, false, frameDue || !TerminalOf(c));
-  return KeyBufferEmpty(c) ? 0 : KeyPipeline::PopKey(c);
+  return KeyPipeline::PollAfterFrameCheck(c, frameDue);
+}
+
+int KeyPipeline::PollAfterFrameCheck(Console& c, bool frameDue) {
+  if (c.keys.empty()) Pump(c, false, frameDue || !c.term);
+  return c.keys.empty() ? 0 : PopKey(c);
 }
