@@ -261,6 +261,7 @@ void PrepareJob(Job job, JobDesk& desk) {
 // The base as it was before a job that changes it, put back after the job's clock stops.
 void AfterJob(Job job, Base& base) {
   if (job == kBatchPayment) base.PutBack();
+  if (job == kOpenBase) WriteAll(kIndexFile, base.kept[kIndexFile]);  // start-up takes it away
 }
 
 // The import goes into an empty folder of its own, made afresh before each run.
@@ -313,7 +314,6 @@ bool RunJob(Job job, Base& base, JobDesk& desk, size_t& written) {
       run([&] { (void)RunStartup(p); });
       bool ok = p.customerBaseLoaded && p.db.top == base.summary.records &&
                 p.stock.count == base.summary.stockItems;
-      WriteAll(kIndexFile, base.kept[kIndexFile]);  // start-up takes the index file away
       return ok;
     }
     case kSortedReport:
