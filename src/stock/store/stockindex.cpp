@@ -13,6 +13,7 @@
 #include "console/format.h"
 #include "console/journal.h"
 #include "console/sort.h"
+#include "kernels/bitcut.h"
 
 const char* const kStockFile = "STOCK.DAT";
 
@@ -175,6 +176,7 @@ struct CutKeys {
   int places = 0;   // how many places have bits that differ
   std::array<int, kItemNumberWidth> place{};  // those places, first to last
   std::array<std::array<uint64_t, 256>, kItemNumberWidth> part;  // by position in `place`
+  TextCut differ;  // the bits that differ, for the kernels' cut
 };
 
 // The 14 item-number bytes of an entry as two numbers: bytes 0-7 and bytes 6-13.
@@ -210,6 +212,14 @@ bool CutItemNumbers(const StockState& s, CutKeys& r) {
     }
   }
   if (r.places == 0 || r.bits > 64 - kPositionBits) return false;
+  for (int d = 0; d < kItemNumberWidth; ++d) {
+    // bytes 0-7 from the top of `first` down, bytes 8-13 from the top of `last` down
+    if (d < 8)
+      r.differ.first |= static_cast<uint64_t>(differ[d]) << (56 - 8 * d);
+    else
+      r.differ.last |= static_cast<uint64_t>(differ[d]) << (56 - 8 * (d - 8));
+  }
+  r.differ.bits = r.bits;
   // 2. each value's differing bits, high bit first, shifted into their place in the key
   int shift = 64;
   for (int p = 0; p < r.places; ++p) {
@@ -277,13 +287,20 @@ bool SortDistinctItemNumbers(StockState& s) {
   std::vector<uint64_t> keys(static_cast<size_t>(s.count));
   Digits digits(r.bits);
   uint64_t* k = keys.data();
-  for (int i = 1; i <= s.count; ++i) {
-    const auto& number = s.index[static_cast<size_t>(i)].itemNumber;
-    uint64_t key = static_cast<uint64_t>(i);
-    for (int p = 0; p < r.places; ++p)
-      key |= r.part[p][static_cast<uint8_t>(number[static_cast<size_t>(r.place[p])])];
-    k[i - 1] = key;
-    digits.Count(key);
+  // The kernels cut the keys in one instruction each where the processor can; the tables do
+  // it a place at a time otherwise. Either way the same keys.
+  if (CutTextKeys(reinterpret_cast<const uint8_t*>(&s.index[1]), kEntryBytes, kKeyOffset,
+                  keys.size(), r.differ, k)) {
+    for (uint64_t key : keys) digits.Count(key);
+  } else {
+    for (int i = 1; i <= s.count; ++i) {
+      const auto& number = s.index[static_cast<size_t>(i)].itemNumber;
+      uint64_t key = static_cast<uint64_t>(i);
+      for (int p = 0; p < r.places; ++p)
+        key |= r.part[p][static_cast<uint8_t>(number[static_cast<size_t>(r.place[p])])];
+      k[i - 1] = key;
+      digits.Count(key);
+    }
   }
   SortByDigits(keys, digits);
   const int low = 64 - r.bits;
