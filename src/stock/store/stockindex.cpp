@@ -109,18 +109,29 @@ ssize_t ReadUpTo(int fd, char* into, size_t n, off_t offset) {
   return static_cast<ssize_t>(got);
 }
 
+// The place in room (a page more than the bytes read) that stands as far into a page of
+// memory as the file's offset does into a page of the file. The system copies a read from the
+// file's pages in the cache; into a place a few bytes further into its page than the bytes
+// come from, the copy runs several times slower on some processors.
+constexpr size_t kPageBytes = 4096;
+char* AtPageOffsetOf(char* room, off_t offset) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(room);
+  return room + ((static_cast<uintptr_t>(offset) - at) & (kPageBytes - 1));
+}
+
 // Step 3: entry n for record n (its record number, its first 14 bytes) for the first `wanted`
 // records, read a block at a time. A file that shrank while it was read gives the records
 // still whole. False, with r.file saying why, when a read fails.
 bool IndexRecords(StockState& s, int fd, const std::string& path, int wanted,
                   StockBuildResult& r) {
   s.index.resize(static_cast<size_t>(wanted) + 1);
-  std::vector<char> block(static_cast<size_t>(kBuildBlockRecords) * kStockRecordBytes);
+  std::vector<char> room(static_cast<size_t>(kBuildBlockRecords) * kStockRecordBytes + kPageBytes);
   int n = 0;
   while (n < wanted) {
     const int asked = std::min(kBuildBlockRecords, wanted - n);
-    ssize_t got = ReadUpTo(fd, block.data(), static_cast<size_t>(asked) * kStockRecordBytes,
-                           static_cast<off_t>(n) * kStockRecordBytes);
+    const off_t offset = static_cast<off_t>(n) * kStockRecordBytes;
+    char* block = AtPageOffsetOf(room.data(), offset);
+    ssize_t got = ReadUpTo(fd, block, static_cast<size_t>(asked) * kStockRecordBytes, offset);
     if (got < 0) {
       r.file = Failure(path, errno, "cannot be read");
       s.index.assign(1, StockIndexEntry{});
@@ -130,7 +141,7 @@ bool IndexRecords(StockState& s, int fd, const std::string& path, int wanted,
     for (int k = 0; k < whole; ++k) {
       StockIndexEntry& e = s.index[static_cast<size_t>(n + k) + 1];
       e.record = static_cast<int16_t>(n + k + 1);
-      std::memcpy(e.itemNumber.data(), block.data() + static_cast<size_t>(k) * kStockRecordBytes,
+      std::memcpy(e.itemNumber.data(), block + static_cast<size_t>(k) * kStockRecordBytes,
                   kItemNumberWidth);
     }
     n += whole;
