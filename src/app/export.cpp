@@ -1,9 +1,7 @@
 // quillon export: CSV of the customers, invoices, stock and ledger, read from the data files.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -54,35 +52,16 @@ bool WriteOutput(const std::string& csv, const std::string& outPath) {
 
 namespace {
 // The export's CSV into the file at outPath, replacing it whole: written to a temporary beside
-// it and renamed over it, so that no reader ever finds half a file and a failed write leaves
-// the file as it was. Standard output, a FIFO or a device take the bytes as WriteOutput gives
-// them. The file is not synced to the disk as the data files are: it is made again from them
-// at any time, and they are left as they were.
+// it that then takes the name, so that no reader ever finds half a file and a failed write
+// leaves the file as it was. Standard output, a FIFO or a device take the bytes as WriteOutput
+// gives them. The file is not synced to the disk as the data files are: it is made again from
+// them at any time, and they are left as they were.
 bool WriteExportOutput(const std::string& csv, const std::string& outPath) {
   struct stat st{};
   if (outPath.empty() || outPath == "-" ||
       (::lstat(outPath.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))))
     return WriteOutput(csv, outPath);
-  if (InjectedWriteFailure()) return false;
-  std::string tmp = outPath + ".tmpXXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  FileKillPoint();
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0644 & ~mask) == 0;
-  for (size_t done = 0; ok && done < csv.size();) {
-    const ssize_t n = ::write(fd, csv.data() + done, csv.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  FileKillPoint();
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(tmp.c_str(), outPath.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  FileKillPoint();
-  return ok;
+  return WriteFileUnsynced(outPath, csv);
 }
 }  // namespace
 

@@ -6,6 +6,15 @@
 #include <thread>
 
 namespace {
+// The coarse clock where its ticks are close enough together for frames.
+clockid_t FrameClockId() {
+  timespec res{};
+  if (clock_getres(CLOCK_MONOTONIC_COARSE, &res) == 0 && res.tv_sec == 0 &&
+      res.tv_nsec <= 4000000)
+    return CLOCK_MONOTONIC_COARSE;
+  return CLOCK_MONOTONIC;
+}
+
 std::tm LocalNow() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -71,4 +80,11 @@ double SecondsToNextSecond(const Clock& clk) {
   auto now = system_clock::now().time_since_epoch();
   auto ms = duration_cast<milliseconds>(now).count() % 1000;
   return (1000 - ms) / 1000.0;
+}
+
+int64_t FrameClockNs() {
+  static const clockid_t id = FrameClockId();
+  timespec t{};
+  clock_gettime(id, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }

@@ -6,6 +6,7 @@
 // screens' waits and dates read it), and the commands that print documents without a screen,
 // and every print job, take one of their own.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct Clock {
@@ -23,3 +24,10 @@ long ClockTicks(const Clock& clk);            // 18.2 a second since midnight
 // Seconds until TimeText next changes (at most 1): how long a screen that shows the time
 // may wait for input before it must draw it again.
 double SecondsToNextSecond(const Clock& clk);
+
+// The clock that spaces the frames sent to a terminal, in nanoseconds on a monotonic scale of
+// its own: always the real time, also beside the test clock (frames are for the eyes). It is
+// read at every poll of a long run, so it is the system's coarse clock, a read of memory the
+// kernel keeps up to date, whenever that one ticks at least every 4 ms (a frame lasts 16.7);
+// otherwise the fine clock.
+int64_t FrameClockNs();

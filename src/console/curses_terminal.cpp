@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/clock.h"
 #include "console/cp437.h"
 #include "console/keyparse.h"
 #include "console/keys.h"
@@ -267,7 +268,7 @@ struct TerminalState {
   int emptyPolls = 0;
   SteadyClock::time_point lastBytes = SteadyClock::now();
   SteadyClock::time_point lastReturn = SteadyClock::now();  // when the last Read returned
-  SteadyClock::time_point lastPresent{};                    // when the screen was last sent
+  int64_t nextFrameNs = 0;  // when the next frame is due on the frame clock (none before the first)
 };
 using State = TerminalState;
 
@@ -768,7 +769,7 @@ void CursesTerminal::Present(const Console& con) {
   s.wantCursor = CursorShown(con);
   s.wantInsert = InsertCursorShown(con);
   s.wantRow = CursorAt(con).row, s.wantCol = CursorAt(con).col;
-  s.lastPresent = SteadyClock::now();
+  s.nextFrameNs = FrameClockNs() + std::chrono::nanoseconds(kFramePeriod).count();
   TakeSignals(s);
   WaitForRoom(s);
   Paint(s);
@@ -873,7 +874,7 @@ void CursesTerminal::Beep() {
 
 bool CursesTerminal::FrameDue() {
   State& s = *s_;
-  if (!s.open || SteadyClock::now() - s.lastPresent >= kFramePeriod) return true;
+  if (!s.open || FrameClockNs() >= s.nextFrameNs) return true;
   // The program draws between its polls: it is at work, not a loop waiting for a key, and
   // its polls must not idle.
   s.changed = true;

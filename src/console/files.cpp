@@ -223,22 +223,36 @@ bool ReadNamedFile(const std::string& path, std::string& bytes, size_t limit,
   return ReadWhole(path, bytes, limit, reason, true);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
-  if (JournalTakes(path)) return JournalKeepWholeFile(path, bytes, reason);
-  if (!JournalWriteWaiting(path, reason)) return false;
-  if (InjectedFailure()) return Fail(reason, ENOSPC);
+namespace {
+// Makes a temporary beside path, an ordinary file to be read by all, and writes the bytes
+// into it: its name in tmp, its descriptor (still open, -1 when none could be made) in fd;
+// 0, or the reason. (This is the write an injected failure falls on.)
+int WriteTemporary(const std::string& path, const std::string& bytes, std::string& tmp, int& fd) {
+  fd = -1;
+  if (InjectedFailure()) return ENOSPC;
   FileStep();
   // A fresh, unique name: a file that happens to be called like the temporary is never
   // overwritten (and then renamed away).
-  std::string tmp = path + ".tmpXXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return Fail(reason, errno);
+  tmp = path + ".tmpXXXXXX";
+  fd = ::mkstemp(tmp.data());
+  if (fd < 0) return errno;
   FileStep();
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0644 & ~mask);
-  int err = WriteAll(fd, bytes);
+  const int err = WriteAll(fd, bytes);
   FileStep();
+  return err;
+}
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
+  if (JournalTakes(path)) return JournalKeepWholeFile(path, bytes, reason);
+  if (!JournalWriteWaiting(path, reason)) return false;
+  std::string tmp;
+  int fd;
+  int err = WriteTemporary(path, bytes, tmp, fd);
+  if (fd < 0) return Fail(reason, err);
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   FileStep();
@@ -252,6 +266,44 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
   err = SyncFolderOf(path);
   FileStep();
   return err ? Fail(reason, err) : true;
+}
+
+namespace {
+// Puts the written temporary in the path's place: 0, or the reason. Where a file stands under
+// the name, the two names are swapped and the old file, now under the temporary's name, is
+// removed: a rename over a file would have the file system (ext4, by its auto_da_alloc) start
+// writing the new file to disk at once, so that its blocks are taken now and their discard
+// is waited for when the next export replaces it; a file swapped in keeps its bytes in the
+// page cache until the system writes them out. Where the swap is not to be had (no file
+// there, or a file system without it) the temporary is renamed.
+int PutInPlace(const std::string& tmp, const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+      ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    FileStep();
+    if (::unlink(tmp.c_str()) == 0 || errno != EISDIR) return 0;
+    // A folder took the name since it was looked at: it goes back, and the new file is not
+    // put there (a rename would refuse it too).
+    (void)::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+    return EISDIR;
+  }
+  return std::rename(tmp.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+}  // namespace
+
+bool WriteFileUnsynced(const std::string& path, const std::string& bytes, std::string* reason) {
+  std::string tmp;
+  int fd;
+  int err = WriteTemporary(path, bytes, tmp, fd);
+  if (fd < 0) return Fail(reason, err);
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err) err = PutInPlace(tmp, path);
+  if (err) {
+    ::unlink(tmp.c_str());
+    return Fail(reason, err);
+  }
+  FileStep();
+  return true;
 }
 
 bool WriteNamedFile(const std::string& path, const std::string& bytes, std::string* reason) {

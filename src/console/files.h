@@ -39,6 +39,15 @@ constexpr size_t kWholeFileLimit = 64u << 20;
 // never replaced by a plain file.
 [[nodiscard]] bool WriteNamedFile(const std::string& path, const std::string& bytes,
                                   std::string* reason = nullptr);
+// Puts the bytes in the path's place as WriteFileAtomic does (a temporary beside it, then the
+// name: no reader ever finds half a file, and a failed write leaves the old one), for a file
+// made again at any time from the data files (an export's CSV): neither is flushed to disk,
+// nor is the new file's writing to disk started when it takes the name. The old file is
+// swapped out of the name and then removed, so that a rename over it does not first start
+// the new file on its way to disk; until the system writes the new file out, a power cut may
+// leave it empty. A folder in the path's place is never swapped away: false (EISDIR).
+[[nodiscard]] bool WriteFileUnsynced(const std::string& path, const std::string& bytes,
+                                     std::string* reason = nullptr);
 // Writes the bytes at the offset in one write (the file is made when missing).
 [[nodiscard]] bool WriteAt(const std::string& path, int64_t offset, const std::string& bytes,
                            std::string* reason = nullptr);

@@ -125,28 +125,32 @@ int AltScanCode(char ch) {
 }
 
 void ActOnStopRequest(Console& c) {
-  int sig = TerminalOf(c) ? TerminalOf(c)->StopRequested() : 0;
+  Terminal* term = c.term;
+  int sig = term ? term->StopRequested() : 0;
   if (sig == 0) return;
   if (c.onStop) c.onStop(sig);
-  TerminalOf(c)->Release();
+  term->Release();
   std::exit(128 + sig);
 }
 
 void PumpInput(Console& c, bool block) {
-  if (block || !TerminalOf(c) || TerminalOf(c)->FrameDue()) Flush(c);
-  if (!TerminalOf(c)) return;
+  Terminal* term = c.term;
+  if (block || !term || term->FrameDue()) Flush(c);
+  if (!term) return;
   ActOnStopRequest(c);
-  size_t keysBefore = c.keys.size();
-  MouseState before = c.mouse;
   do {
     TermEvent ev;
-    if (!TerminalOf(c)->Read(ev, block ? -1 : 0)) {
+    if (!c.term->Read(ev, block ? -1 : 0)) {
       ActOnStopRequest(c);
       return;
     }
+    // An event that changed nothing (a trap's key, a mouse report that moved nothing) does not
+    // end a wait.
+    const size_t keysBefore = c.keys.size();
+    const int buttons = c.mouse.buttons, row = c.mouse.row, col = c.mouse.col;
     KeyPipeline::Take(c, ev);
-    if (c.keys.size() != keysBefore || c.mouse.buttons != before.buttons ||
-        c.mouse.row != before.row || c.mouse.col != before.col)
+    if (c.keys.size() != keysBefore || c.mouse.buttons != buttons || c.mouse.row != row ||
+        c.mouse.col != col)
       return;
   } while (block);
 }

@@ -1,19 +1,18 @@
 #include "console/scripted_terminal.h"
 
+#include "console/clock.h"
 #include "console/keys.h"
 
 void ScriptedTerminal::Present(const Console& con) {
   ++presents;
-  if (frameSeconds > 0) lastPresent = std::chrono::steady_clock::now();
+  if (frameSeconds > 0) nextFrameNs = FrameClockNs() + static_cast<int64_t>(frameSeconds * 1e9);
   if (!keepScreens) return;
   std::string now = ScreenText(con);
   if (screens.empty() || screens.back() != now) screens.push_back(now);
 }
 
 bool ScriptedTerminal::FrameDue() {
-  if (frameSeconds <= 0) return true;
-  return std::chrono::steady_clock::now() - lastPresent >=
-         std::chrono::duration<double>(frameSeconds);
+  return frameSeconds <= 0 || FrameClockNs() >= nextFrameNs;
 }
 
 bool ScriptedTerminal::Shown(const std::string& text) const {

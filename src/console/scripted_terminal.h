@@ -3,6 +3,7 @@
 // and the test then looks at the cells of text memory and at the files.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <string>
@@ -73,5 +74,7 @@ class ScriptedTerminal : public Terminal {
   // a key that will never come: it ends as a dry script does.
   bool keysOnlyWhenWaited = false;
   long emptyPolls = 0;
-  std::chrono::steady_clock::time_point lastPresent{};
+  // When the next frame is due on the frame clock (FrameClockNs): a period after the last
+  // screen sent, none before the first.
+  int64_t nextFrameNs = 0;
 };

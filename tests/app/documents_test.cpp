@@ -360,8 +360,9 @@ void ExpectTheAgeingAgreesWithTheManagementReport(DocumentsHarness& h) {
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
     if (line.rfind("Name: ", 0) == 0) customer = Trim(line.substr(6, line.find(" Record#") - 6));
     if (line.rfind("   Net Balance Due: ", 0) == 0) nets[customer] += FigureAfter(line, "Due:");
-    if (line.rfind("Batch Total Balance Due: ", 0) == 0)
+    if (line.rfind("Batch Total Balance Due: ", 0) == 0) {
       EXPECT_EQ(line.substr(25), FormatNumber("$######.##", NumberValue(totals[7]))) << report;
+    }
   }
   ASSERT_EQ(nets.size(), balances.size()) << report;
   for (const auto& [name, net] : nets)

@@ -325,7 +325,7 @@ TEST(LinkedFiles, ExportCheckAndImportNameALinkedFileAndEndWithStatusOne) {
   };
   for (const Case& c : cases) {
     // Export, and the check, which reads every data file.
-    for (const std::string words : {std::string(c.words), std::string("check")}) {
+    for (const std::string& words : {std::string(c.words), std::string("check")}) {
       TempFolder folder;
       Outside outside;
       folder.Write("record.dta", PackRecord(Customer("INSIDE,ONE")));

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Join(Typed("  "), {Key::Down}), {"abc", "x"}, 2, 6},
         KeyCase{"AnUntouchedLineKeepsItsTrailingBlanks", {"abc  ", "x"}, 1, 1, true, 60,
                 {Key::Down}, {"abc  ", "x"}, 2, 1}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 TEST(EditorEngine, StartSavesTheScreenDrawsTheWindowAndFinishPutsItBack) {
   Editor e({"first line", "second"});
