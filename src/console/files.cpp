@@ -362,6 +362,26 @@ bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& byte
   return true;
 }
 
+bool ReadAtInto(const std::string& path, int64_t offset, size_t n, char* into, size_t& got,
+                std::string* reason) {
+  got = 0;
+  if (JournalHolds(path)) {
+    std::string bytes;
+    if (!JournalReadAt(path, offset, n, bytes, reason)) return false;
+    got = std::min(bytes.size(), n);
+    std::memcpy(into, bytes.data(), got);
+    return true;
+  }
+  int fd = OpenRegular(path, O_RDONLY, reason);
+  if (fd < 0) return false;
+  ssize_t k = offset < 0 ? (errno = EINVAL, -1) : ReadFully(fd, into, n, offset);
+  int err = k < 0 ? errno : 0;
+  ::close(fd);
+  if (err) return Fail(reason, err);
+  got = static_cast<size_t>(k);
+  return true;
+}
+
 int64_t FileSize(const std::string& path) {
   if (JournalHolds(path)) return JournalFileSize(path);
   struct stat st{};
