@@ -26,28 +26,40 @@ void CarriageReturnLine(PrintJob& job) { PrintJobLine(job, "\r"); }
 // the keyboard) until the list is done: only the lines the scroll band still holds at the end
 // are ever seen, the others scroll away unseen. The last band's worth and one more (each line
 // takes one row at least) are kept as they come and printed when the list ends, which leaves
-// the band, and the cursor, as printing every line does.
+// the band, and the cursor, as printing every line does. A line is kept where it stands in
+// the printer's block, and copied only when that block is about to be filled again.
 class ShownAtTheEnd {
  public:
   explicit ShownAtTheEnd(const Console& c) {
     const ScrollBand band = CurrentScrollBand(c);
     kept_.resize(static_cast<size_t>(std::max(band.bottom - band.top + 1, 1) + 1));
-    for (std::string& line : kept_) line.reserve(96);
   }
   void Add(std::string_view line) {
-    kept_[next_].assign(line);
+    kept_[next_].line = line;
     next_ = next_ + 1 == kept_.size() ? 0 : next_ + 1;
     ++count_;
+  }
+  // The lines kept are copied out of the block they stand in.
+  void CopyKept() {
+    for (Kept& k : kept_)
+      if (k.line.data() != k.copy.data()) {
+        k.copy.assign(k.line);
+        k.line = k.copy;
+      }
   }
   // The lines kept, oldest first, each as PrintLine prints it.
   void PrintKept(Console& c) const {
     const size_t n = std::min(count_, kept_.size());
     const size_t first = count_ > kept_.size() ? next_ : 0;
-    for (size_t k = 0; k < n; ++k) PrintLine(c, kept_[(first + k) % kept_.size()]);
+    for (size_t k = 0; k < n; ++k) PrintLine(c, kept_[(first + k) % kept_.size()].line);
   }
 
  private:
-  std::vector<std::string> kept_;
+  struct Kept {
+    std::string_view line;  // in the block, or in copy
+    std::string copy;
+  };
+  std::vector<Kept> kept_;
   size_t next_ = 0, count_ = 0;
 };
 
@@ -207,6 +219,7 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
   ForEachItem(d, Deleted::Shown, [&](const StockRecordView& item) {
     if (item.service) return;
     const double value = static_cast<double>(item.unitCost) * item.onHand;
+    if (lines.Full()) shown.CopyKept();  // the block is handed over and filled again
     lines.Begin();
     lines.Put(item.itemNumber);
     lines.PadToColumn(20);

@@ -221,17 +221,21 @@ TEST_F(InventoryReportTest, ShortListsOfWideLinesKeepEveryLine) {
     ASSERT_NE(first, std::string::npos) << k.key;
     EXPECT_EQ(printed.substr(first, expected.size()), expected) << k.key;
   }
+  // The cost analysis's last lines are on the screen at its end, wrapped at column 80.
+  EXPECT_TRUE(h.term.Shown("H39" + std::string(17, ' ') + cost.substr(0, 80 - 20)));
 }
 
 // The cost analysis shows its lines on the screen as it prints them. Nothing looks at the
 // screen until it is done, so the screen it shows then must be the one printing each line in
-// turn gives: lists shorter than the screen, about as long as it, and far longer.
+// turn gives: lists shorter than the screen, about as long as it, far longer, and lists whose
+// last screenful of lines is printed partly before and partly after the printer is handed a
+// full block of them (a block holds 16 913 of these lines).
 TEST_F(InventoryReportTest, CostAnalysisEndsOnTheScreenThatPrintingEveryLineGives) {
-  for (int items : {1, 20, 22, 23, 24, 25, 26, 27, 300}) {
+  for (int items : {1, 20, 22, 23, 24, 25, 26, 27, 300, 16915, 16925, 16935}) {
     std::vector<std::string> numbers;
     for (int i = 0; i < items; ++i) {
       char n[8];
-      std::snprintf(n, sizeof n, "P%04d", i);
+      std::snprintf(n, sizeof n, "P%05d", i);
       numbers.push_back(n);
     }
     Load(StockFileOf(numbers));
