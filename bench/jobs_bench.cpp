@@ -201,9 +201,23 @@ struct FloorWork {
   int flushes = 0;  // commits, each ending in one flush
 };
 
+// The floor's one buffer, on a page boundary: the kernel copies into memory at the start of a
+// cache line fastest, and a block from the heap lies wherever its header puts it (16 bytes past
+// a page for one of this size), which would make the floor slower by chance of the allocator.
+struct FloorBuffer {
+  FloorBuffer() : bytes(kFloorBlock + 4096) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(bytes.data());
+    start = bytes.data() + ((4096 - at % 4096) % 4096);
+  }
+  char* data() { return start; }
+  size_t size() const { return kFloorBlock; }
+  std::vector<char> bytes;
+  char* start = nullptr;
+};
+
 // The floor: each file read front to back, then the bytes written (split over the commits,
 // each flushed), all through the one buffer.
-bool RunFloor(const FloorWork& w, std::vector<char>& buf, const std::string& scratch) {
+bool RunFloor(const FloorWork& w, FloorBuffer& buf, const std::string& scratch) {
   for (const std::string& path : w.reads) {
     int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) return false;
@@ -247,6 +261,7 @@ void PrepareJob(Job job, JobDesk& desk) {
 // The base as it was before a job that changes it, put back after the job's clock stops.
 void AfterJob(Job job, Base& base) {
   if (job == kBatchPayment) base.PutBack();
+  if (job == kOpenBase) WriteAll(kIndexFile, base.kept[kIndexFile]);  // start-up takes it away
 }
 
 // The import goes into an empty folder of its own, made afresh before each run.
@@ -299,7 +314,6 @@ bool RunJob(Job job, Base& base, JobDesk& desk, size_t& written) {
       run([&] { (void)RunStartup(p); });
       bool ok = p.customerBaseLoaded && p.db.top == base.summary.records &&
                 p.stock.count == base.summary.stockItems;
-      WriteAll(kIndexFile, base.kept[kIndexFile]);  // start-up takes the index file away
       return ok;
     }
     case kSortedReport:
@@ -419,7 +433,7 @@ void BM_JobBesideItsFloor(benchmark::State& state) {
   ::setenv("QUILLON_PRINTER", (base.folder / "printer.out").string().c_str(), 1);
   ::setenv("QUILLON_SOUND", "off", 1);
   state.SetLabel(kJobNames[job]);
-  std::vector<char> buf(kFloorBlock);
+  FloorBuffer buf;
   const std::string scratch = (base.folder / "floor.out").string();
   // Once beforehand: the bytes the job writes, and the files in the cache as a job meets them.
   size_t written = 0;

@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
+#include "kernels/bytes16.h"
 #include "receivables/store/monthfile_views.h"
 
 namespace {
@@ -34,12 +36,15 @@ size_t RowSlack(std::string_view label) {
 class FusedRows {
  public:
   FusedRows(CsvOut& out, std::string_view label, std::string_view bytes, bool isoDates)
-      : out_(out), label_(label), b_(bytes.data()), n_(bytes.size()), iso_(isoDates) {}
-  // Each row: 1. room for it; 2. the label; 3. the values, each after its comma; 4. the line
-  // end, and the row counted written.
+      : out_(out), label_(label), b_(bytes.data()), n_(bytes.size()), iso_(isoDates) {
+    std::memcpy(labelWords_, label.data(), std::min(label.size(), sizeof labelWords_));
+  }
+  // Each row: 1. room for it; 2. the row of the usual form whole, or else 3. the label; 4. the
+  // values, each after its comma; 5. the line end, and the row counted written.
   void Run() {
     for (;;) {
       MakeRoom(0);
+      if (PutUsualRow()) continue;
       o_ = Copy(o_, label_);
       for (int k = 0; k < kLedgerValues; ++k) {
         *o_++ = ',';
@@ -73,6 +78,138 @@ class FusedRows {
     return control | high | zeroBytes(w ^ (kOnes * ',')) | zeroBytes(w ^ (kOnes * '"'));
   }
   static bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  // ---- The row of the usual form ----
+  // The usual entry: nine quoted values of plain bytes, each closed within the 16 bytes after
+  // its opening quote, the next one's quote straight after the closing one or after CR LF.
+  // Its row is written in one go: each value's 16 bytes are checked together and copied
+  // whole (written past the value's end, over by what comes next), in a procedure of the
+  // value's own place in the row. Texts with blanks at their ends, ISO dates and amounts of
+  // other forms are written from their views as the value-by-value way writes them; any other
+  // entry is left to that way.
+  // The input a row of the usual form is looked for in: nine values of at most 19 bytes with
+  // what follows them, and the bytes read past the last one.
+  static constexpr size_t kUsualRowReach = 200;
+
+  // Where the first byte marked in ends is (for a value: its closing quote); 16 when none is.
+  // A place's values are mostly of one length, so where it was in the place's value of the
+  // row before is tried first: where that is right, the processor goes on to the next value
+  // at once, the check only confirming what it foresaw, instead of waiting for each value's
+  // end to be found before it can look for the next.
+  [[gnu::always_inline]] static size_t EndOf(const Bytes16& ends, size_t& guess) {
+    const size_t g = guess;
+    const signed char at = static_cast<signed char>(g);
+    if (NoneMarked(ends & (kBytePlaces < at)) && !NoneMarked(ends & (kBytePlaces == at))) return g;
+    const size_t len = FirstMarked(ends);
+    if (len < 16) guess = len;
+    return len;
+  }
+
+  // The text opening after the quote before v, of plain bytes closed by a quote within 16
+  // bytes, copied to o (and up to 16 bytes past it, to be written over): its length in len;
+  // false for any other.
+  [[gnu::always_inline]] static bool CopyUsualText(const char* v, char* o, size_t& len, size_t& guess) {
+    const Bytes16 x = Load16(v);
+    std::memcpy(o, &x, 16);
+    len = EndOf((x < ' ') | (x == 0x7F) | (x == ',') | (x == '"'), guess);  // below a blank or beyond ASCII too
+    return len < 16 && v[len] == '"';
+  }
+
+  // The amount opening after the quote before v when it is of the usual short form: digits
+  // and at most one point closed by a quote within 16 bytes, at most two digits after the
+  // point, one to twelve digits in all and no leading zero; written at o as PutCsvAmount
+  // writes it: the whole units ("0" for none), the point and two places, "0" for each one
+  // missing. Its length in len; false, nothing written, for any other amount.
+  [[gnu::always_inline]] static bool PutUsualAmount(char*& o, const char* v, size_t& len,
+                                                     size_t guesses[2]) {
+    const Bytes16 x = Load16(v);
+    len = EndOf(~(((x >= '0') & (x <= '9')) | (x == '.')), guesses[0]);
+    if (len == 16 || v[len] != '"') return false;
+    const size_t point = EndOf((x == '.') | (x == '"'), guesses[1]);  // len: none
+    const size_t pointed = point < len;
+    const size_t places = len - point - pointed;
+    const size_t digits = len - pointed;
+    // Tested all at once, without a branch for each test.
+    const bool odd = (places > 2) | (digits - 1 > 11) | ((point >= 2) & (v[0] == '0')) |
+                     ((places >= 1) & (v[point + 1] == '.')) | ((places == 2) & (v[point + 2] == '.'));
+    if (odd) return false;
+    // The whole units after a "0" written first, kept when there are none; then the point,
+    // the places as they stand and "0" for each one missing.
+    const size_t none = point == 0;
+    o[0] = '0';
+    std::memcpy(o + none, &x, 16);
+    o += none + point;
+    o[0] = '.';
+    std::memcpy(o + 1 + places, "00", 2);
+    o += 3;
+    return true;
+  }
+
+  // Value k of the usual row, its opening quote at s: written at o after its comma, s then at
+  // the next value's opening quote (at the end of the row, p_ past the last one as PassClose
+  // leaves it); false for a value or a gap that is not of the usual form.
+  template <int k>
+  [[gnu::always_inline]] bool PutUsualValue(size_t& s, char*& o) {
+    const char* v = b_ + s + 1;
+    *o++ = ',';
+    constexpr ValueKind kind = kKinds[k];
+    size_t len = 0, other = 0;
+    if (kind == ValueKind::kAmount && PutUsualAmount(o, v, len, guess_[k])) {
+    } else if (!CopyUsualText(v, o, len, kind == ValueKind::kAmount ? other : guess_[k][0])) {
+      return false;
+    } else if (kind == ValueKind::kAmount) {
+      o = PutCsvAmount(o, std::string_view(v, len));
+    } else if (kind == ValueKind::kDate && iso_) {
+      o = PutCsvDate(o, std::string_view(v, len), true, true);
+    } else if ((v[0] == ' ') | (v[len - 1] == ' ')) {  // with no bytes, both are quotes
+      o = PutCsvText(o, std::string_view(v, len), true);
+    } else {
+      o += len;
+    }
+    const size_t close = s + 1 + len;
+    if constexpr (k + 1 == kLedgerValues) {
+      PassClose(close);
+      return true;
+    } else {
+      if (b_[close + 1] == '"') {
+        s = close + 1;
+        return true;
+      }
+      s = close + 3;
+      return b_[close + 1] == '\r' && b_[close + 2] == '\n' && b_[s] == '"';
+    }
+  }
+
+  template <size_t... k>
+  [[gnu::always_inline]] bool PutUsualValues(size_t& s, char*& o, std::index_sequence<k...>) {
+    return (PutUsualValue<static_cast<int>(k)>(s, o) && ...);
+  }
+
+  // The row of the entry at p_ when it is of the usual form: written and counted, p_ past it;
+  // false, nothing taken, for any other entry and near the end of the bytes.
+  bool PutUsualRow() {
+    if (!kWordAtATime || !kBytes16 || n_ - p_ < kUsualRowReach) return false;
+    size_t s = p_;
+    if (b_[s] == '\r' && b_[s + 1] == '\n') s += 2;  // the line end after the last entry
+    if (b_[s] != '"') return false;
+    const size_t from = p_;
+    char* o = o_;
+    if (label_.size() <= sizeof labelWords_) {
+      std::memcpy(o, labelWords_, sizeof labelWords_);
+      o += label_.size();
+    } else {
+      o = Copy(o, label_);
+    }
+    if (!PutUsualValues(s, o, std::make_index_sequence<kLedgerValues>{})) {
+      p_ = from;
+      return false;
+    }
+    *o++ = '\r';
+    *o++ = '\n';
+    o_ = o;
+    out_.Wrote(o_);
+    return true;
+  }
 
   // Room for the row's written bytes so far (from the last row counted) and for what the
   // file's next kWindow bytes can make of the rest of it.
@@ -200,6 +337,10 @@ class FusedRows {
   size_t p_ = 0;           // where the next value is looked for
   size_t stop_ = 0;        // the end of the window the room was made for
   char* o_ = nullptr;      // where the row's next byte goes
+  char labelWords_[16] = {};  // the label, when it is this short, to be copied whole
+  // For each place, the length of its value in the last usual row (and for an amount where
+  // its point or end was).
+  size_t guess_[kLedgerValues][2] = {};
 };
 }  // namespace
 

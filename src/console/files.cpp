@@ -223,22 +223,36 @@ bool ReadNamedFile(const std::string& path, std::string& bytes, size_t limit,
   return ReadWhole(path, bytes, limit, reason, true);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
-  if (JournalTakes(path)) return JournalKeepWholeFile(path, bytes, reason);
-  if (!JournalWriteWaiting(path, reason)) return false;
-  if (InjectedFailure()) return Fail(reason, ENOSPC);
+namespace {
+// Makes a temporary beside path, an ordinary file to be read by all, and writes the bytes
+// into it: its name in tmp, its descriptor (still open, -1 when none could be made) in fd;
+// 0, or the reason. (This is the write an injected failure falls on.)
+int WriteTemporary(const std::string& path, const std::string& bytes, std::string& tmp, int& fd) {
+  fd = -1;
+  if (InjectedFailure()) return ENOSPC;
   FileStep();
   // A fresh, unique name: a file that happens to be called like the temporary is never
   // overwritten (and then renamed away).
-  std::string tmp = path + ".tmpXXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return Fail(reason, errno);
+  tmp = path + ".tmpXXXXXX";
+  fd = ::mkstemp(tmp.data());
+  if (fd < 0) return errno;
   FileStep();
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0644 & ~mask);
-  int err = WriteAll(fd, bytes);
+  const int err = WriteAll(fd, bytes);
   FileStep();
+  return err;
+}
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* reason) {
+  if (JournalTakes(path)) return JournalKeepWholeFile(path, bytes, reason);
+  if (!JournalWriteWaiting(path, reason)) return false;
+  std::string tmp;
+  int fd;
+  int err = WriteTemporary(path, bytes, tmp, fd);
+  if (fd < 0) return Fail(reason, err);
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   FileStep();
@@ -278,17 +292,10 @@ int PutInPlace(const std::string& tmp, const std::string& path) {
 }  // namespace
 
 bool WriteFileUnsynced(const std::string& path, const std::string& bytes, std::string* reason) {
-  if (InjectedFailure()) return Fail(reason, ENOSPC);
-  FileStep();
-  std::string tmp = path + ".tmpXXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return Fail(reason, errno);
-  FileStep();
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  int err = ::fchmod(fd, 0644 & ~mask) == 0 ? 0 : errno;
-  if (!err) err = WriteAll(fd, bytes);
-  FileStep();
+  std::string tmp;
+  int fd;
+  int err = WriteTemporary(path, bytes, tmp, fd);
+  if (fd < 0) return Fail(reason, err);
   if (::close(fd) != 0 && !err) err = errno;
   if (!err) err = PutInPlace(tmp, path);
   if (err) {
@@ -352,6 +359,26 @@ bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& byte
     return Fail(reason, err);
   }
   bytes.resize(static_cast<size_t>(got));
+  return true;
+}
+
+bool ReadAtInto(const std::string& path, int64_t offset, size_t n, char* into, size_t& got,
+                std::string* reason) {
+  got = 0;
+  if (JournalHolds(path)) {
+    std::string bytes;
+    if (!JournalReadAt(path, offset, n, bytes, reason)) return false;
+    got = std::min(bytes.size(), n);
+    std::memcpy(into, bytes.data(), got);
+    return true;
+  }
+  int fd = OpenRegular(path, O_RDONLY, reason);
+  if (fd < 0) return false;
+  ssize_t k = offset < 0 ? (errno = EINVAL, -1) : ReadFully(fd, into, n, offset);
+  int err = k < 0 ? errno : 0;
+  ::close(fd);
+  if (err) return Fail(reason, err);
+  got = static_cast<size_t>(k);
   return true;
 }
 

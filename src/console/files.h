@@ -54,6 +54,10 @@ constexpr size_t kWholeFileLimit = 64u << 20;
 // Reads up to n bytes at the offset; the result is shorter at the end of the file.
 [[nodiscard]] bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& bytes,
                           std::string* reason = nullptr);
+// The same into the caller's room for n bytes: `got` says how many came (fewer at the end of
+// the file, 0 when it fails). For a table read straight into its place.
+[[nodiscard]] bool ReadAtInto(const std::string& path, int64_t offset, size_t n, char* into,
+                              size_t& got, std::string* reason = nullptr);
 int64_t FileSize(const std::string& path);  // -1 when missing
 // True when a symbolic link stands under the name (whatever it points at, if anything). A
 // folder of the data folder (invoice/) that is a link is not used: it would lead out of it.

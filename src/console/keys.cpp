@@ -27,6 +27,8 @@ struct KeyPipeline {
   static void Take(Console& c, const TermEvent& ev);
   static int PopKey(Console& c);
   static void ZeroKeys(Console& c);
+  static void Pump(Console& c, bool block, bool frameDue);
+  static int PollAfterFrameCheck(Console& c, bool frameDue);
 };
 
 void KeyPipeline::RunTrap(Console& c, int t) {
@@ -134,10 +136,18 @@ void ActOnStopRequest(Console& c) {
 }
 
 void PumpInput(Console& c, bool block) {
+  KeyPipeline::Pump(c, block, block || !c.term || c.term->FrameDue());
+}
+
+// PumpInput once the terminal has said whether a frame is due (the screen is sent first when
+// one is, or when the poll blocks).
+void KeyPipeline::Pump(Console& c, bool block, bool frameDue) {
   Terminal* term = c.term;
-  if (block || !term || term->FrameDue()) Flush(c);
+  if (frameDue) Flush(c);
   if (!term) return;
-  ActOnStopRequest(c);
+  // A terminal gives no event while a stop is asked for, so a poll that finds one acts on it
+  // after the read; a wait acts on it before it starts waiting as well.
+  if (block) ActOnStopRequest(c);
   do {
     TermEvent ev;
     if (!c.term->Read(ev, block ? -1 : 0)) {
@@ -399,4 +409,13 @@ void WaitTicks(Console& c, int ticks) {
 int InkeyCode(Console& c) {
   if (c.keys.empty()) PumpInput(c, false);
   return c.keys.empty() ? 0 : KeyPipeline::PopKey(c);
+}
+
+int InkeyCodeAfterFrameCheck(Console& c, bool frameDue) {
+  return KeyPipeline::PollAfterFrameCheck(c, frameDue);
+}
+
+int KeyPipeline::PollAfterFrameCheck(Console& c, bool frameDue) {
+  if (c.keys.empty()) Pump(c, false, frameDue || !c.term);
+  return c.keys.empty() ? 0 : PopKey(c);
 }

@@ -109,3 +109,7 @@ void WaitTicks(Console& c, int ticks);
 
 // The next KeyCode if one is waiting (taken from the buffer), else 0. No soft-key expansion.
 int InkeyCode(Console& c);
+// The same for a long run that has just asked the terminal itself whether a frame is due (to
+// draw what the frame is to show first): frameDue is its answer, which the poll then goes by
+// instead of asking again, so that the frame sent is the one the run drew for.
+int InkeyCodeAfterFrameCheck(Console& c, bool frameDue);

@@ -68,6 +68,22 @@ TEST(LedgerRows, CopiedStraightAreTheRowsMadeEntryByEntry) {
          return b;
        }()},
       {"dates of other forms", "\"5-2-95\"\"1\"\"1\"\"C\"\"1\"\"1\"\"0\"\"0\"\"0\"\" 05-02-95 \"\"1\"\"1\"\"C\"\"1\"\"1\"\"0\"\"0\"\"0\"\"05-02-66\"\"1\"\"1\"\"C\"\"1\"\"1\"\"0\"\"0\"\"0\""},
+      {"a value of each form at each place among usual entries", [] {
+         const char* const usual[9] = {"05-02-95", "32001", "50.00", "CHECK 1041", "100001", "1", "0", "47.17", "2.83"};
+         std::string b;
+         for (const char* odd : {"", "0", "00", "05.5", "00.5", ".5", "5.", "5", "5.1", "5.12", "5.123", "-5",
+                                 "5.5.", "1..", "..", "123456789012", "1234567890123", "12345678901.2",
+                                 "123456789012345", "1234567890123456", " 5", "5 ", "A", " A", "A ", "A  B",
+                                 "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP", "05-02-66", "5-2-95", "\x7f", "\x80"})
+           for (int place = 0; place < 9; ++place) {
+             for (int k = 0; k < 9; ++k) {
+               b += '"' + std::string(k == place ? odd : usual[k]) + '"';
+               if (k % 3 == 2) b += "\r\n";
+             }
+             b += kUsual;  // the next entry after the odd one a usual one, its lengths as before
+           }
+         return b + kUsual + kUsual + kUsual;
+       }()},
       {"a last entry not whole", kUsual + "\"05-03-95\"\"32002\"\"5\"\"CASH\"\"1\"\"1\"\"0\"\"0\""},
       {"a last value unclosed at the end", kUsual + "\"05-03-95\"\"32002\"\"5\"\"CASH\"\"1\"\"1\"\"0\"\"0\"\"0"},
   };

@@ -244,6 +244,18 @@ int PanePid(TmuxSession& t) { return std::atoi(PaneFormat(t, "#{pane_pid}").c_st
 
 namespace {
 // Every process started (directly or not) by the pane's command, with its name.
+// A file of /proc, empty when it cannot be read: the process it tells of may end between the
+// listing and the read, and a read of a gone process's file fails (ESRCH) instead of ending.
+std::string ProcText(const std::filesystem::path& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  return text;
+}
+
 std::vector<std::pair<int, std::string>> PaneProcesses(TmuxSession& t) {
   // Every process's parent, then a walk down from the pane's shell.
   std::vector<std::pair<int, int>> parentOf;  // pid, ppid
@@ -251,8 +263,7 @@ std::vector<std::pair<int, std::string>> PaneProcesses(TmuxSession& t) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
     std::string pid = entry.path().filename();
     if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stat = ProcText(entry.path() / "stat");
     size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     std::istringstream rest(stat.substr(close + 1));
@@ -268,9 +279,8 @@ std::vector<std::pair<int, std::string>> PaneProcesses(TmuxSession& t) {
     todo.pop_back();
     for (const auto& [pid, ppid] : parentOf) {
       if (ppid != parent) continue;
-      std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
-      std::string comm;
-      std::getline(in, comm);
+      std::string comm = ProcText("/proc/" + std::to_string(pid) + "/comm");
+      comm = comm.substr(0, comm.find('\n'));
       found.emplace_back(pid, comm);
       todo.push_back(pid);
     }
@@ -280,8 +290,7 @@ std::vector<std::pair<int, std::string>> PaneProcesses(TmuxSession& t) {
 
 // True while the process is alive (a zombie counts as ended).
 bool Running(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string stat = ProcText("/proc/" + std::to_string(pid) + "/stat");
   size_t close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }

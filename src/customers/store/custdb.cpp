@@ -289,12 +289,9 @@ void ClampTopToCapacity(CustomerDb& db) { ClampTop(db); }
 
 void LoadIndexFile(CustomerDb& db) {
   ClampTop(db);
-  std::string bytes;
   // An unreadable file gives no entries: every one is then recomputed from record.dta.
-  if (!ReadAt(kIndexFile, 0, static_cast<size_t>(db.top) * kIndexEntryBytes, bytes))
-    bytes.clear();
   // The entries the file holds whole are taken as they are; the rest of 1..top start vacant.
-  const int taken = UnpackIndexEntries(db.index, bytes);
+  const int taken = ReadIndexEntries(kIndexFile, db.index, db.top);
   FillVacant(db.index, static_cast<size_t>(taken) + 1, static_cast<size_t>(db.top) + 1);
   RepairIndexRange(db);
 }

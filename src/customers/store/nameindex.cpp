@@ -7,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "console/files.h"
 #include "console/format.h"
 #include "console/sort.h"
 
@@ -127,4 +128,18 @@ int UnpackIndexEntries(NameIndex& index, const std::string& bytes) {
     index[static_cast<size_t>(i)] =
         UnpackIndexEntry(bytes.data() + static_cast<size_t>(i - 1) * kIndexEntryBytes);
   return n < 0 ? 0 : n;
+}
+
+int ReadIndexEntries(const std::string& path, NameIndex& index, int count) {
+  count = std::min(count, static_cast<int>(index.size()) - 1);
+  if (count <= 0) return 0;
+  const size_t want = static_cast<size_t>(count) * kIndexEntryBytes;
+  if constexpr (kEntriesAreStoredBytes) {
+    size_t got = 0;
+    if (!ReadAtInto(path, 0, want, reinterpret_cast<char*>(&index[1]), got)) return 0;
+    return static_cast<int>(got / kIndexEntryBytes);
+  }
+  std::string bytes;
+  if (!ReadAt(path, 0, want, bytes)) return 0;
+  return UnpackIndexEntries(index, bytes);
 }

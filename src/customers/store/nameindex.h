@@ -47,6 +47,12 @@ std::string PackIndexEntries(const NameIndex& index, int count);
 // Unpacks the whole entries of the bytes into positions 1, 2, ... (at most positions that
 // exist); returns the number of entries taken. A trailing partial entry is left out.
 int UnpackIndexEntries(NameIndex& index, const std::string& bytes);
+// Reads up to `count` entries from the start of the file into positions 1, 2, ... (at most
+// positions that exist) as UnpackIndexEntries takes them from its bytes: straight into their
+// places where the entries in memory are their stored bytes. Returns the number of whole
+// entries taken, 0 when the file cannot be read; the positions past them may have been
+// written over and are the caller's to set.
+int ReadIndexEntries(const std::string& path, NameIndex& index, int count);
 // Sorts positions 1..top of the index in place with the system's one sort, on keyBytes bytes
 // of the stored entry from keyOffset on (2: the key; 4: the key and two bytes of the account),
 // exactly as the stored bytes would sort.

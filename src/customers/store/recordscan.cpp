@@ -63,13 +63,13 @@ int OpenForReading(const std::string& path, std::string& error) {
   return fd;
 }
 
-// Reads exactly n bytes at the offset from an open file. False with the reason otherwise.
-bool ReadExactlyFrom(int fd, const std::string& path, int64_t offset, size_t n,
-                     std::string& out, std::string& error) {
-  out.resize(n);
+// Reads exactly n bytes at the offset from an open file into the room at `into`. False with
+// the reason otherwise.
+bool ReadExactlyInto(int fd, const std::string& path, int64_t offset, size_t n, char* into,
+                     std::string& error) {
   size_t done = 0;
   while (done < n) {
-    ssize_t got = ::pread(fd, out.data() + done, n - done, static_cast<off_t>(offset + done));
+    ssize_t got = ::pread(fd, into + done, n - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = Reason(path, errno);
@@ -83,6 +83,23 @@ bool ReadExactlyFrom(int fd, const std::string& path, int64_t offset, size_t n,
     done += static_cast<size_t>(got);
   }
   return true;
+}
+
+bool ReadExactlyFrom(int fd, const std::string& path, int64_t offset, size_t n,
+                     std::string& out, std::string& error) {
+  out.resize(n);
+  return ReadExactlyInto(fd, path, offset, n, out.data(), error);
+}
+
+// Where in a block buffer of a page more than the block a read from the offset goes: as far
+// into a page of memory as the offset is into a page of the file. The system copies a read
+// from the file's pages in the cache, and into a place a few bytes further into its page than
+// the bytes come from (as a fresh buffer's first byte is, 16 bytes in) that copy runs several
+// times slower on some processors.
+constexpr size_t kPageBytes = 4096;
+size_t PageOffsetIn(const std::string& buffer, int64_t offset) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(buffer.data());
+  return (static_cast<uintptr_t>(offset) - at) & (kPageBytes - 1);
 }
 
 // The same with its own open and close.
@@ -106,7 +123,8 @@ struct RecordScanState {
   int last = 0;            // last record wanted
   int wholeInFile = 0;     // whole records the file held when the walk began
   std::function<bool(int)> wanted;  // when set, blocks holding no wanted record are not read
-  std::string block;       // the records of the block read last
+  std::string block;       // the records of the block read last, from blockStart on
+  size_t blockStart = 0;
   int blockFirst = 0;      // record number of the block's first record (0: none read)
   int blockCount = 0;      // whole records in the block
   std::string error;       // "path: reason" once a read has failed
@@ -125,8 +143,13 @@ void CloseFile(RecordScanState& s) {
 bool ReadBlock(RecordScanState& s, int first) {
   int count = std::min({kScanBlockRecords, s.wholeInFile - first + 1, s.last - first + 1});
   if (s.fd < 0) s.fd = OpenForReading(s.path, s.error);
-  if (s.fd < 0 || !ReadExactlyFrom(s.fd, s.path, static_cast<int64_t>(first - 1) * kRecordBytes,
-                                   static_cast<size_t>(count) * kRecordBytes, s.block, s.error)) {
+  const int64_t offset = static_cast<int64_t>(first - 1) * kRecordBytes;
+  const size_t bytes = static_cast<size_t>(count) * kRecordBytes;
+  // (grown, never cut: the room kept from the last block is neither cleared nor copied again)
+  if (s.block.size() < bytes + kPageBytes) s.block.resize(bytes + kPageBytes);
+  s.blockStart = PageOffsetIn(s.block, offset);
+  if (s.fd < 0 ||
+      !ReadExactlyInto(s.fd, s.path, offset, bytes, s.block.data() + s.blockStart, s.error)) {
     CloseFile(s);
     s.blockFirst = 0;
     s.blockCount = 0;
@@ -201,7 +224,7 @@ bool NextRecord(RecordScan& scan, ScannedRecord& out) {
     }
     if (!InBlock(s, n)) return false;
     out.bytes = std::string_view(s.block).substr(
-        static_cast<size_t>(n - s.blockFirst) * kRecordBytes, kRecordBytes);
+        s.blockStart + static_cast<size_t>(n - s.blockFirst) * kRecordBytes, kRecordBytes);
     out.inFile = true;
     return true;
   }
@@ -221,7 +244,8 @@ bool NextRecordRun(RecordScan& scan, ScannedRun& out) {
   }
   if (!InBlock(s, n)) return false;
   int end = std::min(s.last, s.blockFirst + s.blockCount - 1);
-  out = ScannedRun{n, end, s.block.data() + static_cast<size_t>(n - s.blockFirst) * kRecordBytes,
+  out = ScannedRun{n, end,
+                   s.block.data() + s.blockStart + static_cast<size_t>(n - s.blockFirst) * kRecordBytes,
                    true};
   s.next = end + 1;
   return true;

@@ -67,10 +67,6 @@ void GroupFileItemViews(std::string_view bytes, std::vector<std::string_view>& i
   QuotedValueViews(bytes, items);
 }
 
-bool IsInvoiceStartItem(std::string_view item) {
-  return item.size() >= 2 && item[0] == '\xFF' && item[1] >= '0' && item[1] <= '9';
-}
-
 InvoiceReadOutcome ParseInvoiceBlockViewAt(const std::vector<std::string_view>& items,
                                            size_t start, InvoiceBlockView& inv) {
   // Only what a whole block sets is set: the rest stays from the block before.

@@ -34,8 +34,11 @@ void GroupFileItemViews(std::string_view bytes, std::vector<std::string_view>& i
 // Only a block found whole is all there in inv.
 InvoiceReadOutcome ParseInvoiceBlockViewAt(const std::vector<std::string_view>& items,
                                            size_t start, InvoiceBlockView& inv);
-// True when the item is the start marker of an invoice: 0xFF and a digit.
-bool IsInvoiceStartItem(std::string_view item);
+// True when the item is the start marker of an invoice: 0xFF and a digit. (Here, so that a
+// walk over every item of a file has it inline.)
+inline bool IsInvoiceStartItem(std::string_view item) {
+  return item.size() >= 2 && item[0] == '\xFF' && item[1] >= '0' && item[1] <= '9';
+}
 // NumberValue of a block's text, quickly for the plain decimals the files hold (an optional
 // minus, at most fifteen digits, at most one point), by NumberValue itself for any other.
 double BlockNumberValue(std::string_view text);

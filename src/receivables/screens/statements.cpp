@@ -33,7 +33,7 @@ struct RunKeys {
 // True when a key is to be taken now: one waits in the buffer, or it is time to ask the
 // terminal.
 bool TimeToAsk(Console& c, RunKeys& keys) {
-  if (KeyBufferEmpty(c) && !c.clock.virtualTime) {
+  if (!c.clock.virtualTime && KeyBufferEmpty(c)) {
     if (keys.lastAsked >= 0 && ++keys.calls % 16 != 0) return false;
     double now = ClockSeconds(c.clock);
     if (keys.lastAsked >= 0 && now - keys.lastAsked < 0.01) return false;
@@ -388,7 +388,10 @@ struct ReportWindow {
   const StatementBalances* balances = nullptr;  // without it, the texts of the last customers
   std::string today;
   bool hardCopy = false;
-  std::vector<ReportEntry> waiting;
+  // The last entries waiting, as many as the window has rows, in a ring: `next` is where the
+  // next one goes, `waiting` how many wait (the oldest of them `waiting` places before it).
+  std::vector<ReportEntry> ring;
+  size_t next = 0, waiting = 0;
   size_t rows = 1;
   StatementCustomer read;  // the customer read last, when the texts are read again
   bool haveRead = false;
@@ -398,11 +401,14 @@ struct ReportWindow {
                bool copy)
       : c(con), src(sources), balances(last), today(DateText(con.clock)), hardCopy(copy) {
     const ScrollBand band = CurrentScrollBand(con);
-    rows = static_cast<size_t>(band.bottom - band.top + 1);
+    rows = static_cast<size_t>(std::max(band.bottom - band.top + 1, 1));
+    ring.resize(rows);
   }
-  void Add(const ReportEntry& e) {
-    waiting.push_back(e);
-    if (waiting.size() >= 4 * rows) waiting.erase(waiting.begin(), waiting.end() - rows);
+  // The place the next entry is made in; Keep adds it to those waiting.
+  ReportEntry& Coming() { return ring[next]; }
+  void Keep() {
+    if (++next == rows) next = 0;
+    if (waiting < rows) ++waiting;
   }
   const StatementCustomer* Texts(int record) {
     if (src) return src->Find(record);
@@ -416,9 +422,9 @@ struct ReportWindow {
   }
   // False when a customer's texts could not be read (error says why).
   bool Show() {
-    const size_t from = waiting.size() > rows ? waiting.size() - rows : 0;
-    for (size_t i = from; i < waiting.size(); ++i) {
-      const ReportEntry& e = waiting[i];
+    for (size_t i = (next + rows - waiting) % rows; waiting > 0; --waiting) {
+      const ReportEntry& e = ring[i];
+      if (++i == rows) i = 0;
       const StatementCustomer* cu = nullptr;
       if (e.step.head || e.step.slotCount > 0) {
         cu = Texts(e.record);
@@ -427,16 +433,6 @@ struct ReportWindow {
       ReportEntryLines(e, cu, false, hardCopy, today,
                        [&](std::string_view line) { PrintLine(c, line); });
     }
-    waiting.clear();
-    return true;
-  }
-  // Just before a key is taken: the terminal is sent the screen when a frame is due, and a
-  // key already waiting may open a pop-up over it.
-  bool ShowIfSeen() {
-    if (waiting.empty()) return true;
-    if (!KeyBufferEmpty(c)) return Show();
-    Terminal* term = TerminalOf(c);
-    if (term && term->FrameDue()) return Show();
     return true;
   }
 };
@@ -490,24 +486,42 @@ ReportSources CollectReportSources(const NameIndex& index, int top, bool hardCop
   return r;
 }
 
-// An entry's lines: on paper at once, on screen when the window shows them.
-void ReportEntryOut(ReportWindow& window, PrintJob& job, const ReportEntry& e,
-                    const StatementCustomer* cu) {
+// The entry made in the window's coming place: its lines on paper at once, on screen when the
+// window shows them.
+void ReportEntryOut(ReportWindow& window, PrintJob& job, const StatementCustomer* cu) {
+  const ReportEntry& e = window.Coming();
   if (!e.step.head && e.step.slotCount == 0 && !e.step.foot) return;
   if (window.hardCopy)
     ReportEntryLines(e, cu, true, true, window.today,
                      [&](std::string_view line) { PrintJobLine(job, line); });
-  window.Add(e);
+  window.Keep();
+}
+
+// The key taken after an entry, 0 for none. The window is shown just before: when a key
+// already waits (it may open a pop-up over the window), or when a frame is due (the terminal
+// is asked once, and the poll sends the frame). False when a customer's texts could not be
+// read for it.
+bool TakeRunKey(Console& c, ReportWindow& window, int& k) {
+  if (!KeyBufferEmpty(c)) {
+    if (window.waiting > 0 && !window.Show()) return false;
+    k = InkeyCode(c);
+    return true;
+  }
+  Terminal* term = TerminalOf(c);
+  const bool frameDue = term && term->FrameDue();
+  if (frameDue && window.waiting > 0 && !window.Show()) return false;
+  k = InkeyCodeAfterFrameCheck(c, frameDue);
+  return true;
 }
 
 // The pause and abort keys, looked at after each entry. True when the run is aborted.
 bool ReportRunKeys(Console& c, ReportWindow& window, RunKeys& runKeys, bool& failed) {
   if (!TimeToAsk(c, runKeys)) return false;
-  if (!window.ShowIfSeen()) {
+  int k = 0;
+  if (!TakeRunKey(c, window, k)) {
     failed = true;
     return true;
   }
-  int k = InkeyCode(c);
   if (k > 0 && k < 256) k = std::toupper(k);
   if (k != 'P' && k != 'A') return false;
   if (!window.Show()) {
@@ -533,24 +547,27 @@ bool WalkReport(Console& c, const NameIndex& index, int top, const ReportSources
   const bool hardCopy = window.hardCopy;
   RunKeys runKeys;
   bool aborted = false, failed = false;
+  static const SlotBalances kNothingOpen{};
   for (int i = 1; i <= top && !aborted; ++i) {
     const IndexEntry& e = index[static_cast<size_t>(i)];
     const bool continues = i < top && ContinuesInto(e, index[static_cast<size_t>(i + 1)]);
-    ReportEntry entry{e.record, {}};
+    ReportEntry& entry = window.Coming();
+    entry.record = e.record;
     const StatementCustomer* cu = nullptr;
     if (hardCopy) {
       cu = IsVacantKey(e) ? nullptr : src.whole.Find(e.record);
       entry.step = StepStatement(st, cu, continues, StatementForm::kReport);
     } else {
-      const SlotBalances* b = IsVacantKey(e) ? nullptr : src.balances.AtEntry(i);
-      entry.step = StepStatement(st, b, continues, StatementForm::kReport);
+      const unsigned open = IsVacantKey(e) ? 0 : src.balances.OpenSlots(i);
+      const SlotBalances& b = open ? src.balances.entries[static_cast<size_t>(i)] : kNothingOpen;
+      StepOpenSlotsInto(entry.step, st, b, open, continues, StatementForm::kReport);
     }
-    ReportEntryOut(window, job, entry, cu);
+    ReportEntryOut(window, job, cu);
     aborted = ReportRunKeys(c, window, runKeys, failed);
   }
   if (failed) return false;
-  ReportEntry last{0, CloseStatement(st, StatementForm::kReport)};
-  ReportEntryOut(window, job, last, nullptr);
+  window.Coming() = ReportEntry{0, CloseStatement(st, StatementForm::kReport)};
+  ReportEntryOut(window, job, nullptr);
   return window.Show();
 }
 

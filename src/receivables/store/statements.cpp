@@ -40,11 +40,6 @@ bool IsOpenBalance(double balance, StatementForm form) {
   return PastCent(balance);
 }
 
-bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next) {
-  return entry.key == next.key && !IsVacantKey(next) && entry.account == next.account &&
-         entry.account != 0;
-}
-
 void ArrangeInIndexOrder(StatementSources& src, const NameIndex& index, int top) {
   if (src.customers.empty()) return;
   top = std::clamp(top, 0, static_cast<int>(index.size()) - 1);
@@ -179,9 +174,11 @@ bool QuickBalance(uint64_t w, double& value) {
   return true;
 }
 
-bool OpenBalanceWords(const std::array<uint64_t, 4>& words, StatementForm form,
-                      SlotBalances& balances) {
-  bool any = false;
+// The balances of the four slots, and the slots open in the form as bits (bit s - 1 for
+// slot s): 0 when none is.
+unsigned OpenBalanceWords(const std::array<uint64_t, 4>& words, StatementForm form,
+                          SlotBalances& balances) {
+  unsigned open = 0;
   for (int s = 0; s < 4; ++s) {
     const char* field = reinterpret_cast<const char*>(&words[static_cast<size_t>(s)]);
     if (!HasDigitOneToNine(field)) {
@@ -190,9 +187,9 @@ bool OpenBalanceWords(const std::array<uint64_t, 4>& words, StatementForm form,
     }
     if (!QuickBalance(words[static_cast<size_t>(s)], balances[static_cast<size_t>(s)]))
       balances[static_cast<size_t>(s)] = NumberValue(std::string_view(field, 8));
-    any = any || IsOpenBalance(balances[static_cast<size_t>(s)], form);
+    if (IsOpenBalance(balances[static_cast<size_t>(s)], form)) open |= 1u << s;
   }
-  return any;
+  return open;
 }
 
 // The balances of the record's four slots; true when one of them is open in the form. Only the
@@ -203,21 +200,28 @@ bool OpenBalances(const char* bytes, StatementForm form, SlotBalances& balances)
   for (int s = 0; s < 4; ++s)
     std::memcpy(&words[static_cast<size_t>(s)],
                 bytes + kLayout.balanceAt[static_cast<size_t>(s)], 8);
-  return OpenBalanceWords(words, form, balances);
+  return OpenBalanceWords(words, form, balances) != 0;
 }
 // How the walk of the balances marks each record.
 enum : uint8_t {
   kNamed = 1,    // the index names it
-  kOpen = 2,     // something of it is open in the form
   kKeepAll = 4,  // its customer is kept whole
 };
 
-// The balances of records 1..top that are named, in record order, each marked kOpen when
-// something of it is open in the form; those marked kKeepAll with something open are kept
-// whole in `kept`. A run of records at a time, a few records' balance fields gathered before
-// any is read.
-ScanResult WalkBalances(int top, StatementForm form, std::vector<uint8_t>& marks,
-                        std::vector<SlotBalances>& balances, std::vector<StatementCustomer>& kept) {
+// The room of the balances by record, kept from one run to the next: a run then writes into
+// pages it has written before, not into fresh ones the system must first provide.
+std::vector<SlotBalances>& BalanceRoom() {
+  thread_local std::vector<SlotBalances> room;
+  return room;
+}
+
+// The balances of records 1..top that are marked, by record in `balances` (set where
+// something is open), with the slots open in the form in `open`; those marked kKeepAll with
+// something open are kept whole in `kept`. A run of records at a time, a few records' balance
+// fields gathered before any is read.
+ScanResult WalkBalances(int top, StatementForm form, const std::vector<uint8_t>& marks,
+                        std::vector<SlotBalances>& balances, std::vector<uint8_t>& open,
+                        std::vector<StatementCustomer>& kept) {
   RecordScan walk;
   if (OpenRecordScan(walk, 1, top)) {
     ScannedRun run;
@@ -228,11 +232,12 @@ ScanResult WalkBalances(int top, StatementForm form, std::vector<uint8_t>& marks
         BalanceWords words;
         GatherBalanceWords(bytes, last - r + 1, words);
         for (int k = 0; k <= last - r; ++k) {
-          uint8_t& m = marks[static_cast<size_t>(r + k)];
+          const uint8_t m = marks[static_cast<size_t>(r + k)];
+          if (m == 0) continue;
           SlotBalances& b = balances[static_cast<size_t>(r + k)];
-          if (m == 0 || !OpenBalanceWords(words[static_cast<size_t>(k)], form, b)) continue;
-          m |= kOpen;
-          if (m & kKeepAll)
+          const unsigned o = OpenBalanceWords(words[static_cast<size_t>(k)], form, b);
+          open[static_cast<size_t>(r + k)] = static_cast<uint8_t>(o);
+          if (o != 0 && (m & kKeepAll))
             FillCustomer(kept.emplace_back(), r + k,
                          bytes + static_cast<size_t>(k) * kRecordBytes, b);
         }
@@ -271,24 +276,27 @@ StatementBalances CollectStatementBalances(const NameIndex& index, int top, Stat
   StatementBalances src;
   top = std::max(top, 0);
   const int positions = std::min(top, static_cast<int>(index.size()) - 1);
-  src.entries.resize(static_cast<size_t>(std::max(positions, 0)) + 1);
-  src.open.assign(src.entries.size(), 0);
+  const size_t size = static_cast<size_t>(std::max(positions, 0)) + 1;
   // 1. The records the index names, and those at its last positions. 2. Their balances, in
   // record order, as the walk reads them. 3. Each position's balances, in the order of the
-  // index.
+  // index. Balances are read only where something is open: they need no first value.
   std::vector<uint8_t> marks(static_cast<size_t>(top) + 1, 0);
   for (int i = 1; i <= positions; ++i) {
     const int r = index[static_cast<size_t>(i)].record;
     if (r < 1 || r > top) continue;
     marks[static_cast<size_t>(r)] |= i > positions - keepLast ? kNamed | kKeepAll : kNamed;
   }
-  std::vector<SlotBalances> balances(static_cast<size_t>(top) + 1);
-  ScanResult scan = WalkBalances(top, form, marks, balances, src.last);
+  std::vector<SlotBalances>& balances = BalanceRoom();
+  if (balances.size() < static_cast<size_t>(top) + 1) balances.resize(static_cast<size_t>(top) + 1);
+  std::vector<uint8_t> open(static_cast<size_t>(top) + 1, 0);
+  ScanResult scan = WalkBalances(top, form, marks, balances, open, src.last);
+  src.entries.reset(new SlotBalances[size]);
+  src.open.assign(size, 0);
   for (int i = 1; i <= positions; ++i) {
     const int r = index[static_cast<size_t>(i)].record;
-    if (r < 1 || r > top) continue;
+    if (r < 1 || r > top || open[static_cast<size_t>(r)] == 0) continue;
+    src.open[static_cast<size_t>(i)] = open[static_cast<size_t>(r)];
     src.entries[static_cast<size_t>(i)] = balances[static_cast<size_t>(r)];
-    src.open[static_cast<size_t>(i)] = (marks[static_cast<size_t>(r)] & kOpen) != 0;
   }
   src.ok = scan.ok;
   src.error = scan.error;
@@ -314,45 +322,28 @@ bool FootDue(double net, StatementForm form) {
 }  // namespace
 
 namespace {
-// One entry's step along the walk; balance(s) gives the balance of slot s (1-4).
-template <typename Balance>
-StatementStep Step(StatementState& st, bool has, const Balance& balance, bool continues,
-                   StatementForm form) {
-  StatementStep step;
-  if (has) {
-    for (int s = 1; s <= 4; ++s) {
-      const double b = balance(s);
-      if (!IsOpenBalance(b, form)) continue;
-      if (!st.open) {
-        step.head = true;
-        st.open = true;
-      }
-      step.slots[static_cast<size_t>(step.slotCount++)] = s;
-      st.net += b;
-    }
-  }
-  if (st.open && !continues) {
-    StatementStep close = CloseStatement(st, form);
-    step.foot = close.foot;
-    step.footNet = close.footNet;
-  }
-  return step;
+// The slots of these balances open in the form, as bits.
+unsigned OpenSlotsOf(const SlotBalances& balances, StatementForm form) {
+  unsigned open = 0;
+  for (int s = 0; s < 4; ++s)
+    if (IsOpenBalance(balances[static_cast<size_t>(s)], form)) open |= 1u << s;
+  return open;
 }
 }  // namespace
 
 StatementStep StepStatement(StatementState& st, const StatementCustomer* customer, bool continues,
                             StatementForm form) {
-  return Step(
-      st, customer != nullptr,
-      [&](int s) { return customer->slots[static_cast<size_t>(s - 1)].balanceValue; }, continues,
-      form);
+  SlotBalances balances{};
+  if (customer)
+    for (size_t s = 0; s < 4; ++s) balances[s] = customer->slots[s].balanceValue;
+  return StepOpenSlots(st, balances, customer ? OpenSlotsOf(balances, form) : 0, continues, form);
 }
 
 StatementStep StepStatement(StatementState& st, const SlotBalances* balances, bool continues,
                             StatementForm form) {
-  return Step(
-      st, balances != nullptr, [&](int s) { return (*balances)[static_cast<size_t>(s - 1)]; },
-      continues, form);
+  static const SlotBalances kNone{};
+  return StepOpenSlots(st, balances ? *balances : kNone,
+                       balances ? OpenSlotsOf(*balances, form) : 0, continues, form);
 }
 
 StatementStep CloseStatement(StatementState& st, StatementForm form) {

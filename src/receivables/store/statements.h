@@ -5,8 +5,10 @@
 // and close statements along the walk.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +74,13 @@ bool IsOpenBalance(double balance, StatementForm form);
 // True when the statement of `entry` goes on over the record of `next` (the next index
 // entry): same two-letter key, the next key not vacant, and the same account number. Records
 // without an account number are never taken as one customer.
-bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next);
+// (Taken at every entry of a walk: defined here, so that it costs no call.)
+inline bool ContinuesInto(const IndexEntry& entry, const IndexEntry& next) {
+  // The account first: neighbours in the sorted index mostly share their key, seldom their
+  // account. (The key's two letters compared one by one: comparing the arrays calls memcmp.)
+  return entry.account == next.account && entry.account != 0 && entry.key[0] == next.key[0] &&
+         entry.key[1] == next.key[1] && !IsVacantKey(next);
+}
 
 // The customers of a run that have at least one open slot in the form, by record number.
 struct StatementSources {
@@ -102,8 +110,10 @@ using SlotBalances = std::array<double, 4>;
 // and reads those again when it shows them (ReadStatementCustomer). A run going down the index
 // then finds each entry's balances just after the one before in memory.
 struct StatementBalances {
-  std::vector<SlotBalances> entries;  // by index position: its record's balances
-  std::vector<uint8_t> open;          // by index position: 1 when one of them is open in the form
+  // By index position: its record's balances, where one of them is open (elsewhere unset).
+  std::unique_ptr<SlotBalances[]> entries;
+  // By index position: the slots of its record open in the form, bit s - 1 for slot s.
+  std::vector<uint8_t> open;
   // The customers (texts and balances) of the records named at the last positions asked for
   // that have something open, as ReadStatementCustomer reads them: the end of a run shows
   // those without reading them again.
@@ -115,6 +125,10 @@ struct StatementBalances {
     if (i < 1 || i >= static_cast<int>(open.size()) || !open[static_cast<size_t>(i)])
       return nullptr;
     return &entries[static_cast<size_t>(i)];
+  }
+  // The slots of index entry i's record open in the form (bit s - 1 for slot s), 0 for none.
+  unsigned OpenSlots(int i) const {
+    return i < 1 || i >= static_cast<int>(open.size()) ? 0 : open[static_cast<size_t>(i)];
   }
   // The customer of record r among `last`, or nullptr.
   const StatementCustomer* LastCustomer(int r) const {
@@ -161,3 +175,37 @@ StatementStep StepStatement(StatementState& st, const SlotBalances* balances, bo
 // A statement still open when the walk ends (it was aborted after a customer that goes on):
 // the foot that closes it, or no foot when none is open.
 StatementStep CloseStatement(StatementState& st, StatementForm form);
+
+// The step of an entry whose open slots in the form are known already (bit s - 1 for slot s,
+// as StatementBalances::OpenSlots gives them; 0: nothing open), with their balances. The other
+// steps come down to this one; a run that walks the whole index takes it where it stands.
+// The step is made in `step` where it is to stay (a walk's own place for it): a step made
+// apart a field at a time and then copied on as a whole would have the copy wait for those
+// writes.
+inline void StepOpenSlotsInto(StatementStep& step, StatementState& st,
+                              const SlotBalances& balances, unsigned open, bool continues,
+                              StatementForm form) {
+  step = StatementStep{};
+  // The open slots in order, lowest bit first. (Going by the bits that are set, rather than
+  // testing each slot in turn: which slots are open varies from one entry to the next.)
+  if (open != 0 && !st.open) {
+    step.head = true;
+    st.open = true;
+  }
+  for (unsigned left = open & 15; left != 0; left &= left - 1) {
+    const int s = std::countr_zero(left) + 1;
+    step.slots[static_cast<size_t>(step.slotCount++)] = s;
+    st.net += balances[static_cast<size_t>(s - 1)];
+  }
+  if (st.open && !continues) {
+    const StatementStep close = CloseStatement(st, form);
+    step.foot = close.foot;
+    step.footNet = close.footNet;
+  }
+}
+inline StatementStep StepOpenSlots(StatementState& st, const SlotBalances& balances,
+                                   unsigned open, bool continues, StatementForm form) {
+  StatementStep step;
+  StepOpenSlotsInto(step, st, balances, open, continues, form);
+  return step;
+}

@@ -13,6 +13,7 @@
 #include "console/format.h"
 #include "console/journal.h"
 #include "console/sort.h"
+#include "kernels/bitcut.h"
 
 const char* const kStockFile = "STOCK.DAT";
 
@@ -108,18 +109,29 @@ ssize_t ReadUpTo(int fd, char* into, size_t n, off_t offset) {
   return static_cast<ssize_t>(got);
 }
 
+// The place in room (a page more than the bytes read) that stands as far into a page of
+// memory as the file's offset does into a page of the file. The system copies a read from the
+// file's pages in the cache; into a place a few bytes further into its page than the bytes
+// come from, the copy runs several times slower on some processors.
+constexpr size_t kPageBytes = 4096;
+char* AtPageOffsetOf(char* room, off_t offset) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(room);
+  return room + ((static_cast<uintptr_t>(offset) - at) & (kPageBytes - 1));
+}
+
 // Step 3: entry n for record n (its record number, its first 14 bytes) for the first `wanted`
 // records, read a block at a time. A file that shrank while it was read gives the records
 // still whole. False, with r.file saying why, when a read fails.
 bool IndexRecords(StockState& s, int fd, const std::string& path, int wanted,
                   StockBuildResult& r) {
   s.index.resize(static_cast<size_t>(wanted) + 1);
-  std::vector<char> block(static_cast<size_t>(kBuildBlockRecords) * kStockRecordBytes);
+  std::vector<char> room(static_cast<size_t>(kBuildBlockRecords) * kStockRecordBytes + kPageBytes);
   int n = 0;
   while (n < wanted) {
     const int asked = std::min(kBuildBlockRecords, wanted - n);
-    ssize_t got = ReadUpTo(fd, block.data(), static_cast<size_t>(asked) * kStockRecordBytes,
-                           static_cast<off_t>(n) * kStockRecordBytes);
+    const off_t offset = static_cast<off_t>(n) * kStockRecordBytes;
+    char* block = AtPageOffsetOf(room.data(), offset);
+    ssize_t got = ReadUpTo(fd, block, static_cast<size_t>(asked) * kStockRecordBytes, offset);
     if (got < 0) {
       r.file = Failure(path, errno, "cannot be read");
       s.index.assign(1, StockIndexEntry{});
@@ -129,7 +141,7 @@ bool IndexRecords(StockState& s, int fd, const std::string& path, int wanted,
     for (int k = 0; k < whole; ++k) {
       StockIndexEntry& e = s.index[static_cast<size_t>(n + k) + 1];
       e.record = static_cast<int16_t>(n + k + 1);
-      std::memcpy(e.itemNumber.data(), block.data() + static_cast<size_t>(k) * kStockRecordBytes,
+      std::memcpy(e.itemNumber.data(), block + static_cast<size_t>(k) * kStockRecordBytes,
                   kItemNumberWidth);
     }
     n += whole;
@@ -163,18 +175,24 @@ StockBuildResult BuildStockIndex(StockState& s, const std::string& folder) {
 namespace {
 // Indexes from this size on are sorted on cut keys when their item numbers are distinct.
 constexpr int kCutSortFrom = 64;
-constexpr int kPositionBits = 16;  // the entry's place in the index, below its cut key
+constexpr int kPositionBits = 16;  // the entry's record number, below its cut key
 
 // The item numbers cut down to the bits in which they differ: a bit that is the same in every
 // item number never decides between two of them, so the bits that are left, kept in their
 // order (first byte first, high bit first), order the item numbers as all 14 bytes do. For
 // each place (byte) where some bit differs, `part` gives a value's remaining bits already
-// shifted into their place in the 8-byte key.
+// shifted into their place in the 8-byte key. With the record number in its low bits the key
+// is the whole entry: the bits cut away are those of `same`, and `back` gives for each place
+// the byte that its bits in the key (`width` of them from bit `shift`) stand for.
 struct CutKeys {
   int bits = 0;     // bits of a cut key (at the top of the 8 bytes)
   int places = 0;   // how many places have bits that differ
   std::array<int, kItemNumberWidth> place{};  // those places, first to last
   std::array<std::array<uint64_t, 256>, kItemNumberWidth> part;  // by position in `place`
+  TextCut differ;  // the bits that differ, for the kernels' cut
+  std::array<char, kItemNumberWidth> same{};  // every item number's bytes, differing bits clear
+  std::array<int, kItemNumberWidth> shift{}, width{};              // by position in `place`
+  std::array<std::array<uint8_t, 256>, kItemNumberWidth> back;     // by position in `place`
 };
 
 // The 14 item-number bytes of an entry as two numbers: bytes 0-7 and bytes 6-13.
@@ -210,16 +228,31 @@ bool CutItemNumbers(const StockState& s, CutKeys& r) {
     }
   }
   if (r.places == 0 || r.bits > 64 - kPositionBits) return false;
-  // 2. each value's differing bits, high bit first, shifted into their place in the key
+  for (int d = 0; d < kItemNumberWidth; ++d) {
+    // bytes 0-7 from the top of `first` down, bytes 8-13 from the top of `last` down
+    if (d < 8)
+      r.differ.first |= static_cast<uint64_t>(differ[d]) << (56 - 8 * d);
+    else
+      r.differ.last |= static_cast<uint64_t>(differ[d]) << (56 - 8 * (d - 8));
+  }
+  r.differ.bits = r.bits;
+  for (int d = 0; d < kItemNumberWidth; ++d)
+    r.same[static_cast<size_t>(d)] = static_cast<char>(ItemByte(all0, all1, d));
+  // 2. each value's differing bits, high bit first, shifted into their place in the key, and
+  // the way back from them to the byte
   int shift = 64;
   for (int p = 0; p < r.places; ++p) {
     const unsigned mask = differ[r.place[p]];
-    shift -= std::popcount(mask);
+    r.width[p] = std::popcount(mask);
+    shift -= r.width[p];
+    r.shift[p] = shift;
+    const unsigned same = static_cast<unsigned char>(r.same[static_cast<size_t>(r.place[p])]);
     for (unsigned v = 0; v < 256; ++v) {
       uint64_t cut = 0;
       for (int b = 7; b >= 0; --b)
         if (mask >> b & 1) cut = cut << 1 | (v >> b & 1);
       r.part[p][v] = cut << shift;
+      if ((v & ~mask) == 0) r.back[p][cut] = static_cast<uint8_t>(same | v);
     }
   }
   return true;
@@ -266,34 +299,58 @@ void SortByDigits(std::vector<uint64_t>& v, Digits& d) {
   }
 }
 
+// The cut key of each entry 1..count, its record number in the low bits, into keys.
+void MakeCutKeys(const StockState& s, const CutKeys& r, uint64_t* keys) {
+  // The kernels cut the keys in one instruction a word where the processor can; the tables do
+  // it a place at a time otherwise. Either way the same keys.
+  if (CutTextKeys(reinterpret_cast<const uint8_t*>(&s.index[1]), kEntryBytes, kKeyOffset,
+                  static_cast<size_t>(s.count), r.differ, keys))
+    return;
+  for (int i = 1; i <= s.count; ++i) {
+    const StockIndexEntry& e = s.index[static_cast<size_t>(i)];
+    uint64_t key = static_cast<uint16_t>(e.record);
+    for (int p = 0; p < r.places; ++p)
+      key |= r.part[p][static_cast<uint8_t>(e.itemNumber[static_cast<size_t>(r.place[p])])];
+    keys[i - 1] = key;
+  }
+}
+
+// Entries 1..count written again from the keys in their order, each from its key alone.
+void EntriesOfCutKeys(StockState& s, const CutKeys& r, const uint64_t* keys) {
+  const size_t n = static_cast<size_t>(s.count);
+  if (RowsOfCutKeys(keys, n, r.differ, reinterpret_cast<const uint8_t*>(r.same.data()),
+                    reinterpret_cast<uint8_t*>(&s.index[1]), kEntryBytes, kKeyOffset))
+    return;
+  for (size_t k = 0; k < n; ++k) {
+    const uint64_t key = keys[k];
+    StockIndexEntry& e = s.index[k + 1];
+    e.record = static_cast<int16_t>(static_cast<uint16_t>(key));
+    e.itemNumber = r.same;
+    for (int p = 0; p < r.places; ++p)
+      e.itemNumber[static_cast<size_t>(r.place[p])] = static_cast<char>(
+          r.back[p][(key >> r.shift[p]) & ((uint64_t{1} << r.width[p]) - 1)]);
+  }
+}
+
 // Item numbers of which no two are equal leave one order whatever sort is used (equal ones
 // would be left in the order of the console's sort): such an index is sorted on its cut
 // keys in a few linear passes. False, with the index untouched, when the keys do not fit in
 // 8 bytes or two item numbers are equal.
 bool SortDistinctItemNumbers(StockState& s) {
+  // 1. the cut keys, counted by digit; 2. sorted; 3. two equal ones: not sorted here;
+  // 4. the entries written again from the keys in their order.
   if (s.count >= (1 << kPositionBits)) return false;
   CutKeys r;
   if (!CutItemNumbers(s, r)) return false;
   std::vector<uint64_t> keys(static_cast<size_t>(s.count));
+  MakeCutKeys(s, r, keys.data());
   Digits digits(r.bits);
-  uint64_t* k = keys.data();
-  for (int i = 1; i <= s.count; ++i) {
-    const auto& number = s.index[static_cast<size_t>(i)].itemNumber;
-    uint64_t key = static_cast<uint64_t>(i);
-    for (int p = 0; p < r.places; ++p)
-      key |= r.part[p][static_cast<uint8_t>(number[static_cast<size_t>(r.place[p])])];
-    k[i - 1] = key;
-    digits.Count(key);
-  }
+  for (uint64_t key : keys) digits.Count(key);
   SortByDigits(keys, digits);
   const int low = 64 - r.bits;
   for (size_t n = 1; n < keys.size(); ++n)
     if ((keys[n - 1] >> low) == (keys[n] >> low)) return false;
-  // The entries put in their new order, then back over entries 1..count.
-  std::vector<StockIndexEntry> sorted(static_cast<size_t>(s.count));
-  for (size_t n = 0; n < keys.size(); ++n)
-    sorted[n] = s.index[static_cast<size_t>(keys[n] & ((uint64_t{1} << kPositionBits) - 1))];
-  std::copy(sorted.begin(), sorted.end(), s.index.begin() + 1);
+  EntriesOfCutKeys(s, r, keys.data());
   return true;
 }
 }  // namespace

@@ -281,6 +281,18 @@ TEST(CustomerDbIndex, LoadTakesWholeEntriesAndRecomputesTheRest) {
   EXPECT_EQ(RecordsInRange(db), OneToN(3));
   EXPECT_EQ(db.index[2].record, 2);
 
+  // One that cannot be read (a folder in its place) gives no entries: 1..top come from
+  // record.dta, in record order, whatever the positions held before.
+  std::filesystem::remove(h.folder.path() / "nameindx.dat");
+  std::filesystem::create_directory(h.folder.path() / "nameindx.dat");
+  for (int p = 1; p <= 3; ++p)  // C, B, A as saved: sound entries, but not the file's
+    db.index[static_cast<size_t>(p)] = UnpackIndexEntry(saved.data() + (p - 1) * 8);
+  LoadIndexFile(db);
+  EXPECT_EQ(RecordsInRange(db), OneToN(3));
+  EXPECT_EQ(db.index[1].record, 1);
+  EXPECT_EQ(KeyText(db.index[1]), "A ");
+  std::filesystem::remove(h.folder.path() / "nameindx.dat");
+
   // A top above the capacity is lowered first.
   SizeCustomerTables(db, 2);
   db.top = 3;

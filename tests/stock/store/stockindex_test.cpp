@@ -9,6 +9,7 @@
 
 #include "console/format.h"
 #include "console/sort.h"
+#include "kernels/simd.h"
 
 #include "stock/stock_fixture.h"
 #include "support/harness.h"
@@ -192,7 +193,8 @@ TEST_F(StockIndexTest, EntriesAreFoundByRecordNumberWhateverTheirPosition) {
 // The index of a large file ends in the order the console's sort gives it, whatever the item
 // numbers: distinct ones of one shape or of many, ones that differ only in their last byte or
 // in bytes above 127, ones too varied for a short key, and equal ones (deleted items among
-// them), whose order among themselves is the quicksort's.
+// them), whose order among themselves is the quicksort's; with the keys cut by the kernels
+// and by the tables alike.
 TEST_F(StockIndexTest, LargeIndexesEndInTheOrderOfTheConsolesSort) {
   std::mt19937 random(7);
   auto digits = [&](int n) {
@@ -218,30 +220,33 @@ TEST_F(StockIndexTest, LargeIndexesEndInTheOrderOfTheConsolesSort) {
        [](int n) { return n % 10 == 0 ? std::string("Z~") : "K" + std::to_string(n); }},
       {"every one the same", 100, [](int) { return std::string("SAME"); }},
   };
-  for (const Case& k : cases) {
-    std::string file;
-    for (int n = 1; n <= k.count; ++n) {
-      StockItem item = DeletedStockItem();
-      item.itemNumber = k.number(n);
-      file += PackStockItem(item);
+  for (Simd simd : SimdVariants()) {
+    ScopedSimd kernels(simd);
+    for (const Case& k : cases) {
+      std::string file;
+      for (int n = 1; n <= k.count; ++n) {
+        StockItem item = DeletedStockItem();
+        item.itemNumber = k.number(n);
+        file += PackStockItem(item);
+      }
+      folder.Write("STOCK.DAT", file);
+      StockBuildResult r = BuildStockIndex(s, "");
+      ASSERT_EQ(r.count, k.count) << k.what;
+      StockState byConsole;
+      byConsole.index.assign(static_cast<size_t>(k.count) + 1, StockIndexEntry{});
+      for (int n = 1; n <= k.count; ++n) {
+        byConsole.index[static_cast<size_t>(n)].record = static_cast<int16_t>(n);
+        std::memcpy(byConsole.index[static_cast<size_t>(n)].itemNumber.data(),
+                    file.data() + static_cast<size_t>(n - 1) * kStockRecordBytes, kItemNumberWidth);
+      }
+      SortEntries(&byConsole.index[1], k.count, SortOrder::kAscending, 16, 2, kItemNumberWidth);
+      byConsole.count = k.count;
+      StockState mine = s;
+      s = byConsole;
+      std::vector<std::string> expected = Order();
+      s = mine;
+      EXPECT_EQ(Order(), expected) << k.what << " (" << SimdName(simd) << ")";
     }
-    folder.Write("STOCK.DAT", file);
-    StockBuildResult r = BuildStockIndex(s, "");
-    ASSERT_EQ(r.count, k.count) << k.what;
-    StockState byConsole;
-    byConsole.index.assign(static_cast<size_t>(k.count) + 1, StockIndexEntry{});
-    for (int n = 1; n <= k.count; ++n) {
-      byConsole.index[static_cast<size_t>(n)].record = static_cast<int16_t>(n);
-      std::memcpy(byConsole.index[static_cast<size_t>(n)].itemNumber.data(),
-                  file.data() + static_cast<size_t>(n - 1) * kStockRecordBytes, kItemNumberWidth);
-    }
-    SortEntries(&byConsole.index[1], k.count, SortOrder::kAscending, 16, 2, kItemNumberWidth);
-    byConsole.count = k.count;
-    StockState mine = s;
-    s = byConsole;
-    std::vector<std::string> expected = Order();
-    s = mine;
-    EXPECT_EQ(Order(), expected) << k.what;
   }
 }
 }  // namespace
