@@ -1,6 +1,8 @@
 #include "stock/screens/inventoryreport.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "console/format.h"
 #include "console/keys.h"
@@ -19,6 +21,47 @@ namespace {
 enum class Report { Reorder, All, Cost, Numbers, Escape };
 
 void CarriageReturnLine(PrintJob& job) { PrintJobLine(job, "\r"); }
+
+// The lines a list shows on the screen as it prints them, when nothing looks at the screen (or
+// the keyboard) until the list is done: only the lines the scroll band still holds at the end
+// are ever seen, the others scroll away unseen. The last band's worth and one more (each line
+// takes one row at least) are kept as they come and printed when the list ends, which leaves
+// the band, and the cursor, as printing every line does. A line is kept where it stands in
+// the printer's block, and copied only when that block is about to be filled again.
+class ShownAtTheEnd {
+ public:
+  explicit ShownAtTheEnd(const Console& c) {
+    const ScrollBand band = CurrentScrollBand(c);
+    kept_.resize(static_cast<size_t>(std::max(band.bottom - band.top + 1, 1) + 1));
+  }
+  void Add(std::string_view line) {
+    kept_[next_].line = line;
+    next_ = next_ + 1 == kept_.size() ? 0 : next_ + 1;
+    ++count_;
+  }
+  // The lines kept are copied out of the block they stand in.
+  void CopyKept() {
+    for (Kept& k : kept_)
+      if (k.line.data() != k.copy.data()) {
+        k.copy.assign(k.line);
+        k.line = k.copy;
+      }
+  }
+  // The lines kept, oldest first, each as PrintLine prints it.
+  void PrintKept(Console& c) const {
+    const size_t n = std::min(count_, kept_.size());
+    const size_t first = count_ > kept_.size() ? next_ : 0;
+    for (size_t k = 0; k < n; ++k) PrintLine(c, kept_[(first + k) % kept_.size()].line);
+  }
+
+ private:
+  struct Kept {
+    std::string_view line;  // in the block, or in copy
+    std::string copy;
+  };
+  std::vector<Kept> kept_;
+  size_t next_ = 0, count_ = 0;
+};
 
 Report ChooseReport(Console& c) {
   ClearScreen(c);
@@ -172,9 +215,11 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
   double total = 0;
   const NumberTemplate cost(" $#####.##"), extension("$#######.##");
   ListLines lines(job, d.stock.count, 64);
+  ShownAtTheEnd shown(c);  // the list looks at neither screen nor keyboard
   ForEachItem(d, Deleted::Shown, [&](const StockRecordView& item) {
     if (item.service) return;
     const double value = static_cast<double>(item.unitCost) * item.onHand;
+    if (lines.Full()) shown.CopyKept();  // the block is handed over and filled again
     lines.Begin();
     lines.Put(item.itemNumber);
     lines.PadToColumn(20);
@@ -183,9 +228,10 @@ void CostAnalysis(StockDesk& d, PrintJob& job) {
     lines.PutItem(item.onHand);
     lines.PadToColumn(50);
     lines.PutFigure(extension, value);
-    PrintLine(c, lines.End());
+    shown.Add(lines.End());
     total += value;
   });
+  shown.PrintKept(c);
   lines.HandOver();
   CarriageReturnLine(job);
   const std::string last = "The total value of inventory is " + FormatNumber("$#######.##", total);

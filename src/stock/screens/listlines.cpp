@@ -16,13 +16,15 @@ void ListLines::PutWideFigure(const NumberTemplate& tmpl, double value) {
   Put(wide_);
 }
 
-// The block is moved into a larger one, the line being put with it.
+// The block is copied into a larger one, the line being put with it; the old one is kept
+// until the hand-over, for the lines ended in it.
 void ListLines::Grow(size_t n) {
   const size_t used = static_cast<size_t>(w_ - block_.get());
   const size_t lineAt = static_cast<size_t>(line_ - block_.get());
   const size_t room = std::max(2 * static_cast<size_t>(end_ - block_.get()), used + n + kLineRoom);
   std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(room);
   if (used != 0) std::memcpy(larger.get(), block_.get(), used);
+  outgrown_.push_back(std::move(block_));
   block_ = std::move(larger);
   w_ = block_.get() + used;
   line_ = block_.get() + lineAt;
@@ -38,4 +40,5 @@ void ListLines::HandOver() {
   }
   w_ = line_ = block_.get();
   count_ = 0;
+  outgrown_.clear();
 }

@@ -2,13 +2,14 @@
 // handed to the job in one piece when it is full and at the end. A line is begun, its pieces
 // are put one after another as the print layer's PutAtColumn and AppendFormatNumber lay them
 // out, and it is ended: its bytes then stay where they are, for the screen to show, until the
-// next line is begun.
+// block is handed over (Full tells when the next Begin does it).
 #pragma once
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/format.h"
 #include "print/printjob.h"
@@ -22,9 +23,12 @@ class ListLines {
   ListLines(const ListLines&) = delete;
   ListLines& operator=(const ListLines&) = delete;
 
+  // Whether the block is full: the next Begin hands it over and fills it again, so that the
+  // lines ended so far no longer stand where they did.
+  bool Full() const { return static_cast<size_t>(w_ - block_.get()) >= kPrintBlock; }
   // A new line (a full block is handed over first).
   void Begin() {
-    if (static_cast<size_t>(w_ - block_.get()) >= kPrintBlock) HandOver();
+    if (Full()) HandOver();
     Room(kLineRoom);
     line_ = w_;
   }
@@ -105,4 +109,6 @@ class ListLines {
   char* line_ = nullptr;  // the start of the line being put
   int count_ = 0;         // lines in the block
   std::string wide_;      // a figure that does not fit its template
+  // Blocks outgrown since the last hand-over, kept so that the lines ended in them stay.
+  std::vector<std::unique_ptr<char[]>> outgrown_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -219,6 +220,47 @@ TEST_F(InventoryReportTest, ShortListsOfWideLinesKeepEveryLine) {
     const size_t first = printed.find(k.key[0] == 'c' ? "H00 " : "Item Number>>>  H00");
     ASSERT_NE(first, std::string::npos) << k.key;
     EXPECT_EQ(printed.substr(first, expected.size()), expected) << k.key;
+  }
+  // The cost analysis's last lines are on the screen at its end, wrapped at column 80.
+  EXPECT_TRUE(h.term.Shown("H39" + std::string(17, ' ') + cost.substr(0, 80 - 20)));
+}
+
+// The cost analysis shows its lines on the screen as it prints them. Nothing looks at the
+// screen until it is done, so the screen it shows then must be the one printing each line in
+// turn gives: lists shorter than the screen, about as long as it, far longer, and lists whose
+// last screenful of lines is printed partly before and partly after the printer is handed a
+// full block of them (a block holds 16 913 of these lines).
+TEST_F(InventoryReportTest, CostAnalysisEndsOnTheScreenThatPrintingEveryLineGives) {
+  for (int items : {1, 20, 22, 23, 24, 25, 26, 27, 300, 16915, 16925, 16935}) {
+    std::vector<std::string> numbers;
+    for (int i = 0; i < items; ++i) {
+      char n[8];
+      std::snprintf(n, sizeof n, "P%05d", i);
+      numbers.push_back(n);
+    }
+    Load(StockFileOf(numbers));
+    h.term.screens.clear();
+    h.folder.Write("lpt1.prn", "");
+    Print("c");
+    // The same lines printed one by one on a console of its own.
+    Program reference;
+    Console& r = reference.con;
+    ClearScreen(r);
+    PrintLine(r, " Cost analysis of stock items.:    12-20-2026");
+    for (const std::string& n : numbers)
+      PrintLine(r, n + std::string(14 - n.size(), ' ') +
+                       "      $    0.00           1        $      0.00");
+    NewLine(r);
+    PrintLine(r, "The total value of inventory is $      0.00");
+    const auto shown = std::find_if(h.term.screens.rbegin(), h.term.screens.rend(),
+                                    [](const std::string& screen) {
+                                      return screen.find("The total value") != std::string::npos;
+                                    });
+    ASSERT_NE(shown, h.term.screens.rend()) << items;
+    // Row 25 then holds the report's "Press Any Key" prompt.
+    const std::string expected = ScreenText(r);
+    EXPECT_EQ(shown->substr(0, shown->rfind('\n')), expected.substr(0, expected.rfind('\n')))
+        << items;
   }
 }
 
