@@ -127,11 +127,11 @@ TEST_F(InventoryTest, DeleteTurnsTheRecordIntoZTildeAndTheItemCannotBeFound) {
 TEST_F(InventoryTest, DeleteAsksForTheSecurityCode) {
   const std::string before = File();
   Run(kInventoryFind, Typed("C7") + kNoListEsc);
-  for (const std::string& code : {std::string("1234"), std::string(""), std::string("43210")}) {
-    Run(kInventoryDelete, code + "\r");
+  for (const std::string& typed : {std::string("1234"), std::string(""), std::string("43210")}) {
+    Run(kInventoryDelete, typed + "\r");
     EXPECT_TRUE(h.term.Shown(" Please enter security code...or just Enter to Escape "));
-    EXPECT_FALSE(h.term.Shown("Current Inventory Record")) << code;
-    EXPECT_EQ(File(), before) << code;
+    EXPECT_FALSE(h.term.Shown("Current Inventory Record")) << typed;
+    EXPECT_EQ(File(), before) << typed;
     EXPECT_EQ(TrimRight(h.Row(16)), "") << "the screen is cleared";
   }
 }

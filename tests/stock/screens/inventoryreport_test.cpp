@@ -234,7 +234,7 @@ TEST_F(InventoryReportTest, CostAnalysisEndsOnTheScreenThatPrintingEveryLineGive
   for (int items : {1, 20, 22, 23, 24, 25, 26, 27, 300, 16915, 16925, 16935}) {
     std::vector<std::string> numbers;
     for (int i = 0; i < items; ++i) {
-      char n[8];
+      char n[16];
       std::snprintf(n, sizeof n, "P%05d", i);
       numbers.push_back(n);
     }
