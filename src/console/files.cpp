@@ -117,6 +117,10 @@ char* RoomFor(std::string& bytes, size_t n) {
   if (bytes.size() != n) bytes.resize(n);
   return bytes.data();
 }
+char* RoomFor(FileBytes& bytes, size_t n) {
+  bytes.resize(n);
+  return bytes.data();
+}
 
 // Reads from fd at offset (or from its current place when offset < 0) until `want` bytes
 // are in room or the file ends; the count read, or -1 with errno.
@@ -162,7 +166,8 @@ namespace {
 // Reads the open file into bytes up to its real end or the limit: straight into the string,
 // sized first by the file's length when opened. A file that shrank meanwhile ends sooner; one
 // that grew is read on, its string growing, so the bytes are what a read to the end finds.
-bool ReadOpenFile(int fd, size_t guess, std::string& bytes, size_t limit, std::string* reason) {
+template <typename Bytes>
+bool ReadOpenFile(int fd, size_t guess, Bytes& bytes, size_t limit, std::string* reason) {
   size_t got = 0;
   size_t room = std::min(guess, limit);
   for (;;) {
@@ -195,12 +200,23 @@ bool ReadOpenFile(int fd, size_t guess, std::string& bytes, size_t limit, std::s
   return true;
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes, size_t limit, std::string* reason,
+// The journal's view of a file it holds, in either kind of room.
+bool ReadHeld(const std::string& path, std::string& bytes, size_t limit, std::string* reason) {
+  bytes.clear();
+  return JournalReadWholeFile(path, bytes, limit, reason);
+}
+bool ReadHeld(const std::string& path, FileBytes& bytes, size_t limit, std::string* reason) {
+  std::string held;
+  const bool ok = ReadHeld(path, held, limit, reason);
+  bytes.resize(held.size());
+  if (!held.empty()) std::memcpy(bytes.data(), held.data(), held.size());
+  return ok;
+}
+
+template <typename Bytes>
+bool ReadWhole(const std::string& path, Bytes& bytes, size_t limit, std::string* reason,
                bool followLink) {
-  if (JournalHolds(path)) {
-    bytes.clear();
-    return JournalReadWholeFile(path, bytes, limit, reason);
-  }
+  if (JournalHolds(path)) return ReadHeld(path, bytes, limit, reason);
   size_t guess = 0;
   int fd = OpenRegular(path, O_RDONLY, reason, followLink, &guess);
   if (fd < 0) {
@@ -216,6 +232,22 @@ bool ReadWhole(const std::string& path, std::string& bytes, size_t limit, std::s
 bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit,
                    std::string* reason) {
   return ReadWhole(path, bytes, limit, reason, false);
+}
+
+bool ReadWholeFile(const std::string& path, FileBytes& bytes, size_t limit,
+                   std::string* reason) {
+  bytes.clear();  // nothing of an earlier file is kept, nor copied when the room grows
+  return ReadWhole(path, bytes, limit, reason, false);
+}
+
+void FileBytes::resize(size_t n) {
+  if (n > capacity_) {
+    std::unique_ptr<char[]> room = std::make_unique_for_overwrite<char[]>(n);
+    if (size_ != 0) std::memcpy(room.get(), room_.get(), size_);
+    room_ = std::move(room);
+    capacity_ = n;
+  }
+  size_ = n;
 }
 
 bool ReadNamedFile(const std::string& path, std::string& bytes, size_t limit,

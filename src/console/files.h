@@ -6,7 +6,9 @@
 // with the unit instead of made, and reads of those files see them; the unit's commit makes them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 // -1 (true) when a file matches the name, which may hold the wildcards "*" and "?"; folders
 // do not count. Never fails loudly: any trouble is "not found".
@@ -25,6 +27,28 @@ constexpr size_t kWholeFileLimit = 64u << 20;
 // Reads the file, at most limit bytes of it (the rest is ignored: a reader asks for what its
 // format can hold). False when it cannot be read.
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& bytes,
+                                 size_t limit = kWholeFileLimit, std::string* reason = nullptr);
+// Room for a file read whole that is not cleared before the read fills it: a file of some
+// megabytes read for one walk over its records is then written once, by the read, rather than
+// cleared first. Kept from one read to the next, its room is reused.
+class FileBytes {
+ public:
+  const char* data() const { return room_.get(); }
+  char* data() { return room_.get(); }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view view() const { return {room_.get(), size_}; }
+  void clear() { size_ = 0; }
+  // n bytes from the start: the first of them up to the old size kept, the others undefined.
+  void resize(size_t n);
+
+ private:
+  std::unique_ptr<char[]> room_;
+  size_t size_ = 0, capacity_ = 0;
+};
+// ReadWholeFile into such room: the same bytes, the same failures (and the journal's view of
+// a file it holds), the bytes empty when it fails.
+[[nodiscard]] bool ReadWholeFile(const std::string& path, FileBytes& bytes,
                                  size_t limit = kWholeFileLimit, std::string* reason = nullptr);
 // The same for a file the user names himself, outside the data files (the CSV an import
 // reads): a link to it is followed; it must still be a regular file.

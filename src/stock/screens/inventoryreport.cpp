@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/format.h"
 #include "console/keys.h"
 #include "console/msgbx.h"
@@ -104,10 +105,11 @@ enum class Deleted { Shown, Left };
 template <typename Each>
 void ForEachItem(StockDesk& d, Deleted deleted, Each each) {
   const StockState& s = d.stock;
-  std::string file;
-  // Room for the whole file at once, so that it is not copied again as it grows.
-  file.reserve(static_cast<size_t>(StockRecordsInFile(d.folder) + 1) * kStockRecordBytes);
-  if (!ReadStockFile(d.folder, file)) file.clear();
+  // The file in room that the read alone fills (it is not cleared first); sized by the file.
+  FileBytes file;
+  if (!ReadWholeFile(StockFilePath(d.folder), file,
+                     static_cast<size_t>(kStockCapacity) * kStockRecordBytes))
+    file.clear();
   const size_t records = file.size() / kStockRecordBytes;
   // Taken in index order the records lie all over the file: the one a few places ahead is
   // asked for while the one in hand is listed, so that it is not waited for.
