@@ -7,9 +7,7 @@
 const char* const kDeletedItemNumber = "Z~";
 
 namespace {
-constexpr int kDescriptionAt = 14, kLocationAt = 39, kUsageDateAt = 49, kUsageQtyAt = 57,
-              kNotesAt = 61, kReorderAt = 99, kPriceAt = 101, kCostAt = 105, kOnHandAt = 109;
-static_assert(kOnHandAt + 2 == kStockRecordBytes, "the fields fill the record exactly");
+using namespace stock_record;
 
 void PutInt16(std::string& out, int16_t v) {
   uint16_t u = static_cast<uint16_t>(v);
@@ -103,35 +101,11 @@ StockItem DeletedStockItem() {
   return item;
 }
 
-StockRecordView ViewStockRecord(const char* record) {
-  const std::string_view b(record, kStockRecordBytes);
-  StockRecordView v;
-  v.itemNumber = b.substr(0, kItemNumberWidth);
-  v.description = b.substr(kDescriptionAt, kDescriptionWidth);
-  v.location = b.substr(kLocationAt, kLocationWidth);
-  v.usageDate = b.substr(kUsageDateAt, kUsageDateWidth);
-  v.usageQty = GetSingle(b, kUsageQtyAt);
-  v.notes = b.substr(kNotesAt, kNotesWidth);
-  v.reorderPoint = GetInt16(b, kReorderAt);
-  v.unitPrice = GetSingle(b, kPriceAt);
-  v.unitCost = GetSingle(b, kCostAt);
-  v.onHand = GetInt16(b, kOnHandAt);
-  v.deleted = IsDeletedItemNumber(v.itemNumber);
-  v.service = IsServiceNotes(v.notes);
-  return v;
-}
-
 bool IsDeletedItemNumber(std::string_view itemNumber) {
   // The usual case, an item number at its full width, in one comparison.
-  static constexpr char kDeletedAtFullWidth[kItemNumberWidth + 1] = "Z~            ";
   if (itemNumber.size() == kItemNumberWidth)
     return std::memcmp(itemNumber.data(), kDeletedAtFullWidth, kItemNumberWidth) == 0;
   const size_t last = itemNumber.find_last_not_of(' ');
   return itemNumber.substr(0, last == std::string_view::npos ? 0 : last + 1) == kDeletedItemNumber;
 }
 
-bool IsServiceNotes(std::string_view notes) {
-  auto upper = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; };
-  return notes.size() >= 3 && upper(notes[0]) == 'S' && upper(notes[1]) == 'V' &&
-         upper(notes[2]) == 'C';
-}

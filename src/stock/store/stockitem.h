@@ -12,7 +12,9 @@
 // Texts are left-justified and blank-padded or cut to their width. There is no header and no
 // terminator; record n starts at byte (n - 1) x 111.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -61,12 +63,64 @@ struct StockRecordView {
   bool service = false;  // a service code (IsServiceNotes of the notes)
 };
 // The record of the first kStockRecordBytes bytes at record (which must hold them all).
-StockRecordView ViewStockRecord(const char* record);
+inline StockRecordView ViewStockRecord(const char* record);
 
 // A deleted item: item number "Z~", the other texts blank, the numbers 0 (texts at full width).
 StockItem DeletedStockItem();
 // True when the item number, trailing blanks removed, is "Z~".
 bool IsDeletedItemNumber(std::string_view itemNumber);
 // True when the notes, in upper case, begin with "SVC": a service code rather than goods.
-bool IsServiceNotes(std::string_view notes);
+inline bool IsServiceNotes(std::string_view notes) {
+  auto upper = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; };
+  return notes.size() >= 3 && upper(notes[0]) == 'S' && upper(notes[1]) == 'V' &&
+         upper(notes[2]) == 'C';
+}
 inline bool IsServiceCode(const StockItem& item) { return IsServiceNotes(item.notes); }
+
+// Where the fields stand in a record (see the table at the top).
+namespace stock_record {
+constexpr int kDescriptionAt = 14, kLocationAt = 39, kUsageDateAt = 49, kUsageQtyAt = 57,
+              kNotesAt = 61, kReorderAt = 99, kPriceAt = 101, kCostAt = 105, kOnHandAt = 109;
+static_assert(kOnHandAt + 2 == kStockRecordBytes, "the fields fill the record exactly");
+
+// The little-endian numbers at p, each in one load.
+inline uint32_t LittleEndian32At(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  return v;
+}
+inline float SingleAt(const char* p) {
+  const uint32_t u = LittleEndian32At(p);
+  float v;
+  std::memcpy(&v, &u, 4);
+  return v;
+}
+inline int16_t Int16At(const char* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap16(v);
+  return static_cast<int16_t>(v);
+}
+// The deleted item's number at full width.
+inline constexpr char kDeletedAtFullWidth[kItemNumberWidth + 1] = "Z~            ";
+}  // namespace stock_record
+
+// In the header so that a list going through every record sees each field read in place.
+[[gnu::always_inline]] inline StockRecordView ViewStockRecord(const char* record) {
+  using namespace stock_record;
+  StockRecordView v;
+  v.itemNumber = std::string_view(record, kItemNumberWidth);
+  v.description = std::string_view(record + kDescriptionAt, kDescriptionWidth);
+  v.location = std::string_view(record + kLocationAt, kLocationWidth);
+  v.usageDate = std::string_view(record + kUsageDateAt, kUsageDateWidth);
+  v.usageQty = SingleAt(record + kUsageQtyAt);
+  v.notes = std::string_view(record + kNotesAt, kNotesWidth);
+  v.reorderPoint = Int16At(record + kReorderAt);
+  v.unitPrice = SingleAt(record + kPriceAt);
+  v.unitCost = SingleAt(record + kCostAt);
+  v.onHand = Int16At(record + kOnHandAt);
+  v.deleted = std::memcmp(record, kDeletedAtFullWidth, kItemNumberWidth) == 0;
+  v.service = IsServiceNotes(v.notes);
+  return v;
+}
