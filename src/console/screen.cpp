@@ -20,6 +20,9 @@ struct ScreenCells {
   // a row's characters are not written while the cursor is in the scroll band and at least the
   // band's height of line ends is still to come, since the band scrolls them away unseen.
   static void PrintPart(Console& c, const char* from, const char* end, long long& breaksLeft);
+  // Up to `room` characters at the cursor in the current colours (none of them beyond the
+  // row), stopping before the first CR or LF: how many were put.
+  static size_t PutRunBeforeLineEnd(Console& c, const char* from, size_t room);
   static TextMemory& Mem(Console& c) { return c.mem; }
   static const TextMemory& Mem(const Console& c) { return c.mem; }
   static PendingScrolls& Scrolls(Console& c) { return c.scrolls; }
@@ -315,35 +318,36 @@ inline void PutRunAtCursor(Console& c, const char* from, size_t n) {
   PutRun(&MemOf(c)[CellOffset(c.row, c.col, 0)], from, n, c.attr);
 }
 
-// The first CR or LF at or after from, or end.
-const char* NextOf(const char* from, const char* end, char ch) {
-  if (from == end) return end;  // an empty text may have no storage at all
-  const void* at = std::memchr(from, ch, static_cast<size_t>(end - from));
-  return at ? static_cast<const char*>(at) : end;
+size_t ScreenCells::PutRunBeforeLineEnd(Console& c, const char* from, size_t room) {
+  if (room == 0 || from[0] == '\r' || from[0] == '\n') return 0;
+  // Straight into the cells, the scan for the line end going with the writing; into the ring's
+  // newest row, as text, after the scan.
+  PendingScrolls& s = ScrollsOf(c);
+  if (s.count > 0 && c.row == s.bottom) {
+    const size_t n = LengthBeforeLineEnd(from, room);
+    PutRunInRow(s.rows[static_cast<size_t>(s.newest)], c.col - 1, from, n, c.attr);
+    return n;
+  }
+  SettleScrolls(c);
+  return PutRun(&MemOf(c)[CellOffset(c.row, c.col, 0)], from, room, c.attr);
 }
 
 void ScreenCells::PrintPart(Console& c, const char* from, const char* const end,
                             long long& breaksLeft) {
-  // The next CR and the next LF, each looked for again only once it is passed.
-  const char* cr = NextOf(from, end, '\r');
-  const char* lf = NextOf(from, end, '\n');
   const long long bandHeight = c.bandBottom - c.bandTop + 1;
   while (from < end) {
-    // The characters up to the next line end that fit on the cursor's row, written at once.
+    // The characters up to the next line end that fit on the cursor's row, written at once:
+    // the row's room alone is looked at for the line end, as they are written.
     const size_t room = std::min(static_cast<size_t>(kScreenCols - c.col + 1),
                                  static_cast<size_t>(end - from));
-    const char* lineEnd = std::min(cr, lf);
-    const size_t run = std::min(room, static_cast<size_t>(lineEnd - from));
     const bool unseen = breaksLeft >= bandHeight && c.row >= c.bandTop && c.row <= c.bandBottom;
-    if (!unseen) PutRunAtCursor(c, from, run);
+    const size_t run = unseen ? LengthBeforeLineEnd(from, room) : PutRunBeforeLineEnd(c, from, room);
     from += run;
     c.col += static_cast<int>(run);
     if (run < room) {  // a CR or an LF
       NewLine(c);
       --breaksLeft;
       ++from;
-      if (lineEnd == cr) cr = NextOf(from, end, '\r');
-      if (lineEnd == lf) lf = NextOf(from, end, '\n');
     } else if (c.col > kScreenCols) {
       NewLine(c);
       --breaksLeft;
