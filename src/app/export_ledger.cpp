@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -161,7 +162,7 @@ class FusedRows {
       o = PutCsvAmount(o, std::string_view(v, len));
     } else if (kind == ValueKind::kDate && iso_) {
       o = PutCsvDate(o, std::string_view(v, len), true, true);
-    } else if ((v[0] == ' ') | (v[len - 1] == ' ')) {  // with no bytes, both are quotes
+    } else if ((v[0] == ' ') | (v[static_cast<ptrdiff_t>(len) - 1] == ' ')) {  // with no bytes, both are quotes
       o = PutCsvText(o, std::string_view(v, len), true);
     } else {
       o += len;

@@ -1,7 +1,11 @@
 // record.dta held whole in memory, for a walk that takes the records out of their order (the
-// sorted listings, the invoices' export): the file's pages are mapped once, as the page cache
-// holds them, and each record is taken from there instead of one open, read and close of the
-// file per record. Where the file cannot be mapped it is read once, front to back.
+// sorted listings): the file's pages are mapped once, as the page cache holds them, and each
+// record is taken from there instead of one open, read and close of the file per record. Where
+// the file cannot be mapped (not a plain file, empty, or with writes still held by an open unit
+// of the journal) it is read once, front to back. Nothing is written through the mapping. The
+// folder's lock keeps every other Quillon from changing the file while it is mapped, and the
+// program itself never shortens record.dta during a walk; a program outside that shortened it
+// under a running listing would stop this one (SIGBUS), with nothing written.
 #pragma once
 #include <cstddef>
 #include <string>
