@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "console/journal.h"
 #include "support/harness.h"
 
 namespace {
+// Bytes of every value, different for each seed.
 std::string Pattern(size_t n, uint32_t seed) {
+  std::mt19937 bytes(seed);
   std::string s(n, '\0');
-  uint32_t x = seed;
-  for (char& c : s) {
-    x = x * 1103515245u + 12345u;
-    c = static_cast<char>(x >> 24);
-  }
+  std::generate(s.begin(), s.end(), [&] { return static_cast<char>(bytes() >> 24); });
   return s;
 }
 
