@@ -358,11 +358,28 @@ bool SortDistinctItemNumbers(StockState& s) {
 namespace {
 // True when every item number is above the one before: the index is in order, and since no
 // two are equal any sort would leave it as it stands.
+// Whether item number a is below b, byte by byte as unsigned codes (as memcmp orders them),
+// from two words of each read as big-endian numbers: bytes 0-7, then 6-13 (the two bytes
+// both words hold are equal by then). A call to memcmp at every entry was most of the check.
+bool ItemNumberBelow(const char* a, const char* b) {
+  static_assert(kItemNumberWidth == 14, "two words overlapping by two bytes");
+  if constexpr (std::endian::native != std::endian::little)
+    return std::memcmp(a, b, kItemNumberWidth) < 0;
+  uint64_t x, y;
+  std::memcpy(&x, a, 8);
+  std::memcpy(&y, b, 8);
+  if (x == y) {
+    std::memcpy(&x, a + 6, 8);
+    std::memcpy(&y, b + 6, 8);
+  }
+  return __builtin_bswap64(x) < __builtin_bswap64(y);
+}
+
 bool StrictlyAscending(const StockState& s) {
   for (int p = 2; p <= s.count; ++p) {
     const StockIndexEntry& a = s.index[static_cast<size_t>(p - 1)];
     const StockIndexEntry& b = s.index[static_cast<size_t>(p)];
-    if (std::memcmp(a.itemNumber.data(), b.itemNumber.data(), kItemNumberWidth) >= 0) return false;
+    if (!ItemNumberBelow(a.itemNumber.data(), b.itemNumber.data())) return false;
   }
   return true;
 }

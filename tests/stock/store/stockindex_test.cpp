@@ -219,6 +219,26 @@ TEST_F(StockIndexTest, LargeIndexesEndInTheOrderOfTheConsolesSort) {
       {"deleted items among distinct ones", 1500,
        [](int n) { return n % 10 == 0 ? std::string("Z~") : "K" + std::to_string(n); }},
       {"every one the same", 100, [](int) { return std::string("SAME"); }},
+      // Files in order but for one step, at the bytes each word of the order check reads.
+      {"in order throughout", 3000, [](int n) { return "ITEM" + std::to_string(100000 + n); }},
+      {"in order but one pair swapped in the last byte", 300,
+       [](int n) {
+         const int m = n == 150 ? 151 : n == 151 ? 150 : n;
+         return "PART-NUMBER-" + std::string(1, static_cast<char>('A' + m / 26)) +
+                std::string(1, static_cast<char>('A' + m % 26));
+       }},
+      {"in order but one step down across a byte above 127", 300,
+       [](int n) {
+         std::string t = "ABCDEF" + std::to_string(1000 + n);
+         if (n == 200) t[6] = static_cast<char>(0x80);  // above every digit as unsigned codes
+         return t;
+       }},
+      {"in order but one step down in byte 7", 300,
+       [](int n) {
+         std::string t = "ABCDEFG" + std::to_string(1000 + n);
+         if (n == 120) t[7] = '0';
+         return t;
+       }},
   };
   for (Simd simd : SimdVariants()) {
     ScopedSimd kernels(simd);
