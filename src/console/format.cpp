@@ -349,15 +349,8 @@ std::string FormatNumber(std::string_view tmpl, double value) {
 namespace {
 // The numeric field of a number template: an optional "$$", then "#"s, then optionally "."
 // and "#"s; the text before and after it is copied as it stands.
-struct NumberField {
-  size_t fieldStart = 0, fieldEnd = 0;  // the field, "$$" included
-  int intPos = 0, decimals = 0;         // the "#"s before and after the point
-  bool point = false, floating = false;  // a point; a floating "$$"
-  int Positions() const { return intPos + (floating ? 2 : 0); }
-};
-
 // False when the template has no field: no "#" at all.
-bool FindNumberField(std::string_view tmpl, NumberField& f) {
+bool FindNumberField(std::string_view tmpl, FigureField& f) {
   // The field starts at the first "#", or at the point just before it.
   size_t start = tmpl.find('#');
   if (start == std::string_view::npos) return false;
@@ -406,7 +399,7 @@ void RoundForField(double value, int decimals, RoundedParts& r) {
 
 // The field laid out: blanks to its width (or "%" when the figure is wider), the sign, the
 // floating "$", the digits, the point and the decimals.
-void AppendField(std::string& out, const NumberField& nf, RoundedParts& r) {
+void AppendField(std::string& out, const FigureField& nf, RoundedParts& r) {
   if (r.intPart == "0" && nf.intPos == 0) r.intPart = {};
   const size_t positions = static_cast<size_t>(nf.Positions());
   size_t lead = r.intPart.size() + (nf.floating ? 1 : 0) + (r.negative ? 1 : 0);
@@ -441,7 +434,7 @@ void AppendField(std::string& out, const NumberField& nf, RoundedParts& r) {
 // 3. the value rounded to the field's decimals (RoundForField)
 // 4. the text before the field, the field (AppendField), the text after it
 void AppendFormatNumberReference(std::string& out, std::string_view tmpl, double value) {
-  NumberField nf;
+  FigureField nf;
   if (!FindNumberField(tmpl, nf)) {
     out += tmpl;
     return;
@@ -462,7 +455,7 @@ void AppendFormatNumberReference(std::string& out, std::string_view tmpl, double
 
 namespace {
 // The field of a template found as FindNumberField finds it, in one pass over plain bytes.
-bool FindFieldQuickly(std::string_view tmpl, NumberField& f) {
+bool FindFieldQuickly(std::string_view tmpl, FigureField& f) {
   const char* const p = tmpl.data();
   const size_t n = tmpl.size();
   const void* hash = n == 0 ? nullptr : std::memchr(p, '#', n);
@@ -487,7 +480,7 @@ constexpr size_t kKeptTemplate = 48, kKeptTemplates = 16;
 struct KeptField {
   const char* at = nullptr;
   size_t size = 0;
-  NumberField field;
+  FigureField field;
   bool hasField = false;
   char text[kKeptTemplate];
 };
@@ -533,7 +526,7 @@ bool SameText(const char* kept, std::string_view tmpl) {
 }
 
 // False when the template has no field. Templates longer than an entry are read every time.
-bool FieldOf(std::string_view tmpl, NumberField& f) {
+bool FieldOf(std::string_view tmpl, FigureField& f) {
   if (tmpl.size() > kKeptTemplate) return FindFieldQuickly(tmpl, f);
   thread_local KeptField kept[kKeptTemplates];
   const auto where = reinterpret_cast<uintptr_t>(tmpl.data());
@@ -542,7 +535,7 @@ bool FieldOf(std::string_view tmpl, NumberField& f) {
     k.at = tmpl.data();
     k.size = tmpl.size();
     if (tmpl.size() != 0) std::memcpy(k.text, tmpl.data(), tmpl.size());
-    k.field = NumberField{};
+    k.field = FigureField{};
     k.hasField = FindFieldQuickly(tmpl, k.field);
   }
   f = k.field;
@@ -595,7 +588,7 @@ constexpr uint32_t kTens[] = {1,      10,      100,      1000,      10000,
 // The whole units and decimals of a figure whose units at the field's decimals are `units`,
 // when the figure fits its field: its whole digits ("0" for none, nothing in a field with no
 // place before its point) beside the floating "$" and the sign in the field's places.
-[[gnu::always_inline]] inline bool FitsField(const NumberField& nf, uint32_t units, bool negative, uint32_t& whole,
+[[gnu::always_inline]] inline bool FitsField(const FigureField& nf, uint32_t units, bool negative, uint32_t& whole,
                uint32_t& decimals) {
   whole = SplitUnits(units, nf.decimals, decimals);
   // The places the whole digits have beside the "$" and the sign.
@@ -607,7 +600,7 @@ constexpr uint32_t kTens[] = {1,      10,      100,      1000,      10000,
 // A fitting figure written over the field of the template's text at line, as AppendField lays
 // it out (the field then takes exactly the template's own places), from the right: the
 // decimals, the point, the whole digits, the floating "$", the sign, blanks to its start.
-[[gnu::always_inline]] inline void WriteFieldOver(char* line, const NumberField& nf, uint32_t whole, uint32_t decimals,
+[[gnu::always_inline]] inline void WriteFieldOver(char* line, const FigureField& nf, uint32_t whole, uint32_t decimals,
                     bool negative) {
   char* w = line + nf.fieldEnd;
   if (nf.point) {
@@ -627,7 +620,7 @@ constexpr uint32_t kTens[] = {1,      10,      100,      1000,      10000,
 // The line of a template and a value whose units at the field's decimals are `units`, when the
 // figure fits its field: the template added as it stands and its field written over. False,
 // with out untouched, when the figure is wider than its field.
-bool AppendFittingLine(std::string& out, std::string_view tmpl, const NumberField& nf,
+bool AppendFittingLine(std::string& out, std::string_view tmpl, const FigureField& nf,
                        uint32_t units, bool negative) {
   uint32_t whole = 0, decimals = 0;
   if (!FitsField(nf, units, negative, whole, decimals)) return false;
@@ -635,17 +628,6 @@ bool AppendFittingLine(std::string& out, std::string_view tmpl, const NumberFiel
   out.append(tmpl);
   WriteFieldOver(out.data() + at, nf, whole, decimals, negative);
   return true;
-}
-
-NumberField FieldOfTemplate(const NumberTemplate& t) {
-  NumberField f;
-  f.fieldStart = t.fieldStart;
-  f.fieldEnd = t.fieldEnd;
-  f.intPos = t.intPos;
-  f.decimals = t.decimals;
-  f.point = t.point;
-  f.floating = t.floating;
-  return f;
 }
 
 // n bytes from p to at: a short text in two overlapping stores, a longer one by memcpy.
@@ -666,7 +648,7 @@ void CopyShort(char* at, const char* p, size_t n) {
 // 3. anything else (wider figures, many decimals, rounding near a half, infinities): the
 //    plain path
 void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
-  NumberField nf;
+  FigureField nf;
   if (!FieldOf(tmpl, nf)) {
     out += tmpl;
     return;
@@ -679,14 +661,7 @@ void AppendFormatNumber(std::string& out, std::string_view tmpl, double value) {
 }
 
 NumberTemplate::NumberTemplate(std::string_view tmpl) : text(tmpl) {
-  NumberField f;
-  hasField = FindFieldQuickly(tmpl, f);
-  fieldStart = f.fieldStart;
-  fieldEnd = f.fieldEnd;
-  intPos = f.intPos;
-  decimals = f.decimals;
-  point = f.point;
-  floating = f.floating;
+  hasField = FindFieldQuickly(tmpl, field);
 }
 
 // As AppendFormatNumber above, with the field read when the template was made.
@@ -695,7 +670,7 @@ void AppendFormatNumber(std::string& out, const NumberTemplate& tmpl, double val
     out += tmpl.text;
     return;
   }
-  const NumberField nf = FieldOfTemplate(tmpl);
+  const FigureField& nf = tmpl.field;
   unsigned long long units;
   if (QuickUnits(value, nf.decimals, units) &&
       AppendFittingLine(out, tmpl.text, nf, static_cast<uint32_t>(units), value < 0 && units != 0))
@@ -708,7 +683,7 @@ bool PutFittingFigure(char* at, const NumberTemplate& tmpl, double value) {
     CopyShort(at, tmpl.text.data(), tmpl.text.size());
     return true;
   }
-  const NumberField nf = FieldOfTemplate(tmpl);
+  const FigureField& nf = tmpl.field;
   unsigned long long units;
   if (!QuickUnits(value, nf.decimals, units)) return false;
   const bool negative = value < 0 && units != 0;

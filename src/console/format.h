@@ -41,14 +41,19 @@ void AppendFormatNumberReference(std::string& out, std::string_view tmpl, double
 
 // A number template read once, for a report that lays out figures in the same template line
 // after line: its field is found when it is made, not again at every figure.
-struct NumberTemplate {
-  explicit NumberTemplate(std::string_view tmpl);
-  std::string text;
-  // The field as the layout reads it: an optional "$$", "#"s, optionally "." and "#"s.
-  bool hasField = false;                // the template has a "#"
+// The field of a template as the layout reads it: an optional "$$", "#"s, optionally "." and
+// "#"s.
+struct FigureField {
   size_t fieldStart = 0, fieldEnd = 0;  // the field, "$$" included
   int intPos = 0, decimals = 0;         // the "#"s before and after the point
   bool point = false, floating = false;  // a point; a floating "$$"
+  int Positions() const { return intPos + (floating ? 2 : 0); }
+};
+struct NumberTemplate {
+  explicit NumberTemplate(std::string_view tmpl);
+  std::string text;
+  bool hasField = false;  // the template has a "#"
+  FigureField field;
 };
 // The same bytes as AppendFormatNumber(out, tmpl.text, value).
 void AppendFormatNumber(std::string& out, const NumberTemplate& tmpl, double value);
