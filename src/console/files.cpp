@@ -377,21 +377,11 @@ bool ReadAt(const std::string& path, int64_t offset, size_t n, std::string& byte
     bytes.clear();
     return JournalReadAt(path, offset, n, bytes, reason);
   }
-  int fd = OpenRegular(path, O_RDONLY, reason);
-  if (fd < 0) {
-    bytes.clear();
-    return false;
-  }
   // Read over what the string held before (a chunk kept from the last read is not cleared).
-  ssize_t got = offset < 0 ? (errno = EINVAL, -1) : ReadFully(fd, RoomFor(bytes, n), n, offset);
-  int err = got < 0 ? errno : 0;
-  ::close(fd);
-  if (err) {
-    bytes.clear();
-    return Fail(reason, err);
-  }
-  bytes.resize(static_cast<size_t>(got));
-  return true;
+  size_t got = 0;
+  const bool ok = ReadAtInto(path, offset, n, RoomFor(bytes, n), got, reason);
+  bytes.resize(ok ? got : 0);
+  return ok;
 }
 
 bool ReadAtInto(const std::string& path, int64_t offset, size_t n, char* into, size_t& got,
